@@ -1,7 +1,13 @@
-// System: the root of the class tree, the text type and the exception family.
+// System: the root of the class tree, the text type, the exception family and
+// the event closures that every other unit builds on.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+// 8-bit ANSI text, as the A functions of Win32 take it.
 using String = std::string;
 
 class TObject {
@@ -14,9 +20,15 @@ public:
     virtual String ClassName() const { return "TObject"; }
 };
 
+// Declares ClassName() for a class; put it in the public part of every class
+// that code may recognise by name.
+#define DECLARE_CLASSNAME(Name) \
+    String ClassName() const override { return #Name; }
+
 class Exception : public std::exception {
 public:
     explicit Exception(String message) : message_(std::move(message)) {}
+    virtual ~Exception() = default;
     const String &Message() const { return message_; }
     void SetMessage(String message) { message_ = std::move(message); }
     const char *what() const noexcept override { return message_.c_str(); }
@@ -25,3 +37,87 @@ public:
 private:
     String message_;
 };
+
+#define DECLARE_EXCEPTION(Name, Base)                              \
+    class Name : public Base {                                     \
+    public:                                                        \
+        using Base::Base;                                          \
+        String ClassName() const override { return #Name; }        \
+    }
+
+DECLARE_EXCEPTION(EConvertError, Exception);
+DECLARE_EXCEPTION(EInvalidOperation, Exception);
+DECLARE_EXCEPTION(EListError, Exception);
+DECLARE_EXCEPTION(EOutOfResources, Exception);
+DECLARE_EXCEPTION(EInOutError, Exception);
+DECLARE_EXCEPTION(EOSError, Exception);
+DECLARE_EXCEPTION(EAbort, Exception);
+DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+DECLARE_EXCEPTION(EInvalidPointer, Exception);
+
+// An event: an object and one of its member functions, empty by default.
+// Events compare equal when they name the same object and the same member
+// function, so library code can tell whether an installed handler is its own.
+template <typename Sig> class TEvent;
+
+template <typename R, typename... A> class TEvent<R(A...)> {
+public:
+    TEvent() = default;
+
+    // The method may be declared in a base class of the object's class.
+    template <typename C, typename M> TEvent(C *object, R (M::*method)(A...))
+    {
+        static_assert(std::is_base_of_v<M, C>, "method of another class");
+        static_assert(sizeof(method) <= sizeof(code_), "member pointer too large");
+        if (!object || !method)
+            return;
+        object_ = static_cast<M *>(object);
+        std::memcpy(code_, &method, sizeof(method));
+        call_ = &Invoke<M>;
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    bool Assigned() const { return call_ != nullptr; }
+    void *Data() const { return object_; }
+
+    R operator()(A... args) const
+    {
+        if (!call_) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R();
+        }
+        return call_(object_, code_, std::forward<A>(args)...);
+    }
+
+    bool operator==(const TEvent &other) const
+    {
+        return object_ == other.object_ && call_ == other.call_ &&
+               std::memcmp(code_, other.code_, sizeof(code_)) == 0;
+    }
+
+private:
+    using Thunk = R (*)(void *, const unsigned char *, A...);
+
+    template <typename C> static R Invoke(void *object, const unsigned char *code, A... args)
+    {
+        R (C::*method)(A...);
+        std::memcpy(&method, code, sizeof(method));
+        return (static_cast<C *>(object)->*method)(std::forward<A>(args)...);
+    }
+
+    void *object_ = nullptr;
+    Thunk call_ = nullptr;
+    unsigned char code_[2 * sizeof(void *)] = {};
+};
+
+using TNotifyEvent = TEvent<void(TObject *Sender)>;
+
+// Frees an object and clears the pointer (FreeAndNil).
+template <typename T> void FreeAndNil(T *&object)
+{
+    T *doomed = object;
+    object = nullptr;
+    delete doomed;
+}
