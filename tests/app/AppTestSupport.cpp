@@ -1,0 +1,205 @@
+#include "AppTestSupport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace apptest {
+
+const char ProductKey[] = "Software\\Zelkore\\Tapirel";
+
+ProductKeySandbox::ProductKeySandbox()
+{
+    hadFolder_ = ReadRegString(ProductKey, "OutputFolder", folder_);
+    RegDeleteTreeA(HKEY_CURRENT_USER, ProductKey);
+}
+
+ProductKeySandbox::~ProductKeySandbox()
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, ProductKey);
+    if (hadFolder_)
+        WriteRegString(ProductKey, "OutputFolder", folder_);
+}
+
+ScratchFolder::ScratchFolder()
+{
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof(temp), temp);
+    static unsigned counter = 0;
+    for (;;) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "lumetra-test-%lu-%u", GetCurrentProcessId(), ++counter);
+        std::string candidate = std::string(temp) + name;
+        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+            path_ = candidate;
+            break;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            path_ = candidate;
+            break;
+        }
+    }
+}
+
+namespace {
+void RemoveTree(const std::string &path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string full = path + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+} // namespace
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+
+void WriteFile(const std::string &path, const std::string &content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+bool ReadFile(const std::string &path, std::string &content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    content = s.str();
+    return true;
+}
+
+bool FileExists(const std::string &path)
+{
+    DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadRegString(const std::string &key, const char *name, std::string &value)
+{
+    DWORD type = 0, size = 0;
+    if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, &type, nullptr, &size) !=
+        ERROR_SUCCESS)
+        return false;
+    std::vector<char> buffer(size + 1, '\0');
+    if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, &type, buffer.data(),
+                     &size) != ERROR_SUCCESS)
+        return false;
+    value = buffer.data();
+    return true;
+}
+
+bool ReadRegDword(const std::string &key, const char *name, DWORD &value)
+{
+    DWORD size = sizeof(value);
+    return RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS;
+}
+
+void WriteRegString(const std::string &key, const char *name, const std::string &value)
+{
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(),
+                    static_cast<DWORD>(value.size() + 1));
+}
+
+void WriteRegDword(const std::string &key, const char *name, DWORD value)
+{
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name, REG_DWORD, &value, sizeof(value));
+}
+
+bool KeyExists(const std::string &key)
+{
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(h);
+    return true;
+}
+
+std::vector<std::string> SubKeys(const std::string &key)
+{
+    std::vector<std::string> names;
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD length = sizeof(name);
+        if (RegEnumKeyExA(h, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    RegCloseKey(h);
+    return names;
+}
+
+std::vector<std::string> ValueNames(const std::string &key)
+{
+    std::vector<std::string> names;
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD length = sizeof(name);
+        if (RegEnumValueA(h, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    RegCloseKey(h);
+    return names;
+}
+
+std::string ProgramFolder()
+{
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) {
+            std::string path(buffer.data(), n);
+            return path.substr(0, path.find_last_of("\\/") + 1);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+long RunAndWait(const std::string &commandLine, DWORD timeoutMs)
+{
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return -1;
+    long result = -1;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        if (GetExitCodeProcess(pi.hProcess, &code))
+            result = static_cast<long>(code);
+    } else {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
+} // namespace apptest

@@ -1,0 +1,63 @@
+// Helpers shared by the converter's tests: a clean product key for each test,
+// a scratch folder, small file and registry shortcuts, and running a program.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+extern const char ProductKey[]; // "Software\\Zelkore\\Tapirel"
+
+// Empties the product key for one test and puts back the stored output folder
+// afterwards, so that a test run leaves the user's setting as it found it.
+class ProductKeySandbox {
+public:
+    ProductKeySandbox();
+    ~ProductKeySandbox();
+    ProductKeySandbox(const ProductKeySandbox &) = delete;
+    ProductKeySandbox &operator=(const ProductKeySandbox &) = delete;
+
+private:
+    bool hadFolder_ = false;
+    std::string folder_;
+};
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+    const std::string &Path() const { return path_; } // without a trailing "\"
+    std::string operator/(const std::string &name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string &path, const std::string &content);
+bool ReadFile(const std::string &path, std::string &content);
+bool FileExists(const std::string &path);
+
+// Registry under HKEY_CURRENT_USER; a missing key or value gives false.
+bool ReadRegString(const std::string &key, const char *name, std::string &value);
+bool ReadRegDword(const std::string &key, const char *name, DWORD &value);
+void WriteRegString(const std::string &key, const char *name, const std::string &value);
+void WriteRegDword(const std::string &key, const char *name, DWORD value);
+bool KeyExists(const std::string &key);
+// The names of the subkeys of a key (the task keys under the product key).
+std::vector<std::string> SubKeys(const std::string &key);
+// The names of the values of a key.
+std::vector<std::string> ValueNames(const std::string &key);
+
+// The folder of the running test program, with its trailing "\".
+std::string ProgramFolder();
+
+// Runs a command line and waits; the exit code, or -1 when it did not start
+// or did not end within the time limit (then it is ended).
+long RunAndWait(const std::string &commandLine, DWORD timeoutMs = 60000);
+
+} // namespace apptest

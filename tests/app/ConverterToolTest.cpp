@@ -1,0 +1,123 @@
+// The encoder stand-in converter.exe against task keys it finds in the registry.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+
+using namespace apptest;
+
+namespace {
+
+std::string Task(const char *uuid) { return std::string(ProductKey) + "\\" + uuid; }
+
+void WriteTask(const std::string &key, const std::string &input, const std::string &output,
+               DWORD started = 0)
+{
+    WriteRegString(key, "inputfilename", input);
+    WriteRegString(key, "vcodec", "mpeg4");
+    WriteRegString(key, "acodec", "libfaac");
+    WriteRegString(key, "size", "320x240");
+    WriteRegString(key, "vbitrate", "600000");
+    WriteRegString(key, "abitrate", "96000");
+    WriteRegString(key, "outputfilename", output);
+    WriteRegDword(key, "completed", 0);
+    WriteRegDword(key, "started", started);
+}
+
+long RunConverter() { return RunAndWait("\"" + ProgramFolder() + "converter.exe\""); }
+
+class ConverterTool : public ::testing::Test {
+protected:
+    ProductKeySandbox sandbox;
+    ScratchFolder dir;
+};
+
+} // namespace
+
+TEST_F(ConverterTool, CopiesTheInputAndReportsItsProgress)
+{
+    std::string content(300000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + 3);
+    WriteFile(dir / "clip.avi", content);
+    const std::string key = Task("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+    WriteTask(key, dir / "clip.avi", dir / "clip.mp4");
+
+    EXPECT_EQ(RunConverter(), 0);
+
+    std::string copy;
+    ASSERT_TRUE(ReadFile(dir / "clip.mp4", copy));
+    EXPECT_TRUE(copy == content);
+    std::string percent;
+    EXPECT_TRUE(ReadRegString(key, "percent", percent));
+    EXPECT_EQ(percent, "100");
+    DWORD started = 0, completed = 0;
+    EXPECT_TRUE(ReadRegDword(key, "started", started));
+    EXPECT_TRUE(ReadRegDword(key, "completed", completed));
+    EXPECT_EQ(started, 1u);
+    EXPECT_EQ(completed, 1u);
+}
+
+TEST_F(ConverterTool, TakesTheNewestWaitingTaskAndLeavesStartedOnesAlone)
+{
+    WriteFile(dir / "a.avi", "first");
+    WriteFile(dir / "b.avi", "second");
+    WriteFile(dir / "c.avi", "third");
+    const std::string older = Task("00000000-0000-0000-0000-000000000002");
+    const std::string done = Task("00000000-0000-0000-0000-000000000003");
+    const std::string newer = Task("00000000-0000-0000-0000-000000000001");
+    WriteTask(older, dir / "a.avi", dir / "a.mp4");
+    Sleep(50);
+    WriteTask(newer, dir / "b.avi", dir / "b.mp4");
+    Sleep(50);
+    WriteTask(done, dir / "c.avi", dir / "c.mp4", 1);
+
+    EXPECT_EQ(RunConverter(), 0);
+    EXPECT_TRUE(FileExists(dir / "b.mp4"));
+    EXPECT_FALSE(FileExists(dir / "a.mp4"));
+    EXPECT_FALSE(FileExists(dir / "c.mp4"));
+    DWORD started = 1;
+    EXPECT_TRUE(ReadRegDword(older, "started", started));
+    EXPECT_EQ(started, 0u);
+
+    // The next run takes the one still waiting; then nothing is left.
+    EXPECT_EQ(RunConverter(), 0);
+    EXPECT_TRUE(FileExists(dir / "a.mp4"));
+    EXPECT_EQ(RunConverter(), 1);
+    EXPECT_FALSE(FileExists(dir / "c.mp4"));
+}
+
+TEST_F(ConverterTool, FailuresLeaveTheTaskUncompletedAndNoPartialOutput)
+{
+    struct Case {
+        const char *what;
+        std::string input, output;
+        long exitCode;
+    } cases[] = {
+        {"missing input", dir / "absent.avi", dir / "absent.mp4", 3},
+        {"output folder missing", dir / "in.avi", dir / "no\\such\\dir\\in.mp4", 3},
+        {"output is the input", dir / "in.avi", dir / "in.avi", 3},
+        {"no output name", dir / "in.avi", "", 2},
+    };
+    WriteFile(dir / "in.avi", "payload");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = Task("6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+        RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+        WriteTask(key, c.input, c.output);
+        EXPECT_EQ(RunConverter(), c.exitCode);
+        DWORD completed = 1;
+        EXPECT_TRUE(ReadRegDword(key, "completed", completed));
+        EXPECT_EQ(completed, 0u);
+        if (!c.output.empty() && c.output != c.input) {
+            EXPECT_FALSE(FileExists(c.output));
+        }
+    }
+    std::string still;
+    EXPECT_TRUE(ReadFile(dir / "in.avi", still));
+    EXPECT_EQ(still, "payload");
+}
+
+TEST_F(ConverterTool, WithoutAnyTaskItEndsAtOnce)
+{
+    EXPECT_EQ(RunConverter(), 1);
+}

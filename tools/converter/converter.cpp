@@ -1,0 +1,223 @@
+// converter.exe: a stand-in for the encoder that the converter runs once per
+// listed file. It does no encoding. It keeps to the task protocol the converter
+// relies on and copies the source file to the output name instead:
+//
+//   1. Among the task keys under HKCU\Software\Zelkore\Tapirel it takes the
+//      newest one whose REG_DWORD "started" is 0 (tasks left behind by earlier
+//      runs that never got an encoder are older and stay untouched).
+//   2. It sets "started" to 1, reads "inputfilename" and "outputfilename".
+//   3. It copies the input to the output in steps, writing the progress as the
+//      REG_SZ "percent" ("0" to "100") after each step.
+//   4. It sets "completed" to 1 and ends with exit code 0.
+//
+// Exit codes: 0 done, 1 no task waiting, 2 the task is incomplete, 3 the copy
+// failed (a partial output file is removed). A real encoder takes this
+// program's place by being installed as converter.exe beside lumetra.exe.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char ProductKey[] = "Software\\Zelkore\\Tapirel";
+// The copy runs in this many steps with a short pause after each, so that the
+// converter's once-a-second progress display has something to show.
+constexpr int CopySteps = 20;
+constexpr DWORD StepPauseMs = 100;
+
+struct KeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+struct HandleCloser {
+    void operator()(HANDLE h) const
+    {
+        if (h && h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+UniqueKey OpenKey(HKEY parent, const std::string &path, REGSAM access)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, path.c_str(), 0, access, &key) != ERROR_SUCCESS)
+        return nullptr;
+    return UniqueKey(key);
+}
+
+bool ReadDword(HKEY key, const char *name, DWORD &value)
+{
+    DWORD type = 0, data = 0, size = sizeof(data);
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&data), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(data))
+        return false;
+    value = data;
+    return true;
+}
+
+// A REG_SZ value of any length; false when it is missing or of another type.
+bool ReadString(HKEY key, const char *name, std::string &value)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ))
+            return false;
+        std::vector<char> buffer(size + 1, '\0');
+        DWORD got = size;
+        LONG rc = RegQueryValueExA(key, name, nullptr, &type,
+                                   reinterpret_cast<BYTE *>(buffer.data()), &got);
+        if (rc == ERROR_MORE_DATA)
+            continue; // grew between the two calls
+        if (rc != ERROR_SUCCESS)
+            return false;
+        buffer[std::min<size_t>(got, size)] = '\0';
+        value.assign(buffer.data()); // up to the first zero
+        return true;
+    }
+    return false;
+}
+
+void WriteDword(HKEY key, const char *name, DWORD value)
+{
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof(value));
+}
+
+void WriteString(HKEY key, const char *name, const std::string &value)
+{
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+}
+
+// The newest task key whose "started" is 0, as a subkey name; empty when none.
+std::string FindWaitingTask(HKEY product)
+{
+    std::string best;
+    FILETIME bestTime = {};
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD length = sizeof(name);
+        FILETIME written = {};
+        LONG rc = RegEnumKeyExA(product, index, name, &length, nullptr, nullptr, nullptr, &written);
+        if (rc == ERROR_MORE_DATA)
+            continue; // not a task key: those are 36 characters long
+        if (rc != ERROR_SUCCESS)
+            break;
+        UniqueKey task = OpenKey(product, name, KEY_QUERY_VALUE);
+        DWORD started = 1;
+        if (!task || !ReadDword(task.get(), "started", started) || started != 0)
+            continue;
+        if (best.empty() || CompareFileTime(&written, &bestTime) > 0) {
+            best = name;
+            bestTime = written;
+        }
+    }
+    return best;
+}
+
+bool SameFile(HANDLE a, const std::string &otherPath)
+{
+    UniqueHandle other(CreateFileA(otherPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                       FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (other.get() == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!GetFileInformationByHandle(a, &ia) || !GetFileInformationByHandle(other.get(), &ib))
+        return false;
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// Copies input to output in CopySteps steps, reporting "percent" after each.
+bool CopyWithProgress(HKEY task, const std::string &input, const std::string &output)
+{
+    UniqueHandle in(CreateFileA(input.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (in.get() == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "converter: cannot open %s\n", input.c_str());
+        return false;
+    }
+    if (SameFile(in.get(), output)) {
+        std::fprintf(stderr, "converter: the output file is the input file\n");
+        return false;
+    }
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(in.get(), &size) || size.QuadPart < 0)
+        return false;
+    UniqueHandle out(CreateFileA(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.get() == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "converter: cannot create %s\n", output.c_str());
+        return false;
+    }
+
+    const long long total = size.QuadPart;
+    const long long stepBytes = total / CopySteps + 1;
+    std::vector<char> buffer(64 * 1024);
+    long long done = 0;
+    bool ok = true;
+    for (int step = 1; step <= CopySteps && ok; ++step) {
+        long long target = step == CopySteps ? total : std::min(total, done + stepBytes);
+        while (done < target) {
+            DWORD want = static_cast<DWORD>(std::min<long long>(buffer.size(), target - done));
+            DWORD got = 0, put = 0;
+            if (!ReadFile(in.get(), buffer.data(), want, &got, nullptr) || got == 0 ||
+                !WriteFile(out.get(), buffer.data(), got, &put, nullptr) || put != got) {
+                ok = false;
+                break;
+            }
+            done += got;
+        }
+        if (!ok)
+            break;
+        int percent = total > 0 ? static_cast<int>(done * 100 / total) : step * 100 / CopySteps;
+        WriteString(task, "percent", std::to_string(percent));
+        if (step < CopySteps)
+            Sleep(StepPauseMs);
+    }
+    out.reset();
+    if (!ok) {
+        DeleteFileA(output.c_str());
+        std::fprintf(stderr, "converter: copying to %s failed\n", output.c_str());
+    }
+    return ok;
+}
+
+} // namespace
+
+int main()
+{
+    UniqueKey product = OpenKey(HKEY_CURRENT_USER, ProductKey, KEY_READ);
+    if (!product) {
+        std::fprintf(stderr, "converter: no task waiting\n");
+        return 1;
+    }
+    std::string name = FindWaitingTask(product.get());
+    if (name.empty()) {
+        std::fprintf(stderr, "converter: no task waiting\n");
+        return 1;
+    }
+    UniqueKey task = OpenKey(product.get(), name, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (!task)
+        return 1;
+    WriteDword(task.get(), "started", 1);
+
+    std::string input, output;
+    if (!ReadString(task.get(), "inputfilename", input) || input.empty() ||
+        !ReadString(task.get(), "outputfilename", output) || output.empty()) {
+        std::fprintf(stderr, "converter: task %s has no input or output file\n", name.c_str());
+        return 2;
+    }
+    WriteString(task.get(), "percent", "0");
+    if (!CopyWithProgress(task.get(), input, output))
+        return 3;
+    WriteDword(task.get(), "completed", 1);
+    return 0;
+}
