@@ -1,6 +1,9 @@
-// Classes: persistent objects and components. (String lists, streams,
-// collections and threads join this unit as well.)
+// Classes: persistent objects and components, streams, lists of pointers and
+// of strings, collections and threads.
 #pragma once
+#include <windows.h>
+#include <cstdint>
+#include <functional>
 #include <vector>
 #include "System.h"
 
@@ -115,3 +118,401 @@ private:
 };
 
 DECLARE_EXCEPTION(EComponentError, Exception);
+
+DECLARE_EXCEPTION(EStreamError, Exception);
+DECLARE_EXCEPTION(EReadError, EStreamError);
+DECLARE_EXCEPTION(EWriteError, EStreamError);
+DECLARE_EXCEPTION(EFOpenError, EStreamError);
+DECLARE_EXCEPTION(EFCreateError, EStreamError);
+DECLARE_EXCEPTION(EResNotFound, Exception);
+DECLARE_EXCEPTION(EStringListError, EListError);
+
+// ---- Streams ----------------------------------------------------------------
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+// The older spelling of the origins.
+constexpr TSeekOrigin soFromBeginning = soBeginning;
+constexpr TSeekOrigin soFromCurrent = soCurrent;
+constexpr TSeekOrigin soFromEnd = soEnd;
+
+// A sequence of bytes with a position. Read and Write move as many bytes as
+// they can and say how many; ReadBuffer and WriteBuffer insist on all of them.
+class TStream : public TObject {
+public:
+    DECLARE_CLASSNAME(TStream)
+    virtual std::int64_t Read(void *Buffer, std::int64_t Count) = 0;
+    virtual std::int64_t Write(const void *Buffer, std::int64_t Count) = 0;
+    // Returns the new position.
+    virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
+
+    std::int64_t Position() { return Seek(0, soCurrent); }
+    void SetPosition(std::int64_t Pos) { Seek(Pos, soBeginning); }
+    virtual std::int64_t Size();
+    virtual void SetSize(std::int64_t NewSize);
+
+    // EReadError "Stream read error" when fewer than Count bytes are there.
+    void ReadBuffer(void *Buffer, std::int64_t Count);
+    // EWriteError "Stream write error" when fewer than Count bytes were taken.
+    void WriteBuffer(const void *Buffer, std::int64_t Count);
+    // Copies Count bytes from Source's position; Count 0 copies the whole of
+    // Source from its start. Returns the number of bytes copied.
+    std::int64_t CopyFrom(TStream *Source, std::int64_t Count);
+};
+
+// A stream over a block of memory; the block belongs to the subclass.
+class TCustomMemoryStream : public TStream {
+public:
+    DECLARE_CLASSNAME(TCustomMemoryStream)
+    std::int64_t Read(void *Buffer, std::int64_t Count) override;
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+    std::int64_t Size() override { return size_; }
+    void *Memory() const { return memory_; }
+    void SaveToStream(TStream *Stream);
+    void SaveToFile(const String &FileName);
+
+protected:
+    void SetPointer(void *Ptr, std::int64_t Size);
+    std::int64_t position_ = 0;
+
+private:
+    void *memory_ = nullptr;
+    std::int64_t size_ = 0;
+};
+
+class TMemoryStream : public TCustomMemoryStream {
+public:
+    DECLARE_CLASSNAME(TMemoryStream)
+    TMemoryStream() = default;
+    // Writing past the end grows the stream; a gap before the position is zeros.
+    std::int64_t Write(const void *Buffer, std::int64_t Count) override;
+    void SetSize(std::int64_t NewSize) override;
+    void Clear();
+    // Replaces the contents with the whole of Stream (from its start).
+    void LoadFromStream(TStream *Stream);
+    void LoadFromFile(const String &FileName);
+
+private:
+    std::vector<unsigned char> data_;
+};
+
+// Read-only stream over a resource of a module (by default RCDATA).
+// EResNotFound "Resource X not found" when the module has no such resource.
+class TResourceStream : public TCustomMemoryStream {
+public:
+    DECLARE_CLASSNAME(TResourceStream)
+    TResourceStream(HINSTANCE Instance, const String &ResName, const char *ResType = RT_RCDATA);
+    TResourceStream(HINSTANCE Instance, int ResID, const char *ResType = RT_RCDATA);
+    // Raises EStreamError: resources cannot be written.
+    std::int64_t Write(const void *Buffer, std::int64_t Count) override;
+
+private:
+    void Initialize(HINSTANCE Instance, const char *Name, const char *Type, const String &Shown);
+};
+
+// File open modes: one access mode or'ed with one sharing mode, or fmCreate
+// (which may be or'ed with a sharing mode).
+enum : unsigned {
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareCompat = 0x0000,
+    fmShareExclusive = 0x0010,
+    fmShareDenyWrite = 0x0020,
+    fmShareDenyRead = 0x0030,
+    fmShareDenyNone = 0x0040,
+    fmCreate = 0xFF00,
+};
+
+// A stream over a file handle that the stream owns.
+// EFOpenError / EFCreateError "Cannot open file "name". <system message>".
+class TFileStream : public TStream {
+public:
+    DECLARE_CLASSNAME(TFileStream)
+    TFileStream(const String &FileName, unsigned Mode);
+    ~TFileStream() override;
+    std::int64_t Read(void *Buffer, std::int64_t Count) override;
+    std::int64_t Write(const void *Buffer, std::int64_t Count) override;
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+    void SetSize(std::int64_t NewSize) override;
+    HANDLE Handle() const { return handle_; }
+    const String &FileName() const { return fileName_; }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    String fileName_;
+};
+
+// ---- TList --------------------------------------------------------------------
+
+// A list of untyped pointers. Indexes out of range raise EListError.
+class TList : public TObject {
+public:
+    DECLARE_CLASSNAME(TList)
+    int Count() const { return static_cast<int>(items_.size()); }
+    void *Items(int Index) const;
+    void SetItems(int Index, void *Item);
+    void *operator[](int Index) const { return Items(Index); }
+    int Add(void *Item);
+    void Insert(int Index, void *Item);
+    void Delete(int Index);
+    // Removes the first occurrence; returns its former index or -1.
+    int Remove(void *Item);
+    void *Extract(void *Item);
+    int IndexOf(void *Item) const;
+    void Clear() { items_.clear(); }
+    void Exchange(int Index1, int Index2);
+    void Move(int CurIndex, int NewIndex);
+    void *First() const { return Items(0); }
+    void *Last() const { return Items(Count() - 1); }
+    // Compare returns <0, 0 or >0 like strcmp.
+    void Sort(int (*Compare)(void *Item1, void *Item2));
+    std::vector<void *> &List() { return items_; }
+
+private:
+    void Check(int Index) const;
+    std::vector<void *> items_;
+};
+
+// ---- TStrings / TStringList -----------------------------------------------
+
+// A list of strings, each with an object pointer beside it. Subclasses store
+// the strings (TStringList in memory, list boxes in their window) by
+// implementing the protected virtuals; everything else is built on them.
+class TStrings : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TStrings)
+
+    int Count() const { return GetCount(); }
+    String Strings(int Index) const { return Get(Index); }
+    String operator[](int Index) const { return Get(Index); }
+    void SetStrings(int Index, const String &S) { Put(Index, S); }
+    TObject *Objects(int Index) const { return GetItemObject(Index); }
+    void SetObjects(int Index, TObject *AObject) { PutObject(Index, AObject); }
+
+    virtual int Add(const String &S);
+    virtual int AddObject(const String &S, TObject *AObject);
+    void Append(const String &S) { Add(S); }
+    virtual void AddStrings(TStrings *Strings);
+    virtual void Insert(int Index, const String &S) = 0;
+    void InsertObject(int Index, const String &S, TObject *AObject);
+    virtual void Delete(int Index) = 0;
+    virtual void Clear() = 0;
+    virtual void Exchange(int Index1, int Index2);
+    virtual void Move(int CurIndex, int NewIndex);
+
+    // Whole strings compared without case (CaseSensitive in TStringList).
+    virtual int IndexOf(const String &S) const;
+    // The first "name=value" line whose name matches, without case.
+    int IndexOfName(const String &Name) const;
+    int IndexOfObject(TObject *AObject) const;
+
+    // "name=value" lines: the name is what precedes the first "=", the value
+    // everything after it (further "=" included).
+    String Names(int Index) const;
+    String ValueFromIndex(int Index) const;
+    String Values(const String &Name) const;
+    // An empty value removes the line; a new name appends a line.
+    void SetValues(const String &Name, const String &Value);
+
+    // Every line followed by CR LF.
+    virtual String Text() const;
+    // Splits at CR LF, a lone CR or a lone LF; a line break at the very end
+    // does not start another line.
+    virtual void SetText(const String &Value);
+    // Comma separated; items with blanks, commas, quotes or control characters
+    // in double quotes (inner quotes doubled).
+    String CommaText() const;
+    // Items are separated by commas or blanks; "..." items may hold both.
+    void SetCommaText(const String &Value);
+
+    void Assign(TPersistent *Source) override;
+    bool Equals(TStrings *Strings) const;
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    virtual void LoadFromStream(TStream *Stream);
+    virtual void SaveToStream(TStream *Stream) const;
+    void LoadFromFile(const String &FileName);
+    void SaveToFile(const String &FileName) const;
+
+protected:
+    virtual String Get(int Index) const = 0;
+    virtual int GetCount() const = 0;
+    virtual TObject *GetItemObject(int Index) const { return nullptr; }
+    virtual void Put(int Index, const String &S);
+    virtual void PutObject(int Index, TObject *AObject) {}
+    // Called with true when the first BeginUpdate starts and false when the
+    // last EndUpdate ends.
+    virtual void SetUpdateState(bool Updating) {}
+    // <0, 0, >0; TStrings compares without case.
+    virtual int CompareStrings(const String &S1, const String &S2) const;
+    void Error(const String &Msg, int Data) const;
+
+private:
+    int updateCount_ = 0;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList;
+using TStringListSortCompare = std::function<int(TStringList *List, int Index1, int Index2)>;
+
+// Strings and objects kept in memory. A sorted list keeps its order (without
+// case unless CaseSensitive) and refuses Insert; Duplicates decides what Add
+// does with a string that is already there.
+class TStringList : public TStrings {
+public:
+    DECLARE_CLASSNAME(TStringList)
+    TStringList() = default;
+    ~TStringList() override;
+
+    int Add(const String &S) override;
+    int AddObject(const String &S, TObject *AObject) override;
+    void Insert(int Index, const String &S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    void Exchange(int Index1, int Index2) override;
+    int IndexOf(const String &S) const override;
+    // Binary search of a sorted list: true and the index when found, else
+    // false and the index where S would go.
+    virtual bool Find(const String &S, int &Index) const;
+    virtual void Sort();
+    virtual void CustomSort(const TStringListSortCompare &Compare);
+
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool Value);
+    TDuplicates Duplicates() const { return duplicates_; }
+    void SetDuplicates(TDuplicates Value) { duplicates_ = Value; }
+    bool CaseSensitive() const { return caseSensitive_; }
+    void SetCaseSensitive(bool Value);
+    // When set, the list deletes its objects as the strings go.
+    bool OwnsObjects() const { return ownsObjects_; }
+    void SetOwnsObjects(bool Value) { ownsObjects_ = Value; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+
+protected:
+    String Get(int Index) const override;
+    int GetCount() const override { return static_cast<int>(items_.size()); }
+    TObject *GetItemObject(int Index) const override;
+    void Put(int Index, const String &S) override;
+    void PutObject(int Index, TObject *AObject) override;
+    void SetUpdateState(bool Updating) override;
+    int CompareStrings(const String &S1, const String &S2) const override;
+    virtual void Changed();
+    virtual void Changing();
+    virtual void InsertItem(int Index, const String &S, TObject *AObject);
+
+private:
+    struct Item {
+        String text;
+        TObject *object;
+    };
+    void Check(int Index) const;
+    std::vector<Item> items_;
+    bool sorted_ = false;
+    bool caseSensitive_ = false;
+    bool ownsObjects_ = false;
+    TDuplicates duplicates_ = dupIgnore;
+};
+
+// ---- TCollection ------------------------------------------------------------
+
+class TCollection;
+class TCollectionItem;
+
+// Makes a new item of a collection's item class inside the collection.
+using TCollectionItemClass = std::function<TCollectionItem *(TCollection *Collection)>;
+
+template <typename T> TCollectionItemClass CollectionItemClass()
+{
+    return [](TCollection *c) -> TCollectionItem * { return new T(c); };
+}
+
+class TCollectionItem : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TCollectionItem)
+    explicit TCollectionItem(TCollection *Collection);
+    ~TCollectionItem() override;
+
+    TCollection *Collection() const { return collection_; }
+    // Moves the item into another collection (or out of any with nullptr).
+    void SetCollection(TCollection *Value);
+    // A number unique within the collection, never reused.
+    int ID() const { return id_; }
+    int Index() const;
+    void SetIndex(int Value);
+    // The item's name in editors; the class name unless a subclass says more.
+    virtual String GetDisplayName() const { return ClassName(); }
+    String DisplayName() const { return GetDisplayName(); }
+    TPersistent *GetOwner() override;
+
+protected:
+    // Tells the collection that this item (or, with AllItems, every item) changed.
+    void Changed(bool AllItems);
+
+private:
+    friend class TCollection;
+    TCollection *collection_ = nullptr;
+    int id_ = 0;
+};
+
+enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+
+// An owned list of items of one class.
+class TCollection : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TCollection)
+    explicit TCollection(TCollectionItemClass ItemClass);
+    ~TCollection() override;
+
+    TCollectionItem *Add();
+    TCollectionItem *Insert(int Index);
+    TCollectionItem *Items(int Index) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    void Clear();
+    void Delete(int Index);
+    TCollectionItem *FindItemID(int ID) const;
+    const TCollectionItemClass &ItemClass() const { return itemClass_; }
+
+    // Clears this collection and adds one item per item of Source, each
+    // assigned from its counterpart.
+    void Assign(TPersistent *Source) override;
+
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+protected:
+    // Called when Item (nullptr: the whole collection) changed and no update
+    // is in progress.
+    virtual void Update(TCollectionItem *Item) {}
+    virtual void Notify(TCollectionItem *Item, TCollectionNotification Action) {}
+    void Changed();
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem *Item);
+    void RemoveItem(TCollectionItem *Item);
+    void Changed(TCollectionItem *Item);
+
+    TCollectionItemClass itemClass_;
+    std::vector<TCollectionItem *> items_;
+    int nextId_ = 0;
+    int updateCount_ = 0;
+};
+
+// A collection that names its owner (GetOwner) for streaming and editors.
+class TOwnedCollection : public TCollection {
+public:
+    DECLARE_CLASSNAME(TOwnedCollection)
+    TOwnedCollection(TPersistent *AOwner, TCollectionItemClass ItemClass)
+        : TCollection(std::move(ItemClass)), owner_(AOwner) {}
+    TPersistent *GetOwner() override { return owner_; }
+
+private:
+    TPersistent *owner_;
+};
