@@ -6,8 +6,6 @@
 
 namespace apptest {
 
-const char ProductKey[] = "Software\\Zelkore\\Tapirel";
-
 ProductKeySandbox::ProductKeySandbox()
 {
     hadFolder_ = ReadRegString(ProductKey, "OutputFolder", folder_);

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Convert.h" // ProductKey
+
 namespace apptest {
 
-extern const char ProductKey[]; // "Software\\Zelkore\\Tapirel"
 
 // Empties the product key for one test and puts back the stored output folder
 // afterwards, so that a test run leaves the user's setting as it found it.

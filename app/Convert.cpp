@@ -1,0 +1,185 @@
+#include "Convert.h"
+
+#include <rpc.h>
+
+#include <memory>
+
+const char ProductKey[] = "Software\\Zelkore\\Tapirel";
+const char AudioBitrate[] = "96000";
+HINSTANCE ProgramInstance = nullptr;
+
+const TEncodingProfileRow EncodingProfileTable[6] = {
+    {"Apple iPod 320x240 mp4", "mp4", "mpeg4", "600000", "libfaac", "320x240"},
+    {"Apple iPod or iPhone 480x320 mp4", "mp4", "mpeg4", "600000", "libfaac", "480x320"},
+    {"Extract audio to mp3 (recode)", "mp3", "mpeg4", "600000", "libmp3lame", "320x240"},
+    {"Extract audio to aac (recode)", "aac", "mpeg4", "600000", "libfaac", "320x240"},
+    {"Extract audio to mp3 (copy)", "mp3", "mpeg4", "600000", "copy", "320x240"},
+    {"Extract audio to aac (copy)", "aac", "mpeg4", "600000", "copy", "320x240"},
+};
+
+CEncodingProfile *NewEncodingProfile(const String &Name, const String &Extension,
+                                     const String &VideoCodec, const String &VideoBitrate,
+                                     const String &AudioCodec, const String &Size)
+{
+    auto *profile = new CEncodingProfile;
+    profile->Name = Name;
+    profile->Extension = Extension;
+    profile->VideoCodec = VideoCodec;
+    profile->VideoBitrate = VideoBitrate;
+    profile->AudioCodec = AudioCodec;
+    profile->Size = Size;
+    return profile;
+}
+
+String RemoveExtension(const String &FileName)
+{
+    String::size_type dot = FileName.rfind('.');
+    return dot == String::npos ? FileName : FileName.substr(0, dot);
+}
+
+String ExcludeTrailingSeparators(const String &Path)
+{
+    String::size_type last = Path.find_last_not_of("\\/");
+    return last == String::npos ? String() : Path.substr(0, last + 1);
+}
+
+String FileNamePart(const String &Path)
+{
+    String::size_type sep = Path.find_last_of("\\:");
+    return sep == String::npos ? Path : Path.substr(sep + 1);
+}
+
+String OutputFileName(const String &Folder, const String &SourcePath, const String &Extension)
+{
+    return ExcludeTrailingSeparators(Folder) + "\\" + RemoveExtension(FileNamePart(SourcePath)) +
+           "." + Extension;
+}
+
+String GetProgramFolder()
+{
+    if (!ProgramInstance)
+        return String();
+    // Module names can be longer than MAX_PATH: grow until the name fits.
+    std::vector<char> buffer(MAX_PATH + 1);
+    for (;;) {
+        DWORD n = GetModuleFileNameA(ProgramInstance, buffer.data(),
+                                     static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return String();
+        if (n < buffer.size() - 1)
+            break;
+        if (buffer.size() > 65536)
+            return String();
+        buffer.resize(buffer.size() * 2);
+    }
+    String name(buffer.data());
+    String::size_type sep = name.find_last_of("\\/");
+    return sep == String::npos ? String() : name.substr(0, sep + 1);
+}
+
+String NewGuidString()
+{
+    try {
+        UUID uuid;
+        RPC_STATUS status = UuidCreate(&uuid);
+        if (status != RPC_S_OK && status != RPC_S_UUID_LOCAL_ONLY)
+            return String();
+        RPC_CSTR text = nullptr;
+        if (UuidToStringA(&uuid, &text) != RPC_S_OK || !text)
+            return String();
+        String result(reinterpret_cast<const char *>(text));
+        RpcStringFreeA(&text);
+        return result;
+    } catch (...) {
+        return String();
+    }
+}
+
+String NewTaskKey()
+{
+    String guid = NewGuidString();
+    if (guid.empty())
+        throw Exception("No task key could be made");
+    return String(ProductKey) + "\\" + guid;
+}
+
+std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &OutputPath,
+                                   const CEncodingProfile &Profile)
+{
+    auto text = [](const char *name, const String &value) {
+        CTaskValue v;
+        v.Name = name;
+        v.Text = value;
+        return v;
+    };
+    auto number = [](const char *name, DWORD value) {
+        CTaskValue v;
+        v.Name = name;
+        v.IsInteger = true;
+        v.Number = value;
+        return v;
+    };
+    return {
+        text("inputfilename", SourcePath),
+        text("vcodec", Profile.VideoCodec),
+        text("acodec", Profile.AudioCodec),
+        text("size", Profile.Size),
+        text("vbitrate", Profile.VideoBitrate),
+        text("abitrate", AudioBitrate),
+        text("outputfilename", OutputPath),
+        number("completed", 0),
+        number("started", 0),
+    };
+}
+
+String EncoderCommandLine(const String &Comspec, const String &Path, const String &Arguments)
+{
+    return (Comspec.empty() ? String("CMD.EXE") : Comspec) + " /c \"" + Path + "\" " + Arguments;
+}
+
+String CommandInterpreter()
+{
+    DWORD size = GetEnvironmentVariableA("COMSPEC", nullptr, 0);
+    if (size == 0)
+        return String();
+    std::vector<char> buffer(size + 1, '\0');
+    DWORD n = GetEnvironmentVariableA("COMSPEC", buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0 || n >= buffer.size())
+        return String();
+    return String(buffer.data(), n);
+}
+
+namespace {
+struct HandleCloser {
+    void operator()(HANDLE h) const
+    {
+        if (h)
+            CloseHandle(h);
+    }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+} // namespace
+
+DWORD RunHiddenAndWait(const String &Path, const String &Arguments)
+{
+    // CreateProcessA may write into the command line, so it gets a copy of
+    // exactly the needed size.
+    String line = EncoderCommandLine(CommandInterpreter(), Path, Arguments);
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                        nullptr, nullptr, &startup, &info))
+        return GetLastError();
+    UniqueHandle process(info.hProcess), thread(info.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code))
+        code = 0;
+    return code;
+}

@@ -1,0 +1,92 @@
+// Convert: the encoding profiles and the conversion run. For each listed file
+// the run writes a task into a new registry key under the product key, runs the
+// encoder converter.exe from the program folder hidden through the command
+// interpreter, waits for it and opens the output folder; a second thread shows
+// the encoder's progress in the file list.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "System.h"
+
+// The product key under HKEY_CURRENT_USER: the output-folder setting and, one
+// subkey per converted file, the encoder's tasks.
+extern const char ProductKey[]; // "Software\\Zelkore\\Tapirel"
+
+// The module instance of the program; WinMain stores it before anything else.
+extern HINSTANCE ProgramInstance;
+
+// One encoding profile: what one entry of the profile box stands for.
+class CEncodingProfile : public TObject {
+public:
+    DECLARE_CLASSNAME(CEncodingProfile)
+    String Name;         // the profile box's entry text
+    String Extension;    // output file extension, without the dot
+    String VideoCodec;   // task value "vcodec"
+    String VideoBitrate; // task value "vbitrate"
+    String AudioCodec;   // task value "acodec" ("copy" keeps the audio stream)
+    String Size;         // task value "size", width "x" height
+};
+
+CEncodingProfile *NewEncodingProfile(const String &Name, const String &Extension,
+                                     const String &VideoCodec, const String &VideoBitrate,
+                                     const String &AudioCodec, const String &Size);
+
+// The six profiles in the order of the profile box, entry 0 first.
+struct TEncodingProfileRow {
+    const char *Name, *Extension, *VideoCodec, *VideoBitrate, *AudioCodec, *Size;
+};
+extern const TEncodingProfileRow EncodingProfileTable[6];
+
+// The audio bit rate written for every profile.
+extern const char AudioBitrate[]; // "96000"
+
+// ---- Names and paths -----------------------------------------------------------
+
+// The part before the last "."; a name without "." comes back whole.
+String RemoveExtension(const String &FileName);
+// The path without its trailing "\" and "/" characters.
+String ExcludeTrailingSeparators(const String &Path);
+// The text after the last "\" or ":".
+String FileNamePart(const String &Path);
+// The output file of a source file: the folder, "\", the source's base name,
+// "." and the profile's extension.
+String OutputFileName(const String &Folder, const String &SourcePath, const String &Extension);
+
+// The program folder with its trailing "\"; empty when there is no instance
+// handle, the module name cannot be had or holds no separator.
+String GetProgramFolder();
+// A new UUID in its 36-character text form; empty when none could be made.
+String NewGuidString();
+// The registry path of a new task key: the product key, "\" and a new UUID.
+// Raises when no UUID could be made, so that nothing is ever written into the
+// product key itself.
+String NewTaskKey();
+
+// ---- The task ------------------------------------------------------------------
+
+// One value the converter writes into a task key, in the protocol's order.
+struct CTaskValue {
+    String Name;
+    bool IsInteger = false; // REG_DWORD Number, else REG_SZ Text
+    String Text;
+    DWORD Number = 0;
+};
+
+// The nine values of one task, in the order they are written.
+std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &OutputPath,
+                                   const CEncodingProfile &Profile);
+
+// ---- The encoder process ---------------------------------------------------------
+
+// The command line that runs the encoder: the command interpreter (Comspec, or
+// "CMD.EXE" when it is empty), " /c ", the encoder path in double quotes, a
+// blank and the arguments. Any length.
+String EncoderCommandLine(const String &Comspec, const String &Path, const String &Arguments);
+// The value of the environment variable COMSPEC; empty when it is not set.
+String CommandInterpreter();
+// Runs the encoder hidden in a console of its own and waits for it to end.
+// Returns its exit code (0 when that cannot be had), or the system's error code
+// when it could not be started.
+DWORD RunHiddenAndWait(const String &Path, const String &Arguments);

@@ -1,0 +1,177 @@
+// Profiles, output names, task values and the encoder's command line.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "Convert.h"
+
+using namespace apptest;
+
+TEST(EncodingProfiles, SixProfilesInTheBoxOrder)
+{
+    const char *names[] = {"Apple iPod 320x240 mp4",        "Apple iPod or iPhone 480x320 mp4",
+                           "Extract audio to mp3 (recode)", "Extract audio to aac (recode)",
+                           "Extract audio to mp3 (copy)",   "Extract audio to aac (copy)"};
+    const char *extensions[] = {"mp4", "mp4", "mp3", "aac", "mp3", "aac"};
+    const char *audio[] = {"libfaac", "libfaac", "libmp3lame", "libfaac", "copy", "copy"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const TEncodingProfileRow &row = EncodingProfileTable[i];
+        EXPECT_STREQ(row.Name, names[i]);
+        EXPECT_STREQ(row.Extension, extensions[i]);
+        EXPECT_STREQ(row.AudioCodec, audio[i]);
+        EXPECT_STREQ(row.VideoCodec, "mpeg4");
+        EXPECT_STREQ(row.VideoBitrate, "600000");
+        EXPECT_STREQ(row.Size, i == 1 ? "480x320" : "320x240");
+    }
+    std::unique_ptr<CEncodingProfile> p(NewEncodingProfile("n", "e", "vc", "vb", "ac", "s"));
+    EXPECT_EQ(p->Name + p->Extension + p->VideoCodec + p->VideoBitrate + p->AudioCodec + p->Size,
+              "nevcvbacs");
+}
+
+TEST(OutputName, BaseNameOfTheSourceWithTheProfileExtensionInTheFolder)
+{
+    struct Case {
+        const char *folder, *source, *extension, *expected;
+    } cases[] = {
+        {"D:\\out\\", "C:\\videos\\clip.avi", "mp4", "D:\\out\\clip.mp4"},
+        {"D:\\out", "C:\\videos\\clip", "mp3", "D:\\out\\clip.mp3"},
+        {"D:\\out", "C:\\videos\\my.clip.avi", "mp4", "D:\\out\\my.clip.mp4"},
+        {"D:\\out\\\\//", "C:\\a.b\\clip", "aac", "D:\\out\\clip.aac"},
+        {"C:\\", "C:clip.avi", "mp4", "C:\\clip.mp4"},
+        {"D:\\out", "C:\\videos\\.avi", "mp4", "D:\\out\\.mp4"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutputFileName(c.folder, c.source, c.extension), c.expected) << c.source;
+}
+
+TEST(OutputName, Helpers)
+{
+    EXPECT_EQ(RemoveExtension("my.clip.avi"), "my.clip");
+    EXPECT_EQ(RemoveExtension("clip"), "clip");
+    EXPECT_EQ(RemoveExtension("clip."), "clip");
+    EXPECT_EQ(ExcludeTrailingSeparators("\\/\\"), "");
+    EXPECT_EQ(ExcludeTrailingSeparators(""), "");
+    EXPECT_EQ(ExcludeTrailingSeparators("a/b\\"), "a/b");
+    EXPECT_EQ(FileNamePart("C:\\x\\y.avi"), "y.avi");
+    EXPECT_EQ(FileNamePart("C:y.avi"), "y.avi");
+    EXPECT_EQ(FileNamePart("y.avi"), "y.avi");
+    EXPECT_EQ(FileNamePart("C:\\x\\"), "");
+}
+
+TEST(TaskProtocol, NineValuesInProtocolOrder)
+{
+    std::unique_ptr<CEncodingProfile> p(
+        NewEncodingProfile("Extract audio to mp3 (copy)", "mp3", "mpeg4", "600000", "copy", "320x240"));
+    std::vector<CTaskValue> values = TaskValues("C:\\in\\a.avi", "D:\\out\\a.mp3", *p);
+    struct Expected {
+        const char *name;
+        bool integer;
+        const char *text;
+    } expected[] = {
+        {"inputfilename", false, "C:\\in\\a.avi"}, {"vcodec", false, "mpeg4"},
+        {"acodec", false, "copy"},                 {"size", false, "320x240"},
+        {"vbitrate", false, "600000"},             {"abitrate", false, "96000"},
+        {"outputfilename", false, "D:\\out\\a.mp3"}, {"completed", true, ""},
+        {"started", true, ""},
+    };
+    ASSERT_EQ(values.size(), 9u);
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(values[i].Name, expected[i].name);
+        EXPECT_EQ(values[i].IsInteger, expected[i].integer);
+        if (expected[i].integer)
+            EXPECT_EQ(values[i].Number, 0u);
+        else
+            EXPECT_EQ(values[i].Text, expected[i].text);
+    }
+}
+
+TEST(TaskProtocol, TaskKeysAreNewLowerCaseUuidsUnderTheProductKey)
+{
+    String a = NewGuidString(), b = NewGuidString();
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            EXPECT_EQ(a[i], '-');
+        else
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(a[i])) &&
+                        !std::isupper(static_cast<unsigned char>(a[i])))
+                << a;
+    }
+    String key = NewTaskKey();
+    EXPECT_EQ(key.rfind("Software\\Zelkore\\Tapirel\\", 0), 0u);
+    EXPECT_EQ(key.size(), std::string("Software\\Zelkore\\Tapirel\\").size() + 36);
+}
+
+TEST(Encoder, CommandLineOfAnyLength)
+{
+    EXPECT_EQ(EncoderCommandLine("", "C:\\prog\\converter.exe", ""),
+              "CMD.EXE /c \"C:\\prog\\converter.exe\" ");
+    EXPECT_EQ(EncoderCommandLine("C:\\windows\\system32\\cmd.exe", "C:\\p q\\converter.exe", "-x"),
+              "C:\\windows\\system32\\cmd.exe /c \"C:\\p q\\converter.exe\" -x");
+    // Far beyond any fixed buffer: nothing is cut.
+    String longFolder(5000, 'd');
+    String line = EncoderCommandLine(String(3000, 'c'), longFolder + "\\converter.exe", "");
+    EXPECT_EQ(line.size(), 3000 + 5 + 5000 + 14 + 2);
+    EXPECT_EQ(line.substr(line.size() - 16), "\\converter.exe\" ");
+}
+
+TEST(Encoder, ProgramFolderOfTheStoredInstance)
+{
+    HINSTANCE saved = ProgramInstance;
+    ProgramInstance = nullptr;
+    EXPECT_EQ(GetProgramFolder(), "");
+    ProgramInstance = GetModuleHandleA(nullptr);
+    EXPECT_EQ(GetProgramFolder(), ProgramFolder());
+    ProgramInstance = saved;
+}
+
+namespace {
+// Sets or clears an environment variable for one scope.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const char *value) : name_(name)
+    {
+        DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
+        had_ = n > 0;
+        if (had_) {
+            std::vector<char> buffer(n);
+            GetEnvironmentVariableA(name, buffer.data(), n);
+            old_ = buffer.data();
+        }
+        SetEnvironmentVariableA(name, value);
+    }
+    ~EnvironmentOverride() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+
+private:
+    const char *name_;
+    bool had_ = false;
+    std::string old_;
+};
+} // namespace
+
+TEST(Encoder, RunsHiddenThroughTheInterpreterAndReturnsTheExitCode)
+{
+    ProductKeySandbox sandbox;
+    const String converter = ProgramFolder() + "converter.exe";
+    EXPECT_EQ(CommandInterpreter().empty(), false);
+    // No task waiting: the stand-in ends with 1, and the code comes through cmd.
+    EXPECT_EQ(RunHiddenAndWait(converter, ""), 1u);
+    {
+        EnvironmentOverride noComspec("COMSPEC", nullptr);
+        EXPECT_EQ(CommandInterpreter(), "");
+        EXPECT_EQ(RunHiddenAndWait(converter, ""), 1u); // CMD.EXE found on the path
+    }
+    ScratchFolder dir;
+    WriteFile(dir / "a.avi", "abc");
+    std::string key = std::string(ProductKey) + "\\00000000-1111-2222-3333-444444444444";
+    WriteRegString(key, "inputfilename", dir / "a.avi");
+    WriteRegString(key, "outputfilename", dir / "a.mp4");
+    WriteRegDword(key, "started", 0);
+    EXPECT_EQ(RunHiddenAndWait(converter, ""), 0u);
+    EXPECT_TRUE(FileExists(dir / "a.mp4"));
+}
