@@ -1,0 +1,355 @@
+// ekUtils: see the header.
+#include "ekUtils.h"
+#include <windows.h>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+char UpCase(char C)
+{
+    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+String UpperCaseAscii(String S)
+{
+    for (char &c : S)
+        c = UpCase(c);
+    return S;
+}
+
+// Trim as the framework does it: every character up to the blank counts as space.
+String TrimText(const String &S)
+{
+    size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ')
+        --e;
+    return S.substr(b, e - b);
+}
+
+// Parses a plain decimal number (sign, digits, one decimal separator, exponent)
+// that fills the whole text. The runtime's own parser would also take "inf",
+// "nan" and hexadecimal forms, which are no numbers to a user.
+bool ParseDecimal(const String &S, char DecimalSeparator, long double &Value)
+{
+    String plain;
+    size_t i = 0, n = S.size();
+    if (i < n && (S[i] == '+' || S[i] == '-'))
+        plain += S[i++];
+    size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
+        plain += S[i++];
+        ++digits;
+    }
+    if (i < n && S[i] == DecimalSeparator) {
+        plain += '.';
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
+            plain += S[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (S[i] == 'e' || S[i] == 'E')) {
+        plain += 'e';
+        ++i;
+        if (i < n && (S[i] == '+' || S[i] == '-'))
+            plain += S[i++];
+        size_t expDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
+            plain += S[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    char *end = nullptr;
+    Value = std::strtold(plain.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(Value);
+}
+
+} // namespace
+
+// ---- Numbers and conversions ----------------------------------------------
+
+int LimitIt(int Value, int Min, int Max)
+{
+    if (Value < Min)
+        return Min;
+    if (Value >= Max)
+        return Max;
+    return Value;
+}
+
+int CheckLimits(int Value, int Min, int Max) { return LimitIt(Value, Min, Max); }
+
+std::uint8_t IntToByte(int Value)
+{
+    if (Value < 0)
+        return 0;
+    if (Value > 254)
+        return 255;
+    return static_cast<std::uint8_t>(Value);
+}
+
+int Maxi(int A, int B) { return A > B ? A : B; }
+int Mini(int A, int B) { return A < B ? A : B; }
+bool Between(int Value, int Min, int Max) { return Min <= Value && Value <= Max; }
+String iff(bool Condition, const String &A, const String &B) { return Condition ? A : B; }
+int iffi(bool Condition, int A, int B) { return Condition ? A : B; }
+TObject *iffo(bool Condition, TObject *A, TObject *B) { return Condition ? A : B; }
+
+void Changei(int &A, int &B)
+{
+    int t = A;
+    A = B;
+    B = t;
+}
+
+int SumTrans(int T1, int T2)
+{
+    // Rounded to the nearest integer, halves to the even neighbour (nearbyint
+    // under the default rounding mode).
+    return static_cast<int>(std::nearbyint((100.0 - T2) * T1 / 100.0 + T2));
+}
+
+std::int64_t GetCents(long double Value)
+{
+    long double whole;
+    long double frac = std::modf(Value, &whole);
+    return static_cast<std::int64_t>(std::nearbyint(frac * 100.0L));
+}
+
+double CurRound(double Value)
+{
+    return std::nearbyint((Value + 0.000001) * 100.0) / 100.0;
+}
+
+long double StringToFloat(const String &S)
+{
+    String t = TrimText(S);
+    for (char &c : t)
+        if (c == ',')
+            c = '.';
+    long double v = 0;
+    return ParseDecimal(t, '.', v) ? v : 0.0L;
+}
+
+namespace ekUtils {
+
+std::int64_t HexToInt(const String &S)
+{
+    String t = UpperCaseAscii(S);
+    if (!t.empty() && t.back() == 'H')
+        t.pop_back();
+    std::uint64_t v = 0;
+    for (char c : t) {
+        unsigned d;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return 0;
+        v = (v << 4) | d; // more than 16 digits keep the low 64 bits
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+String BoolToStr(bool Value) { return Value ? "True" : "False"; }
+
+} // namespace ekUtils
+
+// ---- Words and strings ----------------------------------------------------
+
+int WordCount(const String &S, const TekCharSet &Delims)
+{
+    int count = 0;
+    bool inWord = false;
+    for (char c : S) {
+        bool delim = Delims.Contains(c);
+        if (!delim && !inWord)
+            ++count;
+        inWord = !delim;
+    }
+    return count;
+}
+
+int WordPosition(int N, const String &S, const TekCharSet &Delims)
+{
+    int count = 0;
+    bool inWord = false;
+    for (size_t i = 0; i < S.size(); ++i) {
+        bool delim = Delims.Contains(S[i]);
+        if (!delim && !inWord && ++count == N)
+            return static_cast<int>(i) + 1;
+        inWord = !delim;
+    }
+    return 0;
+}
+
+String ExtractWord(int N, const String &S, const TekCharSet &Delims)
+{
+    int pos = WordPosition(N, S, Delims);
+    if (pos == 0)
+        return String();
+    size_t b = static_cast<size_t>(pos - 1), e = b;
+    while (e < S.size() && !Delims.Contains(S[e]))
+        ++e;
+    return S.substr(b, e - b);
+}
+
+int GetWordNumber(const String &W, const String &S, const TekCharSet &Delims)
+{
+    int n = WordCount(S, Delims);
+    for (int i = 1; i <= n; ++i)
+        if (ExtractWord(i, S, Delims) == W)
+            return i;
+    return -1;
+}
+
+bool IsWordPresent(const String &W, const String &S, const TekCharSet &Delims)
+{
+    return GetWordNumber(W, S, Delims) != -1;
+}
+
+String AnsiProperCase(const String &S, const TekCharSet &Delims)
+{
+    String r = S;
+    if (r.empty())
+        return r;
+    CharLowerBuffA(r.data(), static_cast<DWORD>(r.size()));
+    bool start = true;
+    for (char &c : r) {
+        if (Delims.Contains(c)) {
+            start = true;
+        } else if (start) {
+            CharUpperBuffA(&c, 1);
+            start = false;
+        }
+    }
+    return r;
+}
+
+String ExtractSubStr(const String &S, int &Pos, const TekCharSet &Delims)
+{
+    if (Pos < 1)
+        Pos = 1;
+    size_t b = static_cast<size_t>(Pos - 1);
+    if (b >= S.size()) {
+        Pos = static_cast<int>(S.size()) + 1;
+        return String();
+    }
+    size_t e = b;
+    while (e < S.size() && !Delims.Contains(S[e]))
+        ++e;
+    String r = S.substr(b, e - b);
+    Pos = static_cast<int>(e < S.size() ? e + 2 : e + 1);
+    return r;
+}
+
+String MakeStr(char C, int N) { return N < 1 ? String() : String(static_cast<size_t>(N), C); }
+
+String AddChar(char C, const String &S, int N)
+{
+    if (N <= static_cast<int>(S.size()))
+        return S;
+    return MakeStr(C, N - static_cast<int>(S.size())) + S;
+}
+
+String AddCharR(char C, const String &S, int N)
+{
+    if (N <= static_cast<int>(S.size()))
+        return S;
+    return S + MakeStr(C, N - static_cast<int>(S.size()));
+}
+
+String DelBSpace(const String &S)
+{
+    size_t b = S.find_first_not_of(' ');
+    return b == String::npos ? String() : S.substr(b);
+}
+
+String DelESpace(const String &S)
+{
+    size_t e = S.find_last_not_of(' ');
+    return e == String::npos ? String() : S.substr(0, e + 1);
+}
+
+String DelRSpace(const String &S) { return DelBSpace(DelESpace(S)); }
+
+String DelChars(const String &S, char C)
+{
+    String r;
+    r.reserve(S.size());
+    for (char c : S)
+        if (c != C)
+            r += c;
+    return r;
+}
+
+String ReplaceStr(const String &S, const String &Find, const String &Repl)
+{
+    if (Find.empty())
+        return S; // nothing to find: scanning for it would never move on
+    String r;
+    size_t from = 0;
+    for (;;) {
+        size_t p = S.find(Find, from);
+        if (p == String::npos) {
+            r.append(S, from, String::npos);
+            return r;
+        }
+        r.append(S, from, p - from);
+        r += Repl;
+        from = p + Find.size();
+    }
+}
+
+bool IsEmptyStr(const String &S, const TekCharSet &Chars)
+{
+    for (char c : S)
+        if (!Chars.Contains(c))
+            return false;
+    return true;
+}
+
+bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase)
+{
+    if (IgnoreCase)
+        return UpperCaseAscii(S).find(UpperCaseAscii(Sub)) != String::npos;
+    return S.find(Sub) != String::npos;
+}
+
+String CorrectString(const String &S)
+{
+    String r = S;
+    for (char &c : r) {
+        if (c == '\'')
+            c = '`';
+        else if (static_cast<unsigned char>(c) == 0xA1)
+            c = 'I';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return DelRSpace(r);
+}
+
+String OemToAnsiStr(const String &S)
+{
+    String r = S;
+    if (!r.empty())
+        OemToCharBuffA(r.c_str(), r.data(), static_cast<DWORD>(r.size()));
+    return r;
+}
+
+bool ekSameText(const String &A, const String &B)
+{
+    return A.size() == B.size() && UpperCaseAscii(A) == UpperCaseAscii(B);
+}

@@ -1,0 +1,94 @@
+// ekUtils: the library's small helpers. Numbers and conversions, rectangles,
+// message and cache records, words and strings, ini text held in string lists;
+// then paths, folders and files, the program's own path and icons, short
+// message boxes, published properties by name and a few questions about the
+// running system. All are free functions without state.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include "System.h"
+
+// A set of 8-bit characters: the delimiters of the word routines. Built from a
+// text of its members ("-", " ,;") or a list of characters.
+class TekCharSet {
+public:
+    TekCharSet() = default;
+    TekCharSet(const char *Chars) { AddAll(Chars ? String(Chars) : String()); }
+    TekCharSet(const String &Chars) { AddAll(Chars); }
+    TekCharSet(std::initializer_list<char> Chars)
+    {
+        for (char c : Chars)
+            bits_.set(static_cast<unsigned char>(c));
+    }
+    bool Contains(char C) const { return bits_.test(static_cast<unsigned char>(C)); }
+    TekCharSet &Include(char C)
+    {
+        bits_.set(static_cast<unsigned char>(C));
+        return *this;
+    }
+
+private:
+    void AddAll(const String &Chars)
+    {
+        for (char c : Chars)
+            bits_.set(static_cast<unsigned char>(c));
+    }
+    std::bitset<256> bits_;
+};
+
+// ---- Numbers and conversions ----------------------------------------------
+
+// Min when Value < Min, else Max when Value >= Max, else Value.
+int LimitIt(int Value, int Min, int Max);
+int CheckLimits(int Value, int Min, int Max);
+// 0 for negative values, 255 above 254.
+std::uint8_t IntToByte(int Value);
+int Maxi(int A, int B);
+int Mini(int A, int B);
+bool Between(int Value, int Min, int Max);
+String iff(bool Condition, const String &A, const String &B);
+int iffi(bool Condition, int A, int B);
+TObject *iffo(bool Condition, TObject *A, TObject *B);
+void Changei(int &A, int &B);
+// Combined transparency of two layers in percent.
+int SumTrans(int T1, int T2);
+// The cents of a value: its fractional part times 100, rounded.
+std::int64_t GetCents(long double Value);
+// Rounded to the cent; a tiny bias keeps x.xx5 from rounding down to the even cent.
+double CurRound(double Value);
+// S trimmed, commas read as the decimal point; 0 when S holds no number.
+long double StringToFloat(const String &S);
+// Whether S is a number in the user's format; Value receives it.
+bool IsValidFloat(const String &S, long double &Value);
+// The numeric text S with the user's thousands separator put into its integer part.
+String FormatFloatStr(const String &S, bool Thousands);
+namespace ekUtils {
+// Hexadecimal text with an optional trailing "H"; 0 for anything else.
+std::int64_t HexToInt(const String &S);
+String BoolToStr(bool Value);
+} // namespace ekUtils
+
+// ---- Words and strings (positions are 1-based) ----------------------------
+
+int WordCount(const String &S, const TekCharSet &Delims);
+int WordPosition(int N, const String &S, const TekCharSet &Delims);
+String ExtractWord(int N, const String &S, const TekCharSet &Delims);
+int GetWordNumber(const String &W, const String &S, const TekCharSet &Delims);
+bool IsWordPresent(const String &W, const String &S, const TekCharSet &Delims);
+String AnsiProperCase(const String &S, const TekCharSet &Delims);
+// The text from Pos up to the next delimiter; Pos moves past that delimiter.
+String ExtractSubStr(const String &S, int &Pos, const TekCharSet &Delims);
+String MakeStr(char C, int N);
+String AddChar(char C, const String &S, int N);
+String AddCharR(char C, const String &S, int N);
+String DelBSpace(const String &S);
+String DelESpace(const String &S);
+String DelRSpace(const String &S);
+String DelChars(const String &S, char C);
+String ReplaceStr(const String &S, const String &Find, const String &Repl);
+bool IsEmptyStr(const String &S, const TekCharSet &Chars);
+bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase);
+String CorrectString(const String &S);
+String OemToAnsiStr(const String &S);
+bool ekSameText(const String &A, const String &B);

@@ -1,0 +1,136 @@
+// sConst: the small types, constant tables and application-wide flags that all
+// parts of the skin library share.
+#pragma once
+#include <cstdint>
+#include "Classes.h"
+
+class TBitmap;
+class TControl;
+class TForm;
+class TImageList;
+
+// A colour as four bytes R, G, B, A: the same 32 bits as a colour value
+// 0x00BBGGRR read in memory order.
+struct TsColor {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    std::uint8_t A = 0;
+    constexpr bool operator==(const TsColor &) const = default;
+};
+static_assert(sizeof(TsColor) == 4);
+
+// A parent's cached image and the offset of the parent's client area inside it.
+struct TCacheInfo {
+    TBitmap *Bmp = nullptr;
+    int X = 0;
+    int Y = 0;
+    bool Ready = false;
+};
+
+enum TekImgType : std::uint8_t { itisaBorder, itisaTexture, itisaGlyph };
+
+enum TekFillMode : std::uint8_t {
+    fmTiled, fmStretched, fmTiledHorz, fmTiledVert, fmStretchHorz, fmStretchVert,
+    fmTileHorBtm, fmTileVertRight, fmStretchHorBtm, fmStretchVertRight, fmDisTiled,
+    fmDiscHorTop, fmDiscVertLeft, fmDiscHorBottom, fmDiscVertRight
+};
+
+enum TekBtnEvent { beMouseEnter, beMouseLeave, beMouseDown, beMouseUp };
+using TekBtnEvents = TSet<TekBtnEvent>;
+
+// aeGlobalDef in a control's set lets the events of GlobalAnimateEvents count too.
+enum TekAnimatEvent { aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp, aeGlobalDef };
+using TekAnimatEvents = TSet<TekAnimatEvent>;
+
+enum TsDisabledKindItem { dkBlended, dkGrayed };
+using TsDisabledKind = TSet<TsDisabledKindItem>;
+
+enum TsDisabledGlyphKindItem { dgBlended, dgGrayed };
+using TsDisabledGlyphKind = TSet<TsDisabledGlyphKindItem>;
+
+enum TsCaptionLayout { sclLeft, sclTopLeft, sclTopCenter, sclTopRight };
+enum TsControlBevel { cbNone, cbRaisedSoft, cbLoweredSoft, cbRaisedHard, cbLoweredHard };
+enum TsHintStyle { hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone };
+enum TsHintsPredefinitions {
+    shSimply, shGradient, shTransparent, shEllipse, shBalloon, shComicsGradient,
+    shComicsTransparent, shStandard, shNone, shCustom
+};
+enum TsWindowShowMode {
+    soHide, soNormal, soShowMinimized, soMaximize, soShowNoActivate, soShow, soMinimize,
+    soShowMinNoActive, soShowNA, soRestore, soDefault
+};
+enum TPopupWindowAlign { pwaRight, pwaLeft };
+enum TGradientTypes { gtTopBottom, gtLeftRight, gtAsBorder };
+enum TsShadowingShape { ssRectangle, ssEllipse };
+enum TFadeDirection { fdNone, fdUp, fdDown };
+
+// A root folder name (such as "rfDesktop") or a path.
+using TekRoot = String;
+
+// A set of small numbers 0..255, such as control categories.
+class TekByteSet {
+public:
+    constexpr TekByteSet() = default;
+    constexpr TekByteSet &Include(int Value)
+    {
+        if (Value >= 0 && Value < 256)
+            bits_[Value >> 6] |= std::uint64_t(1) << (Value & 63);
+        return *this;
+    }
+    constexpr TekByteSet &IncludeRange(int From, int To)
+    {
+        for (int v = From; v <= To; ++v)
+            Include(v);
+        return *this;
+    }
+    constexpr bool Contains(int Value) const
+    {
+        return Value >= 0 && Value < 256 && (bits_[Value >> 6] >> (Value & 63) & 1) != 0;
+    }
+
+private:
+    std::uint64_t bits_[4] = {};
+};
+
+// Numbers read from skin files mapped onto their enumerations, in order.
+inline constexpr TekImgType ekImgTypes[3] = {itisaBorder, itisaTexture, itisaGlyph};
+inline constexpr TekFillMode ekFillModes[15] = {
+    fmTiled, fmStretched, fmTiledHorz, fmTiledVert, fmStretchHorz, fmStretchVert,
+    fmTileHorBtm, fmTileVertRight, fmStretchHorBtm, fmStretchVertRight, fmDisTiled,
+    fmDiscHorTop, fmDiscVertLeft, fmDiscHorBottom, fmDiscVertRight};
+inline constexpr TsControlBevel aControlBevels[5] = {
+    cbNone, cbRaisedSoft, cbLoweredSoft, cbRaisedHard, cbLoweredHard};
+
+// Control categories that never take the hot look from the mouse.
+inline constexpr TekByteSet sForbidMouse =
+    TekByteSet().IncludeRange(51, 74).Include(110).IncludeRange(141, 161);
+
+// ---- Application-wide state (UI thread only) ------------------------------
+
+// The animated events that aeGlobalDef stands for.
+extern TekAnimatEvents GlobalAnimateEvents;
+// Length of a skinned scroll-bar button: the system's horizontal arrow width.
+extern int ekScrollBtnLength;
+// AppShowHint holds a saved state of the application's hints.
+extern bool ShowHintStored;
+extern bool AppShowHint;
+extern bool FadingForbidden;
+// Graphic children are not cut out when a cache is copied.
+extern bool StdTransparency;
+extern bool MouseForbidden;
+extern bool DrawSkinnedMDIWall;
+extern bool DrawSkinnedMDIScrolls;
+// Stands for "no parent cache": not ready, X and Y -99.
+extern TCacheInfo EmptyCI;
+// The control under temporary treatment (a pressed speed button, a menu
+// item's owner while it is painted).
+extern TControl *TempControl;
+// The system's large and small file-icon lists, nil until InitShellImageLists.
+extern TImageList *LargeShellImages;
+extern TImageList *SmallShellImages;
+// A magnifier form told to refresh after each fade or animation frame.
+extern TForm *ekMagnForm;
+// The key colour 0xFF00FF as a TsColor.
+extern TsColor sFuchsia;
+extern TsDisabledKind ekGlobalDisabledKind;
