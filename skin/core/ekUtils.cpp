@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include "sDialogs.h"
 
 namespace {
 
@@ -352,4 +355,217 @@ String OemToAnsiStr(const String &S)
 bool ekSameText(const String &A, const String &B)
 {
     return A.size() == B.size() && UpperCaseAscii(A) == UpperCaseAscii(B);
+}
+
+// ---- Paths, folders and files ---------------------------------------------
+
+String NormalDir(const String &S)
+{
+    if (S.empty())
+        return S;
+    if (S.size() == 1 && S[0] != '\\' && S[0] != '/')
+        return S + ":\\";
+    if (S.back() == '\\')
+        return S;
+    if (S.back() == '/')
+        return S.substr(0, S.size() - 1) + "\\";
+    return S + "\\";
+}
+
+bool DirExists(const String &S)
+{
+    DWORD attr = GetFileAttributesA(S.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool ValidFileName(const String &S)
+{
+    return !S.empty() && S.find_first_of("<>\"|*?/") == String::npos;
+}
+
+namespace {
+
+// The long and short names of the last component of S, as the file system
+// lists them; false when S does not exist.
+bool FindNames(const String &S, String &Long, String &Short)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(S.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(h);
+    Long = fd.cFileName;
+    Short = fd.cAlternateFileName;
+    return true;
+}
+
+String ConvertPath(const String &S, String (*Convert)(const String &))
+{
+    String p = S, result;
+    for (size_t cut = p.rfind('\\'); cut != String::npos; cut = p.rfind('\\')) {
+        result = "\\" + Convert(p) + result;
+        p.erase(cut);
+    }
+    return p + result;
+}
+
+} // namespace
+
+String ShortToLongFileName(const String &S)
+{
+    String l, s;
+    if (!FindNames(S, l, s))
+        return String();
+    return l.empty() ? s : l;
+}
+
+String LongToShortFileName(const String &S)
+{
+    String l, s;
+    if (!FindNames(S, l, s))
+        return String();
+    return s.empty() ? l : s;
+}
+
+String ShortToLongPath(const String &S) { return ConvertPath(S, ShortToLongFileName); }
+String LongToShortPath(const String &S) { return ConvertPath(S, LongToShortFileName); }
+
+std::int64_t GetFileSize(const String &S)
+{
+    DWORD n = GetFullPathNameA(S.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return -1;
+    String full(n, '\0');
+    n = GetFullPathNameA(S.c_str(), n, full.data(), nullptr);
+    full.resize(n);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(full.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool ekCreateDir(const String &S) { return CreateDirectoryA(S.c_str(), nullptr) != 0; }
+bool ekRemoveDir(const String &S) { return RemoveDirectoryA(S.c_str()) != 0; }
+bool ekDeleteFile(const String &S) { return DeleteFileA(S.c_str()) != 0; }
+
+bool ekCopyFile(const String &Src, const String &Dst, bool FailIfExists)
+{
+    return CopyFileA(Src.c_str(), Dst.c_str(), FailIfExists) != 0;
+}
+
+unsigned ekFileSetAttr(const String &S, unsigned Attr)
+{
+    return SetFileAttributesA(S.c_str(), Attr) ? 0 : GetLastError();
+}
+
+unsigned ekFileGetAttr(const String &S) { return GetFileAttributesA(S.c_str()); }
+
+// ---- The program itself ---------------------------------------------------
+
+namespace {
+String ModuleFileName()
+{
+    String name(MAX_PATH, '\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0)
+            return String();
+        if (n < name.size()) {
+            name.resize(n);
+            return name;
+        }
+        name.resize(name.size() * 2); // cut short: try a larger buffer
+    }
+}
+} // namespace
+
+String GetAppPath()
+{
+    String name = ModuleFileName();
+    size_t cut = name.find_last_of("\\/:");
+    return cut == String::npos ? String() : name.substr(0, cut + 1);
+}
+
+String GetAppName()
+{
+    String name = ModuleFileName();
+    size_t cut = name.find_last_of("\\/:");
+    if (cut != String::npos)
+        name.erase(0, cut + 1);
+    size_t dot = name.rfind('.');
+    if (dot != String::npos)
+        name.erase(dot);
+    if (!name.empty())
+        CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+// ---- Message boxes --------------------------------------------------------
+
+void ShowWarning(const String &S) { sMessageDlg(S, mtWarning, {mbOK}, 0); }
+void ShowError(const String &S) { sMessageDlg(S, mtError, {mbOK}, 0); }
+
+bool CustomRequest(const String &S)
+{
+    return sMessageDlg(S, mtConfirmation, {mbYes, mbNo}, 0) == IDYES;
+}
+
+bool DeleteRequest() { return CustomRequest("Delete this item?"); }
+void Alert() { ShowWarning("Alert"); }
+void Alert(const String &S) { ShowWarning(S); }
+void Alert(int N) { ShowWarning(std::to_string(N)); }
+
+// ---- The running system ---------------------------------------------------
+
+int GetCaptionFontSize()
+{
+    NONCLIENTMETRICSA ncm;
+    std::memset(&ncm, 0, sizeof(ncm));
+    ncm.cbSize = sizeof(ncm);
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+        return 0;
+    return ncm.lfCaptionFont.lfHeight;
+}
+
+bool IsNTFamilyVersion(unsigned Major, unsigned Minor)
+{
+    return Major > 5 || (Major == 5 && Minor >= 1);
+}
+
+bool IsNTFamily()
+{
+    OSVERSIONINFOA info;
+    std::memset(&info, 0, sizeof(info));
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExA(&info))
+        return false;
+#pragma GCC diagnostic pop
+    return IsNTFamilyVersion(info.dwMajorVersion, info.dwMinorVersion);
+}
+
+bool IsIDERunning() { return IsDebuggerPresent() != 0; }
+
+String GetSystemDir()
+{
+    char buffer[1024];
+    UINT n = GetSystemDirectoryA(buffer, sizeof(buffer));
+    if (n == 0 || n >= sizeof(buffer))
+        return String();
+    return String(buffer, n);
+}
+
+void Delay(unsigned Ms)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < Ms) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    }
 }

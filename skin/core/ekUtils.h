@@ -92,3 +92,59 @@ bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase);
 String CorrectString(const String &S);
 String OemToAnsiStr(const String &S);
 bool ekSameText(const String &A, const String &B);
+
+// ---- Paths, folders and files ---------------------------------------------
+
+// S with a trailing "\": empty stays empty, a final "/" becomes "\", a single
+// character (a drive letter) gets ":\".
+String NormalDir(const String &S);
+bool DirExists(const String &S);
+// Not empty and free of < > " | * ? /.
+bool ValidFileName(const String &S);
+// The long (short 8.3) name of the last component of S; empty when S does not exist.
+String ShortToLongFileName(const String &S);
+String LongToShortFileName(const String &S);
+// Every component of S converted; a component that does not exist becomes empty.
+String ShortToLongPath(const String &S);
+String LongToShortPath(const String &S);
+// The size of a file, -1 when it is not found.
+std::int64_t GetFileSize(const String &S);
+bool ekCreateDir(const String &S);
+bool ekRemoveDir(const String &S);
+bool ekDeleteFile(const String &S);
+bool ekCopyFile(const String &Src, const String &Dst, bool FailIfExists);
+// 0 on success, else the system error code.
+unsigned ekFileSetAttr(const String &S, unsigned Attr);
+// The attributes, or 0xFFFFFFFF when there is no such file.
+unsigned ekFileGetAttr(const String &S);
+
+// ---- The program itself ---------------------------------------------------
+
+// The folder of the program file, with its trailing backslash.
+String GetAppPath();
+// The program file's name without folder and extension, in lower case.
+String GetAppName();
+
+// ---- Message boxes --------------------------------------------------------
+
+void ShowWarning(const String &S);
+void ShowError(const String &S);
+// True when Yes was chosen.
+bool CustomRequest(const String &S);
+bool DeleteRequest();
+void Alert();
+void Alert(const String &S);
+void Alert(int N);
+
+// ---- The running system ---------------------------------------------------
+
+// The caption font's height from the non-client metrics; 0 when the query fails.
+int GetCaptionFontSize();
+// Windows 5.1 and later.
+bool IsNTFamily();
+bool IsNTFamilyVersion(unsigned Major, unsigned Minor);
+// True when a debugger is attached.
+bool IsIDERunning();
+String GetSystemDir();
+// Processes pending messages of this thread until Ms milliseconds have passed.
+void Delay(unsigned Ms);
