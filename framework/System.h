@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -54,6 +55,36 @@ DECLARE_EXCEPTION(EOSError, Exception);
 DECLARE_EXCEPTION(EAbort, Exception);
 DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 DECLARE_EXCEPTION(EInvalidPointer, Exception);
+
+// A small set of enumeration values (up to 64 elements), the usual "set of".
+template <typename E> class TSet {
+public:
+    constexpr TSet() = default;
+    constexpr TSet(std::initializer_list<E> items)
+    {
+        for (E e : items)
+            bits_ |= Bit(e);
+    }
+    static constexpr TSet FromBits(std::uint64_t bits)
+    {
+        TSet s;
+        s.bits_ = bits;
+        return s;
+    }
+    constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
+    constexpr TSet &Include(E e) { bits_ |= Bit(e); return *this; }
+    constexpr TSet &Exclude(E e) { bits_ &= ~Bit(e); return *this; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr std::uint64_t Bits() const { return bits_; }
+    constexpr TSet operator+(TSet o) const { return FromBits(bits_ | o.bits_); }
+    constexpr TSet operator-(TSet o) const { return FromBits(bits_ & ~o.bits_); }
+    constexpr TSet operator*(TSet o) const { return FromBits(bits_ & o.bits_); }
+    constexpr bool operator==(const TSet &o) const = default;
+
+private:
+    static constexpr std::uint64_t Bit(E e) { return std::uint64_t(1) << static_cast<unsigned>(e); }
+    std::uint64_t bits_ = 0;
+};
 
 // An event: an object and one of its member functions, empty by default.
 // Events compare equal when they name the same object and the same member
