@@ -30,6 +30,8 @@ using TComponentState = TSet<TComponentStateItem>;
 
 enum TOperation { opInsert, opRemove };
 
+class TReader;
+
 class TComponent : public TPersistent {
 public:
     DECLARE_CLASSNAME(TComponent)
@@ -63,6 +65,18 @@ public:
     // the constructor has finished, so virtual calls reach the final class.
     virtual void AfterConstruction() {}
     virtual void BeforeDestruction();
+
+    // Streaming hooks of the form reader. A component that lives inside another
+    // one (a control in its parent, a menu item in its menu) answers HasParent
+    // true; the reader then passes it the enclosing component's GetChildParent()
+    // through SetParentComponent before it reads the component's properties.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent *GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent *Value) {}
+    virtual TComponent *GetChildParent() { return this; }
+    // Reads this component's properties and child components (defined in
+    // FormReader.cpp); an override may work around the inherited reading.
+    virtual void ReadState(TReader *Reader);
 
     // Loading protocol of the form reader.
     virtual void Loaded();

@@ -66,6 +66,39 @@ const auto registeredComponent = RegisterClassInfo<TComponent, TPersistent>("TCo
     .Stored(false)
     .Int("Tag", &TComponent::Tag, &TComponent::Tag, 0);
 const auto registeredBoolean = RegisterEnum<bool>("Boolean", {"False", "True"});
+
+std::vector<String> StringsLines(TStrings &Strings)
+{
+    std::vector<String> lines;
+    lines.reserve(static_cast<size_t>(Strings.Count()));
+    for (int i = 0; i < Strings.Count(); ++i)
+        lines.push_back(Strings.Strings(i));
+    return lines;
+}
+
+void SetStringsLines(TStrings &Strings, const std::vector<String> &Lines)
+{
+    Strings.BeginUpdate();
+    try {
+        Strings.Clear();
+        for (const String &line : Lines)
+            Strings.Add(line);
+    } catch (...) {
+        Strings.EndUpdate();
+        throw;
+    }
+    Strings.EndUpdate();
+}
+
+// A string list's lines are its published "Strings" (a form writes
+// `Items.Strings = ( ... )`).
+const auto registeredStrings = RegisterClassInfo<TStrings, TPersistent>("TStrings")
+    .Strings("Strings", &StringsLines, &SetStringsLines);
+const auto registeredStringList = RegisterClassInfo<TStringList, TStrings>("TStringList");
+const auto registeredCollection = RegisterClassInfo<TCollection, TPersistent>("TCollection");
+const auto registeredOwnedCollection =
+    RegisterClassInfo<TOwnedCollection, TCollection>("TOwnedCollection");
+const auto registeredCollectionItem = RegisterClassInfo<TCollectionItem, TPersistent>("TCollectionItem");
 } // namespace
 
 // ---- Kinds, enumerations, sets ------------------------------------------------
