@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <vector>
 #include "System.h"
@@ -500,3 +501,100 @@ public:
 private:
     TPersistent *owner_;
 };
+
+// ---- Threads ------------------------------------------------------------------
+
+DECLARE_EXCEPTION(EThread, Exception);
+
+// A closure run on the main (UI) thread by Synchronize or Queue.
+using TThreadMethod = std::function<void()>;
+
+// The thread that started the program; Synchronize and Queue run their
+// closures there.
+extern DWORD MainThreadID;
+
+// Called (on any thread) whenever a closure has been queued for the main
+// thread, so that the application can post itself a message and call
+// CheckSynchronize from its message loop. Empty by default.
+extern std::function<void()> WakeMainThread;
+
+// Runs, on the main thread, every closure that Synchronize and Queue have
+// handed over, after waiting up to Timeout ms for the first one. Returns
+// true when something ran. Raises EThread on any other thread.
+bool CheckSynchronize(DWORD Timeout = 0);
+
+// A thread of the program. Execute runs on the new thread; an exception that
+// leaves it is kept in FatalException and handed to HandleCallbackException on
+// the main thread, so it never ends the process. OnTerminate runs on the main
+// thread once Execute is over.
+//
+// Execute is virtual, and a thread that runs while a subclass is still being
+// constructed (or already destroyed) would see a partial object: a subclass
+// with state of its own creates the thread suspended and calls Start at the
+// end of its constructor, and destroys a running thread only after Terminate
+// and WaitFor (the TThread destructor does both, but after the subclass part
+// is gone).
+class TThread : public TObject {
+public:
+    DECLARE_CLASSNAME(TThread)
+    explicit TThread(bool CreateSuspended);
+    ~TThread() override;
+
+    void Start();
+    void Resume() { Start(); }
+    // Asks Execute to stop: it sets Terminated, which Execute polls.
+    void Terminate();
+    bool Terminated() const { return terminated_.load(); }
+    // Waits for the thread to end and returns ReturnValue. On the main
+    // thread it keeps running synchronised closures while it waits, so a
+    // thread blocked in Synchronize can finish.
+    int WaitFor();
+    bool Finished() const { return finished_.load(); }
+    bool Started() const { return started_; }
+
+    bool FreeOnTerminate = false;
+    TNotifyEvent OnTerminate;
+    int ReturnValue() const { return returnValue_; }
+    // The exception that ended Execute, or nullptr.
+    std::exception_ptr FatalException() const { return fatalException_; }
+    HANDLE Handle() const { return handle_; }
+    DWORD ThreadID() const { return threadId_; }
+
+    // Runs Method on the main thread and returns when it has run; an
+    // exception it raises is raised again here. On the main thread it simply
+    // runs Method.
+    void Synchronize(const TThreadMethod &Method);
+    static void Synchronize(TThread *AThread, const TThreadMethod &Method);
+    // Hands Method to the main thread and returns at once; an exception it
+    // raises there goes to HandleCallbackException. On the main thread it
+    // runs at once, as a direct call.
+    // Closures queued for a thread are dropped when that thread is destroyed.
+    void Queue(const TThreadMethod &Method);
+    static void Queue(TThread *AThread, const TThreadMethod &Method);
+    // Drops the closures still queued for AThread.
+    static void RemoveQueuedEvents(TThread *AThread);
+
+protected:
+    virtual void Execute() = 0;
+    // Calls OnTerminate through Synchronize.
+    virtual void DoTerminate();
+    void SetReturnValue(int Value) { returnValue_ = Value; }
+
+private:
+    static unsigned __stdcall ThreadProc(void *Param);
+    HANDLE handle_ = nullptr;
+    DWORD threadId_ = 0;
+    bool started_ = false;
+    std::atomic<bool> terminated_{false};
+    std::atomic<bool> finished_{false};
+    bool skipExecute_ = false;
+    int returnValue_ = 0;
+    std::exception_ptr fatalException_;
+};
+
+// Starts ThreadFunc(Parameter) on a new thread, as CreateThread does, and
+// returns its handle (the caller closes it) or nullptr. An exception leaving
+// ThreadFunc goes to HandleCallbackException instead of ending the process.
+using TThreadFunc = int (*)(void *Parameter);
+HANDLE BeginThread(SECURITY_ATTRIBUTES *SecurityAttributes, unsigned StackSize, TThreadFunc ThreadFunc,
+                   void *Parameter, DWORD CreationFlags, DWORD &ThreadId);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -152,3 +154,22 @@ template <typename T> void FreeAndNil(T *&object)
     object = nullptr;
     delete doomed;
 }
+
+// ---- Exceptions caught at the edge of a callback ---------------------------------
+
+// No exception may cross a window, hook or timer procedure or a thread entry:
+// those catch it and hand it here. Sender is the object whose code raised it
+// (or nullptr).
+using TExceptionHandler = std::function<void(TObject *Sender, std::exception_ptr E)>;
+
+// The application points this at its own handler (which shows the message);
+// while it is empty, HandleCallbackException writes the message to stderr and
+// to the debugger output.
+extern TExceptionHandler ApplicationHandleException;
+
+// Calls ApplicationHandleException (or the default) and never throws itself.
+void HandleCallbackException(TObject *Sender, std::exception_ptr E) noexcept;
+
+// The text of an exception: Exception::Message, std::exception::what, or a
+// fixed text for anything else.
+String ExceptionMessage(std::exception_ptr E);
