@@ -848,51 +848,21 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 // ===========================================================================
 
 namespace {
-// Whole-file reading and writing for pictures.
-std::vector<std::uint8_t> ReadWholeFile(const String &fileName)
+// The rest of a stream, from its position to its end.
+std::vector<std::uint8_t> ReadRest(TStream *stream)
 {
-    HANDLE f = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        throw EInOutError("Cannot open file \"" + fileName + "\"");
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{f};
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(f, &size) || size.QuadPart < 0)
-        throw EInOutError("Cannot read file \"" + fileName + "\"");
-    if (std::uint64_t(size.QuadPart) > MaxBitmapBytes + (64u << 20))
-        throw EInvalidGraphic("File \"" + fileName + "\" is too large for a picture");
-    std::vector<std::uint8_t> data(std::size_t(size.QuadPart));
-    std::size_t done = 0;
-    while (done < data.size()) {
-        DWORD got = 0;
-        const DWORD want = DWORD(std::min<std::size_t>(data.size() - done, 1u << 30));
-        if (!ReadFile(f, data.data() + done, want, &got, nullptr) || got == 0)
-            throw EInOutError("Cannot read file \"" + fileName + "\"");
-        done += got;
-    }
+    if (!stream)
+        throw EInvalidGraphic("No stream to read a picture from");
+    const std::int64_t rest = stream->Size() - stream->Position();
+    if (rest < 0)
+        return {};
+    // No picture this framework reads is larger than its biggest bitmap.
+    if (std::uint64_t(rest) > MaxBitmapBytes + (std::uint64_t(64) << 20))
+        throw EInvalidGraphic("Picture data too large");
+    std::vector<std::uint8_t> data(std::size_t(rest), 0);
+    if (rest > 0)
+        stream->ReadBuffer(data.data(), rest);
     return data;
-}
-
-void WriteWholeFile(const String &fileName, const std::vector<std::uint8_t> &data)
-{
-    HANDLE f = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        throw EInOutError("Cannot create file \"" + fileName + "\"");
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{f};
-    std::size_t done = 0;
-    while (done < data.size()) {
-        DWORD wrote = 0;
-        const DWORD want = DWORD(std::min<std::size_t>(data.size() - done, 1u << 30));
-        if (!WriteFile(f, data.data() + done, want, &wrote, nullptr) || wrote == 0)
-            throw EInOutError("Cannot write file \"" + fileName + "\"");
-        done += wrote;
-    }
 }
 } // namespace
 
@@ -924,15 +894,29 @@ void TGraphic::Changed()
     OnChange(this);
 }
 
+void TGraphic::LoadFromStream(TStream *Stream)
+{
+    const std::vector<std::uint8_t> data = ReadRest(Stream);
+    LoadFromBytes(data.data(), data.size());
+}
+
+void TGraphic::SaveToStream(TStream *Stream)
+{
+    const std::vector<std::uint8_t> data = SaveToBytes();
+    if (!data.empty())
+        Stream->WriteBuffer(data.data(), std::int64_t(data.size()));
+}
+
 void TGraphic::LoadFromFile(const String &FileName)
 {
-    const std::vector<std::uint8_t> data = ReadWholeFile(FileName);
-    LoadFromBytes(data.data(), data.size());
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&file);
 }
 
 void TGraphic::SaveToFile(const String &FileName)
 {
-    WriteWholeFile(FileName, SaveToBytes());
+    TFileStream file(FileName, fmCreate);
+    SaveToStream(&file);
 }
 
 // ===========================================================================
@@ -1672,7 +1656,17 @@ std::unique_ptr<Image> DecodeDib(const std::uint8_t *dib, const DibLayout &d, TP
 constexpr std::size_t kFileHeaderSize = 14;
 } // namespace
 
-void TBitmap::LoadFromBytes(const std::uint8_t *Data, std::size_t Size)
+void TBitmap::LoadFromBytes(const std::uint8_t *Data, std::size_t Size) { LoadBmp(Data, Size); }
+
+void TBitmap::LoadFromStream(TStream *Stream)
+{
+    const std::int64_t start = Stream ? Stream->Position() : 0;
+    const std::vector<std::uint8_t> data = ReadRest(Stream);
+    const std::size_t used = LoadBmp(data.data(), data.size());
+    Stream->SetPosition(start + std::int64_t(used));
+}
+
+std::size_t TBitmap::LoadBmp(const std::uint8_t *Data, std::size_t Size)
 {
     if (!Data || Size < kFileHeaderSize + 12)
         BadBitmap("truncated file");
@@ -1686,6 +1680,7 @@ void TBitmap::LoadFromBytes(const std::uint8_t *Data, std::size_t Size)
     TPixelFormat format;
     auto image = DecodeDib(Data + kFileHeaderSize, d, format);
     Replace(std::move(image), d.width, d.height, format, d.topDown);
+    return kFileHeaderSize + d.pixelOffset + d.stride * std::size_t(d.height);
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String &ResName)

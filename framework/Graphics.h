@@ -410,6 +410,10 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool Value);
 
+    // Reads the picture from the stream's position on (untrusted: every field
+    // is checked); the position ends after the picture.
+    virtual void LoadFromStream(TStream *Stream);
+    virtual void SaveToStream(TStream *Stream);
     // Reads the picture from a file's bytes (untrusted: every field is checked).
     virtual void LoadFromBytes(const std::uint8_t *Data, std::size_t Size) = 0;
     virtual std::vector<std::uint8_t> SaveToBytes() = 0;
@@ -502,6 +506,7 @@ public:
     // BMP files: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or
     // bit fields, bottom-up or top-down. Malformed, truncated or oversized
     // files raise EInvalidGraphic and leave the bitmap as it was.
+    void LoadFromStream(TStream *Stream) override;
     void LoadFromBytes(const std::uint8_t *Data, std::size_t Size) override;
     std::vector<std::uint8_t> SaveToBytes() override;
     void LoadFromResourceName(HINSTANCE Instance, const String &ResName);
@@ -519,6 +524,8 @@ public:
     struct Image; // the DIB section and its description
 
 private:
+    // Loads a BMP file's bytes; returns how many of them the file used.
+    std::size_t LoadBmp(const std::uint8_t *data, std::size_t size);
     void Replace(std::unique_ptr<Image> image, int width, int height, TPixelFormat format, bool topDown);
     friend class TBitmapCanvas;
 
