@@ -403,7 +403,12 @@ String ConvertPath(const String &S, String (*Convert)(const String &))
 {
     String p = S, result;
     for (size_t cut = p.rfind('\\'); cut != String::npos; cut = p.rfind('\\')) {
-        result = "\\" + Convert(p) + result;
+        // A component that does not exist yet (a new output folder typed by the
+        // user) stays as typed, so the path still names the same place.
+        String name = Convert(p);
+        if (name.empty())
+            name = p.substr(cut + 1);
+        result = "\\" + name + result;
         p.erase(cut);
     }
     return p + result;

@@ -104,7 +104,7 @@ bool ValidFileName(const String &S);
 // The long (short 8.3) name of the last component of S; empty when S does not exist.
 String ShortToLongFileName(const String &S);
 String LongToShortFileName(const String &S);
-// Every component of S converted; a component that does not exist becomes empty.
+// Every component of S converted; a component that does not exist stays as typed.
 String ShortToLongPath(const String &S);
 String LongToShortPath(const String &S);
 // The size of a file, -1 when it is not found.
