@@ -1,0 +1,142 @@
+// sBlendGraph: direct pixel access to 24- and 32-bit bitmaps and the blends
+// that skin painting is made of: the cross-fade of two images by one alpha, a
+// pull toward a solid colour, blends through a mask bitmap that holds a weight
+// per channel, and a soft shadow.
+//
+// Rounding: integer blends divide by 256 with a shift; floating-point blends
+// round to the nearest integer, halves to the even neighbour.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include "Graphics.h"
+#include "Types.h"
+#include "sConst.h"
+
+// Direct access to the pixels of one pf24bit bitmap. Pixel (X, Y) lies at
+// Row0 + Y * Gap + 3 * X; Gap is negative for a bottom-up bitmap.
+class TekFast24 : public TObject {
+public:
+    DECLARE_CLASSNAME(TekFast24)
+    TBitmap *Bitmap = nullptr; // not owned
+    int Width = 0;
+    int Height = 0;
+    std::ptrdiff_t Gap = 0;
+    std::uint8_t *Row0 = nullptr;
+
+    // False (and Width 0) for a bitmap smaller than 2 x 2, whose row distance
+    // cannot be measured; EInvalidGraphic "Bitmap format is not supported" for
+    // a bitmap that is not pf24bit.
+    bool Attach(TBitmap *Bmp);
+    // No bounds test: X in 0..Width-1, Y in 0..Height-1.
+    TsColor GetPixel(int X, int Y) const
+    {
+        const std::uint8_t *p = Row0 + Y * Gap + 3 * std::ptrdiff_t(X);
+        TsColor C;
+        C.R = p[2];
+        C.G = p[1];
+        C.B = p[0];
+        return C;
+    }
+    void SetPixel(int X, int Y, TsColor Value)
+    {
+        std::uint8_t *p = Row0 + Y * Gap + 3 * std::ptrdiff_t(X);
+        p[0] = Value.B;
+        p[1] = Value.G;
+        p[2] = Value.R;
+    }
+};
+
+// The same over a pf32bit bitmap (bytes B, G, R, A).
+class TekFast32 : public TObject {
+public:
+    DECLARE_CLASSNAME(TekFast32)
+    TBitmap *Bitmap = nullptr; // not owned
+    int Width = 0;
+    int Height = 0;
+    std::ptrdiff_t Gap = 0;
+    std::uint8_t *Row0 = nullptr;
+
+    bool Attach(TBitmap *Bmp);
+    TsColor GetPixel(int X, int Y) const
+    {
+        const std::uint8_t *p = Row0 + Y * Gap + 4 * std::ptrdiff_t(X);
+        TsColor C;
+        C.R = p[2];
+        C.G = p[1];
+        C.B = p[0];
+        C.A = p[3];
+        return C;
+    }
+    void SetPixel(int X, int Y, TsColor Value)
+    {
+        std::uint8_t *p = Row0 + Y * Gap + 4 * std::ptrdiff_t(X);
+        p[0] = Value.B;
+        p[1] = Value.G;
+        p[2] = Value.R;
+        p[3] = Value.A;
+    }
+};
+
+// Cross-fader of two pf24bit bitmaps: per byte
+//   d := (d * Alpha + s * (255 - Alpha) + 127) shr 8,
+// Alpha being the weight of the destination. The rectangles are half-open and
+// of the same size.
+class TekFastSum24 : public TObject {
+public:
+    DECLARE_CLASSNAME(TekFastSum24)
+    TBitmap *Src = nullptr; // not owned
+    TBitmap *Dst = nullptr; // not owned
+    int Width = 0;  // the smaller width of the two
+    int Height = 0; // the smaller height of the two
+    std::uint8_t *SrcRow0 = nullptr;
+    std::uint8_t *DstRow0 = nullptr;
+    std::ptrdiff_t SrcGap = 0;
+    std::ptrdiff_t DstGap = 0;
+    std::uint8_t Alpha = 0;
+    int DstX1 = 0, DstY1 = 0, DstX2 = 0, DstY2 = 0;
+    int SrcX1 = 0, SrcY1 = 0, SrcX2 = 0, SrcY2 = 0;
+
+    // False unless both bitmaps are at least 2 x 2.
+    bool Attach(TBitmap *ASrc, TBitmap *ADst);
+    // Cross-fades the source rectangle into the destination rectangle.
+    void BlendBitmapsRect();
+    // The same over the whole common Width x Height area.
+    void BlendBitmaps();
+};
+
+// One instance each, shared by every painter (UI thread only): attach, use and
+// let go before calling any other painting code.
+extern TekFast24 *Fast24Src;
+extern TekFastSum24 *FastSum24;
+extern TekFast32 *Fast32Src;
+
+// Whole-bitmap cross-fade of two pf24bit bitmaps of equal size, with
+// Alpha.R the weight of Dst (255 keeps Dst, 0 gives Src).
+void SumBitmaps(TBitmap *Dst, TBitmap *Src, TsColor Alpha);
+// Cross-fade of SrcRect of Src (half-open) placed at DstPoint of Dst, clipped
+// to both bitmaps.
+void SumBmpRect(TBitmap *Dst, TBitmap *Src, TsColor Alpha, TRect SrcRect, TPoint DstPoint);
+// Pulls R (inclusive) toward Color; Blend is the percentage of the pixel kept.
+void BlendColorRect(TBitmap *Bmp, TRect R, std::uint8_t Blend, TColor Color);
+// Mixes R of Src (inclusive) into Dst at (X, Y); Blend is the share of Dst
+// kept. Source pixels of TransColor (B, G, R compared) are skipped unless
+// TransColor.A is 255.
+void BlendTransRectangle(TBitmap *Dst, int X, int Y, TBitmap *Src, TRect R, double Blend,
+                         TsColor TransColor);
+// Every pixel not of TransColor (B, G, R compared) becomes
+// Round((c - col) * Blend + col).
+void BlendTransBitmap(TBitmap *Bmp, double Blend, TsColor Color, TsColor TransColor);
+// Moves each pixel toward Color by the mask pixel of the same channel: a black
+// mask gives Color, a white mask keeps the image (to within one step).
+void BlendBmpByMask(TBitmap *Bmp, TBitmap *Mask, TsColor Color);
+// Out (pf32bit) := the mix of Src1 and Src2 by the mask (or by Weight when
+// Mask is nil): 255 gives Src1, 0 gives Src2. Out's A bytes are kept.
+void SumBitmapsByMask(TBitmap *Out, TBitmap *Src1, TBitmap *Src2, TBitmap *Mask,
+                      std::uint16_t Weight);
+// Mixes Src2 into Src1 inside R (half-open) by the mask.
+void SumByMask(TBitmap *Src1, TBitmap *Src2, TBitmap *Mask, const TRect &R);
+// A soft shadow of Color over R: Color at the core, mixed there with a share
+// Transparency of the background, fading to nothing over Blur pixels at the
+// edge, with corners rounded by Radius.
+void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius);

@@ -1,0 +1,148 @@
+// sGradient: parsing and painting of section gradients.
+#include "sGradient.h"
+#include <algorithm>
+#include "SysUtils.h"
+#include "ekUtils.h"
+#include "sGraphUtils.h"
+
+namespace {
+
+const TekCharSet GradDelims{';'};
+
+// The running colour of one segment, one channel per member, kept in single
+// precision: the first pixel is Color1, every further pixel adds the step.
+struct TGradRun {
+    float R, G, B;
+    float dR, dG, dB;
+
+    static int Byte(TColor C, int Shift) { return int(std::uint32_t(C) >> Shift & 0xFF); }
+
+    TGradRun(TColor C1, TColor C2, int Steps)
+        : R(Byte(C1, 0)), G(Byte(C1, 8)), B(Byte(C1, 16)),
+          dR(float(Byte(C2, 0) - Byte(C1, 0)) / float(Steps)),
+          dG(float(Byte(C2, 8) - Byte(C1, 8)) / float(Steps)),
+          dB(float(Byte(C2, 16) - Byte(C1, 16)) / float(Steps))
+    {
+    }
+    // Writes the current colour as bytes B, G, R and moves one pixel on.
+    void Emit(std::uint8_t *Pixel)
+    {
+        Pixel[0] = std::uint8_t(RoundToEven(B));
+        Pixel[1] = std::uint8_t(RoundToEven(G));
+        Pixel[2] = std::uint8_t(RoundToEven(R));
+        R += dR;
+        G += dG;
+        B += dB;
+    }
+};
+
+void FillRow(std::uint8_t *Row, int FromX, int ToX, const std::uint8_t Color[3])
+{
+    for (int x = FromX; x <= ToX; ++x) {
+        Row[3 * x] = Color[0];
+        Row[3 * x + 1] = Color[1];
+        Row[3 * x + 2] = Color[2];
+    }
+}
+
+// Mode 0: the colour changes from row to row; each row is one colour.
+void PaintRows(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetY)
+{
+    const int LastRow = R.Bottom - 1;
+    const int LastCol = R.Right - 1;
+    const int Count = int(Gradient.size());
+    int s = R.Top + OffsetY;
+    for (int k = 0; k < Count; ++k) {
+        const TsGradPie &Pie = Gradient[k];
+        int e = (R.Height() + OffsetY) * Pie.Percent / 100 + s;
+        if (e > LastRow || k == Count - 1)
+            e = LastRow;
+        if (e > s) {
+            TGradRun Run(Pie.Color1, Pie.Color2, e - s);
+            for (int y = s; y <= e; ++y) {
+                std::uint8_t Color[3];
+                Run.Emit(Color);
+                if (y >= R.Top) // an offset may start the run above R
+                    FillRow(static_cast<std::uint8_t *>(Bmp->ScanLine(y)), R.Left, LastCol, Color);
+            }
+        }
+        s = e;
+    }
+}
+
+// Mode 1: the colour changes from column to column and every row is the same,
+// so the row is laid out once and copied into each row of R.
+void PaintColumns(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient)
+{
+    const int LastCol = R.Right - 1;
+    const int Count = int(Gradient.size());
+    std::vector<std::uint8_t> Line(std::size_t(R.Right) * 3);
+    int First = -1, Last = -1; // the painted columns (one unbroken run)
+    int s = R.Left;
+    const double Unit = R.Width() / 100.0;
+    for (int k = 0; k < Count; ++k) {
+        const TsGradPie &Pie = Gradient[k];
+        int e = RoundToEven(Pie.Percent * Unit + s);
+        if (e > LastCol || k == Count - 1)
+            e = LastCol;
+        if (e > s) {
+            TGradRun Run(Pie.Color1, Pie.Color2, e - s);
+            for (int x = s; x <= e; ++x)
+                Run.Emit(&Line[std::size_t(x) * 3]);
+            if (First < 0)
+                First = s;
+            Last = e;
+        }
+        s = e;
+    }
+    if (First < 0)
+        return;
+    const std::size_t Bytes = std::size_t(Last - First + 1) * 3;
+    for (int y = R.Top; y < R.Bottom; ++y) {
+        auto *Row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
+        std::copy_n(&Line[std::size_t(First) * 3], Bytes, Row + std::size_t(First) * 3);
+    }
+}
+
+} // namespace
+
+void PrepareGradArray(const String &Data, TsGradArray &Gradient)
+{
+    Gradient.clear(); // a description that fails to parse leaves no gradient
+    TsGradArray Result;
+    const int Count = WordCount(Data, GradDelims) / 5;
+    Result.reserve(std::size_t(Count));
+    for (int k = 0; k < Count; ++k) {
+        auto Word = [&](int j) { return StrToInt(ExtractWord(5 * k + j, Data, GradDelims)); };
+        TsGradPie Pie;
+        Pie.Color1 = Word(1);
+        Pie.Color2 = Word(2);
+        // A share is 0..100 percent whatever the skin file says.
+        Pie.Percent = std::uint8_t(std::clamp(Word(3), 0, 100));
+        Pie.Mode = Word(4);
+        Result.push_back(Pie);
+    }
+    Gradient = std::move(Result);
+}
+
+void PaintGrad(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetX, int OffsetY)
+{
+    if (!Bmp || Gradient.empty() || Bmp->PixelFormat() != pf24bit)
+        return;
+    TRect Clip(std::max<LONG>(R.Left, 0), std::max<LONG>(R.Top, 0),
+               std::min<LONG>(R.Right, Bmp->Width()), std::min<LONG>(R.Bottom, Bmp->Height()));
+    if (Clip.IsEmpty())
+        return;
+    switch (Gradient[0].Mode) {
+    case 0: PaintRows(Bmp, Clip, Gradient, OffsetY); break;
+    case 1: PaintColumns(Bmp, Clip, Gradient); break;
+    default: break;
+    }
+}
+
+void PaintGrad(TBitmap *Bmp, const TRect &R, const String &Data)
+{
+    TsGradArray Gradient;
+    PrepareGradArray(Data, Gradient);
+    PaintGrad(Bmp, R, Gradient, 0, 0);
+}
