@@ -60,7 +60,7 @@ TEST(PrepareGradArray, AWordThatIsNoIntegerRaises)
 {
     TsGradArray G;
     PrepareGradArray("1;2;3;0;0", G);
-    EXPECT_THROW(PrepareGradArray("1;2;x3;0;0", G), EConvertError);
+    EXPECT_THROW(PrepareGradArray("1;2;red;0;0", G), EConvertError);
     EXPECT_TRUE(G.empty());
 }
 
