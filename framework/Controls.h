@@ -1,0 +1,680 @@
+// Controls: the control classes and their message model.
+//
+// Every control has a replaceable WindowProc (an event bound to its virtual
+// WndProc by default). Perform hands a message to WindowProc; WndProc does the
+// generic work (mouse enter and leave, hints, graphic children) and Dispatch
+// sends each message to the one small named handler of its number; what no
+// handler takes reaches DefaultHandler, which for a windowed control is the
+// native class procedure (DefWndProc).
+//
+// A windowed control's window class is the control's class name ("TButton");
+// a control that wraps a system class superclasses it ("TButton" over
+// "BUTTON"). The window is attached to its control from its very first
+// message, so WindowProc sees WM_NCCREATE and WM_CREATE as well.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "Classes.h"
+#include "Graphics.h"
+#include "Messages.h"
+#include "System.h"
+#include "Types.h"
+
+class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+
+// ---- Enumerations and sets ---------------------------------------------------
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+using TAlignSet = TSet<TAlign>;
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TControlStyleItem {
+    csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
+    csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight,
+    csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector,
+    csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground, csPannable,
+    csAlignWithMargins, csGestures, csPaintBlackOpaqueOnGlass, csOverrideStylePaint
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+// The states of a control. csCreating is the component state's element (the
+// same name in both sets); TControlState accepts it beside its own items.
+enum TControlStateItem {
+    csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
+    csControlCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking,
+    csDesignerHide, csPanning, csRecreating, csAligning, csGlassPaint, csPrintClient
+};
+class TControlState : public TSet<TControlStateItem> {
+public:
+    using TSet<TControlStateItem>::TSet;
+    using TSet<TControlStateItem>::Contains;
+    using TSet<TControlStateItem>::Include;
+    using TSet<TControlStateItem>::Exclude;
+    TControlState(TSet<TControlStateItem> s) : TSet<TControlStateItem>(s) {}
+    // csCreating (a component state name) stands for the control's creation.
+    bool Contains(TComponentStateItem) const { return Contains(csControlCreating); }
+    TControlState &Include(TComponentStateItem) { Include(csControlCreating); return *this; }
+    TControlState &Exclude(TComponentStateItem) { Exclude(csControlCreating); return *this; }
+};
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// Border of a form; controls use the first two (TBorderStyle).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = TSet<TBevelEdge>;
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TImeMode { imDisable, imClose, imOpen, imDontCare };
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+constexpr TModalResult mrAbort = IDABORT;
+constexpr TModalResult mrRetry = IDRETRY;
+constexpr TModalResult mrIgnore = IDIGNORE;
+constexpr TModalResult mrYes = IDYES;
+constexpr TModalResult mrNo = IDNO;
+constexpr TModalResult mrAll = mrNo + 1;
+constexpr TModalResult mrNoToAll = mrAll + 1;
+constexpr TModalResult mrYesToAll = mrNoToAll + 1;
+constexpr TModalResult mrClose = mrYesToAll + 1;
+
+// ---- Events --------------------------------------------------------------------
+
+using TMouseEvent = TEvent<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = TEvent<void(TObject *Sender, Word &Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject *Sender, char &Key)>;
+using TContextPopupEvent = TEvent<void(TObject *Sender, TPoint MousePos, bool &Handled)>;
+using TMouseWheelEvent = TEvent<void(TObject *Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool &Handled)>;
+using TCanResizeEvent = TEvent<void(TObject *Sender, int &NewWidth, int &NewHeight, bool &Resize)>;
+using TConstrainedResizeEvent = TEvent<void(TObject *Sender, int &MinWidth, int &MinHeight, int &MaxWidth, int &MaxHeight)>;
+
+// The shift state of a key or mouse message (its key data or button flags).
+TShiftState KeysToShiftState(WORD Keys);
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+// The shift state of the keyboard now.
+TShiftState GetShiftState();
+
+// ---- Size constraints -------------------------------------------------------------
+
+// Minimum and maximum width and height of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TSizeConstraints)
+    explicit TSizeConstraints(class TControl *Control) : control_(Control) {}
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    void SetMinWidth(int Value);
+    void SetMinHeight(int Value);
+    void SetMaxWidth(int Value);
+    void SetMaxHeight(int Value);
+    TControl *Control() const { return control_; }
+    void Assign(TPersistent *Source) override;
+    TPersistent *GetOwner() override;
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+    TControl *control_;
+    int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+};
+
+// ---- Window creation parameters -------------------------------------------------
+
+struct TCreateParams {
+    String Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    void *Param = nullptr;
+    WNDCLASSA WindowClass = {};
+    String WinClassName;
+};
+
+// ---- TControl -------------------------------------------------------------------------
+
+class TControl : public TComponent {
+public:
+    DECLARE_CLASSNAME(TControl)
+    explicit TControl(TComponent *AOwner);
+    ~TControl() override;
+
+    // -- the message model
+    // The replaceable handler Perform and the window procedure call; bound to
+    // WndProc until someone installs another (and maybe chains to the old one).
+    TWndMethod WindowProc;
+    virtual void WndProc(TMessage &Message);
+    // Sends one message to the handler of its number (or DefaultHandler).
+    virtual void Dispatch(TMessage &Message);
+    virtual void DefaultHandler(TMessage &Message);
+    LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+
+    // -- parent and geometry
+    TWinControl *Parent() const { return parent_; }
+    virtual void SetParent(TWinControl *AParent);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int Value) { SetBounds(Value, top_, width_, height_); }
+    void SetTop(int Value) { SetBounds(left_, Value, width_, height_); }
+    void SetWidth(int Value) { SetBounds(left_, top_, Value, height_); }
+    void SetHeight(int Value) { SetBounds(left_, top_, width_, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
+    void SetBoundsRect(const TRect &R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    virtual TRect ClientRect();
+    int ClientWidth() { return ClientRect().Width(); }
+    int ClientHeight() { return ClientRect().Height(); }
+    virtual void SetClientWidth(int Value);
+    virtual void SetClientHeight(int Value);
+    void SetClientSize(int W, int H) { SetClientWidth(W); SetClientHeight(H); }
+    // The screen position of the client area's top-left corner.
+    virtual TPoint ClientOrigin();
+    TPoint ClientToScreen(const TPoint &Point);
+    TPoint ScreenToClient(const TPoint &Point);
+    TPoint ClientToParent(const TPoint &Point, TWinControl *AParent = nullptr);
+    TPoint ParentToClient(const TPoint &Point, TWinControl *AParent = nullptr);
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints *Constraints() const { return constraints_.get(); }
+    void SetConstraints(TSizeConstraints *Value) { constraints_->Assign(Value); }
+    bool AutoSize() const { return autoSize_; }
+    virtual void SetAutoSize(bool Value);
+    // Lets the control fit its size to its content (AutoSize).
+    virtual void AdjustSize();
+    virtual bool CanAutoSize(int &NewWidth, int &NewHeight) { return false; }
+    virtual bool CanResize(int &NewWidth, int &NewHeight);
+
+    // -- visibility, enabling, text
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool Value);
+    void Show();
+    void Hide() { SetVisible(false); }
+    // Visible, and so are all its parents (for a windowed control: its window
+    // is on screen).
+    virtual bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool Value);
+    String Caption() { return GetText(); }
+    void SetCaption(const String &Value) { SetText(Value); }
+    String Text() { return GetText(); }
+    void SetText(const String &Value);
+    // The text through WM_GETTEXT (the window's text for a windowed control).
+    String GetText();
+    bool IsRightToLeft() const { return false; }
+    TBiDiMode BiDiMode() const { return bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return false; }
+    bool UseRightToLeftReading() const { return false; }
+    // The DrawText flags for the control's reading order (left to right here).
+    UINT DrawTextBiDiModeFlags(UINT Flags) const { return Flags; }
+    UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+
+    // -- colour and font (inherited from the parent while Parent* is set)
+    TColor Color() const { return color_; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool Value);
+    TFont *Font() const { return font_.get(); }
+    void SetFont(TFont *Value) { font_->Assign(Value); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool Value);
+
+    // -- hints and menus
+    const String &Hint() const { return hint_; }
+    void SetHint(const String &Value) { hint_ = Value; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool Value);
+    TPopupMenu *PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu *Value);
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor Value);
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int Value) { helpContext_ = Value; }
+
+    // -- style and state
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
+    TControlState ControlState() const { return controlState_; }
+    void SetControlState(TControlState Value) { controlState_ = Value; }
+    bool MouseCapture() const;
+    void SetMouseCapture(bool Value);
+    // The mouse is over this control (between CM_MOUSEENTER and CM_MOUSELEAVE).
+    bool MouseInControl() const { return mouseInControl_; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind Value) { dragKind_ = Value; }
+    bool IsControl() const { return false; }
+
+    // -- painting
+    virtual void Invalidate();
+    virtual void Update();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
+    virtual void SetZOrder(bool TopMost);
+
+    // -- mouse and keyboard behaviour
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void Resize();
+    // Where the control's popup menu shows up for WM_CONTEXTMENU.
+    virtual void DoContextPopup(TPoint MousePos, bool &Handled);
+
+    void Loaded() override;
+
+    // The control's part in the hint machinery: the hint shown for it.
+    virtual String GetHint() const { return hint_; }
+    // True when hints are on for this control (its own ShowHint or, with
+    // ParentShowHint, its parent's).
+    bool EffectiveShowHint() const;
+
+    // -- events
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+
+    // -- message handlers (one per message number; overriders call the base)
+    virtual void WMLButtonDown(TMessage &Message);
+    virtual void WMLButtonUp(TMessage &Message);
+    virtual void WMLButtonDblClk(TMessage &Message);
+    virtual void WMRButtonDown(TMessage &Message);
+    virtual void WMRButtonUp(TMessage &Message);
+    virtual void WMMButtonDown(TMessage &Message);
+    virtual void WMMButtonUp(TMessage &Message);
+    virtual void WMMouseMove(TMessage &Message);
+    virtual void WMCancelMode(TMessage &Message);
+    virtual void WMContextMenu(TMessage &Message);
+    virtual void CMEnabledChanged(TMessage &Message);
+    virtual void CMVisibleChanged(TMessage &Message);
+    virtual void CMFontChanged(TMessage &Message);
+    virtual void CMColorChanged(TMessage &Message);
+    virtual void CMParentFontChanged(TMessage &Message);
+    virtual void CMParentColorChanged(TMessage &Message);
+    virtual void CMParentShowHintChanged(TMessage &Message);
+    virtual void CMTextChanged(TMessage &Message);
+    virtual void CMMouseEnter(TMessage &Message);
+    virtual void CMMouseLeave(TMessage &Message);
+    virtual void CMHitTest(TMessage &Message);
+    virtual void CMHintShow(TMessage &Message);
+
+protected:
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+    virtual void FontChanged(TObject *Sender);
+    virtual void ConstraintsChanged(TObject *Sender);
+    virtual void DoConstrainedResize(int &NewWidth, int &NewHeight);
+    // Anchor bookkeeping: the distances kept to the parent's sides.
+    void UpdateAnchorRules();
+    void RequestAlign();
+    void InvalidateControl(bool IsVisible, bool IsOpaque);
+    virtual void VisibleChanging() {}
+    virtual void SetTextBuf(const String &Value);
+
+    friend class TWinControl;
+    friend class TApplication;
+    friend class TCustomForm;
+
+    TControlStyle controlStyle_;
+    TControlState controlState_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    String text_; // the caption of a windowless control
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clWindow;
+    bool parentColor_ = true;
+    bool parentFont_ = true;
+
+private:
+    void MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double);
+    void MouseUpMessage(TMouseButton Button, TMessage &Message);
+
+    TWinControl *parent_ = nullptr;
+    TAlign align_ = alNone;
+    TAnchors anchors_ = {akLeft, akTop};
+    // The bounds the anchors work from, and the parent's client size then.
+    TRect anchorRules_;
+    TSize originalParentSize_;
+    bool anchorRulesValid_ = false;
+    std::unique_ptr<TSizeConstraints> constraints_;
+    bool autoSize_ = false;
+    std::unique_ptr<TFont> font_;
+    bool fontFromParent_ = false;
+    String hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TPopupMenu *popupMenu_ = nullptr;
+    TCursor cursor_ = crDefault;
+    int helpContext_ = 0;
+    bool mouseInControl_ = false;
+    TDragMode dragMode_ = dmManual;
+    TDragKind dragKind_ = dkDrag;
+};
+
+// ---- TWinControl -------------------------------------------------------------------------
+
+class TWinControl : public TControl {
+public:
+    DECLARE_CLASSNAME(TWinControl)
+    explicit TWinControl(TComponent *AOwner);
+    ~TWinControl() override;
+
+    // -- the window
+    // The window, created (with its parents') on first use.
+    HWND Handle();
+    // The window if it exists, without creating it.
+    HWND WindowHandle() const { return handle_; }
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    void HandleNeeded();
+    // A window to be the parent when the control has no parent control.
+    HWND ParentWindow() const { return parentWindow_; }
+    void SetParentWindow(HWND Value);
+    virtual void CreateParams(TCreateParams &Params);
+    // Makes the class of Params a superclass of the system class ClassName.
+    void CreateSubClass(TCreateParams &Params, const char *ClassName);
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams &Params);
+    virtual void CreateHandle();
+    virtual void DestroyHandle();
+    virtual void DestroyWnd();
+    virtual void DestroyWindowHandle();
+    // Destroys the window and creates it again (styles changed).
+    void RecreateWnd();
+    // The native window procedure of the class (what the framework does not
+    // handle goes there).
+    virtual void DefWndProc(TMessage &Message);
+    void DefaultHandler(TMessage &Message) override;
+    void WndProc(TMessage &Message) override;
+    void Dispatch(TMessage &Message) override;
+    // The entry from the window procedure: WindowProc, exceptions handed to
+    // the application.
+    LRESULT MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam);
+
+    // -- children
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl *Controls(int Index) const;
+    void InsertControl(TControl *AControl);
+    void RemoveControl(TControl *AControl);
+    bool ContainsControl(TControl *Control) const;
+    TControl *ControlAtPos(const TPoint &Pos, bool AllowDisabled, bool AllowWinControls = false);
+    TControl *FindChildControl(const String &ControlName) const;
+    // Sends the message to every child (stops at the first that answers).
+    void Broadcast(TMessage &Message);
+    // Performs the message on every child.
+    void NotifyControls(UINT Msg);
+    void SetChildOrder(TComponent *Child, int Order);
+    void GetTabOrderList(std::vector<TWinControl *> &List);
+
+    // -- layout
+    virtual void AlignControls(TControl *AControl, TRect &Rect);
+    virtual void AdjustClientRect(TRect &Rect);
+    void Realign();
+    void DisableAlign() { ++alignLevel_; }
+    void EnableAlign();
+    bool AlignDisabled() const { return alignLevel_ > 0; }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    TRect ClientRect() override;
+    TPoint ClientOrigin() override;
+    void ScrollBy(int DeltaX, int DeltaY);
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int Value);
+
+    // -- focus and keyboard
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool Value);
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    virtual bool CanFocus();
+    virtual bool Focused();
+    virtual void SetFocus();
+    void SelectFirst();
+    void SelectNext(TWinControl *CurControl, bool GoForward, bool CheckTabStop);
+    TWinControl *FindNextControl(TWinControl *CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+    virtual void KeyDown(Word &Key, TShiftState Shift);
+    virtual void KeyUp(Word &Key, TShiftState Shift);
+    virtual void KeyPress(char &Key);
+    bool DoKeyDown(TMessage &Message);
+    bool DoKeyUp(TMessage &Message);
+    bool DoKeyPress(TMessage &Message);
+    virtual void DoEnter();
+    virtual void DoExit();
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool Value) { parentCtl3D_ = Value; }
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
+    TBrush *Brush() { return brush_.get(); }
+
+    // -- painting
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    // Paints the control and its windowed children into DC with the control's
+    // top-left corner at (X, Y).
+    void PaintTo(HDC DC, int X, int Y);
+    // Paints the windowless children (from First on, all when nullptr).
+    void PaintControls(HDC DC, TControl *First);
+    virtual void PaintWindow(HDC DC);
+    void PaintHandler(TMessage &Message);
+    void SetZOrder(bool TopMost) override;
+    bool Showing() const override { return showing_; }
+    void SetParent(TWinControl *AParent) override;
+    void Loaded() override;
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TMouseWheelEvent OnMouseWheel;
+
+    // -- message handlers
+    virtual void WMPaint(TMessage &Message);
+    virtual void WMEraseBkgnd(TMessage &Message);
+    virtual void WMWindowPosChanged(TMessage &Message);
+    virtual void WMSize(TMessage &Message);
+    virtual void WMSetFocus(TMessage &Message);
+    virtual void WMKillFocus(TMessage &Message);
+    virtual void WMCommand(TMessage &Message);
+    virtual void WMNotify(TMessage &Message);
+    virtual void WMDrawItem(TMessage &Message);
+    virtual void WMMeasureItem(TMessage &Message);
+    virtual void WMDeleteItem(TMessage &Message);
+    virtual void WMCompareItem(TMessage &Message);
+    virtual void WMCtlColor(TMessage &Message);
+    virtual void WMScroll(TMessage &Message);
+    virtual void WMKeyDown(TMessage &Message);
+    virtual void WMKeyUp(TMessage &Message);
+    virtual void WMChar(TMessage &Message);
+    virtual void WMSysKeyDown(TMessage &Message);
+    virtual void WMSetCursor(TMessage &Message);
+    virtual void WMMouseLeave(TMessage &Message);
+    virtual void WMMouseWheel(TMessage &Message);
+    virtual void WMNCDestroy(TMessage &Message);
+    virtual void WMSetText(TMessage &Message);
+    virtual void CNKeyDown(TMessage &Message);
+    virtual void CNKeyUp(TMessage &Message);
+    virtual void CNChar(TMessage &Message);
+    virtual void CNSysKeyDown(TMessage &Message);
+    virtual void CNSysChar(TMessage &Message);
+    virtual void CNCtlColor(TMessage &Message);
+    virtual void CMDialogKey(TMessage &Message);
+    virtual void CMDialogChar(TMessage &Message);
+    virtual void CMFocusChanged(TMessage &Message);
+    virtual void CMShowingChanged(TMessage &Message);
+    virtual void CMEnter(TMessage &Message);
+    virtual void CMExit(TMessage &Message);
+    virtual void CMRecreateWnd(TMessage &Message);
+    virtual void CMInvalidate(TMessage &Message);
+    virtual void CMControlListChange(TMessage &Message);
+    virtual void CMCancelMode(TMessage &Message);
+    void CMEnabledChanged(TMessage &Message) override;
+    void CMVisibleChanged(TMessage &Message) override;
+    void CMFontChanged(TMessage &Message) override;
+    void CMColorChanged(TMessage &Message) override;
+
+protected:
+    // Updates Showing (and the window's visibility) after a change of Visible
+    // or of the parent's showing state.
+    void UpdateShowing();
+    // Whether the control should be showing now (visible, loaded, and its
+    // parent showing).
+    virtual bool ShouldShow() const;
+    void UpdateControlState();
+    // Reads the window's position and size back into Left, Top, Width, Height.
+    void UpdateBounds();
+    virtual void DoAlign(TRect &Rect);
+    void AlignAnchored(TControl *Control);
+    bool IsControlMouseMsg(TMessage &Message);
+    void TrackMouse(TControl *Target);
+    bool HasGraphicChildren() const;
+    // The native procedure of the class (DefWindowProcA for own classes).
+    WNDPROC defWndProc_ = nullptr;
+    bool nativeClass_ = false;
+
+    friend class TControl;
+    friend class TCustomForm;
+    friend class TApplication;
+    friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
+    void AttachHandle(HWND Wnd);
+    void DetachHandle();
+
+    HWND handle_ = nullptr;
+    bool showing_ = false;
+
+private:
+    std::vector<TControl *> controls_;   // all children, in z-order (bottom first)
+    std::vector<TWinControl *> tabList_; // windowed children in tab order
+    HWND parentWindow_ = nullptr;
+    int alignLevel_ = 0;
+    bool alignPending_ = false;
+    bool tabStop_ = false;
+    int borderWidth_ = 0;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    bool doubleBuffered_ = false;
+    bool trackingMouse_ = false;
+    std::unique_ptr<TBrush> brush_;
+    String savedText_;
+    int childId_ = 0;
+};
+
+// ---- TGraphicControl and TCustomControl ---------------------------------------------------
+
+// A canvas over a control's client area: the paint DC while the control paints,
+// otherwise a DC fetched on demand with GetDC (and released with FreeHandle).
+class TControlCanvas : public TCanvas {
+public:
+    DECLARE_CLASSNAME(TControlCanvas)
+    ~TControlCanvas() override;
+    TControl *Control() const { return control_; }
+    void SetControl(TControl *Value);
+    void FreeHandle();
+    void UpdateTextFlags() {}
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl *control_ = nullptr;
+    HDC ownDC_ = nullptr;
+    HWND ownWnd_ = nullptr;
+};
+
+// A windowless control: its parent paints it (WM_PAINT performed with the DC
+// in WParam, the origin moved to the control's corner).
+class TGraphicControl : public TControl {
+public:
+    DECLARE_CLASSNAME(TGraphicControl)
+    explicit TGraphicControl(TComponent *AOwner);
+    ~TGraphicControl() override;
+    TCanvas *Canvas() const { return canvas_.get(); }
+    virtual void Paint() {}
+    void Dispatch(TMessage &Message) override;
+    virtual void WMPaint(TMessage &Message);
+
+private:
+    std::unique_ptr<TControlCanvas> canvas_;
+};
+
+// A windowed control of its own class that paints itself on its Canvas.
+class TCustomControl : public TWinControl {
+public:
+    DECLARE_CLASSNAME(TCustomControl)
+    explicit TCustomControl(TComponent *AOwner);
+    ~TCustomControl() override;
+    TCanvas *Canvas() const { return canvas_.get(); }
+    virtual void Paint() {}
+    void PaintWindow(HDC DC) override;
+
+private:
+    std::unique_ptr<TControlCanvas> canvas_;
+};
+
+// ---- Finding controls -----------------------------------------------------------------------
+
+// The framework control that owns a window (nullptr for a foreign window).
+TWinControl *FindControl(HWND Handle);
+// The top-level form of a control (or nullptr).
+TCustomForm *GetParentForm(TControl *Control);
+// The control under a screen position (windowed or windowless).
+TControl *FindDragTarget(const TPoint &Pos, bool AllowDisabled);
+// The control that has captured the mouse (windowless ones included).
+TControl *GetCaptureControl();
+void SetCaptureControl(TControl *Control);
+// True when the native window class list offers visual styles.
+bool NewStyleControls();

@@ -1,0 +1,756 @@
+#include "Menus.h"
+#include <algorithm>
+#include <unordered_set>
+#include "Forms.h"
+
+namespace {
+
+// Every live item, so a pointer that arrives in a message can be checked.
+std::unordered_set<TMenuItem *> &LiveItems()
+{
+    static std::unordered_set<TMenuItem *> items;
+    return items;
+}
+
+// Every live popup menu (their commands come through the popup list window).
+std::vector<TPopupMenu *> &PopupMenus()
+{
+    static std::vector<TPopupMenu *> menus;
+    return menus;
+}
+
+// Command identifiers: 16 bits, as WM_COMMAND carries them.
+std::unordered_set<UINT> &UsedCommands()
+{
+    static std::unordered_set<UINT> used;
+    return used;
+}
+
+UINT AllocateCommand()
+{
+    static UINT next = 1;
+    auto &used = UsedCommands();
+    for (UINT tries = 0; tries < 0xFFFF; ++tries) {
+        UINT id = next;
+        next = next >= 0xFFFE ? 1 : next + 1;
+        if (used.insert(id).second)
+            return id;
+    }
+    throw EOutOfResources("Too many menu items");
+}
+
+void ReleaseCommand(UINT Id) { UsedCommands().erase(Id); }
+
+// The hidden window owning popup menus.
+LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    try {
+        switch (Msg) {
+        case WM_COMMAND:
+            for (TPopupMenu *menu : std::vector<TPopupMenu *>(PopupMenus()))
+                if (menu->DispatchCommand(LOWORD(WParam)))
+                    return 0;
+            break;
+        case WM_INITMENUPOPUP:
+            for (TPopupMenu *menu : std::vector<TPopupMenu *>(PopupMenus()))
+                if (menu->DispatchPopup(reinterpret_cast<HMENU>(WParam)))
+                    return 0;
+            break;
+        case WM_MEASUREITEM: {
+            auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(LParam);
+            if (mis && mis->CtlType == ODT_MENU)
+                if (TMenuItem *item = TMenuItem::FromItemData(mis->itemData)) {
+                    HDC dc = GetDC(Wnd);
+                    TCanvas canvas;
+                    canvas.SetHandle(dc);
+                    int w = static_cast<int>(mis->itemWidth), h = static_cast<int>(mis->itemHeight);
+                    try {
+                        item->MeasureItem(&canvas, w, h);
+                    } catch (...) {
+                        canvas.SetHandle(nullptr);
+                        ReleaseDC(Wnd, dc);
+                        throw;
+                    }
+                    canvas.SetHandle(nullptr);
+                    ReleaseDC(Wnd, dc);
+                    mis->itemWidth = static_cast<UINT>(std::max(w, 0));
+                    mis->itemHeight = static_cast<UINT>(std::max(h, 0));
+                    return TRUE;
+                }
+            break;
+        }
+        case WM_DRAWITEM: {
+            auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(LParam);
+            if (dis && dis->CtlType == ODT_MENU)
+                if (TMenuItem *item = TMenuItem::FromItemData(dis->itemData)) {
+                    TCanvas canvas;
+                    const int saved = SaveDC(dis->hDC);
+                    canvas.SetHandle(dis->hDC);
+                    try {
+                        item->AdvancedDrawItem(&canvas, dis->rcItem, OwnerDrawStateFromItemState(dis->itemState), false);
+                    } catch (...) {
+                        canvas.SetHandle(nullptr);
+                        RestoreDC(dis->hDC, saved);
+                        throw;
+                    }
+                    canvas.SetHandle(nullptr);
+                    RestoreDC(dis->hDC, saved);
+                    return TRUE;
+                }
+            break;
+        }
+        case WM_MENUSELECT:
+            if (Application) {
+                TMenuItem *item = nullptr;
+                if (HIWORD(WParam) & MF_POPUP) {
+                    HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(LParam), LOWORD(WParam));
+                    for (TPopupMenu *menu : PopupMenus())
+                        if ((item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle)))
+                            break;
+                } else {
+                    for (TPopupMenu *menu : PopupMenus())
+                        if ((item = menu->FindItem(LOWORD(WParam), fkCommand)))
+                            break;
+                }
+                Application->SetHint(item ? item->Hint() : String());
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        if (Application)
+            Application->HandleException(nullptr);
+        return 0;
+    }
+    return DefWindowProcA(Wnd, Msg, WParam, LParam);
+}
+
+} // namespace
+
+HWND PopupListWindow()
+{
+    static HWND wnd = nullptr;
+    if (wnd && IsWindow(wnd))
+        return wnd;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PopupListProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TPopupList";
+    RegisterClassA(&wc);
+    wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "TPopupList", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                          GetModuleHandleA(nullptr), nullptr);
+    return wnd;
+}
+
+TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState)
+{
+    TOwnerDrawState s;
+    if (ItemState & ODS_SELECTED) s.Include(odSelected);
+    if (ItemState & ODS_GRAYED) s.Include(odGrayed);
+    if (ItemState & ODS_DISABLED) s.Include(odDisabled);
+    if (ItemState & ODS_CHECKED) s.Include(odChecked);
+    if (ItemState & ODS_FOCUS) s.Include(odFocused);
+    if (ItemState & ODS_DEFAULT) s.Include(odDefault);
+    if (ItemState & ODS_HOTLIGHT) s.Include(odHotLight);
+    if (ItemState & ODS_INACTIVE) s.Include(odInactive);
+    if (ItemState & ODS_NOACCEL) s.Include(odNoAccel);
+    if (ItemState & ODS_NOFOCUSRECT) s.Include(odNoFocusRect);
+    if (ItemState & ODS_COMBOBOXEDIT) s.Include(odComboBoxEdit);
+    return s;
+}
+
+// ---- Shortcuts --------------------------------------------------------------------
+
+TShortCut ShortCut(Word Key, TShiftState Shift)
+{
+    if (Key & 0xFF00)
+        return 0;
+    TShortCut s = Key;
+    if (Shift.Contains(ssShift)) s |= scShift;
+    if (Shift.Contains(ssCtrl)) s |= scCtrl;
+    if (Shift.Contains(ssAlt)) s |= scAlt;
+    return s;
+}
+
+void ShortCutToKey(TShortCut ShortCut, Word &Key, TShiftState &Shift)
+{
+    Key = ShortCut & 0xFF;
+    Shift = TShiftState();
+    if (ShortCut & scShift) Shift.Include(ssShift);
+    if (ShortCut & scCtrl) Shift.Include(ssCtrl);
+    if (ShortCut & scAlt) Shift.Include(ssAlt);
+}
+
+namespace {
+struct KeyName {
+    Word key;
+    const char *name;
+};
+const KeyName kKeyNames[] = {
+    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"}, {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},
+    {VK_HOME, "Home"}, {VK_LEFT, "Left"}, {VK_UP, "Up"}, {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"}, {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
+};
+
+String KeyText(Word key)
+{
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return String(1, static_cast<char>(key));
+    if (key >= VK_F1 && key <= VK_F24)
+        return "F" + std::to_string(key - VK_F1 + 1);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return "Num " + std::to_string(key - VK_NUMPAD0);
+    for (const KeyName &k : kKeyNames)
+        if (k.key == key)
+            return k.name;
+    return String();
+}
+} // namespace
+
+String ShortCutToText(TShortCut ShortCut)
+{
+    const String key = KeyText(ShortCut & 0xFF);
+    if (key.empty())
+        return String();
+    String s;
+    if (ShortCut & scShift) s += "Shift+";
+    if (ShortCut & scCtrl) s += "Ctrl+";
+    if (ShortCut & scAlt) s += "Alt+";
+    return s + key;
+}
+
+TShortCut TextToShortCut(const String &Text)
+{
+    String rest = Text;
+    TShortCut shift = 0;
+    auto eat = [&rest](const char *prefix) {
+        const size_t n = std::strlen(prefix);
+        if (rest.size() > n && _strnicmp(rest.c_str(), prefix, n) == 0) {
+            rest.erase(0, n);
+            return true;
+        }
+        return false;
+    };
+    for (bool more = true; more;) {
+        more = false;
+        if (eat("Shift+")) { shift |= scShift; more = true; }
+        if (eat("Ctrl+")) { shift |= scCtrl; more = true; }
+        if (eat("Alt+")) { shift |= scAlt; more = true; }
+    }
+    for (Word key = 8; key <= 255; ++key) {
+        const String name = KeyText(key);
+        if (!name.empty() && _stricmp(name.c_str(), rest.c_str()) == 0)
+            return shift | key;
+    }
+    return 0;
+}
+
+// ---- TMenuItem ----------------------------------------------------------------------
+
+TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner)
+{
+    command_ = AllocateCommand();
+    LiveItems().insert(this);
+}
+
+TMenuItem::~TMenuItem()
+{
+    LiveItems().erase(this);
+    if (parent_)
+        parent_->Remove(this);
+    // The sub-items belong to the item in the tree (their owner may be a form:
+    // they leave the tree here and their owner frees them otherwise).
+    while (!items_.empty()) {
+        TMenuItem *child = items_.back();
+        items_.pop_back();
+        child->parent_ = nullptr;
+        if (!child->Owner() || child->Owner() == this || ComponentState().Contains(csDestroying))
+            delete child;
+    }
+    if (handle_)
+        DestroyMenu(handle_);
+    ReleaseCommand(command_);
+}
+
+TMenuItem *TMenuItem::FromItemData(ULONG_PTR Data)
+{
+    auto *item = reinterpret_cast<TMenuItem *>(Data);
+    return LiveItems().count(item) ? item : nullptr;
+}
+
+void TMenuItem::SetCaption(const String &Value)
+{
+    if (caption_ == Value)
+        return;
+    caption_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetEnabled(bool Value)
+{
+    if (enabled_ == Value)
+        return;
+    enabled_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetVisible(bool Value)
+{
+    if (visible_ == Value)
+        return;
+    visible_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetChecked(bool Value)
+{
+    if (checked_ == Value)
+        return;
+    checked_ = Value;
+    // Radio items of one group: one checked at a time.
+    if (Value && radioItem_ && parent_)
+        for (TMenuItem *sibling : parent_->items_)
+            if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_)
+                sibling->checked_ = false;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetRadioItem(bool Value)
+{
+    if (radioItem_ == Value)
+        return;
+    radioItem_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetDefault(bool Value)
+{
+    if (default_ == Value)
+        return;
+    if (Value && parent_)
+        for (TMenuItem *sibling : parent_->items_)
+            sibling->default_ = false;
+    default_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetGroupIndex(Byte Value)
+{
+    groupIndex_ = Value;
+    MenuChanged(false);
+}
+
+void TMenuItem::SetBreak(TMenuBreak Value)
+{
+    if (break_ == Value)
+        return;
+    break_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetShortCut(TShortCut Value)
+{
+    if (shortCut_ == Value)
+        return;
+    shortCut_ = Value;
+    MenuChanged(true);
+}
+
+void TMenuItem::SetImageIndex(int Value)
+{
+    if (imageIndex_ == Value)
+        return;
+    imageIndex_ = Value;
+    MenuChanged(true);
+}
+
+TMenuItem *TMenuItem::Items(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        throw EListError("Menu index out of bounds (" + std::to_string(Index) + ")");
+    return items_[static_cast<size_t>(Index)];
+}
+
+void TMenuItem::Add(TMenuItem *Item) { Insert(Count(), Item); }
+
+void TMenuItem::Insert(int Index, TMenuItem *Item)
+{
+    if (!Item)
+        return;
+    if (Item->parent_)
+        throw EInvalidOperation("Menu inserted twice");
+    if (Index < 0 || Index > Count())
+        throw EListError("Menu index out of bounds (" + std::to_string(Index) + ")");
+    items_.insert(items_.begin() + Index, Item);
+    Item->parent_ = this;
+    MenuChanged(true);
+}
+
+void TMenuItem::Delete(int Index)
+{
+    TMenuItem *item = Items(Index);
+    Remove(item);
+    delete item;
+}
+
+void TMenuItem::Remove(TMenuItem *Item)
+{
+    auto it = std::find(items_.begin(), items_.end(), Item);
+    if (it == items_.end())
+        throw EListError("Menu item not found");
+    items_.erase(it);
+    Item->parent_ = nullptr;
+    if (handle_) {
+        // Its submenu must not be destroyed along with our entries.
+        for (int i = GetMenuItemCount(handle_) - 1; i >= 0; --i)
+            RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    MenuChanged(true);
+}
+
+void TMenuItem::Clear()
+{
+    while (!items_.empty())
+        Delete(Count() - 1);
+}
+
+int TMenuItem::IndexOf(TMenuItem *Item) const
+{
+    auto it = std::find(items_.begin(), items_.end(), Item);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+TMenuItem *TMenuItem::Find(const String &ACaption) const
+{
+    auto strip = [](const String &s) {
+        String r;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '&') {
+                if (i + 1 < s.size() && s[i + 1] == '&')
+                    r += s[++i];
+                continue;
+            }
+            r += s[i];
+        }
+        return r;
+    };
+    const String wanted = strip(ACaption);
+    for (TMenuItem *item : items_)
+        if (_stricmp(strip(item->caption_).c_str(), wanted.c_str()) == 0)
+            return item;
+    return nullptr;
+}
+
+int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(const_cast<TMenuItem *>(this)) : -1; }
+
+void TMenuItem::SetMenuIndex(int Value)
+{
+    if (!parent_)
+        return;
+    TMenuItem *p = parent_;
+    Value = std::clamp(Value, 0, p->Count() - 1);
+    if (Value == MenuIndex())
+        return;
+    p->Remove(this);
+    p->Insert(Value, this);
+}
+
+TMenu *TMenuItem::GetParentMenu() const
+{
+    const TMenuItem *item = this;
+    while (item->parent_)
+        item = item->parent_;
+    return item->menu_;
+}
+
+bool TMenuItem::IsOwnerDraw() const
+{
+    TMenu *menu = GetParentMenu();
+    if (!menu || !menu->OwnerDraw())
+        return false;
+    // The items of a menu bar itself stay native unless the menu is a popup.
+    return menu->IsPopup() || (parent_ && parent_->parent_);
+}
+
+String TMenuItem::DisplayCaption() const
+{
+    String text = caption_;
+    if (shortCut_) {
+        const String keys = ShortCutToText(shortCut_);
+        if (!keys.empty())
+            text += "\t" + keys;
+    }
+    return text;
+}
+
+HMENU TMenuItem::Handle()
+{
+    if (!handle_) {
+        const bool bar = menu_ && !menu_->IsPopup();
+        handle_ = bar ? CreateMenu() : CreatePopupMenu();
+        if (!handle_)
+            throw EOutOfResources("Cannot create menu");
+        RebuildHandle();
+    }
+    return handle_;
+}
+
+void TMenuItem::AppendTo(HMENU Menu)
+{
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
+    mii.wID = command_;
+    mii.dwItemData = reinterpret_cast<ULONG_PTR>(this);
+    String text = DisplayCaption();
+    if (IsLine()) {
+        mii.fType = MFT_SEPARATOR;
+    } else {
+        mii.fMask |= MIIM_STRING;
+        mii.dwTypeData = text.data();
+        mii.cch = static_cast<UINT>(text.size());
+    }
+    if (IsOwnerDraw())
+        mii.fType |= MFT_OWNERDRAW;
+    if (radioItem_)
+        mii.fType |= MFT_RADIOCHECK;
+    if (break_ == mbBreak)
+        mii.fType |= MFT_MENUBREAK;
+    else if (break_ == mbBarBreak)
+        mii.fType |= MFT_MENUBARBREAK;
+    mii.fState = (enabled_ ? MFS_ENABLED : MFS_DISABLED | MFS_GRAYED) | (checked_ ? MFS_CHECKED : 0) |
+                 (default_ ? MFS_DEFAULT : 0);
+    if (!items_.empty()) {
+        mii.fMask |= MIIM_SUBMENU;
+        mii.hSubMenu = Handle();
+        RebuildHandle();
+    }
+    InsertMenuItemA(Menu, static_cast<UINT>(GetMenuItemCount(Menu)), TRUE, &mii);
+}
+
+void TMenuItem::RebuildHandle()
+{
+    if (!handle_)
+        return;
+    for (int i = GetMenuItemCount(handle_) - 1; i >= 0; --i)
+        RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
+    for (TMenuItem *item : items_)
+        if (item->visible_)
+            item->AppendTo(handle_);
+}
+
+void TMenuItem::MenuChanged(bool Rebuild)
+{
+    // The entries live in the parent's native menu (or, for the root, its own).
+    if (Rebuild) {
+        TMenuItem *root = this;
+        while (root->parent_)
+            root = root->parent_;
+        if (root->handle_)
+            root->RebuildHandle();
+    }
+    if (TMenu *menu = GetParentMenu())
+        menu->Changed(this);
+}
+
+void TMenuItem::Click()
+{
+    if (!enabled_)
+        return;
+    if (autoCheck_)
+        SetChecked(!checked_);
+    OnClick(this);
+}
+
+void TMenuItem::MeasureItem(TCanvas *ACanvas, int &Width, int &Height)
+{
+    if (OnMeasureItem) {
+        OnMeasureItem(this, ACanvas, Width, Height);
+        return;
+    }
+    if (Screen)
+        ACanvas->Font()->Assign(Screen->MenuFont());
+    if (IsLine()) {
+        Height = GetSystemMetrics(SM_CYMENU) / 2;
+        Width = 10;
+        return;
+    }
+    String text = caption_;
+    const String keys = ShortCutToText(shortCut_);
+    TSize ext = ACanvas->TextExtent(text + (keys.empty() ? "" : "     " + keys));
+    Width = ext.cx + 2 * GetSystemMetrics(SM_CXMENUCHECK) + 8;
+    Height = std::max<int>(ext.cy + 4, GetSystemMetrics(SM_CYMENU));
+}
+
+void TMenuItem::AdvancedDrawItem(TCanvas *ACanvas, const TRect &ARect, TOwnerDrawState State, bool TopLevel)
+{
+    if (OnAdvancedDrawItem) {
+        OnAdvancedDrawItem(this, ACanvas, ARect, State);
+        return;
+    }
+    DrawItem(ACanvas, ARect, State.Contains(odSelected));
+}
+
+void TMenuItem::DrawItem(TCanvas *ACanvas, const TRect &ARect, bool Selected)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, ACanvas, ARect, Selected);
+        return;
+    }
+    ACanvas->Brush()->SetColor(Selected ? clHighlight : clMenu);
+    ACanvas->FillRect(ARect);
+    if (IsLine()) {
+        TRect r = ARect;
+        r.Top += r.Height() / 2 - 1;
+        r.Bottom = r.Top + 2;
+        RECT rr = r;
+        DrawEdge(ACanvas->Handle(), &rr, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    if (Screen)
+        ACanvas->Font()->Assign(Screen->MenuFont());
+    ACanvas->Font()->SetColor(!enabled_ ? clGrayText : (Selected ? clHighlightText : clMenuText));
+    ACanvas->Brush()->SetStyle(bsClear);
+    TRect r = ARect;
+    r.Left += GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    ACanvas->TextRect(r, caption_, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    const String keys = ShortCutToText(shortCut_);
+    if (!keys.empty()) {
+        r.Right -= 8;
+        ACanvas->TextRect(r, keys, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    }
+}
+
+// ---- TMenu ------------------------------------------------------------------------------
+
+TMenu::TMenu(TComponent *AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr))
+{
+    items_->menu_ = this;
+}
+
+TMenu::~TMenu()
+{
+    delete items_;
+}
+
+void TMenu::SetWindowHandle(HWND Value)
+{
+    windowHandle_ = Value;
+}
+
+void TMenu::SetOwnerDraw(bool Value)
+{
+    if (ownerDraw_ == Value)
+        return;
+    ownerDraw_ = Value;
+    items_->MenuChanged(true);
+}
+
+TMenuItem *TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const
+{
+    std::vector<TMenuItem *> stack{items_};
+    while (!stack.empty()) {
+        TMenuItem *item = stack.back();
+        stack.pop_back();
+        switch (Kind) {
+        case fkCommand:
+            if (item != items_ && item->Command() == Value)
+                return item;
+            break;
+        case fkHandle:
+            if (item->handle_ && reinterpret_cast<UINT_PTR>(item->handle_) == Value)
+                return item;
+            break;
+        case fkShortCut:
+            if (item->ShortCut() != 0 && item->ShortCut() == Value)
+                return item;
+            break;
+        }
+        for (TMenuItem *child : item->items_)
+            stack.push_back(child);
+    }
+    return nullptr;
+}
+
+bool TMenu::DispatchCommand(UINT ACommand)
+{
+    TMenuItem *item = FindItem(ACommand, fkCommand);
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+bool TMenu::DispatchPopup(HMENU AMenu)
+{
+    TMenuItem *item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
+    if (!item)
+        return false;
+    if (item != items_)
+        item->Click();
+    return true;
+}
+
+bool TMenu::IsShortCut(TMessage &Message)
+{
+    TShortCut sc = ShortCut(static_cast<Word>(Message.WParam), KeyDataToShiftState(Message.LParam));
+    if (sc == 0)
+        return false;
+    TMenuItem *item = FindItem(sc, fkShortCut);
+    if (!item)
+        return false;
+    // Every item up the chain must be reachable.
+    for (TMenuItem *i = item; i && i != items_; i = i->Parent())
+        if (!i->Enabled() || !i->Visible())
+            return false;
+    item->Click();
+    return true;
+}
+
+void TMenu::Changed(TMenuItem *) { OnChange(this); }
+
+void TMainMenu::Changed(TMenuItem *Item)
+{
+    TMenu::Changed(Item);
+    if (WindowHandle())
+        DrawMenuBar(WindowHandle());
+}
+
+// ---- TPopupMenu ---------------------------------------------------------------------------
+
+TPopupMenu::TPopupMenu(TComponent *AOwner) : TMenu(AOwner)
+{
+    PopupMenus().push_back(this);
+    SetWindowHandle(PopupListWindow());
+}
+
+TPopupMenu::~TPopupMenu()
+{
+    auto &list = PopupMenus();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TPopupMenu::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TMenu::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == popupComponent_)
+        popupComponent_ = nullptr;
+}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    OnPopup(this);
+    HMENU menu = Handle();
+    UINT flags = TPM_RIGHTBUTTON;
+    if (alignment_ == paRight)
+        flags |= TPM_RIGHTALIGN;
+    else if (alignment_ == paCenter)
+        flags |= TPM_CENTERALIGN;
+    else
+        flags |= TPM_LEFTALIGN;
+    HWND owner = PopupListWindow();
+    SetWindowHandle(owner);
+    TrackPopupMenu(menu, flags, X, Y, 0, owner, nullptr);
+}

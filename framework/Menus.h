@@ -1,0 +1,237 @@
+// Menus: main menus, popup menus and their items over native menus.
+//
+// Each item with sub-items owns the native popup menu that lists them
+// (Handle); the native entries are rebuilt from the items whenever an item
+// changes. A command of an item reaches its OnClick: WM_COMMAND of a form's
+// main menu through the form, of a popup menu through the popup list window.
+// Owner-drawn items are measured and drawn through OnMeasureItem and
+// OnAdvancedDrawItem (or OnDrawItem).
+#pragma once
+#include <windows.h>
+#include <vector>
+#include "Classes.h"
+#include "Graphics.h"
+#include "Controls.h"
+#include "Messages.h"
+
+class TMenu;
+
+// Shortcuts: a virtual key plus the shift bits.
+using TShortCut = Word;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+constexpr TShortCut scNone = 0;
+
+enum TOwnerDrawStateItem {
+    odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
+    odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The owner-draw state of a WM_DRAWITEM's itemState bits.
+TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState);
+
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
+enum TPopupAlignment { paLeft, paRight, paCenter };
+enum TMenuAnimations { maLeftToRight, maRightToLeft, maTopToBottom, maBottomToTop, maNone };
+using TMenuAnimation = TSet<TMenuAnimations>;
+
+class TMenuItem;
+using TMenuMeasureItemEvent = TEvent<void(TObject *Sender, TCanvas *ACanvas, int &Width, int &Height)>;
+using TMenuDrawItemEvent = TEvent<void(TObject *Sender, TCanvas *ACanvas, TRect ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent = TEvent<void(TObject *Sender, TCanvas *ACanvas, TRect ARect, TOwnerDrawState State)>;
+
+class TMenuItem : public TComponent {
+public:
+    DECLARE_CLASSNAME(TMenuItem)
+    explicit TMenuItem(TComponent *AOwner);
+    ~TMenuItem() override;
+
+    const String &Caption() const { return caption_; }
+    void SetCaption(const String &Value);
+    // A caption of "-" makes a separator.
+    bool IsLine() const { return caption_ == "-"; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool Value);
+    bool RadioItem() const { return radioItem_; }
+    void SetRadioItem(bool Value);
+    bool Default() const { return default_; }
+    void SetDefault(bool Value);
+    bool AutoCheck() const { return autoCheck_; }
+    void SetAutoCheck(bool Value) { autoCheck_ = Value; }
+    Byte GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(Byte Value);
+    TMenuBreak Break() const { return break_; }
+    void SetBreak(TMenuBreak Value);
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut Value);
+    const String &Hint() const { return hint_; }
+    void SetHint(const String &Value) { hint_ = Value; }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int Value) { helpContext_ = Value; }
+
+    // -- the tree
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem *Items(int Index) const;
+    TMenuItem *operator[](int Index) const { return Items(Index); }
+    void Add(TMenuItem *Item);
+    void Insert(int Index, TMenuItem *Item);
+    // Removes the item at Index and frees it.
+    void Delete(int Index);
+    // Takes the item out without freeing it.
+    void Remove(TMenuItem *Item);
+    void Clear();
+    int IndexOf(TMenuItem *Item) const;
+    TMenuItem *Find(const String &ACaption) const;
+    TMenuItem *Parent() const { return parent_; }
+    int MenuIndex() const;
+    void SetMenuIndex(int Value);
+    TMenu *GetParentMenu() const;
+    // The native menu listing the sub-items (made on first use).
+    HMENU Handle();
+    // The WM_COMMAND identifier of the item.
+    UINT Command() const { return command_; }
+    // Whether the item is drawn by its owner (the menu's OwnerDraw).
+    bool IsOwnerDraw() const;
+
+    virtual void Click();
+    // The measuring and drawing of an owner-drawn item.
+    virtual void MeasureItem(TCanvas *ACanvas, int &Width, int &Height);
+    virtual void AdvancedDrawItem(TCanvas *ACanvas, const TRect &ARect, TOwnerDrawState State, bool TopLevel);
+    virtual void DrawItem(TCanvas *ACanvas, const TRect &ARect, bool Selected);
+
+    TNotifyEvent OnClick;
+    TMenuMeasureItemEvent OnMeasureItem;
+    TMenuDrawItemEvent OnDrawItem;
+    TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+
+    // Finds a live item by its command, its submenu handle or the item
+    // pointer a WM_DRAWITEM/WM_MEASUREITEM carries (nullptr when unknown).
+    static TMenuItem *FromItemData(ULONG_PTR Data);
+
+    // Rebuilds the native entries of this item's submenu.
+    void RebuildHandle();
+    // An item changed: the native menus are rebuilt.
+    void MenuChanged(bool Rebuild);
+
+protected:
+    friend class TMenu;
+    void AppendTo(HMENU Menu);
+    String DisplayCaption() const;
+
+private:
+    String caption_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool checked_ = false;
+    bool radioItem_ = false;
+    bool default_ = false;
+    bool autoCheck_ = false;
+    Byte groupIndex_ = 0;
+    TMenuBreak break_ = mbNone;
+    TShortCut shortCut_ = 0;
+    String hint_;
+    int imageIndex_ = -1;
+    int helpContext_ = 0;
+    UINT command_ = 0;
+    HMENU handle_ = nullptr;
+    TMenuItem *parent_ = nullptr;
+    TMenu *menu_ = nullptr; // the menu whose root this is
+    std::vector<TMenuItem *> items_;
+};
+
+class TMenu : public TComponent {
+public:
+    DECLARE_CLASSNAME(TMenu)
+    explicit TMenu(TComponent *AOwner);
+    ~TMenu() override;
+
+    TMenuItem *Items() const { return items_; }
+    HMENU Handle() { return items_->Handle(); }
+    // The window that receives the menu's commands.
+    HWND WindowHandle() const { return windowHandle_; }
+    void SetWindowHandle(HWND Value);
+    bool OwnerDraw() const { return ownerDraw_; }
+    void SetOwnerDraw(bool Value);
+
+    TMenuItem *FindItem(UINT_PTR Value, TFindItemKind Kind) const;
+    // Runs the OnClick of the item with this command; False when none has it.
+    bool DispatchCommand(UINT ACommand);
+    // A submenu opens: its item's OnClick runs (so it can set up its items).
+    bool DispatchPopup(HMENU AMenu);
+    // A key down that matches an enabled item's shortcut clicks it.
+    bool IsShortCut(TMessage &Message);
+
+    TNotifyEvent OnChange;
+
+protected:
+    friend class TMenuItem;
+    // Main menus make a menu bar, popup menus a popup menu.
+    virtual bool IsPopup() const { return true; }
+    virtual void Changed(TMenuItem *Item);
+
+private:
+    TMenuItem *items_;
+    HWND windowHandle_ = nullptr;
+    bool ownerDraw_ = false;
+};
+
+class TMainMenu : public TMenu {
+public:
+    DECLARE_CLASSNAME(TMainMenu)
+    using TMenu::TMenu;
+    bool AutoMerge() const { return autoMerge_; }
+    void SetAutoMerge(bool Value) { autoMerge_ = Value; }
+
+protected:
+    bool IsPopup() const override { return false; }
+    void Changed(TMenuItem *Item) override;
+
+private:
+    bool autoMerge_ = false;
+};
+
+class TPopupMenu : public TMenu {
+public:
+    DECLARE_CLASSNAME(TPopupMenu)
+    explicit TPopupMenu(TComponent *AOwner);
+    ~TPopupMenu() override;
+
+    // Shows the menu at a screen position; returns when it closes.
+    virtual void Popup(int X, int Y);
+    TComponent *PopupComponent() const { return popupComponent_; }
+    void SetPopupComponent(TComponent *Value) { popupComponent_ = Value; }
+    bool AutoPopup() const { return autoPopup_; }
+    void SetAutoPopup(bool Value) { autoPopup_ = Value; }
+    TPopupAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TPopupAlignment Value) { alignment_ = Value; }
+    TMenuAnimation MenuAnimation() const { return menuAnimation_; }
+    void SetMenuAnimation(TMenuAnimation Value) { menuAnimation_ = Value; }
+    TNotifyEvent OnPopup;
+
+protected:
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+
+private:
+    TComponent *popupComponent_ = nullptr;
+    bool autoPopup_ = true;
+    TPopupAlignment alignment_ = paLeft;
+    TMenuAnimation menuAnimation_;
+};
+
+// The hidden window that owns popup menus while they show and dispatches
+// their commands, measuring and drawing.
+HWND PopupListWindow();
+
+TShortCut ShortCut(Word Key, TShiftState Shift);
+void ShortCutToKey(TShortCut ShortCut, Word &Key, TShiftState &Shift);
+// "Ctrl+S", "Shift+F5", "Del"; empty for no shortcut.
+String ShortCutToText(TShortCut ShortCut);
+TShortCut TextToShortCut(const String &Text);
