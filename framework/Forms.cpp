@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include <algorithm>
+#include "HelpIntfs.h"
 #include "Menus.h"
 
 TApplication *Application = nullptr;
@@ -1346,8 +1347,10 @@ bool TApplication::HelpContext(int Context)
 {
     bool callHelp = true;
     bool result = OnHelp(HELP_CONTEXT, Context, callHelp);
-    if (callHelp)
-        result = HelpContextThroughSystem(Context, CurrentHelpFile());
+    if (callHelp) {
+        GetHelpSystem()->ShowContextHelp(Context, CurrentHelpFile());
+        result = true;
+    }
     return result;
 }
 
@@ -1355,8 +1358,9 @@ bool TApplication::HelpCommand(int Command, std::intptr_t Data)
 {
     bool callHelp = true;
     bool result = OnHelp(static_cast<Word>(Command), Data, callHelp);
-    if (callHelp && Command == HELP_CONTENTS)
-        result = HelpShowTableOfContents();
+    if (callHelp)
+        result = GetHelpSystem()->Hook(reinterpret_cast<std::intptr_t>(handle_), CurrentHelpFile(),
+                                       static_cast<Word>(Command), Data);
     return result;
 }
 
@@ -1364,8 +1368,10 @@ bool TApplication::HelpKeyword(const String &Keyword)
 {
     bool callHelp = true;
     bool result = OnHelp(HELP_COMMAND, reinterpret_cast<std::intptr_t>(Keyword.c_str()), callHelp);
-    if (callHelp)
-        result = HelpKeywordThroughSystem(Keyword, CurrentHelpFile());
+    if (callHelp) {
+        GetHelpSystem()->ShowHelp(Keyword, CurrentHelpFile());
+        result = true;
+    }
     return result;
 }
 
@@ -1373,12 +1379,18 @@ bool TApplication::HelpJump(const String &JumpID)
 {
     bool callHelp = true;
     bool result = OnHelp(HELP_COMMAND, reinterpret_cast<std::intptr_t>(JumpID.c_str()), callHelp);
-    if (callHelp)
-        result = HelpTopicThroughSystem(JumpID, CurrentHelpFile());
+    if (callHelp) {
+        GetHelpSystem()->ShowTopicHelp(JumpID, CurrentHelpFile());
+        result = true;
+    }
     return result;
 }
 
-bool TApplication::HelpShowTableOfContents() { return HelpTableOfContentsThroughSystem(CurrentHelpFile()); }
+bool TApplication::HelpShowTableOfContents()
+{
+    GetHelpSystem()->ShowTableOfContents();
+    return true;
+}
 
 // -- exceptions and messages
 
@@ -1682,7 +1694,6 @@ void TApplication::WndProc(TMessage &Message)
         return;
     }
     case CM_SYNCHRONIZE:
-        SynchronizeCallback();
         return;
     default:
         break;
