@@ -389,9 +389,9 @@ private:
     TRect anchorRules_;
     TSize originalParentSize_;
     bool anchorRulesValid_ = false;
+    std::unique_ptr<TFont> font_;
     std::unique_ptr<TSizeConstraints> constraints_;
     bool autoSize_ = false;
-    std::unique_ptr<TFont> font_;
     bool fontFromParent_ = false;
     String hint_;
     bool showHint_ = false;

@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include <algorithm>
+#include <commctrl.h>
 #include "HelpIntfs.h"
 #include "Menus.h"
 

@@ -179,6 +179,7 @@ protected:
     void CloseModal();
 
 private:
+    friend class TApplication;
     bool createNew_ = false;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};

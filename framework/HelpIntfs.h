@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <functional>
 #include "Classes.h"
+#include "Messages.h"
 
 class TStringList;
 

@@ -1,0 +1,270 @@
+// The application's message loop, closing and showing forms, modal forms,
+// exception display and the message box seam.
+#include <gtest/gtest.h>
+#include <vector>
+#include "Forms.h"
+#include "GuiTest.h"
+
+namespace {
+
+// Records message boxes instead of showing them.
+struct MessageBoxRecorder {
+    MessageBoxRecorder()
+    {
+        saved = MessageBoxHook;
+        MessageBoxHook = [this](HWND, const String &Text, const String &Caption, UINT Flags) {
+            texts.push_back(Text);
+            captions.push_back(Caption);
+            flags.push_back(Flags);
+            return answer;
+        };
+    }
+    ~MessageBoxRecorder() { MessageBoxHook = saved; }
+    TMessageBoxHook saved;
+    std::vector<String> texts, captions;
+    std::vector<UINT> flags;
+    int answer = IDOK;
+};
+
+// A private application object for tests that run the message loop.
+struct PrivateApplication {
+    PrivateApplication() : saved(Application) { Application = new TApplication(nullptr); }
+    ~PrivateApplication()
+    {
+        delete Application;
+        Application = saved;
+        PumpFor(10);
+    }
+    TApplication *saved;
+};
+
+class TFormEvents : public TObject {
+public:
+    void Show(TObject *) { ++shows; }
+    void Hide(TObject *) { ++hides; }
+    void Create(TObject *) { ++creates; }
+    void Close(TObject *, TCloseAction &Action)
+    {
+        ++closes;
+        Action = action;
+    }
+    void CloseQuery(TObject *, bool &CanClose) { CanClose = canClose; }
+    int shows = 0, hides = 0, creates = 0, closes = 0;
+    TCloseAction action = caHide;
+    bool canClose = true;
+};
+
+class TThrowingForm : public TForm {
+public:
+    DECLARE_CLASSNAME(TThrowingForm)
+    using TForm::TForm;
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == WM_USER + 1)
+            throw EInvalidOperation("Something went wrong");
+        if (Message.Msg == WM_USER + 2)
+            throw EAbort("silent");
+        TForm::WndProc(Message);
+    }
+};
+
+TEST(FormsTest, ClosingTheMainFormEndsRunWhileClosingAnotherFormHidesIt)
+{
+    PrivateApplication app;
+    TForm *main = nullptr;
+    TForm *other = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(other);
+    ASSERT_EQ(Application->MainForm(), main);
+    TFormEvents mainEvents, otherEvents;
+    main->OnShow = TNotifyEvent(&mainEvents, &TFormEvents::Show);
+    other->OnHide = TNotifyEvent(&otherEvents, &TFormEvents::Hide);
+    other->OnClose = TCloseEvent(&otherEvents, &TFormEvents::Close);
+    other->Show();
+    EXPECT_TRUE(IsWindowVisible(other->Handle()));
+    PostMessageA(other->Handle(), WM_CLOSE, 0, 0);
+    PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    Application->Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(mainEvents.shows, 1);
+    EXPECT_EQ(otherEvents.closes, 1);
+    EXPECT_EQ(otherEvents.hides, 1);
+    EXPECT_FALSE(other->Visible());
+    EXPECT_FALSE(IsWindowVisible(other->Handle()));
+    // The main form is still there until the application goes.
+    EXPECT_TRUE(IsWindow(main->Handle()));
+}
+
+TEST(FormsTest, CloseActionsAndCloseQuery)
+{
+    TFormEvents events;
+    TForm *form = new TForm(Application, 0);
+    form->OnClose = TCloseEvent(&events, &TFormEvents::Close);
+    form->OnCloseQuery = TCloseQueryEvent(&events, &TFormEvents::CloseQuery);
+    form->Show();
+    events.canClose = false;
+    form->Close();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(events.closes, 0);
+    events.canClose = true;
+    events.action = caNone;
+    form->Close();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(events.closes, 1);
+    events.action = caHide;
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    // caFree frees the form once the loop comes round.
+    const int before = Screen->FormCount();
+    events.action = caFree;
+    form->Show();
+    form->Close();
+    EXPECT_TRUE(PumpUntil([&] { return Screen->FormCount() == before - 1; }, 1000));
+}
+
+TEST(FormsTest, OnShowRunsAtEveryShowingAndOnCreateOnce)
+{
+    TFormEvents events;
+    TForm *form = new TForm(Application, 0);
+    form->OnShow = TNotifyEvent(&events, &TFormEvents::Show);
+    form->OnCreate = TNotifyEvent(&events, &TFormEvents::Create);
+    form->AfterConstruction();
+    EXPECT_EQ(events.creates, 1);
+    form->Show();
+    form->Show();
+    EXPECT_EQ(events.shows, 1);
+    form->Hide();
+    form->Show();
+    EXPECT_EQ(events.shows, 2);
+    delete form;
+}
+
+TEST(FormsTest, ShowModalReturnsTheModalResult)
+{
+    TForm *owner = new TForm(Application, 0);
+    owner->Show();
+    TForm *dialog = new TForm(Application, 0);
+    dialog->HandleNeeded();
+    // Closing a modal form cancels it.
+    PostMessageA(dialog->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    // A handler that sets ModalResult ends it with that result; other windows
+    // are disabled meanwhile.
+    static bool ownerDisabled;
+    static TForm *s_dialog;
+    static TForm *s_owner;
+    ownerDisabled = false;
+    s_dialog = dialog;
+    s_owner = owner;
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        ownerDisabled = !IsWindowEnabled(s_owner->Handle());
+        s_dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    // A visible form cannot go modal.
+    dialog->Show();
+    EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+    delete dialog;
+    delete owner;
+}
+
+TEST(FormsTest, PositionPlacesTheFormWhenShown)
+{
+    TForm *main = nullptr;
+    PrivateApplication app;
+    Application->CreateForm(main);
+    main->SetPosition(poDesigned);
+    main->SetBounds(100, 120, 400, 300);
+    main->Show();
+    TForm *about = new TForm(Application, 0);
+    about->SetBounds(0, 0, 200, 100);
+    about->SetPosition(poMainFormCenter);
+    about->Show();
+    EXPECT_EQ(about->Left(), 100 + (400 - 200) / 2);
+    EXPECT_EQ(about->Top(), 120 + (300 - 100) / 2);
+    TForm *centered = new TForm(Application, 0);
+    centered->SetBounds(0, 0, 200, 100);
+    centered->SetPosition(poScreenCenter);
+    centered->Show();
+    const TRect work = Screen->WorkAreaRect();
+    EXPECT_EQ(centered->Left(), work.Left + (work.Width() - 200) / 2);
+}
+
+TEST(FormsTest, ExceptionsInWindowProceduresReachTheExceptionDisplay)
+{
+    MessageBoxRecorder boxes;
+    TThrowingForm *form = new TThrowingForm(Application, 0);
+    SendMessageA(form->Handle(), WM_USER + 1, 0, 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Something went wrong.");
+    EXPECT_EQ(boxes.captions[0], Application->Title());
+    EXPECT_TRUE(boxes.flags[0] & MB_ICONSTOP);
+    // A silent exception shows nothing.
+    SendMessageA(form->Handle(), WM_USER + 2, 0, 0);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    delete form;
+}
+
+TEST(FormsTest, MessageBoxGoesThroughTheSeam)
+{
+    MessageBoxRecorder boxes;
+    boxes.answer = IDNO;
+    EXPECT_EQ(Application->MessageBox("Delete?", "Confirm", MB_YESNO), IDNO);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Confirm");
+    EXPECT_EQ(boxes.flags[0], static_cast<UINT>(MB_YESNO));
+}
+
+TEST(FormsTest, TheApplicationWindowAndItsHooks)
+{
+    char name[64] = {};
+    GetClassNameA(Application->Handle(), name, sizeof(name));
+    EXPECT_STREQ(name, "TApplication");
+    EXPECT_FALSE(IsWindowVisible(Application->Handle()));
+    Application->SetTitle("Lumetra");
+    GetWindowTextA(Application->Handle(), name, sizeof(name));
+    EXPECT_STREQ(name, "Lumetra");
+
+    struct Hook : TObject {
+        bool Handle(TMessage &Message)
+        {
+            if (Message.Msg == 0xBCB4) {
+                ++seen;
+                Message.Result = 5;
+                return true;
+            }
+            return false;
+        }
+        int seen = 0;
+    } hook;
+    Application->HookMainWindow(TWindowHook(&hook, &Hook::Handle));
+    EXPECT_EQ(SendMessageA(Application->Handle(), 0xBCB4, 0, 0), 5);
+    EXPECT_EQ(hook.seen, 1);
+    Application->UnhookMainWindow(TWindowHook(&hook, &Hook::Handle));
+    SendMessageA(Application->Handle(), 0xBCB4, 0, 0);
+    EXPECT_EQ(hook.seen, 1);
+}
+
+TEST(FormsTest, ScreenKnowsTheFormsAndTheActiveForm)
+{
+    const int before = Screen->FormCount();
+    TForm *form = new TForm(Application, 0);
+    EXPECT_EQ(Screen->FormCount(), before + 1);
+    form->Show();
+    ActivateWindow(form->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return Screen->ActiveForm() == form; }, 1000));
+    EXPECT_TRUE(form->Active());
+    delete form;
+    EXPECT_EQ(Screen->FormCount(), before);
+    EXPECT_NE(Screen->ActiveForm(), form);
+    EXPECT_GT(Screen->Width(), 0);
+    EXPECT_FALSE(Screen->MenuFont()->Name().empty());
+}
+
+} // namespace

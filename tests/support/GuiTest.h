@@ -1,0 +1,27 @@
+// Helpers for tests that drive real windows: pumping messages until something
+// happens, and real mouse and keyboard input (SendInput), so what a control
+// sees is what a user's hand would make it see.
+#pragma once
+#include <windows.h>
+#include <functional>
+
+class TControl;
+class TWinControl;
+
+// Handles messages until Condition holds or TimeoutMs passes; true when it held.
+bool PumpUntil(const std::function<bool()> &Condition, int TimeoutMs = 2000);
+// Handles messages for a while.
+void PumpFor(int Milliseconds);
+
+// Moves the real mouse pointer to a point of a control's client area.
+void MouseMoveTo(TControl *Control, int X, int Y);
+// Moves the pointer to a screen position.
+void MouseMoveToScreen(int X, int Y);
+// Presses and releases a mouse button at a point of a control's client area.
+void MouseClick(TControl *Control, int X, int Y, bool Right = false);
+// Presses and releases a key (with Shift or Ctrl held when asked).
+void KeyPress(WORD VirtualKey, bool Shift = false, bool Ctrl = false);
+// Types plain text (letters, digits, blanks) into the focused window.
+void TypeText(const char *Text);
+// Brings a top-level window to the front and gives it the focus.
+void ActivateWindow(HWND Window);
