@@ -1,0 +1,375 @@
+// ekSkinPack: see the header.
+#include "ekSkinPack.h"
+#include <windows.h>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include "ZLibEx.h"
+#include "ekUtils.h"
+
+namespace {
+
+const char kMagic[4] = {'K', 'R', 'p', 'f'};
+
+// The smallest zlib stream (header, an empty final block, Adler-32) and so the
+// smallest entry: L, U and that stream.
+constexpr std::int64_t kMinZlibStream = 8;
+constexpr std::int64_t kMinEntry = 4 + 4 + kMinZlibStream;
+// Deflate packs at most 1032 bytes of output into one byte of input, so an
+// entry claiming more than that many times the remaining bytes is damaged.
+constexpr std::int64_t kMaxInflateRatio = 1032;
+
+char UpCase(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
+
+String UpperAscii(String S)
+{
+    for (char &c : S)
+        c = UpCase(c);
+    return S;
+}
+
+// A hostile name shown in a message: control characters become "?".
+String Printable(const String &S)
+{
+    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    for (char &c : r)
+        if (static_cast<unsigned char>(c) < 32)
+            c = '?';
+    return r;
+}
+
+[[noreturn]] void Damaged(const String &What)
+{
+    throw EekSkinPackError("Damaged packed skin: " + What);
+}
+
+void WriteInt(TStream *S, std::int32_t Value)
+{
+    std::uint32_t v = static_cast<std::uint32_t>(Value);
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    S->WriteBuffer(b, 4);
+}
+
+// The extension of a bare entry name, from its last dot.
+String ExtOf(const String &Name)
+{
+    size_t dot = Name.rfind('.');
+    return dot == String::npos ? String() : Name.substr(dot);
+}
+
+bool FileExistsPlain(const String &Name)
+{
+    DWORD attr = GetFileAttributesA(Name.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Frees the entries and the options text, leaving the packed bytes alone.
+void ClearEntries(TekSkinConvertor *C)
+{
+    while (!C->Files.empty()) {
+        delete C->Files.back().Data;
+        C->Files.pop_back();
+    }
+    FreeAndNil(C->Options);
+}
+
+} // namespace
+
+// ---- TekPackReader ----------------------------------------------------------
+
+std::int64_t TekPackReader::Remaining() const
+{
+    std::int64_t left = source_->Size() - source_->Position();
+    return left > 0 ? left : 0;
+}
+
+std::int32_t TekPackReader::ReadInt()
+{
+    unsigned char b[4];
+    source_->ReadBuffer(b, 4);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
+                                     static_cast<std::uint32_t>(b[1]) << 8 |
+                                     static_cast<std::uint32_t>(b[2]) << 16 |
+                                     static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+bool TekPackReader::ReadHeader()
+{
+    char magic[4];
+    if (source_->Read(magic, 4) != 4 || std::memcmp(magic, kMagic, 4) != 0)
+        return false;
+    std::int32_t n = ReadInt();
+    std::int64_t left = Remaining();
+    if (n < 0 || n > left / kMinEntry)
+        Damaged(std::to_string(n) + " entries cannot fit in the remaining " + std::to_string(left) +
+                " bytes");
+    count_ = n;
+    return true;
+}
+
+void TekPackReader::ReadEntry(String &Name, std::int32_t &Size)
+{
+    std::int32_t len = ReadInt();
+    std::int64_t left = Remaining();
+    if (len < 0 || len > left - 4 - kMinZlibStream)
+        Damaged("an entry name of " + std::to_string(len) + " bytes cannot fit in the remaining " +
+                std::to_string(left) + " bytes");
+    Name.assign(static_cast<size_t>(len), '\0');
+    source_->ReadBuffer(Name.data(), len);
+    std::int32_t size = ReadInt();
+    left = Remaining();
+    if (size < 0 || size > left * kMaxInflateRatio)
+        Damaged("entry \"" + Printable(Name) + "\" cannot hold " + std::to_string(size) +
+                " bytes in the remaining " + std::to_string(left) + " bytes");
+    Size = size_ = size;
+    dataPending_ = true;
+}
+
+namespace {
+
+// An entry's zlib stream must end right after its stated size: a stream that
+// goes on is damaged, and one cut short leaves the next header unreadable.
+void ExpectStreamEnd(TZDecompressionStream &Z, const String &Name)
+{
+    if (Z.StreamEnded())
+        return;
+    unsigned char extra;
+    if (Z.Read(&extra, 1) != 0)
+        throw EZDecompressionError(Z_DATA_ERROR, Name);
+    if (!Z.StreamEnded())
+        throw EReadError("Stream read error");
+}
+
+} // namespace
+
+void TekPackReader::ReadData(void *Dest)
+{
+    if (!dataPending_)
+        throw EekSkinPackError("No packed skin entry to read");
+    dataPending_ = false;
+    TZDecompressionStream z(source_);
+    z.ReadBuffer(Dest, size_);
+    ExpectStreamEnd(z, String());
+}
+
+void TekPackReader::CopyData(TStream *Dest)
+{
+    if (!dataPending_)
+        throw EekSkinPackError("No packed skin entry to read");
+    dataPending_ = false;
+    TZDecompressionStream z(source_);
+    std::vector<unsigned char> buffer(static_cast<size_t>(size_ < 65536 ? size_ : 65536));
+    std::int64_t left = size_;
+    while (left > 0) {
+        std::int64_t n = left < 65536 ? left : 65536;
+        z.ReadBuffer(buffer.data(), n);
+        if (Dest)
+            Dest->WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+    ExpectStreamEnd(z, String());
+}
+
+bool IsOptionsEntry(const String &Name) { return UpperAscii(Name) == "OPTIONS.DAT"; }
+
+bool IsSafeEntryName(const String &Name)
+{
+    if (Name.empty())
+        return false;
+    bool onlyDots = true;
+    for (char c : Name) {
+        if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 32)
+            return false;
+        if (c != '.' && c != ' ')
+            onlyDots = false;
+    }
+    if (onlyDots)
+        return false;
+    // The names of devices open the device, not a file in the folder.
+    String base = UpperAscii(Name.substr(0, Name.find('.')));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char *d : devices)
+        if (base == d)
+            return false;
+    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+        base[3] >= '0' && base[3] <= '9')
+        return false;
+    return true;
+}
+
+// ---- TekSkinConvertor -------------------------------------------------------
+
+TekSkinConvertor::~TekSkinConvertor() { Clear(); }
+
+void TekSkinConvertor::Clear()
+{
+    ClearEntries(this);
+    FreeAndNil(PackedData);
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+void ExtractPackedData(TekSkinConvertor *Convertor)
+{
+    TMemoryStream *source = Convertor->PackedData;
+    TekPackReader reader(source);
+    if (source)
+        source->SetPosition(0);
+    if (!source || !reader.ReadHeader()) {
+        ShowWarning("Loaded data is not packed Orrelle file");
+        // The packed bytes may be lent by a stored skin: only the caller frees them.
+        ClearEntries(Convertor);
+        Convertor->ImageCount = 0;
+        return;
+    }
+    Convertor->ImageCount = static_cast<int>(Convertor->Files.size());
+    for (int i = 0; i < reader.Count(); ++i) {
+        String name;
+        std::int32_t size = 0;
+        reader.ReadEntry(name, size);
+        auto data = std::make_unique<TMemoryStream>();
+        data->SetSize(size);
+        reader.ReadData(data->Memory());
+        if (IsOptionsEntry(name)) {
+            // A second options entry replaces the first.
+            delete Convertor->Options;
+            Convertor->Options = data.release();
+        } else {
+            bool bitmap = UpperAscii(ExtOf(name)) == ".BMP";
+            Convertor->Files.push_back(TekImageItem{std::move(name), bitmap, nullptr});
+            Convertor->Files.back().Data = data.release();
+            Convertor->ImageCount = static_cast<int>(Convertor->Files.size());
+        }
+    }
+}
+
+void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool FreePackedData)
+{
+    if (!FileExistsPlain(FileName))
+        return;
+    if (!Convertor)
+        Convertor = new TekSkinConvertor();
+    else
+        Convertor->Clear();
+    try {
+        Convertor->PackedData = new TMemoryStream();
+        Convertor->PackedData->LoadFromFile(FileName);
+        ExtractPackedData(Convertor);
+    } catch (...) {
+        if (FreePackedData)
+            FreeAndNil(Convertor->PackedData);
+        throw;
+    }
+    if (FreePackedData)
+        FreeAndNil(Convertor->PackedData);
+}
+
+int FindPackedImage(const TekSkinConvertor *Convertor, const String &Name)
+{
+    if (!Convertor)
+        return -1;
+    int n = Convertor->ImageCount < static_cast<int>(Convertor->Files.size())
+                ? Convertor->ImageCount
+                : static_cast<int>(Convertor->Files.size());
+    for (int i = 0; i < n; ++i)
+        if (UpperAscii(Convertor->Files[static_cast<size_t>(i)].FileName) == Name)
+            return i;
+    return -1;
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+namespace {
+
+// The files of Dir matching Mask, in the order the file system lists them.
+// The system also matches a mask against the short 8.3 names ("*.dat" finds
+// "a.data" through "A~1.DAT"), so the extension is checked again here.
+void ListFiles(const String &Dir, const String &Mask, std::vector<String> &Names)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((Dir + Mask).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    const String ext = UpperAscii(ExtOf(Mask));
+    do {
+        String name = fd.cFileName;
+        if (name.empty() || name[0] == '.' || (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        if (UpperAscii(ExtOf(name)) == ext)
+            Names.push_back(name);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+} // namespace
+
+void PackDir(const String &Dir, const String &FileName)
+{
+    const String dir = NormalDir(Dir);
+    std::vector<String> names;
+    for (const char *mask : {"*.dat", "*.bmp", "*.jpg"})
+        ListFiles(dir, mask, names);
+    if (names.empty())
+        return;
+    try {
+        TFileStream out(FileName, fmCreate);
+        out.WriteBuffer(kMagic, 4);
+        WriteInt(&out, static_cast<std::int32_t>(names.size()));
+        for (const String &name : names) {
+            TFileStream source(dir + name, fmOpenRead | fmShareDenyWrite);
+            std::int64_t size = source.Size();
+            // The format stores sizes in 31 bits; a larger file could never be read back.
+            if (size > INT32_MAX)
+                throw EekSkinPackError("\"" + name + "\" is too large for a packed skin");
+            WriteInt(&out, static_cast<std::int32_t>(name.size()));
+            out.WriteBuffer(name.data(), static_cast<std::int64_t>(name.size()));
+            WriteInt(&out, static_cast<std::int32_t>(size));
+            TMemoryStream packed;
+            {
+                TZCompressionStream z(&packed, zcDefault);
+                if (size > 0)
+                    z.CopyFrom(&source, size);
+                z.Finish();
+            }
+            out.CopyFrom(&packed, 0);
+        }
+    } catch (...) {
+        // No half-written skin is left behind.
+        DeleteFileA(FileName.c_str());
+        throw;
+    }
+}
+
+void UnpackSkinFile(const String &FileName, const String &Dir)
+{
+    const String dir = NormalDir(Dir);
+    if (!DirExists(dir))
+        ekCreateDir(dir);
+    TFileStream in(FileName, fmOpenRead | fmShareDenyWrite);
+    TekPackReader reader(&in);
+    if (!reader.ReadHeader()) {
+        ShowWarning(FileName + " is not packed Orrelle file");
+        return;
+    }
+    for (int i = 0; i < reader.Count(); ++i) {
+        String name;
+        std::int32_t size = 0;
+        reader.ReadEntry(name, size);
+        if (!IsSafeEntryName(name))
+            throw EekSkinPackError("Packed skin entry name \"" + Printable(name) +
+                                   "\" would leave the target folder");
+        const String target = dir + name;
+        if (FileExistsPlain(target))
+            ekDeleteFile(target);
+        try {
+            TFileStream out(target, fmCreate);
+            reader.CopyData(&out);
+        } catch (...) {
+            DeleteFileA(target.c_str());
+            throw;
+        }
+    }
+}

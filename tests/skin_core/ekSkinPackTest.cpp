@@ -1,0 +1,377 @@
+// The packed skin file: reading, hostile data, packing and unpacking.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <memory>
+#include "PackBuilder.h"
+#include "TempDir.h"
+#include "ZLibEx.h"
+#include "ekSkinPack.h"
+#include "sDialogs.h"
+
+namespace {
+
+std::string warningText;
+int warnings = 0;
+
+int RecordBox(const String &Text, const String &, unsigned)
+{
+    warningText = Text;
+    ++warnings;
+    return IDOK;
+}
+
+class Pack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        warningText.clear();
+        warnings = 0;
+        sMessageBoxHook = RecordBox;
+    }
+    void TearDown() override { sMessageBoxHook = nullptr; }
+
+    // A convertor that has read Bytes; the exception of the read, if any, is kept.
+    std::unique_ptr<TekSkinConvertor> Extract(const std::string &Bytes)
+    {
+        auto c = std::make_unique<TekSkinConvertor>();
+        c->PackedData = new TMemoryStream();
+        c->PackedData->WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size()));
+        error.clear();
+        errorClass.clear();
+        try {
+            ExtractPackedData(c.get());
+        } catch (const Exception &e) {
+            error = e.Message();
+            errorClass = e.ClassName();
+        }
+        return c;
+    }
+
+    static std::string Content(TMemoryStream *S)
+    {
+        if (!S)
+            return "(nil)";
+        return std::string(static_cast<const char *>(S->Memory()), static_cast<size_t>(S->Size()));
+    }
+
+    std::string error, errorClass;
+};
+
+} // namespace
+
+TEST_F(Pack, OptionsOnlyGivesNoImages)
+{
+    auto c = Extract(PackBuilder().Int(1).Entry("options.DAT", "[GLOBALINFO]\r\n").Bytes());
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(c->ImageCount, 0);
+    EXPECT_TRUE(c->Files.empty());
+    EXPECT_EQ(Content(c->Options), "[GLOBALINFO]\r\n");
+}
+
+TEST_F(Pack, EntriesAndTheImageNameRule)
+{
+    auto c = Extract(PackBuilder()
+                         .Int(4)
+                         .Entry("Master.bmp", "BM-master", 9)
+                         .Entry("OPTIONS.dat", "opts", 0)
+                         .Entry("x.Bmp", "BM-x", 1)
+                         .Entry("x.jpg", "\xFF\xD8jpeg")
+                         .Bytes());
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(Content(c->Options), "opts");
+    ASSERT_EQ(c->ImageCount, 3);
+    ASSERT_EQ(c->Files.size(), 3u);
+    EXPECT_EQ(c->Files[0].FileName, "Master.bmp");
+    EXPECT_TRUE(c->Files[0].IsBitmap);
+    EXPECT_TRUE(c->Files[1].IsBitmap);
+    EXPECT_FALSE(c->Files[2].IsBitmap);
+    EXPECT_EQ(Content(c->Files[2].Data), "\xFF\xD8jpeg");
+    EXPECT_EQ(FindPackedImage(c.get(), "MASTER.BMP"), 0);
+    EXPECT_EQ(FindPackedImage(c.get(), "Master.bmp"), -1);
+    EXPECT_EQ(FindPackedImage(c.get(), "X.JPG"), 2);
+    EXPECT_EQ(FindPackedImage(c.get(), "OPTIONS.DAT"), -1);
+}
+
+// The image count is the number of image entries read, whatever N says about
+// the options entry.
+TEST_F(Pack, ImageCountCountsImageEntries)
+{
+    struct Case {
+        std::string bytes;
+        int images;
+        const char *options;
+    } cases[] = {
+        {PackBuilder().Int(2).Entry("a.bmp", "A").Entry("b.bmp", "B").Bytes(), 2, "(nil)"},
+        {PackBuilder().Int(3).Entry("Options.dat", "1").Entry("a.bmp", "A").Entry("options.dat", "2").Bytes(),
+         1, "2"}, // a second options entry replaces the first
+        {PackBuilder().Int(0).Bytes(), 0, "(nil)"},
+    };
+    for (const Case &k : cases) {
+        auto c = Extract(k.bytes);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(c->ImageCount, k.images);
+        EXPECT_EQ(static_cast<int>(c->Files.size()), k.images);
+        EXPECT_EQ(Content(c->Options), k.options);
+    }
+}
+
+// Entries whose zlib streams straddle the reader's 64 KiB read-ahead: each
+// header is read from the byte right after the previous stream.
+TEST_F(Pack, EntriesStraddlingTheReadAhead)
+{
+    std::string a = NoiseText(65530, 1), b = NoiseText(70000, 2), d = NoiseText(131072, 3);
+    auto c = Extract(PackBuilder()
+                         .Int(5)
+                         .Entry("a.bmp", a)
+                         .Entry("empty.bmp", "")
+                         .Entry("b.bmp", b, 0)
+                         .Entry("Options.dat", std::string(200000, 'o'), 9)
+                         .Entry("d.jpg", d)
+                         .Bytes());
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(c->Files.size(), 4u);
+    EXPECT_EQ(Content(c->Files[0].Data), a);
+    EXPECT_EQ(Content(c->Files[1].Data), "");
+    EXPECT_EQ(Content(c->Files[2].Data), b);
+    EXPECT_EQ(Content(c->Files[3].Data), d);
+    EXPECT_EQ(Content(c->Options), std::string(200000, 'o'));
+}
+
+TEST_F(Pack, WrongMagicWarnsAndEmpties)
+{
+    for (const char *magic : {"krpf", "KRPF", "KRp", "", "PK\x03\x04"}) {
+        auto c = Extract(PackBuilder(magic).Int(1).Entry("a.bmp", "A").Bytes());
+        EXPECT_EQ(error, "") << magic;
+        EXPECT_EQ(warningText, "Loaded data is not packed Orrelle file");
+        EXPECT_EQ(c->ImageCount, 0);
+        EXPECT_TRUE(c->Files.empty());
+        EXPECT_EQ(c->Options, nullptr);
+        // The packed bytes may be lent by a stored skin: they stay with their owner.
+        EXPECT_NE(c->PackedData, nullptr);
+    }
+}
+
+TEST_F(Pack, LentDataSurvivesWrongMagic)
+{
+    TMemoryStream stored;
+    stored.WriteBuffer("XXXX", 4);
+    TekSkinConvertor c;
+    c.PackedData = &stored;
+    ExtractPackedData(&c);
+    EXPECT_EQ(c.PackedData, &stored);
+    c.PackedData = nullptr; // taken back
+    EXPECT_EQ(stored.Size(), 4);
+}
+
+// Truncated anywhere: an exception, the entries before it stay.
+TEST_F(Pack, TruncatedData)
+{
+    std::string whole = PackBuilder()
+                            .Int(3)
+                            .Entry("a.bmp", "first image")
+                            .Entry("Options.dat", NoiseText(5000, 4))
+                            .Entry("c.bmp", NoiseText(3000, 5))
+                            .Bytes();
+    const size_t firstEnd = 8 + 4 + 5 + 4 + PackBuilder::Zlib("first image").size();
+    for (size_t cut = 5; cut < whole.size(); cut += (cut < 40 ? 1 : 97)) {
+        auto c = Extract(whole.substr(0, cut));
+        EXPECT_NE(error, "") << "cut at " << cut;
+        if (cut >= firstEnd + 4) {
+            EXPECT_EQ(c->Files.size(), 1u) << "cut at " << cut;
+        }
+        EXPECT_EQ(c->ImageCount, static_cast<int>(c->Files.size()));
+    }
+    // Losing only the last byte (the end of the last checksum) is noticed too.
+    Extract(whole.substr(0, whole.size() - 1));
+    EXPECT_NE(error, "");
+    Extract(whole);
+    EXPECT_EQ(error, "");
+}
+
+// Counts, name lengths and sizes that cannot fit in what remains are refused
+// before anything is allocated for them.
+TEST_F(Pack, HostileCountsLengthsAndSizes)
+{
+    const std::string z = PackBuilder::Zlib("abc");
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *errorClass;
+    } cases[] = {
+        {"negative count", PackBuilder().Int(-1).Bytes(), "EekSkinPackError"},
+        {"huge count", PackBuilder().Int(0x7FFFFFFF).Entry("a", "abc").Bytes(), "EekSkinPackError"},
+        {"count beyond data", PackBuilder().Int(3).Entry("a", "abc").Entry("b", "abc").Bytes(),
+         "EekSkinPackError"},
+        {"negative name length", PackBuilder().Int(1).Int(-5).Raw("abcdefghijklmnopqrstu").Bytes(),
+         "EekSkinPackError"},
+        {"huge name length", PackBuilder().Int(1).Int(0x7FFFFFF0).Raw("abcdefghijklmnop").Bytes(),
+         "EekSkinPackError"},
+        {"name length beyond data",
+         PackBuilder().Int(1).Int(20).Raw("a").Int(3).Raw(z).Bytes(), "EekSkinPackError"},
+        {"negative size", PackBuilder().Int(1).Int(1).Raw("a").Int(-1).Raw(z).Bytes(),
+         "EekSkinPackError"},
+        {"huge size", PackBuilder().Int(1).Int(1).Raw("a").Int(0x7FFFFFFF).Raw(z).Bytes(),
+         "EekSkinPackError"},
+        {"size beyond any inflation",
+         PackBuilder().Int(1).Int(1).Raw("a").Int(static_cast<int>(z.size() * 1032 + 1)).Raw(z).Bytes(),
+         "EekSkinPackError"},
+        {"size a little too large", PackBuilder().Int(1).Int(1).Raw("a").Int(4).Raw(z).Bytes(),
+         "EReadError"},
+        {"size too small", PackBuilder().Int(1).Int(1).Raw("a").Int(2).Raw(z).Bytes(),
+         "EZDecompressionError"},
+        {"corrupt stream", PackBuilder().Int(1).Int(1).Raw("a").Int(3).Raw("\x78\x9C\xFF\xFF\xFF\xFF\xFF\xFF").Bytes(),
+         "EZDecompressionError"},
+    };
+    for (const Case &k : cases) {
+        auto c = Extract(k.bytes);
+        EXPECT_EQ(errorClass, k.errorClass) << k.what << ": " << error;
+        EXPECT_TRUE(c->Files.empty()) << k.what;
+    }
+}
+
+TEST_F(Pack, ClearIsRepeatable)
+{
+    auto c = Extract(PackBuilder().Int(2).Entry("Options.dat", "o").Entry("a.bmp", "a").Bytes());
+    c->Clear();
+    EXPECT_TRUE(c->Files.empty());
+    EXPECT_EQ(c->Options, nullptr);
+    EXPECT_EQ(c->PackedData, nullptr);
+    EXPECT_EQ(c->ImageCount, 1); // kept
+    c->Clear();
+}
+
+TEST_F(Pack, LoadSkinFromFile)
+{
+    TempDir dir;
+    TekSkinConvertor *c = nullptr;
+    LoadSkinFromFile(dir.Path() + "missing.krp", c, true);
+    EXPECT_EQ(c, nullptr);
+
+    std::string bytes = PackBuilder().Int(2).Entry("Options.dat", "o").Entry("a.bmp", "a").Bytes();
+    dir.Write("skin.krp", bytes);
+    LoadSkinFromFile(dir.Path() + "skin.krp", c, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->PackedData, nullptr);
+    EXPECT_EQ(c->ImageCount, 1);
+    TekSkinConvertor *same = c;
+    LoadSkinFromFile(dir.Path() + "skin.krp", c, false);
+    EXPECT_EQ(c, same); // cleared and refilled
+    EXPECT_EQ(c->Files.size(), 1u);
+    ASSERT_NE(c->PackedData, nullptr);
+    EXPECT_EQ(Content(c->PackedData), bytes);
+
+    dir.Write("cut.krp", bytes.substr(0, bytes.size() - 3));
+    EXPECT_ANY_THROW(LoadSkinFromFile(dir.Path() + "cut.krp", c, true));
+    EXPECT_EQ(c->PackedData, nullptr);
+    EXPECT_EQ(Content(c->Options), "o"); // read before the failure
+    delete c;
+}
+
+TEST_F(Pack, PackDirOrderAndLevel)
+{
+    TempDir dir;
+    ASSERT_TRUE(CreateDirectoryA((dir.Path() + "skin").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((dir.Path() + "skin\\folder.bmp").c_str(), nullptr));
+    dir.Write("skin\\b.jpg", "\xFF\xD8 jpeg");
+    dir.Write("skin\\a.bmp", "BM" + NoiseText(100000, 8));
+    dir.Write("skin\\Options.dat", "[GLOBALINFO]");
+    dir.Write("skin\\notes.txt", "not packed");
+    dir.Write("skin\\.hidden.dat", "not packed");
+    dir.Write("skin\\a.data", "not packed either");
+    for (const char *folder : {"skin\\", "skin"}) { // with or without the trailing backslash
+        const std::string out = dir.Path() + "out.krp";
+        DeleteFileA(out.c_str());
+        PackDir(dir.Path() + folder, out);
+        std::string bytes = dir.Read("out.krp");
+        ASSERT_GE(bytes.size(), 8u) << folder;
+        EXPECT_EQ(bytes.substr(0, 8), std::string("KRpf\x03\x00\x00\x00", 8));
+        EXPECT_EQ(bytes.substr(8, 4), std::string("\x0B\x00\x00\x00", 4));
+        EXPECT_EQ(bytes.substr(12, 11), "Options.dat");
+        EXPECT_EQ(bytes.substr(23, 4), std::string("\x0C\x00\x00\x00", 4));
+        EXPECT_EQ(bytes.substr(27, 2), "\x78\x9C"); // zlib's default level
+
+        TMemoryStream s;
+        s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        s.SetPosition(0);
+        TekPackReader r(&s);
+        ASSERT_TRUE(r.ReadHeader());
+        std::vector<std::string> names;
+        for (int i = 0; i < r.Count(); ++i) {
+            String name;
+            std::int32_t size;
+            r.ReadEntry(name, size);
+            r.CopyData(nullptr);
+            names.push_back(name);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Options.dat", "a.bmp", "b.jpg"}));
+        EXPECT_EQ(s.Position(), s.Size());
+    }
+
+    ASSERT_TRUE(CreateDirectoryA((dir.Path() + "empty").c_str(), nullptr));
+    PackDir(dir.Path() + "empty\\", dir.Path() + "none.krp");
+    EXPECT_FALSE(dir.Exists("none.krp"));
+}
+
+TEST_F(Pack, UnpackWritesEveryEntry)
+{
+    TempDir dir;
+    std::string big = NoiseText(150000, 9);
+    dir.Write("skin.krp", PackBuilder()
+                              .Int(3)
+                              .Entry("Options.dat", "[A]")
+                              .Entry("big.bmp", big)
+                              .Entry("e.jpg", "")
+                              .Bytes());
+    UnpackSkinFile(dir.Path() + "skin.krp", dir.Path() + "out");
+    EXPECT_EQ(dir.Read("out\\Options.dat"), "[A]");
+    EXPECT_EQ(dir.Read("out\\big.bmp"), big);
+    EXPECT_EQ(dir.Read("out\\e.jpg"), "");
+    dir.Write("out\\e.jpg", "replaced on the next unpack");
+    UnpackSkinFile(dir.Path() + "skin.krp", dir.Path() + "out\\");
+    EXPECT_EQ(dir.Read("out\\e.jpg"), "");
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(Pack, UnpackRefusesWrongMagic)
+{
+    TempDir dir;
+    dir.Write("bad.krp", PackBuilder("krpf").Int(1).Entry("a.bmp", "a").Bytes());
+    UnpackSkinFile(dir.Path() + "bad.krp", dir.Path() + "out");
+    EXPECT_EQ(warningText, dir.Path() + "bad.krp is not packed Orrelle file");
+    EXPECT_FALSE(dir.Exists("out\\a.bmp"));
+}
+
+// Names that try to leave the folder are refused; nothing lands outside it.
+TEST_F(Pack, UnpackRefusesNamesThatLeaveTheFolder)
+{
+    const char *names[] = {"..\\evil.bmp", "../evil.bmp", "sub\\evil.bmp", "C:evil.bmp",
+                           "\\evil.bmp", "..", ".", "", "...", "evil.bmp:stream",
+                           "CON", "nul.bmp", "com1.jpg", "a\x01.bmp"};
+    for (const char *name : names) {
+        TempDir dir;
+        ASSERT_TRUE(CreateDirectoryA((dir.Path() + "out").c_str(), nullptr));
+        dir.Write("skin.krp", PackBuilder().Int(2).Entry("ok.bmp", "fine").Entry(name, "evil").Bytes());
+        try {
+            UnpackSkinFile(dir.Path() + "skin.krp", dir.Path() + "out");
+            ADD_FAILURE() << "accepted " << name;
+        } catch (const EekSkinPackError &e) {
+            EXPECT_NE(e.Message().find("would leave the target folder"), String::npos);
+        }
+        EXPECT_EQ(dir.Read("out\\ok.bmp"), "fine");
+        EXPECT_FALSE(dir.Exists("evil.bmp")) << name;
+        EXPECT_FALSE(dir.Exists("out\\sub")) << name;
+    }
+    EXPECT_TRUE(IsSafeEntryName("a..b.bmp"));
+    EXPECT_TRUE(IsSafeEntryName("CONSOLE.bmp"));
+}
+
+TEST_F(Pack, UnpackOfTruncatedDataLeavesNoHalfFile)
+{
+    TempDir dir;
+    std::string bytes = PackBuilder().Int(2).Entry("a.bmp", "A").Entry("b.bmp", NoiseText(9000, 3)).Bytes();
+    dir.Write("cut.krp", bytes.substr(0, bytes.size() - 100));
+    EXPECT_ANY_THROW(UnpackSkinFile(dir.Path() + "cut.krp", dir.Path() + "out"));
+    EXPECT_EQ(dir.Read("out\\a.bmp"), "A");
+    EXPECT_FALSE(dir.Exists("out\\b.bmp"));
+}
