@@ -635,7 +635,7 @@ struct TReader::Impl {
             return;
         }
         case TokKind::Bin: {
-            const String bytes = tok.text;
+            const String bytes = std::move(tok.text);
             Next();
             if (kind != tkBinary)
                 WrongKind(p, "a binary value", AtLine);

@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 
@@ -314,6 +315,15 @@ void ClassMismatch(const TObject *Value, const TClassInfo *Wanted)
                                 " is expected");
 }
 
+void CheckNotRegistered(const TClassInfo *Info, const char *Name)
+{
+    if (Info->Registered()) {
+        // A second registration would publish every property twice.
+        std::fprintf(stderr, "Class %s registered twice\n", Name);
+        std::abort();
+    }
+}
+
 void RegisterClassRecord(TClassInfo *Info, const std::type_info &Type)
 {
     const String key = Lower(Info->Name());
@@ -405,11 +415,34 @@ const TClassInfo *ClassInfoOf(const TObject *Instance)
 {
     if (!Instance)
         return nullptr;
+    const std::type_index type(typeid(*Instance));
     auto &byType = ClassesByType();
-    auto it = byType.find(std::type_index(typeid(*Instance)));
+    auto it = byType.find(type);
     if (it != byType.end())
         return it->second;
-    return GetClass(Instance->ClassName());
+    // An unregistered class: its nearest registered ancestor, found once per
+    // type. (Registration happens before main; lookups may come from threads.)
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, const TClassInfo *> nearest;
+    std::lock_guard<std::mutex> guard(lock);
+    auto known = nearest.find(type);
+    if (known != nearest.end())
+        return known->second;
+    const TClassInfo *best = nullptr;
+    int bestDepth = -1;
+    for (const auto &[name, info] : ClassesByName()) {
+        if (!info->IsInstance(Instance))
+            continue;
+        int depth = 0;
+        for (const TClassInfo *c = info->Parent(); c; c = c->Parent())
+            ++depth;
+        if (depth > bestDepth) {
+            best = info;
+            bestDepth = depth;
+        }
+    }
+    nearest.emplace(type, best);
+    return best;
 }
 
 const TClassInfo *GetClass(const String &ClassName)

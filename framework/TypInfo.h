@@ -54,7 +54,17 @@
 // registry is case-insensitive for class, property, element and method names.
 // Registration order across units does not matter: a class refers to its parent
 // and to enumeration types through slots filled whenever their own
-// registration runs.
+// registration runs. A class that registers nothing of its own (a form class
+// without published members) publishes what its nearest registered ancestor
+// publishes. Registering one class twice stops the program at start-up.
+//
+// Linking: the libraries are static, so a unit's registration runs only when
+// the linker takes that unit in. A form's `.Field("sButton1", ...)` refers to
+// the component class's type information, which lives in the class's own unit
+// when the class has a virtual function defined in its .cpp (every component
+// has), so the fields of a form pull in every class the form names. A class
+// that only a form description names, without a field, needs some other
+// reference to its unit.
 #pragma once
 #include <any>
 #include <cstdint>
@@ -313,6 +323,8 @@ public:
     bool InheritsFrom(const TClassInfo *Other) const;
     bool InheritsFrom(const String &ClassName) const;
     bool IsComponent() const { return isComponent_; }
+    // Whether Instance is of this class or of a class derived from it.
+    bool IsInstance(const TObject *Instance) const { return isInstance_ && isInstance_(Instance); }
 
     // Whether Create can make an instance: components (given their owner) and
     // classes with a default constructor; not abstract classes nor collection
@@ -339,6 +351,7 @@ private:
     String name_;
     const TClassInfo *parent_ = nullptr;
     bool isComponent_ = false;
+    bool (*isInstance_)(const TObject *) = nullptr;
     std::function<TObject *(TComponent *)> create_;
     std::deque<TPropInfo> props_;
     std::deque<TMethodInfo> methods_;
@@ -352,6 +365,7 @@ template <typename C> TClassInfo &ClassSlot()
     return info;
 }
 
+void CheckNotRegistered(const TClassInfo *Info, const char *Name);
 void RegisterClassRecord(TClassInfo *Info, const std::type_info &Type);
 
 template <typename T> struct IsTSet : std::false_type {};
@@ -390,8 +404,8 @@ template <typename C, typename S, typename V> void CallSet(const S &Set, TObject
 // The class info of C (empty until C registers).
 template <typename C> const TClassInfo *ClassInfoOf() { return &typinfo_detail::ClassSlot<C>(); }
 // The class info of an object's dynamic class: its exact C++ type when that is
-// registered, else the registered class named by its ClassName() (a subclass
-// that declares no name of its own counts as its parent); nullptr when neither.
+// registered, else its nearest registered ancestor (a form class that registers
+// nothing of its own publishes what TForm publishes); nullptr for nullptr.
 const TClassInfo *ClassInfoOf(const TObject *Instance);
 
 // Finds a registered class by name (without case): FindClass raises
@@ -630,6 +644,7 @@ public:
     void SetParent(const TClassInfo *Parent) { info_->parent_ = Parent; }
     void SetComponent() { info_->isComponent_ = true; }
     void SetFactory(std::function<TObject *(TComponent *)> Factory) { info_->create_ = std::move(Factory); }
+    void SetInstanceTest(bool (*Test)(const TObject *)) { info_->isInstance_ = Test; }
 
 private:
     template <typename U> static bool InRange(std::int64_t v)
@@ -711,12 +726,14 @@ template <typename C, typename P = void> TClassRegistrar<C> RegisterClassInfo(co
 {
     static_assert(std::is_base_of_v<TObject, C>, "only TObject classes are registered");
     TClassInfo &info = typinfo_detail::ClassSlot<C>();
+    typinfo_detail::CheckNotRegistered(&info, Name);
     TClassRegistrar<C> reg(&info);
     if constexpr (!std::is_void_v<P>) {
         static_assert(std::is_base_of_v<P, C>, "the parent must be a base class");
         reg.SetParent(ClassInfoOf<P>());
     }
     reg.SetName(Name);
+    reg.SetInstanceTest([](const TObject *o) { return dynamic_cast<const C *>(o) != nullptr; });
     if constexpr (std::is_base_of_v<TComponent, C>) {
         reg.SetComponent();
         if constexpr (!std::is_abstract_v<C> && std::is_constructible_v<C, TComponent *>)

@@ -257,3 +257,22 @@ TEST(EnumNames, ByValueAndByName)
     EXPECT_EQ(GetEnumName(true), "True");
     EXPECT_EQ(SetToString(EnumInfoOf<TTestStyle>(), 0b101), "[tsBold,tsUnderline]");
 }
+
+namespace {
+// Registers nothing of its own: publishes what TBigWidget publishes.
+class TUnregisteredWidget : public TBigWidget {
+public:
+    DECLARE_CLASSNAME(TUnregisteredWidget)
+    using TBigWidget::TBigWidget;
+};
+} // namespace
+
+TEST(ClassRegistry, UnregisteredClassPublishesWhatItsNearestRegisteredAncestorDoes)
+{
+    TUnregisteredWidget w(nullptr);
+    EXPECT_EQ(ClassInfoOf(&w), ClassInfoOf<TBigWidget>());
+    SetOrdProp(&w, "Depth", 4);
+    EXPECT_EQ(w.Depth, 4);
+    EXPECT_TRUE(MethodAddress(&w, "WidgetClick").Assigned());
+    EXPECT_EQ(GetClass("TUnregisteredWidget"), nullptr);
+}
