@@ -315,6 +315,8 @@ void ClassMismatch(const TObject *Value, const TClassInfo *Wanted)
                                 " is expected");
 }
 
+void KeepLinked(TComponent *(*)(TComponent *)) {}
+
 void CheckNotRegistered(const TClassInfo *Info, const char *Name)
 {
     if (Info->Registered()) {

@@ -60,11 +60,12 @@
 //
 // Linking: the libraries are static, so a unit's registration runs only when
 // the linker takes that unit in. A form's `.Field("sButton1", ...)` refers to
-// the component class's type information, which lives in the class's own unit
-// when the class has a virtual function defined in its .cpp (every component
-// has), so the fields of a form pull in every class the form names. A class
-// that only a form description names, without a field, needs some other
-// reference to its unit.
+// the component class's constructor and virtual table, which live in the
+// class's own unit when the class has a constructor or a virtual function
+// defined in its .cpp (every component has), so the fields of a form pull in
+// every class the form names. (Type information does not: MinGW copies it into
+// every unit that uses it.) A class that only a form description names,
+// without a field, needs some other reference to its unit.
 #pragma once
 #include <any>
 #include <cstdint>
@@ -398,6 +399,11 @@ template <typename C, typename S, typename V> void CallSet(const S &Set, TObject
 }
 
 [[noreturn]] void RangeError(std::int64_t Value, const char *TypeName);
+
+// Taking the address of Construct<T> makes the program refer to T's
+// constructor and virtual table, and so links T's unit (and its registration).
+template <typename T> TComponent *Construct(TComponent *Owner) { return new T(Owner); }
+void KeepLinked(TComponent *(*Constructor)(TComponent *));
 [[noreturn]] void ClassMismatch(const TObject *Value, const TClassInfo *Wanted);
 } // namespace typinfo_detail
 
@@ -624,6 +630,8 @@ public:
         static_assert(std::is_pointer_v<P>, "Field needs a pointer member");
         using T = std::remove_pointer_t<P>;
         static_assert(std::is_base_of_v<TComponent, T>, "Field needs a component class");
+        if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, TComponent *>)
+            typinfo_detail::KeepLinked(&typinfo_detail::Construct<T>);
         TFieldInfo &f = info_->fields_.emplace_back();
         f.name_ = Name;
         f.class_ = ClassInfoOf<T>();
