@@ -1,0 +1,491 @@
+#include "IniFiles.h"
+#include <algorithm>
+#include "SysUtils.h"
+
+// ---- TIniContent ----------------------------------------------------------------
+
+void TIniContent::Section::Reindex()
+{
+    index.clear();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].isKey)
+            index.emplace(UpperCase(lines[i].key), i); // keeps the first of duplicates
+}
+
+void TIniContent::ReindexSections()
+{
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.emplace(UpperCase(sections_[i].name), i);
+}
+
+void TIniContent::Clear()
+{
+    preamble_.clear();
+    sections_.clear();
+    sectionIndex_.clear();
+}
+
+TIniContent::Section *TIniContent::FindSection(const String &Name)
+{
+    auto it = sectionIndex_.find(UpperCase(Trim(Name)));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const TIniContent::Section *TIniContent::FindSection(const String &Name) const
+{
+    auto it = sectionIndex_.find(UpperCase(Trim(Name)));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+TIniContent::Section &TIniContent::AddSection(const String &Name)
+{
+    if (Section *existing = FindSection(Name))
+        return *existing;
+    // A blank line between the previous text and the new section.
+    auto endsBlank = [](const std::vector<Line> &lines) {
+        return !lines.empty() && !lines.back().isKey && Trim(lines.back().raw).empty();
+    };
+    if (!sections_.empty()) {
+        if (!endsBlank(sections_.back().lines))
+            sections_.back().lines.push_back(Line{});
+    } else if (!preamble_.empty() && !Trim(preamble_.back()).empty()) {
+        preamble_.emplace_back();
+    }
+    sections_.push_back(Section{Trim(Name), {}, {}});
+    sectionIndex_.emplace(UpperCase(Trim(Name)), sections_.size() - 1);
+    return sections_.back();
+}
+
+void TIniContent::SetText(const String &Text)
+{
+    Clear();
+    size_t start = 0;
+    // A UTF-8 signature is not part of the first line.
+    if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
+    Section *current = nullptr;
+    auto addLine = [&](const String &raw) {
+        const String t = Trim(raw);
+        if (!t.empty() && t[0] == '[') {
+            size_t close = t.back() == ']' ? t.size() - 1 : t.find(']');
+            if (close != String::npos) {
+                const String name = Trim(t.substr(1, close - 1));
+                current = &AddSectionForParse(name);
+                return;
+            }
+        }
+        Line line;
+        size_t eq = t.find('=');
+        if (current && !t.empty() && t[0] != ';' && eq != String::npos && eq > 0) {
+            line.isKey = true;
+            line.key = TrimRight(t.substr(0, eq));
+            line.value = Trim(t.substr(eq + 1));
+        } else {
+            line.raw = raw;
+        }
+        if (current)
+            current->lines.push_back(std::move(line));
+        else
+            preamble_.push_back(raw);
+    };
+    size_t i = start;
+    while (i < Text.size()) {
+        char c = Text[i];
+        if (c == '\r' || c == '\n') {
+            addLine(Text.substr(start, i - start));
+            ++i;
+            if (c == '\r' && i < Text.size() && Text[i] == '\n')
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < Text.size())
+        addLine(Text.substr(start));
+    for (Section &s : sections_)
+        s.Reindex();
+}
+
+TIniContent::Section &TIniContent::AddSectionForParse(const String &Name)
+{
+    // While parsing, a repeated header continues the section it names.
+    if (Section *existing = FindSection(Name))
+        return *existing;
+    sections_.push_back(Section{Name, {}, {}});
+    sectionIndex_.emplace(UpperCase(Name), sections_.size() - 1);
+    return sections_.back();
+}
+
+void TIniContent::SetLines(TStrings *Lines)
+{
+    SetText(Lines ? Lines->Text() : String());
+}
+
+String TIniContent::Text() const
+{
+    String r;
+    for (const String &line : preamble_) {
+        r += line;
+        r += "\r\n";
+    }
+    for (const Section &s : sections_) {
+        r += "[" + s.name + "]\r\n";
+        for (const Line &line : s.lines) {
+            r += line.isKey ? line.key + "=" + line.value : line.raw;
+            r += "\r\n";
+        }
+    }
+    return r;
+}
+
+void TIniContent::GetLines(TStrings *Lines) const
+{
+    if (Lines)
+        Lines->SetText(Text());
+}
+
+const String *TIniContent::Find(const String &Section, const String &Ident) const
+{
+    const TIniContent::Section *s = FindSection(Section);
+    if (!s)
+        return nullptr;
+    auto it = s->index.find(UpperCase(Trim(Ident)));
+    return it == s->index.end() ? nullptr : &s->lines[it->second].value;
+}
+
+void TIniContent::Write(const String &Section, const String &Ident, const String &Value)
+{
+    const String key = Trim(Ident);
+    if (key.empty() || key.find('=') != String::npos || key[0] == '[' || key[0] == ';')
+        throw EIniFileException("Invalid key name '" + Ident + "'");
+    if (Trim(Section).empty() || Section.find_first_of("[]\r\n") != String::npos)
+        throw EIniFileException("Invalid section name '" + Section + "'");
+    // Line breaks would start new lines in the file: they cannot be stored.
+    String value = Value;
+    std::replace(value.begin(), value.end(), '\r', ' ');
+    std::replace(value.begin(), value.end(), '\n', ' ');
+    value = Trim(value);
+
+    TIniContent::Section &s = AddSection(Section);
+    auto it = s.index.find(UpperCase(key));
+    if (it != s.index.end()) {
+        s.lines[it->second].value = value;
+        return;
+    }
+    // After the section's last key, so comments and blank lines that lead
+    // into the next section stay at its end; in a section without keys,
+    // after its last line that is not blank.
+    size_t at = s.lines.size();
+    while (at > 0 && !s.lines[at - 1].isKey)
+        --at;
+    if (at == 0) {
+        at = s.lines.size();
+        while (at > 0 && Trim(s.lines[at - 1].raw).empty())
+            --at;
+    }
+    Line line;
+    line.isKey = true;
+    line.key = key;
+    line.value = value;
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    s.Reindex();
+}
+
+bool TIniContent::SectionExists(const String &Section) const { return FindSection(Section) != nullptr; }
+
+void TIniContent::Sections(TStrings *Strings) const
+{
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        for (const Section &s : sections_)
+            Strings->Add(s.name);
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+}
+
+void TIniContent::Keys(const String &Section, TStrings *Strings) const
+{
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        if (const TIniContent::Section *s = FindSection(Section)) {
+            for (size_t i = 0; i < s->lines.size(); ++i) {
+                const Line &line = s->lines[i];
+                if (line.isKey && s->index.at(UpperCase(line.key)) == i)
+                    Strings->Add(line.key);
+            }
+        }
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+}
+
+void TIniContent::Values(const String &Section, TStrings *Strings) const
+{
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        if (const TIniContent::Section *s = FindSection(Section)) {
+            for (size_t i = 0; i < s->lines.size(); ++i) {
+                const Line &line = s->lines[i];
+                if (line.isKey && s->index.at(UpperCase(line.key)) == i)
+                    Strings->Add(line.key + "=" + line.value);
+            }
+        }
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+}
+
+void TIniContent::EraseSection(const String &Section)
+{
+    auto it = sectionIndex_.find(UpperCase(Trim(Section)));
+    if (it == sectionIndex_.end())
+        return;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    ReindexSections();
+}
+
+void TIniContent::DeleteKey(const String &Section, const String &Ident)
+{
+    TIniContent::Section *s = FindSection(Section);
+    if (!s)
+        return;
+    const String key = UpperCase(Trim(Ident));
+    auto &lines = s->lines;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const Line &l) { return l.isKey && UpperCase(l.key) == key; }),
+                lines.end());
+    s->Reindex();
+}
+
+// ---- TCustomIniFile ---------------------------------------------------------------
+
+bool TCustomIniFile::SectionExists(const String &Section)
+{
+    TStringList sections;
+    ReadSections(&sections);
+    return sections.IndexOf(Section) >= 0;
+}
+
+bool TCustomIniFile::ValueExists(const String &Section, const String &Ident)
+{
+    TStringList keys;
+    ReadSection(Section, &keys);
+    return keys.IndexOf(Ident) >= 0;
+}
+
+int TCustomIniFile::ReadInteger(const String &Section, const String &Ident, int Default)
+{
+    const String s = ReadString(Section, Ident, String());
+    return s.empty() ? Default : StrToIntDef(s, Default);
+}
+
+void TCustomIniFile::WriteInteger(const String &Section, const String &Ident, int Value)
+{
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const String &Section, const String &Ident, bool Default)
+{
+    const String s = ReadString(Section, Ident, String());
+    int n;
+    if (TryStrToInt(s, n))
+        return n != 0;
+    if (SameText(s, "true"))
+        return true;
+    if (SameText(s, "false"))
+        return false;
+    return Default;
+}
+
+void TCustomIniFile::WriteBool(const String &Section, const String &Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+double TCustomIniFile::ReadFloat(const String &Section, const String &Ident, double Default)
+{
+    const String s = ReadString(Section, Ident, String());
+    double v;
+    if (TryStrToFloat(s, v, TFormatSettings::Invariant()) || TryStrToFloat(s, v, FormatSettings))
+        return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteFloat(const String &Section, const String &Ident, double Value)
+{
+    WriteString(Section, Ident, FloatToStr(Value, TFormatSettings::Invariant()));
+}
+
+// ---- TMemIniFile ---------------------------------------------------------------------
+
+namespace {
+// The file's bytes, or nothing when it does not exist.
+bool ReadWholeFile(const String &FileName, String &Text)
+{
+    if (FileName.empty() || !FileExists(FileName))
+        return false;
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    Text.assign(static_cast<size_t>(file.Size()), '\0');
+    if (!Text.empty())
+        file.ReadBuffer(Text.data(), static_cast<std::int64_t>(Text.size()));
+    return true;
+}
+
+void WriteWholeFile(const String &FileName, const String &Text)
+{
+    TFileStream file(FileName, fmCreate);
+    file.WriteBuffer(Text.data(), static_cast<std::int64_t>(Text.size()));
+}
+} // namespace
+
+TMemIniFile::TMemIniFile(const String &FileName) : TCustomIniFile(FileName)
+{
+    String text;
+    if (ReadWholeFile(FileName, text))
+        content_.SetText(text);
+}
+
+String TMemIniFile::ReadString(const String &Section, const String &Ident, const String &Default)
+{
+    const String *v = content_.Find(Section, Ident);
+    return v ? *v : Default;
+}
+
+void TMemIniFile::WriteString(const String &Section, const String &Ident, const String &Value)
+{
+    content_.Write(Section, Ident, Value);
+}
+
+void TMemIniFile::ReadSections(TStrings *Strings) { content_.Sections(Strings); }
+void TMemIniFile::ReadSection(const String &Section, TStrings *Strings) { content_.Keys(Section, Strings); }
+void TMemIniFile::ReadSectionValues(const String &Section, TStrings *Strings)
+{
+    content_.Values(Section, Strings);
+}
+void TMemIniFile::EraseSection(const String &Section) { content_.EraseSection(Section); }
+void TMemIniFile::DeleteKey(const String &Section, const String &Ident) { content_.DeleteKey(Section, Ident); }
+bool TMemIniFile::SectionExists(const String &Section) { return content_.SectionExists(Section); }
+bool TMemIniFile::ValueExists(const String &Section, const String &Ident)
+{
+    return content_.Find(Section, Ident) != nullptr;
+}
+
+void TMemIniFile::UpdateFile()
+{
+    if (!fileName_.empty())
+        WriteWholeFile(fileName_, content_.Text());
+}
+
+void TMemIniFile::Clear() { content_.Clear(); }
+void TMemIniFile::GetStrings(TStrings *List) const { content_.GetLines(List); }
+void TMemIniFile::SetStrings(TStrings *List) { content_.SetLines(List); }
+
+void TMemIniFile::Rename(const String &FileName, bool Reload)
+{
+    fileName_ = FileName;
+    if (Reload) {
+        String text;
+        if (ReadWholeFile(FileName, text))
+            content_.SetText(text);
+        else
+            content_.Clear();
+    }
+}
+
+// ---- TIniFile ----------------------------------------------------------------------
+
+TIniFile::TIniFile(const String &FileName) : TCustomIniFile(FileName) {}
+
+void TIniFile::Refresh()
+{
+    // Parsed again for every call: another program (or another TIniFile) may
+    // have changed the file since.
+    String text;
+    if (ReadWholeFile(fileName_, text))
+        content_.SetText(text);
+    else
+        content_.Clear();
+}
+
+void TIniFile::Save()
+{
+    try {
+        WriteWholeFile(fileName_, content_.Text());
+    } catch (const EStreamError &) {
+        throw EIniFileException("Unable to write to " + fileName_);
+    }
+}
+
+String TIniFile::ReadString(const String &Section, const String &Ident, const String &Default)
+{
+    Refresh();
+    const String *v = content_.Find(Section, Ident);
+    return v ? *v : Default;
+}
+
+void TIniFile::WriteString(const String &Section, const String &Ident, const String &Value)
+{
+    Refresh();
+    content_.Write(Section, Ident, Value);
+    Save();
+}
+
+void TIniFile::ReadSections(TStrings *Strings)
+{
+    Refresh();
+    content_.Sections(Strings);
+}
+
+void TIniFile::ReadSection(const String &Section, TStrings *Strings)
+{
+    Refresh();
+    content_.Keys(Section, Strings);
+}
+
+void TIniFile::ReadSectionValues(const String &Section, TStrings *Strings)
+{
+    Refresh();
+    content_.Values(Section, Strings);
+}
+
+void TIniFile::EraseSection(const String &Section)
+{
+    Refresh();
+    if (!content_.SectionExists(Section))
+        return;
+    content_.EraseSection(Section);
+    Save();
+}
+
+void TIniFile::DeleteKey(const String &Section, const String &Ident)
+{
+    Refresh();
+    if (!content_.Find(Section, Ident))
+        return;
+    content_.DeleteKey(Section, Ident);
+    Save();
+}
+
+bool TIniFile::SectionExists(const String &Section)
+{
+    Refresh();
+    return content_.SectionExists(Section);
+}
+
+bool TIniFile::ValueExists(const String &Section, const String &Ident)
+{
+    Refresh();
+    return content_.Find(Section, Ident) != nullptr;
+}

@@ -1,0 +1,159 @@
+// IniFiles: settings files of "[section]" headers and "key=value" lines.
+//
+// Sections and keys are matched without regard to the case of ASCII letters;
+// sections, keys and lines keep the order of the file. A key is the text
+// before the first "=" and its value everything after it (further "=" are
+// part of the value), both without surrounding blanks. When a section header
+// appears twice, the second one's lines join the first section; when a key
+// appears twice in a section, the first one is read and written. Comment lines
+// (";"), blank lines and other lines are kept as they are when the file is
+// written back.
+#pragma once
+#include <unordered_map>
+#include <vector>
+#include "Classes.h"
+
+DECLARE_EXCEPTION(EIniFileException, Exception);
+
+// The parsed lines of an ini file, shared by TMemIniFile and TIniFile.
+class TIniContent {
+public:
+    void Clear();
+    void SetText(const String &Text);
+    void SetLines(TStrings *Lines);
+    // Every line, comments and blank lines included.
+    void GetLines(TStrings *Lines) const;
+    String Text() const;
+
+    // nullptr when the key is missing.
+    const String *Find(const String &Section, const String &Ident) const;
+    void Write(const String &Section, const String &Ident, const String &Value);
+    bool SectionExists(const String &Section) const;
+    void Sections(TStrings *Strings) const;
+    void Keys(const String &Section, TStrings *Strings) const;
+    void Values(const String &Section, TStrings *Strings) const;
+    void EraseSection(const String &Section);
+    void DeleteKey(const String &Section, const String &Ident);
+
+private:
+    struct Line {
+        bool isKey = false;
+        String key;   // keys only
+        String value; // keys only
+        String raw;   // other lines
+    };
+    struct Section {
+        String name;
+        std::vector<Line> lines;
+        // Upper-cased key -> index of its first line.
+        std::unordered_map<String, size_t> index;
+        void Reindex();
+    };
+    Section *FindSection(const String &Name);
+    const Section *FindSection(const String &Name) const;
+    // A new section at the end (or the existing one of that name).
+    Section &AddSection(const String &Name);
+    Section &AddSectionForParse(const String &Name);
+    void ReindexSections();
+
+    std::vector<String> preamble_; // lines before the first section
+    std::vector<Section> sections_;
+    std::unordered_map<String, size_t> sectionIndex_;
+};
+
+// Reading and writing typed values on top of a store of strings.
+class TCustomIniFile : public TObject {
+public:
+    DECLARE_CLASSNAME(TCustomIniFile)
+    explicit TCustomIniFile(const String &FileName) : fileName_(FileName) {}
+    const String &FileName() const { return fileName_; }
+
+    virtual String ReadString(const String &Section, const String &Ident, const String &Default) = 0;
+    virtual void WriteString(const String &Section, const String &Ident, const String &Value) = 0;
+    // Each of these clears Strings first; names come in file order.
+    virtual void ReadSections(TStrings *Strings) = 0;
+    virtual void ReadSection(const String &Section, TStrings *Strings) = 0;
+    // "key=value" lines.
+    virtual void ReadSectionValues(const String &Section, TStrings *Strings) = 0;
+    virtual void EraseSection(const String &Section) = 0;
+    virtual void DeleteKey(const String &Section, const String &Ident) = 0;
+    virtual void UpdateFile() = 0;
+    virtual bool SectionExists(const String &Section);
+    virtual bool ValueExists(const String &Section, const String &Ident);
+
+    // Decimal, or hexadecimal after "0x", "0X" or "$"; Default for a missing,
+    // empty or malformed value.
+    int ReadInteger(const String &Section, const String &Ident, int Default);
+    void WriteInteger(const String &Section, const String &Ident, int Value);
+    // A number (non-zero is true) or "true"/"false"; Default otherwise.
+    bool ReadBool(const String &Section, const String &Ident, bool Default);
+    // Writes "1" or "0".
+    void WriteBool(const String &Section, const String &Ident, bool Value);
+    // Written with a "." so the file reads the same in every locale; read
+    // with a "." or, failing that, the user's decimal separator.
+    double ReadFloat(const String &Section, const String &Ident, double Default);
+    void WriteFloat(const String &Section, const String &Ident, double Value);
+
+protected:
+    String fileName_;
+};
+
+// The whole file held in memory: reads and writes touch only memory, and
+// UpdateFile saves. An empty file name makes an object that is filled with
+// SetStrings and never saved.
+class TMemIniFile : public TCustomIniFile {
+public:
+    DECLARE_CLASSNAME(TMemIniFile)
+    // Loads the file when it exists (a missing file is an empty one).
+    explicit TMemIniFile(const String &FileName);
+
+    String ReadString(const String &Section, const String &Ident, const String &Default) override;
+    void WriteString(const String &Section, const String &Ident, const String &Value) override;
+    void ReadSections(TStrings *Strings) override;
+    void ReadSection(const String &Section, TStrings *Strings) override;
+    void ReadSectionValues(const String &Section, TStrings *Strings) override;
+    void EraseSection(const String &Section) override;
+    void DeleteKey(const String &Section, const String &Ident) override;
+    bool SectionExists(const String &Section) override;
+    bool ValueExists(const String &Section, const String &Ident) override;
+    // Writes every line to FileName (nothing when the name is empty).
+    // Raises EFCreateError when the file cannot be written.
+    void UpdateFile() override;
+
+    void Clear();
+    void GetStrings(TStrings *List) const;
+    void SetStrings(TStrings *List);
+    // Points the object at another file, loading it when Reload is true.
+    void Rename(const String &FileName, bool Reload);
+
+private:
+    TIniContent content_;
+};
+
+// Reads from and writes through to the file: every read sees the file as it
+// is on disk (it is parsed again when it has changed), and every write saves
+// it at once. Parsing and matching are those of TMemIniFile.
+class TIniFile : public TCustomIniFile {
+public:
+    DECLARE_CLASSNAME(TIniFile)
+    explicit TIniFile(const String &FileName);
+
+    String ReadString(const String &Section, const String &Ident, const String &Default) override;
+    // Raises EIniFileException "Unable to write to <file>" when the file
+    // cannot be written.
+    void WriteString(const String &Section, const String &Ident, const String &Value) override;
+    void ReadSections(TStrings *Strings) override;
+    void ReadSection(const String &Section, TStrings *Strings) override;
+    void ReadSectionValues(const String &Section, TStrings *Strings) override;
+    void EraseSection(const String &Section) override;
+    void DeleteKey(const String &Section, const String &Ident) override;
+    bool SectionExists(const String &Section) override;
+    bool ValueExists(const String &Section, const String &Ident) override;
+    // Everything is written already.
+    void UpdateFile() override {}
+
+private:
+    void Refresh();
+    void Save();
+    TIniContent content_;
+};

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include "IniFiles.h"
+#include "SysUtils.h"
+#include "TempFolder.h"
+
+namespace {
+using V = std::vector<std::string>;
+
+V Lines(const TStrings &s)
+{
+    V r;
+    for (int i = 0; i < s.Count(); ++i)
+        r.push_back(s[i]);
+    return r;
+}
+
+// A memory ini object filled from text, as skin options are.
+class MemIni {
+public:
+    explicit MemIni(const String &text) : ini("")
+    {
+        TStringList lines;
+        lines.SetText(text);
+        ini.SetStrings(&lines);
+    }
+    TMemIniFile ini;
+};
+
+std::string ReadFile(const std::string &name)
+{
+    TStringList s;
+    s.LoadFromFile(name);
+    return s.Text();
+}
+
+void WriteFile(const std::string &name, const std::string &text)
+{
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer(text.data(), std::int64_t(text.size()));
+}
+} // namespace
+
+TEST(MemIniFile, SectionsAndKeysMatchWithoutCaseAndKeepFileOrder)
+{
+    MemIni m("[GlobalInfo]\nVersion=5\n[Button]\nColor=red\nglyph = a.bmp \n[alpha]\nx=1\n");
+    TStringList list;
+    m.ini.ReadSections(&list);
+    EXPECT_EQ(Lines(list), (V{"GlobalInfo", "Button", "alpha"}));
+    EXPECT_EQ(m.ini.ReadString("GLOBALINFO", "version", "?"), "5");
+    EXPECT_EQ(m.ini.ReadString("button", "GLYPH", "?"), "a.bmp"); // blanks around are not part
+    EXPECT_EQ(m.ini.ReadString("button", "missing", "?"), "?");
+    EXPECT_EQ(m.ini.ReadString("nosection", "x", "d"), "d");
+    m.ini.ReadSection("BUTTON", &list);
+    EXPECT_EQ(Lines(list), (V{"Color", "glyph"}));
+    m.ini.ReadSectionValues("button", &list);
+    EXPECT_EQ(Lines(list), (V{"Color=red", "glyph=a.bmp"}));
+    EXPECT_TRUE(m.ini.SectionExists("ALPHA"));
+    EXPECT_FALSE(m.ini.SectionExists("beta"));
+    EXPECT_TRUE(m.ini.ValueExists("Alpha", "X"));
+    EXPECT_FALSE(m.ini.ValueExists("Alpha", "y"));
+}
+
+TEST(MemIniFile, ValueIsEverythingAfterTheFirstEquals)
+{
+    MemIni m("[S]\nPath=C:\\a=b\nEq==\nEmpty=\n");
+    EXPECT_EQ(m.ini.ReadString("s", "path", ""), "C:\\a=b");
+    EXPECT_EQ(m.ini.ReadString("s", "eq", "?"), "=");
+    EXPECT_EQ(m.ini.ReadString("s", "empty", "?"), "");
+    EXPECT_TRUE(m.ini.ValueExists("s", "empty"));
+}
+
+TEST(MemIniFile, ReadIntegerTakesDecimalAndHexFormsAndFallsBackOnJunk)
+{
+    MemIni m("[N]\nhex=0x1F\ndollar=$1F\ndec=12\nneg=-3\nupper=0X10\njunk=12abc\nempty=\nonlyx=0x\nbig=99999999999\n");
+    struct Case {
+        const char *key;
+        int value;
+    } cases[] = {{"hex", 31}, {"dollar", 31}, {"dec", 12},   {"neg", -3},  {"upper", 16},
+                 {"junk", -1}, {"empty", -1}, {"onlyx", -1}, {"big", -1}, {"missing", -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(m.ini.ReadInteger("n", c.key, -1), c.value) << c.key;
+}
+
+TEST(MemIniFile, DuplicateSectionsMergeAndTheFirstDuplicateKeyWins)
+{
+    MemIni m("[A]\nx=1\n[B]\ny=2\n[a]\nz=3\nx=9\n");
+    TStringList list;
+    m.ini.ReadSections(&list);
+    EXPECT_EQ(Lines(list), (V{"A", "B"}));
+    EXPECT_EQ(m.ini.ReadString("A", "z", ""), "3");
+    EXPECT_EQ(m.ini.ReadString("A", "x", ""), "1");
+    m.ini.ReadSection("A", &list);
+    EXPECT_EQ(Lines(list), (V{"x", "z"}));
+    m.ini.WriteString("A", "X", "5");
+    EXPECT_EQ(m.ini.ReadString("a", "x", ""), "5");
+}
+
+TEST(MemIniFile, WritesKeepOrderCommentsAndBlankLines)
+{
+    MemIni m("; top comment\n[One]\na=1\n; note\nb=2\n\n[Two]\nc=3\n");
+    m.ini.WriteString("one", "b", "20");
+    m.ini.WriteString("One", "New", "x=y");
+    m.ini.WriteString("Three", "d", "4");
+    m.ini.DeleteKey("two", "C");
+    TStringList out;
+    m.ini.GetStrings(&out);
+    EXPECT_EQ(Lines(out), (V{"; top comment", "[One]", "a=1", "; note", "b=20", "New=x=y", "", "[Two]", "",
+                             "[Three]", "d=4"}));
+    m.ini.EraseSection("TWO");
+    EXPECT_FALSE(m.ini.SectionExists("Two"));
+    // Names that would break the file are refused rather than written.
+    EXPECT_THROW(m.ini.WriteString("One", "a=b", "1"), EIniFileException);
+    EXPECT_THROW(m.ini.WriteString("x]y", "a", "1"), EIniFileException);
+    m.ini.WriteString("One", "multi", "line1\r\nline2");
+    EXPECT_EQ(m.ini.ReadString("one", "multi", ""), "line1  line2");
+}
+
+TEST(MemIniFile, TypedValues)
+{
+    TMemIniFile ini("");
+    ini.WriteInteger("T", "i", -42);
+    ini.WriteBool("T", "b", true);
+    ini.WriteFloat("T", "f", 2.5);
+    EXPECT_EQ(ini.ReadString("T", "i", ""), "-42");
+    EXPECT_EQ(ini.ReadInteger("T", "i", 0), -42);
+    EXPECT_EQ(ini.ReadString("T", "b", ""), "1");
+    EXPECT_TRUE(ini.ReadBool("T", "b", false));
+    EXPECT_EQ(ini.ReadString("T", "f", ""), "2.5"); // the same in every locale
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("T", "f", 0), 2.5);
+    ini.WriteString("T", "word", "True");
+    EXPECT_TRUE(ini.ReadBool("T", "word", false));
+    ini.WriteString("T", "junk", "maybe");
+    EXPECT_TRUE(ini.ReadBool("T", "junk", true));
+    EXPECT_FALSE(ini.ReadBool("T", "junk", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("T", "junk", 1.25), 1.25);
+}
+
+TEST(MemIniFile, LoadsUpdatesAndIgnoresAMissingFile)
+{
+    TempFolder dir;
+    const std::string name = dir.File("skin.ini");
+    WriteFile(name, "\xEF\xBB\xBF[Main]\r\nkey=value\r\n");
+    {
+        TMemIniFile ini(name);
+        EXPECT_EQ(ini.ReadString("main", "key", ""), "value"); // the UTF-8 signature is skipped
+        ini.WriteString("Main", "other", "2");
+        EXPECT_EQ(ReadFile(name).find("other"), std::string::npos); // only memory so far
+        ini.UpdateFile();
+    }
+    TMemIniFile again(name);
+    EXPECT_EQ(again.ReadString("MAIN", "OTHER", ""), "2");
+
+    TMemIniFile missing(dir.File("none.ini"));
+    TStringList list;
+    missing.ReadSections(&list);
+    EXPECT_EQ(list.Count(), 0);
+
+    TMemIniFile unnamed("");
+    unnamed.WriteString("a", "b", "c");
+    unnamed.UpdateFile(); // nowhere to save: nothing happens
+}
+
+TEST(IniFile, WritesThroughAndReadsWhatIsOnDisk)
+{
+    TempFolder dir;
+    const std::string name = dir.File("settings.ini");
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("Form", "Left", "none"), "none");
+    ini.WriteString("Form", "Left", "10");
+    ini.WriteInteger("form", "Top", 20);
+    EXPECT_EQ(ReadFile(name), "[Form]\r\nLeft=10\r\nTop=20\r\n");
+
+    // A change made by someone else is seen at the next read.
+    WriteFile(name, "[Form]\r\nleft=11\r\n; kept\r\n[Other]\r\nk=v=w\r\n");
+    EXPECT_EQ(ini.ReadInteger("FORM", "LEFT", 0), 11);
+    EXPECT_EQ(ini.ReadString("other", "k", ""), "v=w");
+    ini.WriteString("Form", "Width", "300");
+    EXPECT_EQ(ReadFile(name), "[Form]\r\nleft=11\r\nWidth=300\r\n; kept\r\n[Other]\r\nk=v=w\r\n");
+    ini.DeleteKey("form", "left");
+    ini.EraseSection("OTHER");
+    EXPECT_EQ(ReadFile(name), "[Form]\r\nWidth=300\r\n; kept\r\n");
+
+    // The same parser as TMemIniFile.
+    TMemIniFile mem(name);
+    TStringList a, b;
+    ini.ReadSectionValues("form", &a);
+    mem.ReadSectionValues("form", &b);
+    EXPECT_EQ(Lines(a), Lines(b));
+
+    TIniFile nowhere(dir.File("no\\such\\dir\\x.ini"));
+    EXPECT_THROW(nowhere.WriteString("a", "b", "c"), EIniFileException);
+}
