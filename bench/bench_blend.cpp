@@ -20,7 +20,9 @@ namespace {
 
 constexpr int Width = 1920;
 constexpr int Height = 1080;
-constexpr int Runs = 21;
+// Each round times all three once, so a busy moment of the machine weighs on
+// all of them alike; the medians over the rounds are compared.
+constexpr int Rounds = 41;
 
 double Now()
 {
@@ -34,15 +36,15 @@ double Now()
     return double(t.QuadPart) / double(Frequency.QuadPart);
 }
 
-template <typename F> double MedianSeconds(F &&Body)
+template <typename F> double Seconds(F &&Body)
 {
-    Body(); // warm the caches and any lazy set-up
-    std::vector<double> Times;
-    for (int i = 0; i < Runs; ++i) {
-        double t0 = Now();
-        Body();
-        Times.push_back(Now() - t0);
-    }
+    double t0 = Now();
+    Body();
+    return Now() - t0;
+}
+
+double Median(std::vector<double> Times)
+{
     std::sort(Times.begin(), Times.end());
     return Times[Times.size() / 2];
 }
@@ -77,29 +79,42 @@ int main()
 
     TsColor Alpha;
     Alpha.R = Alpha.G = Alpha.B = 128;
-    const double CrossFade = MedianSeconds([&] { SumBitmaps(Dst.get(), Src.get(), Alpha); });
+    auto CrossFade = [&] { SumBitmaps(Dst.get(), Src.get(), Alpha); };
 
     HDC DstDC = Dst->Canvas()->Handle();
     HDC SrcDC = Src->Canvas()->Handle();
-    BLENDFUNCTION Blend = {AC_SRC_OVER, 0, 128, 0};
-    const double Gdi = MedianSeconds([&] {
+    const BLENDFUNCTION Blend = {AC_SRC_OVER, 0, 128, 0};
+    auto Gdi = [&] {
         AlphaBlend(DstDC, 0, 0, Width, Height, SrcDC, 0, 0, Width, Height, Blend);
         GdiFlush();
-    });
+    };
 
     const std::size_t Bytes = std::size_t(Src->RowBytes()) * Height;
     std::uint8_t *To = PixelBlock(Dst.get());
     const std::uint8_t *From = PixelBlock(Src.get());
-    const double Copy = MedianSeconds([&] {
+    auto Copy = [&] {
         std::memcpy(To, From, Bytes);
         // Keep the copy from being dropped as unused.
         asm volatile("" : : "r"(To) : "memory");
-    });
+    };
 
-    std::printf("crossfade_ms: %.3f\n", CrossFade * 1000);
-    std::printf("alphablend_ms: %.3f\n", Gdi * 1000);
-    std::printf("memcpy_ms: %.3f\n", Copy * 1000);
-    std::printf("crossfade_vs_alphablend: %.2f\n", Gdi / CrossFade);
-    std::printf("crossfade_vs_memcpy: %.2f\n", Copy / CrossFade);
+    CrossFade(); // warm the caches and any lazy set-up
+    Gdi();
+    Copy();
+    std::vector<double> CrossFadeTimes, GdiTimes, CopyTimes;
+    for (int i = 0; i < Rounds; ++i) {
+        CrossFadeTimes.push_back(Seconds(CrossFade));
+        GdiTimes.push_back(Seconds(Gdi));
+        CopyTimes.push_back(Seconds(Copy));
+    }
+    const double CrossFadeTime = Median(CrossFadeTimes);
+    const double GdiTime = Median(GdiTimes);
+    const double CopyTime = Median(CopyTimes);
+
+    std::printf("crossfade_ms: %.3f\n", CrossFadeTime * 1000);
+    std::printf("alphablend_ms: %.3f\n", GdiTime * 1000);
+    std::printf("memcpy_ms: %.3f\n", CopyTime * 1000);
+    std::printf("crossfade_vs_alphablend: %.2f\n", GdiTime / CrossFadeTime);
+    std::printf("crossfade_vs_memcpy: %.2f\n", CopyTime / CrossFadeTime);
     return 0;
 }

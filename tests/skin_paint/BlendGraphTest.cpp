@@ -494,6 +494,22 @@ TEST(FadeBmp, TheCoreTakesTheColourAndTheEdgeKeepsTheBackground)
     }
 }
 
+TEST(FadeBmp, MaskPixelsNoRingCoversAreZeroAndGiveTheColour)
+{
+    // The mask is a new bitmap: outside the rounded rings its pixels stay 0,
+    // which gives exactly Color there. With Transparency 100 every ring is
+    // white, so inside them the image is kept (to within one step).
+    for (TRowOrder Order : Orders) {
+        SCOPED_TRACE(OrderName(Order));
+        auto Bmp = MakeBmp(20, 20, Order);
+        FillColor(Bmp.get(), clWhite);
+        FadeBmp(Bmp.get(), TRect(0, 0, 20, 20), 100, SColor(10, 20, 30), 2, 10);
+        EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), RGBc(10, 20, 30));
+        EXPECT_EQ(PixelColor(Bmp.get(), 10, 10), RGBc(254, 254, 254));
+        EXPECT_EQ(PixelColor(Bmp.get(), 10, 1), RGBc(254, 254, 254));
+    }
+}
+
 TEST(FadeBmp, BlurIsLimitedToHalfTheSmallerSide)
 {
     auto A = MakeBmp(12, 8), B = MakeBmp(12, 8);
