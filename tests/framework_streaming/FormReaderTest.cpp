@@ -25,6 +25,7 @@ const char *const roundTripForm =
     "    Font.Name = 'Tahoma'\n"
     "    Font.Size = 11\n"
     "    Font.Style = [fsBold, fsItalic]\n"
+    "    Font.Shadow.Offset = 3\n"
     "    Lines.Strings = (\n"
     "      'first'\n"
     "      ''\n"
@@ -90,6 +91,7 @@ TEST_F(FormReaderTest, ReadsEveryKindOfValueAndWritesTheSameTextBack)
     EXPECT_EQ(b->Font()->Name, "Tahoma");
     EXPECT_EQ(b->Font()->Size, 11);
     EXPECT_EQ(b->Font()->Style, (TTestFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(b->Font()->Shadow()->Offset, 3); // two levels down
     EXPECT_EQ(b->Lines()->Text(), "first\r\n\r\nthird\r\n");
 
     // The collection: items in order, the binary value byte for byte.

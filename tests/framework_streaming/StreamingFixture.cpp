@@ -10,6 +10,7 @@ void TTestFont::Assign(TPersistent *Source)
         Name = f->Name;
         Size = f->Size;
         Style = f->Style;
+        shadow_.Offset = f->shadow_.Offset;
         return;
     }
     TPersistent::Assign(Source);
@@ -130,10 +131,14 @@ const auto enums = (RegisterEnum<TTestAlign>("TTestAlign", {"tlNone", "tlTop", "
                     RegisterEnum<TTestAnchor>("TTestAnchor", {"akLeft", "akTop", "akRight", "akBottom"}),
                     RegisterEnum<TTestFontStyle>("TTestFontStyle", {"fsBold", "fsItalic", "fsUnderline"}));
 
+const auto shadow = RegisterClassInfo<TTestShadow, TPersistent>("TTestShadow")
+    .Int("Offset", &TTestShadow::Offset, &TTestShadow::Offset, 0);
+
 const auto font = RegisterClassInfo<TTestFont, TPersistent>("TTestFont")
     .String("Name", &TTestFont::Name, &TTestFont::Name)
     .Int("Size", &TTestFont::Size, &TTestFont::Size, 8)
-    .Set("Style", &TTestFont::Style, &TTestFont::Style, TTestFontStyles{});
+    .Set("Style", &TTestFont::Style, &TTestFont::Style, TTestFontStyles{})
+    .Object("Shadow", &TTestFont::Shadow, nullptr);
 
 const auto skin = RegisterClassInfo<TTestSkin, TCollectionItem>("TTestSkin")
     .String("Name", &TTestSkin::Name, &TTestSkin::SetName)

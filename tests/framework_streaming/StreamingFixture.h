@@ -24,6 +24,12 @@ constexpr int clRed = 0xFF;
 constexpr int clBtnFace = -16777201;
 constexpr int clWindow = -16777211;
 
+class TTestShadow : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TTestShadow)
+    int Offset = 0;
+};
+
 class TTestFont : public TPersistent {
 public:
     DECLARE_CLASSNAME(TTestFont)
@@ -31,6 +37,10 @@ public:
     String Name;
     int Size = 8;
     TTestFontStyles Style;
+    TTestShadow *Shadow() { return &shadow_; }
+
+private:
+    TTestShadow shadow_;
 };
 
 class TTestSkin : public TCollectionItem {
