@@ -1,11 +1,18 @@
 // ekUtils: see the header.
 #include "ekUtils.h"
 #include <windows.h>
+#include <algorithm>
 #include <cctype>
+#include <memory>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <shellapi.h>
+#include "Classes.h"
+#include "Graphics.h"
+#include "TypInfo.h"
 #include "sDialogs.h"
 
 namespace {
@@ -144,6 +151,46 @@ long double StringToFloat(const String &S)
     return ParseDecimal(t, '.', v) ? v : 0.0L;
 }
 
+bool IsValidFloat(const String &S, long double &Value)
+{
+    const char dec = FormatSettings.DecimalSeparator;
+    for (char c : S)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != 'E' &&
+            c != 'e' && c != dec)
+            return false;
+    double v = 0;
+    if (!TryStrToFloat(S.substr(0, 63), v, FormatSettings))
+        return false;
+    Value = v;
+    return true;
+}
+
+String FormatFloatStr(const String &S, bool Thousands)
+{
+    const char dec = FormatSettings.DecimalSeparator;
+    const char sep = FormatSettings.ThousandSeparator;
+    // L: the 1-based index of the last character of the integer part.
+    size_t last = S.size();
+    size_t decPos = S.find(dec);
+    size_t expPos = UpperCaseAscii(S).find('E');
+    if (decPos != String::npos)
+        last = decPos;
+    if (expPos != String::npos && (decPos == String::npos || expPos < decPos))
+        last = expPos;
+    const bool signed_ = !S.empty() && (S[0] == '+' || S[0] == '-');
+    const size_t first = signed_ ? 2 : 1;
+    String result = S.substr(last);
+    size_t put = 0;
+    for (size_t i = last; i >= first && i > 0; --i) {
+        result.insert(result.begin(), S[i - 1]);
+        if (Thousands && ++put % 3 == 0 && i > first)
+            result.insert(result.begin(), sep);
+    }
+    if (signed_)
+        result.insert(result.begin(), S[0]);
+    return result;
+}
+
 namespace ekUtils {
 
 std::int64_t HexToInt(const String &S)
@@ -168,6 +215,43 @@ std::int64_t HexToInt(const String &S)
 String BoolToStr(bool Value) { return Value ? "True" : "False"; }
 
 } // namespace ekUtils
+
+// ---- Rectangles and points ------------------------------------------------
+
+int WidthOf(const TRect &R) { return R.Right - R.Left; }
+int HeightOf(const TRect &R) { return R.Bottom - R.Top; }
+
+bool RectIsVisible(const TRect &R1, const TRect &R2)
+{
+    return R2.Bottom > R1.Top && R2.Right > R1.Left && R2.Left < R1.Right && R2.Top < R1.Bottom &&
+           !R2.IsEmpty();
+}
+
+bool RectInRect(const TRect &Big, const TRect &Small)
+{
+    auto inside = [&](LONG X, LONG Y) {
+        return X >= Big.Left && X <= Big.Right && Y >= Big.Top && Y <= Big.Bottom;
+    };
+    return inside(Small.Left, Small.Top) && inside(Small.Right, Small.Bottom);
+}
+
+TRect RotateRect(const TRect &R) { return TRect(R.Top, R.Left, R.Bottom, R.Right); }
+
+TPoint OffsetPoint(const TPoint &P, int DX, int DY) { return TPoint(P.X + DX, P.Y + DY); }
+
+// ---- Records --------------------------------------------------------------
+
+TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result)
+{
+    TMessage m;
+    m.Msg = Msg;
+    m.WParam = WParam;
+    m.LParam = LParam;
+    m.Result = Result;
+    return m;
+}
+
+TCacheInfo MakeCacheInfo(TBitmap *Bmp, int X, int Y) { return TCacheInfo{Bmp, X, Y, true}; }
 
 // ---- Words and strings ----------------------------------------------------
 
@@ -357,6 +441,94 @@ bool ekSameText(const String &A, const String &B)
     return A.size() == B.size() && UpperCaseAscii(A) == UpperCaseAscii(B);
 }
 
+// ---- Ini text held in string lists ----------------------------------------
+
+void GetIniSections(TStrings *Lines, TStrings *Sections)
+{
+    Sections->Clear();
+    TStringList *current = nullptr;
+    for (int i = 0; i < Lines->Count(); ++i) {
+        const String line = Lines->Strings(i);
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            auto list = std::make_unique<TStringList>();
+            current = list.get();
+            Sections->AddObject(line.substr(1, line.size() - 2), list.release());
+        } else if (current) {
+            current->Add(line);
+        }
+    }
+}
+
+namespace {
+
+TStrings *FindSection(TStrings *Sections, const String &Name)
+{
+    if (!Sections)
+        return nullptr;
+    for (int i = 0; i < Sections->Count(); ++i)
+        if (ekSameText(Sections->Strings(i), Name))
+            return dynamic_cast<TStrings *>(Sections->Objects(i));
+    return nullptr;
+}
+
+} // namespace
+
+void GetIniSection(const String &Name, TStrings *Sections, TStrings *Strings)
+{
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        if (TStrings *section = FindSection(Sections, Name))
+            for (int i = 0; i < section->Count(); ++i)
+                Strings->Add(section->Strings(i));
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+}
+
+String ReadIniString(TStrings *, TStrings *Sections, const String &Section, const String &Key,
+                     const String &Default)
+{
+    TStrings *section = FindSection(Sections, Section);
+    if (!section)
+        return Default;
+    for (int i = 0; i < section->Count(); ++i) {
+        const String line = section->Strings(i);
+        size_t eq = line.find('=');
+        if (eq != String::npos && ekSameText(line.substr(0, eq), Key))
+            return line.substr(eq + 1);
+    }
+    return Default;
+}
+
+int ReadIniInteger(TStrings *Lines, TStrings *Sections, const String &Section, const String &Key,
+                   int Default)
+{
+    const String s = ReadIniString(Lines, Sections, Section, Key, String());
+    if (s.size() >= 3 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        const String digits = s.substr(2);
+        if (digits.size() > 8)
+            return Default;
+        std::uint32_t v = 0;
+        for (char c : digits) {
+            char u = UpCase(c);
+            if (u >= '0' && u <= '9')
+                v = v * 16 + static_cast<std::uint32_t>(u - '0');
+            else if (u >= 'A' && u <= 'F')
+                v = v * 16 + static_cast<std::uint32_t>(u - 'A' + 10);
+            else
+                return Default;
+        }
+        return static_cast<int>(v);
+    }
+    int v = 0;
+    return TryStrToInt(s, v) ? v : Default;
+}
+
 // ---- Paths, folders and files ---------------------------------------------
 
 String NormalDir(const String &S)
@@ -466,6 +638,80 @@ unsigned ekFileSetAttr(const String &S, unsigned Attr)
 
 unsigned ekFileGetAttr(const String &S) { return GetFileAttributesA(S.c_str()); }
 
+int ekFindFirst(const String &Path, int Attr, TSearchRec &F) { return FindFirst(Path, Attr, F); }
+int ekFindNext(TSearchRec &F) { return FindNext(F); }
+void ekFindClose(TSearchRec &F) { FindClose(F); }
+
+void CopyFiles(const String &Mask, const String &SrcDir, const String &DstDir)
+{
+    if (!DirExists(DstDir))
+        ForceDirectories(DstDir);
+    const String dst = NormalDir(DstDir);
+    TSearchRec f;
+    if (ekFindFirst(SrcDir + Mask, faAnyFile, f) != 0)
+        return;
+    do {
+        if (f.Name.empty() || f.Name[0] == '.' || (f.Attr & (faDirectory | faVolumeID)))
+            continue;
+        ekCopyFile(SrcDir + f.Name, dst + f.Name, false);
+    } while (ekFindNext(f) == 0);
+    ekFindClose(f);
+}
+
+bool ClearDir(const String &Dir, bool Delete)
+{
+    if (!DirExists(Dir))
+        return false;
+    const String dir = NormalDir(Dir);
+    bool ok = true;
+    TSearchRec f;
+    int found = ekFindFirst(dir + "*.*", faAnyFile, f);
+    bool searched = found == 0;
+    while (ok && found == 0) {
+        if (!f.Name.empty() && f.Name[0] != '.' && !(f.Attr & faVolumeID)) {
+            const String path = dir + f.Name;
+            if (f.Attr & faDirectory) {
+                ok = ClearDir(path, true);
+            } else {
+                if (f.Attr & faReadOnly)
+                    ok = ekFileSetAttr(path, FILE_ATTRIBUTE_ARCHIVE) == 0;
+                if (ok)
+                    ok = ekDeleteFile(path);
+            }
+        }
+        if (ok)
+            found = ekFindNext(f);
+    }
+    if (searched)
+        ekFindClose(f);
+    // The search must have ended normally, not on an error.
+    const bool ended = found == ERROR_NO_MORE_FILES || found == ERROR_FILE_NOT_FOUND;
+    if (ok && Delete && ended) {
+        String bare = Dir;
+        while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/'))
+            bare.pop_back();
+        const bool drive = bare.size() == 2 && bare[1] == ':';
+        if (!drive)
+            ok = ekRemoveDir(bare);
+    }
+    return ok && ended;
+}
+
+void GetDirs(const String &Path, TStrings *List)
+{
+    List->Clear();
+    if (!DirExists(Path))
+        return;
+    TSearchRec f;
+    if (ekFindFirst(Path + "\\*.*", faDirectory, f) != 0)
+        return;
+    do {
+        if (!f.Name.empty() && f.Name[0] != '.' && (f.Attr & faDirectory))
+            List->Add(f.Name);
+    } while (ekFindNext(f) == 0);
+    ekFindClose(f);
+}
+
 // ---- The program itself ---------------------------------------------------
 
 namespace {
@@ -506,6 +752,21 @@ String GetAppName()
     return name;
 }
 
+TIcon *GetIconForFile(const String &S, unsigned Flags)
+{
+    if (!FileExists(S))
+        return nullptr;
+    SHFILEINFOA info;
+    std::memset(&info, 0, sizeof(info));
+    if (!SHGetFileInfoA(S.c_str(), 0, &info, sizeof(info), Flags | SHGFI_ICON) || !info.hIcon)
+        return nullptr;
+    auto icon = std::make_unique<TIcon>();
+    icon->SetHandle(info.hIcon);
+    if (icon->Empty())
+        return nullptr;
+    return icon.release();
+}
+
 // ---- Message boxes --------------------------------------------------------
 
 void ShowWarning(const String &S) { sMessageDlg(S, mtWarning, {mbOK}, 0); }
@@ -520,6 +781,105 @@ bool DeleteRequest() { return CustomRequest("Delete this item?"); }
 void Alert() { ShowWarning("Alert"); }
 void Alert(const String &S) { ShowWarning(S); }
 void Alert(int N) { ShowWarning(std::to_string(N)); }
+
+// ---- Published properties by name ------------------------------------------
+
+namespace {
+
+const TPropInfo *PropOf(TObject *Obj, const String &Name, std::initializer_list<TTypeKind> Kinds)
+{
+    if (!Obj)
+        return nullptr;
+    const TPropInfo *p = GetPropInfo(Obj, Name);
+    if (!p)
+        return nullptr;
+    for (TTypeKind k : Kinds)
+        if (p->Kind() == k)
+            return p;
+    return nullptr;
+}
+
+constexpr std::initializer_list<TTypeKind> kOrdinal = {tkInteger, tkChar, tkEnumeration, tkSet,
+                                                       tkInt64};
+
+// The element names of a set's text form, blanks around them removed.
+std::vector<String> SplitElements(const String &Text)
+{
+    std::vector<String> names;
+    size_t from = 0;
+    while (from <= Text.size()) {
+        size_t comma = Text.find(',', from);
+        if (comma == String::npos)
+            comma = Text.size();
+        String name = TrimText(Text.substr(from, comma - from));
+        if (!name.empty())
+            names.push_back(name);
+        from = comma + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+bool HasProperty(TObject *Obj, const String &Name) { return Obj && GetPropInfo(Obj, Name); }
+
+TObject *GetObjProp(TObject *Obj, const String &Name)
+{
+    const TPropInfo *p = PropOf(Obj, Name, {tkClass});
+    return p ? p->GetObject(Obj) : nullptr;
+}
+
+void SetObjProp(TObject *Obj, const String &Name, TObject *Value)
+{
+    if (const TPropInfo *p = PropOf(Obj, Name, {tkClass}))
+        p->SetObject(Obj, Value);
+}
+
+std::int64_t GetIntProp(TObject *Obj, const String &Name)
+{
+    const TPropInfo *p = PropOf(Obj, Name, kOrdinal);
+    return p ? p->GetOrd(Obj) : -1;
+}
+
+void SetIntProp(TObject *Obj, const String &Name, std::int64_t Value)
+{
+    if (const TPropInfo *p = PropOf(Obj, Name, kOrdinal))
+        p->SetOrd(Obj, Value);
+}
+
+bool CheckSetProp(TObject *Obj, const String &Name, const String &Element)
+{
+    const TPropInfo *p = PropOf(Obj, Name, {tkSet});
+    if (!p || !p->EnumInfo())
+        return false;
+    const std::uint64_t bits = static_cast<std::uint64_t>(p->GetOrd(Obj));
+    for (int i = 0; i < 32; ++i)
+        if ((bits >> i & 1) && GetEnumName(p->EnumInfo(), i) == Element)
+            return true;
+    return false;
+}
+
+void SetSetPropValue(TObject *Obj, const String &Name, const String &Element, bool Add)
+{
+    if (!PropOf(Obj, Name, {tkSet}))
+        return;
+    std::vector<String> names = SplitElements(GetSetProp(Obj, Name, false));
+    // Whole element names are compared: "fsBold" is not part of "fsBoldItalic".
+    auto at = std::find(names.begin(), names.end(), Element);
+    if (Add) {
+        if (at != names.end())
+            return;
+        names.push_back(Element);
+    } else {
+        if (at == names.end())
+            return;
+        names.erase(at);
+    }
+    String text;
+    for (const String &n : names)
+        text += (text.empty() ? "" : ",") + n;
+    SetSetProp(Obj, Name, text);
+}
 
 // ---- The running system ---------------------------------------------------
 

@@ -7,7 +7,13 @@
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
-#include "System.h"
+#include "Messages.h"
+#include "SysUtils.h"
+#include "Types.h"
+#include "sConst.h"
+
+class TIcon;
+class TStrings;
 
 // A set of 8-bit characters: the delimiters of the word routines. Built from a
 // text of its members ("-", " ,;") or a list of characters.
@@ -69,6 +75,24 @@ std::int64_t HexToInt(const String &S);
 String BoolToStr(bool Value);
 } // namespace ekUtils
 
+// ---- Rectangles and points ------------------------------------------------
+
+int WidthOf(const TRect &R);
+int HeightOf(const TRect &R);
+// R2 is not empty and overlaps R1.
+bool RectIsVisible(const TRect &R1, const TRect &R2);
+// Both corners of Small lie in Big, Big's right and bottom edges included.
+bool RectInRect(const TRect &Big, const TRect &Small);
+// X and Y exchanged.
+TRect RotateRect(const TRect &R);
+TPoint OffsetPoint(const TPoint &P, int DX, int DY);
+
+// ---- Records --------------------------------------------------------------
+
+TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result);
+// A ready cache record.
+TCacheInfo MakeCacheInfo(TBitmap *Bmp, int X = 0, int Y = 0);
+
 // ---- Words and strings (positions are 1-based) ----------------------------
 
 int WordCount(const String &S, const TekCharSet &Delims);
@@ -92,6 +116,21 @@ bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase);
 String CorrectString(const String &S);
 String OemToAnsiStr(const String &S);
 bool ekSameText(const String &A, const String &B);
+
+// ---- Ini text held in string lists ----------------------------------------
+
+// Splits ini Lines into Sections: each section name with a new string list of
+// its lines as the object (the caller frees those lists). Empty lines, lines
+// beginning with ";" and lines before the first section are dropped.
+void GetIniSections(TStrings *Lines, TStrings *Sections);
+// Strings := the lines of section Name (found without case); empty without one.
+void GetIniSection(const String &Name, TStrings *Sections, TStrings *Strings);
+// The value of Key (found without case) in Section, else Default.
+String ReadIniString(TStrings *Lines, TStrings *Sections, const String &Section,
+                     const String &Key, const String &Default);
+// As ReadIniString; "0x" values are hexadecimal; Default when no number.
+int ReadIniInteger(TStrings *Lines, TStrings *Sections, const String &Section, const String &Key,
+                   int Default);
 
 // ---- Paths, folders and files ---------------------------------------------
 
@@ -118,12 +157,29 @@ unsigned ekFileSetAttr(const String &S, unsigned Attr);
 // The attributes, or 0xFFFFFFFF when there is no such file.
 unsigned ekFileGetAttr(const String &S);
 
+// The framework's file search (0 = found).
+int ekFindFirst(const String &Path, int Attr, TSearchRec &F);
+int ekFindNext(TSearchRec &F);
+void ekFindClose(TSearchRec &F);
+// Copies every file of SrcDir (given with its trailing backslash) matching
+// Mask into DstDir, overwriting; creates DstDir when missing.
+void CopyFiles(const String &Mask, const String &SrcDir, const String &DstDir);
+// Deletes everything inside Dir, and Dir itself when Delete is set (never a
+// bare drive); True when every step succeeded.
+bool ClearDir(const String &Dir, bool Delete);
+// The sub-folders of Path (given without its trailing backslash), in the
+// order the file system lists them.
+void GetDirs(const String &Path, TStrings *List);
+
 // ---- The program itself ---------------------------------------------------
 
 // The folder of the program file, with its trailing backslash.
 String GetAppPath();
 // The program file's name without folder and extension, in lower case.
 String GetAppName();
+// The shell's icon for an existing file (Flags plus SHGFI_ICON), owned by the
+// caller; nil when there is none.
+TIcon *GetIconForFile(const String &S, unsigned Flags);
 
 // ---- Message boxes --------------------------------------------------------
 
@@ -135,6 +191,20 @@ bool DeleteRequest();
 void Alert();
 void Alert(const String &S);
 void Alert(int N);
+
+// ---- Published properties by name ------------------------------------------
+// A name that the object's class does not publish counts as absent.
+
+bool HasProperty(TObject *Obj, const String &Name);
+TObject *GetObjProp(TObject *Obj, const String &Name);
+void SetObjProp(TObject *Obj, const String &Name, TObject *Value);
+// The ordinal value, -1 when absent.
+std::int64_t GetIntProp(TObject *Obj, const String &Name);
+void SetIntProp(TObject *Obj, const String &Name, std::int64_t Value);
+// True when the set property holds the element named Element exactly.
+bool CheckSetProp(TObject *Obj, const String &Name, const String &Element);
+// Adds or removes the element named Element (whole names compared).
+void SetSetPropValue(TObject *Obj, const String &Name, const String &Element, bool Add);
 
 // ---- The running system ---------------------------------------------------
 

@@ -1,20 +1,14 @@
 // sDialogs: see the header.
 #include "sDialogs.h"
 #include <windows.h>
+#include "Forms.h"
 
 namespace {
-
-int PlatformMessageBox(const String &Text, const String &Caption, unsigned Flags)
-{
-    return MessageBoxA(GetActiveWindow(), Text.c_str(), Caption.c_str(), Flags);
-}
 
 const char *const Captions[] = {"Warning", "Error", "Information", "Confirm", ""};
 const unsigned Icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
 
 } // namespace
-
-TsMessageBoxFunc sMessageBoxHook = nullptr;
 
 int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
 {
@@ -30,6 +24,5 @@ int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, 
         flags |= MB_RETRYCANCEL;
     if (Buttons.Contains(mbHelp))
         flags |= MB_HELP;
-    TsMessageBoxFunc show = sMessageBoxHook ? sMessageBoxHook : PlatformMessageBox;
-    return show(Msg, Captions[DlgType], flags);
+    return Application ? Application->MessageBox(Msg, Captions[DlgType], flags) : 0;
 }

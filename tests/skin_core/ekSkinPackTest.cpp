@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "ZLibEx.h"
 #include "ekSkinPack.h"
+#include "Forms.h"
 #include "sDialogs.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 std::string warningText;
 int warnings = 0;
 
-int RecordBox(const String &Text, const String &, unsigned)
+int RecordBox(HWND, const String &Text, const String &, UINT)
 {
     warningText = Text;
     ++warnings;
@@ -27,9 +28,11 @@ protected:
     {
         warningText.clear();
         warnings = 0;
-        sMessageBoxHook = RecordBox;
+        saved = MessageBoxHook;
+        MessageBoxHook = RecordBox;
     }
-    void TearDown() override { sMessageBoxHook = nullptr; }
+    void TearDown() override { MessageBoxHook = saved; }
+    TMessageBoxHook saved;
 
     // A convertor that has read Bytes; the exception of the read, if any, is kept.
     std::unique_ptr<TekSkinConvertor> Extract(const std::string &Bytes)

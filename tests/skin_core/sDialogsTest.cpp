@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "ekUtils.h"
+#include "Forms.h"
 #include "sDialogs.h"
 
 namespace {
@@ -13,7 +14,7 @@ struct Shown {
 };
 Shown last;
 
-int Record(const String &Text, const String &Caption, unsigned Flags)
+int Record(HWND, const String &Text, const String &Caption, UINT Flags)
 {
     last.text = Text;
     last.caption = Caption;
@@ -26,9 +27,11 @@ protected:
     void SetUp() override
     {
         last = Shown();
-        sMessageBoxHook = Record;
+        saved = MessageBoxHook;
+        MessageBoxHook = Record;
     }
-    void TearDown() override { sMessageBoxHook = nullptr; }
+    void TearDown() override { MessageBoxHook = saved; }
+    TMessageBoxHook saved;
 };
 
 } // namespace
