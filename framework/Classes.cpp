@@ -755,7 +755,7 @@ String TStrings::CommaText() const
         if (i)
             r += ',';
         String s = Get(i);
-        bool quote = s.empty() && GetCount() > 1;
+        bool quote = s.empty(); // so an empty item survives a round trip
         for (char c : s)
             if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"')
                 quote = true;
@@ -1187,6 +1187,11 @@ TCollectionItem *TCollection::Items(int Index) const
     if (Index < 0 || Index >= Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     return items_[static_cast<size_t>(Index)];
+}
+
+void TCollection::SetItems(int Index, TCollectionItem *Value)
+{
+    Items(Index)->Assign(Value);
 }
 
 void TCollection::Clear()

@@ -433,6 +433,7 @@ public:
     // The item's name in editors; the class name unless a subclass says more.
     virtual String GetDisplayName() const { return ClassName(); }
     String DisplayName() const { return GetDisplayName(); }
+    virtual void SetDisplayName(const String &Value) { Changed(false); }
     TPersistent *GetOwner() override;
 
 protected:
@@ -457,6 +458,8 @@ public:
     TCollectionItem *Add();
     TCollectionItem *Insert(int Index);
     TCollectionItem *Items(int Index) const;
+    // Assigns Value to the item at Index (the item itself stays).
+    void SetItems(int Index, TCollectionItem *Value);
     int Count() const { return static_cast<int>(items_.size()); }
     void Clear();
     void Delete(int Index);

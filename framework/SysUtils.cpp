@@ -1,5 +1,6 @@
 #include "SysUtils.h"
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

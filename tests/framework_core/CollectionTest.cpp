@@ -75,6 +75,9 @@ TEST(Collection, AssignCopiesItemByItem)
         EXPECT_EQ(dst.Item(i)->Caption, src.Item(i)->Caption);
         EXPECT_EQ(dst.Item(i)->AssignCount, 1);
     }
+    dst.SetItems(0, src.Item(2));
+    EXPECT_EQ(dst.Item(0)->Caption, "three");
+    EXPECT_EQ(dst.Count(), 3);
     TPersistent other;
     EXPECT_THROW(dst.Assign(&other), EConvertError);
 }

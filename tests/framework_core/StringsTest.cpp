@@ -130,6 +130,14 @@ TEST(StringList, CommaTextQuotesWhatNeedsIt)
     EXPECT_EQ(Lines(t), Lines(s));
     t.SetCommaText("a b, c,\"d e\"");
     EXPECT_EQ(Lines(t), (V{"a", "b", "c", "d e"}));
+    t.Clear();
+    t.Add("");
+    t.Add("x");
+    t.Add("");
+    EXPECT_EQ(t.CommaText(), "\"\",x,\"\"");
+    TStringList u;
+    u.SetCommaText(t.CommaText());
+    EXPECT_EQ(Lines(u), (V{"", "x", ""}));
 }
 
 namespace {
