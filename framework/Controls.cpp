@@ -975,7 +975,7 @@ void TWinControl::CreateParams(TCreateParams &Params)
     Params.X = left_;
     Params.Y = top_;
     Params.Width = width_;
-    Params.Height = height_;
+    Params.Height = NativeHeight(height_);
     if (Parent())
         Params.WndParent = Parent()->Handle();
     else
@@ -1559,7 +1559,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     if (handle_ && !IsIconic(handle_)) {
-        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, NativeHeight(AHeight), SWP_NOZORDER | SWP_NOACTIVATE);
         // Windows answered with WM_WINDOWPOSCHANGED; a refused change leaves the
         // fields as the window has them.
     } else {

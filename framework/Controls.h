@@ -582,6 +582,9 @@ protected:
     bool IsControlMouseMsg(TMessage &Message);
     void TrackMouse(TControl *Target);
     bool HasGraphicChildren() const;
+    // The height handed to the window for a control height (a combo box adds
+    // its drop-down list).
+    virtual int NativeHeight(int AHeight) const { return AHeight; }
     // The native procedure of the class (DefWindowProcA for own classes).
     WNDPROC defWndProc_ = nullptr;
     bool nativeClass_ = false;

@@ -1179,6 +1179,16 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (handle_)
         SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Threads wake the loop through the application window; exceptions caught
+    // at the edge of any callback are shown here.
+    ::WakeMainThread = [] {
+        if (Application)
+            Application->WakeMainThread();
+    };
+    ApplicationHandleException = [](TObject *Sender, std::exception_ptr E) {
+        if (Application)
+            Application->HandleException(Sender, E);
+    };
 }
 
 TApplication::~TApplication()
@@ -1282,6 +1292,8 @@ void TApplication::Idle(const MSG &)
     bool done = true;
     try {
         OnIdle(this, done);
+        if (CheckSynchronize(0))
+            done = false;
     } catch (...) {
         HandleException(this);
     }
@@ -1395,9 +1407,10 @@ bool TApplication::HelpShowTableOfContents()
 
 // -- exceptions and messages
 
-void TApplication::HandleException(TObject *Sender)
+void TApplication::HandleException(TObject *Sender) { HandleException(Sender, std::current_exception()); }
+
+void TApplication::HandleException(TObject *Sender, std::exception_ptr error)
 {
-    std::exception_ptr error = std::current_exception();
     if (!error || handlingException_)
         return;
     handlingException_ = true;
@@ -1695,6 +1708,7 @@ void TApplication::WndProc(TMessage &Message)
         return;
     }
     case CM_SYNCHRONIZE:
+        CheckSynchronize(0);
         return;
     default:
         break;

@@ -330,6 +330,7 @@ public:
     // Shows the exception under way (from a catch block) through OnException
     // or ShowException; a silent EAbort shows nothing.
     void HandleException(TObject *Sender);
+    void HandleException(TObject *Sender, std::exception_ptr E);
     void ShowException(const Exception *E);
     void ShowException(const std::exception &E);
     int MessageBox(const String &Text, const String &Caption, UINT Flags = MB_OK);

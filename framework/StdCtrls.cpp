@@ -1,0 +1,1252 @@
+#include "StdCtrls.h"
+#include <algorithm>
+#include "Forms.h"
+
+namespace {
+
+// Measures or draws with a control canvas on a screen DC for one scope (a
+// windowless control measured before its parent has a window).
+class ScreenCanvasScope {
+public:
+    explicit ScreenCanvasScope(TCanvas *Canvas) : canvas_(static_cast<TControlCanvas *>(Canvas))
+    {
+        canvas_->Lock();
+        canvas_->FreeHandle();
+        dc_ = GetDC(nullptr);
+        canvas_->SetHandle(dc_);
+    }
+    ~ScreenCanvasScope()
+    {
+        canvas_->SetHandle(nullptr);
+        ReleaseDC(nullptr, dc_);
+        canvas_->Unlock();
+    }
+    ScreenCanvasScope(const ScreenCanvasScope &) = delete;
+    ScreenCanvasScope &operator=(const ScreenCanvasScope &) = delete;
+
+private:
+    TControlCanvas *canvas_;
+    HDC dc_;
+};
+
+UINT AlignmentFlags(TAlignment a)
+{
+    switch (a) {
+    case taRightJustify: return DT_RIGHT;
+    case taCenter: return DT_CENTER;
+    default: return DT_LEFT;
+    }
+}
+
+} // namespace
+
+// ---- TCustomLabel ------------------------------------------------------------------------
+
+TCustomLabel::TCustomLabel(TComponent *AOwner) : TGraphicControl(AOwner)
+{
+    controlStyle_.Include(csOpaque);
+    controlStyle_.Include(csReplicatable);
+    width_ = 65;
+    height_ = 17;
+    TGraphicControl::SetAutoSize(true);
+}
+
+void TCustomLabel::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value)
+        return;
+    alignment_ = Value;
+    Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout Value)
+{
+    if (layout_ == Value)
+        return;
+    layout_ = Value;
+    Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool Value)
+{
+    if (wordWrap_ == Value)
+        return;
+    wordWrap_ = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool Value)
+{
+    if (Transparent() == Value)
+        return;
+    if (Value)
+        controlStyle_.Exclude(csOpaque);
+    else
+        controlStyle_.Include(csOpaque);
+    Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool Value)
+{
+    if (showAccelChar_ == Value)
+        return;
+    showAccelChar_ = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl *Value)
+{
+    if (focusControl_ == Value)
+        return;
+    if (focusControl_)
+        RemoveFreeNotification(focusControl_);
+    focusControl_ = Value;
+    if (Value)
+        FreeNotification(Value);
+}
+
+void TCustomLabel::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == focusControl_)
+        focusControl_ = nullptr;
+}
+
+void TCustomLabel::SetAutoSize(bool Value)
+{
+    TGraphicControl::SetAutoSize(Value);
+    AdjustBounds();
+}
+
+String TCustomLabel::GetLabelText() { return Caption(); }
+
+void TCustomLabel::DoDrawText(TRect &Rect, UINT Flags)
+{
+    String text = GetLabelText();
+    if ((Flags & DT_CALCRECT) && (text.empty() || (showAccelChar_ && text == "&")))
+        text += ' ';
+    if (!showAccelChar_)
+        Flags |= DT_NOPREFIX;
+    Flags = DrawTextBiDiModeFlags(Flags);
+    TCanvas *c = Canvas();
+    c->Font()->Assign(Font());
+    c->Brush()->SetStyle(bsClear);
+    RECT r = Rect;
+    HDC dc = c->Handle();
+    if (!Enabled() && !(Flags & DT_CALCRECT)) {
+        OffsetRect(&r, 1, 1);
+        c->Font()->SetColor(clBtnHighlight);
+        dc = c->Handle();
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clBtnHighlight)));
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, Flags);
+        OffsetRect(&r, -1, -1);
+        c->Font()->SetColor(clBtnShadow);
+        dc = c->Handle();
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clBtnShadow)));
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, Flags);
+    } else {
+        c->TextRect(Rect, text, Flags);
+        return;
+    }
+    Rect = r;
+}
+
+void TCustomLabel::Paint()
+{
+    TCanvas *c = Canvas();
+    TRect r = ClientRect();
+    if (!Transparent()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+    }
+    UINT flags = DT_EXPANDTABS | AlignmentFlags(alignment_) | (wordWrap_ ? DT_WORDBREAK : 0);
+    if (layout_ != tlTop) {
+        TRect calc = r;
+        DoDrawText(calc, flags | DT_CALCRECT);
+        const int h = calc.Height();
+        if (layout_ == tlBottom)
+            r.Top = r.Bottom - h;
+        else
+            r.Top = (r.Top + r.Bottom - h) / 2;
+        r.Bottom = r.Top + h;
+    }
+    DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustBounds()
+{
+    if (ComponentState().Contains(csLoading) || !AutoSize())
+        return;
+    TRect r = ClientRect();
+    {
+        ScreenCanvasScope scope(Canvas());
+        DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
+    }
+    int x = Left();
+    if (alignment_ == taRightJustify)
+        x += Width() - r.Right;
+    SetBounds(x, Top(), r.Right, r.Bottom);
+}
+
+void TCustomLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TCustomLabel::Dispatch(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case CM_TEXTCHANGED:
+        Invalidate();
+        AdjustBounds();
+        break;
+    case CM_FONTCHANGED:
+        TGraphicControl::Dispatch(Message);
+        AdjustBounds();
+        break;
+    case CM_DIALOGCHAR:
+        CMDialogChar(Message);
+        break;
+    default:
+        TGraphicControl::Dispatch(Message);
+        break;
+    }
+}
+
+void TCustomLabel::CMDialogChar(TMessage &Message)
+{
+    if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<Word>(Message.WParam), Caption()) &&
+        focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
+        Message.Result = 1;
+    }
+}
+
+// ---- TButtonControl and TButton ------------------------------------------------------------
+
+TButtonControl::TButtonControl(TComponent *AOwner) : TWinControl(AOwner)
+{
+    controlStyle_ = {csSetCaption, csDoubleClicks};
+    SetTabStop(true);
+}
+
+void TButtonControl::SetWordWrap(bool Value)
+{
+    if (wordWrap_ == Value)
+        return;
+    wordWrap_ = Value;
+    RecreateWnd();
+}
+
+TButton::TButton(TComponent *AOwner) : TButtonControl(AOwner)
+{
+    width_ = 75;
+    height_ = 25;
+    color_ = clBtnFace;
+    parentColor_ = false;
+    Brush()->SetColor(clBtnFace);
+}
+
+void TButton::CreateParams(TCreateParams &Params)
+{
+    TButtonControl::CreateParams(Params);
+    CreateSubClass(Params, "BUTTON");
+    Params.Style |= (active_ || default_) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if (wordWrap_)
+        Params.Style |= BS_MULTILINE;
+}
+
+void TButton::CreateWnd()
+{
+    TButtonControl::CreateWnd();
+    active_ = default_;
+}
+
+void TButton::SetButtonStyle(bool ADefault)
+{
+    if (!HandleAllocated())
+        return;
+    const LONG_PTR style = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & 0xF) != style)
+        SendMessageA(WindowHandle(), BM_SETSTYLE, static_cast<WPARAM>(style), 1);
+}
+
+void TButton::SetDefault(bool Value)
+{
+    default_ = Value;
+    if (!HandleAllocated())
+        return;
+    if (TCustomForm *form = GetParentForm(this))
+        form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
+    else
+        SetButtonStyle(Value);
+}
+
+void TButton::Click()
+{
+    if (TCustomForm *form = GetParentForm(this); form && modalResult_ != mrNone)
+        form->SetModalResult(modalResult_);
+    TButtonControl::Click();
+}
+
+void TButton::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == CN_COMMAND) {
+        CNCommand(Message);
+        return;
+    }
+    TButtonControl::Dispatch(Message);
+}
+
+void TButton::CNCommand(TMessage &Message)
+{
+    if (HIWORD(Message.WParam) == BN_CLICKED)
+        Click();
+}
+
+void TButton::CMDialogKey(TMessage &Message)
+{
+    const Word key = static_cast<Word>(Message.WParam);
+    if (((key == VK_RETURN && active_) || (key == VK_ESCAPE && cancel_)) &&
+        KeyDataToShiftState(Message.LParam).Empty() && CanFocus()) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::CMDialogKey(Message);
+}
+
+void TButton::CMDialogChar(TMessage &Message)
+{
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::CMDialogChar(Message);
+}
+
+void TButton::CMFocusChanged(TMessage &Message)
+{
+    auto *sender = reinterpret_cast<TWinControl *>(Message.LParam);
+    if (sender && dynamic_cast<TButton *>(sender))
+        active_ = sender == this;
+    else
+        active_ = default_;
+    SetButtonStyle(active_);
+    TButtonControl::CMFocusChanged(Message);
+}
+
+// ---- Check boxes and radio buttons -------------------------------------------------------
+
+TCustomCheckBox::TCustomCheckBox(TComponent *AOwner) : TButtonControl(AOwner)
+{
+    width_ = 97;
+    height_ = 17;
+}
+
+void TCustomCheckBox::CreateParams(TCreateParams &Params)
+{
+    TButtonControl::CreateParams(Params);
+    CreateSubClass(Params, "BUTTON");
+    Params.Style |= BS_3STATE;
+    if (alignment_ == taLeftJustify)
+        Params.Style |= BS_LEFTTEXT;
+    if (wordWrap_)
+        Params.Style |= BS_MULTILINE;
+}
+
+void TCustomCheckBox::CreateWnd()
+{
+    TButtonControl::CreateWnd();
+    SendMessageA(WindowHandle(), BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState Value)
+{
+    if (state_ == Value)
+        return;
+    state_ = Value;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+    if (!clicksDisabled_)
+        Click();
+}
+
+void TCustomCheckBox::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value)
+        return;
+    alignment_ = Value;
+    RecreateWnd();
+}
+
+void TCustomCheckBox::Toggle()
+{
+    switch (state_) {
+    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+    }
+}
+
+void TCustomCheckBox::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == CN_COMMAND) {
+        CNCommand(Message);
+        return;
+    }
+    TButtonControl::Dispatch(Message);
+}
+
+void TCustomCheckBox::CNCommand(TMessage &Message)
+{
+    if (HIWORD(Message.WParam) == BN_CLICKED)
+        Toggle();
+}
+
+void TCustomCheckBox::CMDialogChar(TMessage &Message)
+{
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+        SetFocus();
+        if (Focused())
+            Toggle();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::CMDialogChar(Message);
+}
+
+TRadioButton::TRadioButton(TComponent *AOwner) : TButtonControl(AOwner)
+{
+    width_ = 113;
+    height_ = 17;
+    SetTabStop(false);
+}
+
+void TRadioButton::CreateParams(TCreateParams &Params)
+{
+    TButtonControl::CreateParams(Params);
+    CreateSubClass(Params, "BUTTON");
+    Params.Style |= BS_RADIOBUTTON;
+    if (alignment_ == taLeftJustify)
+        Params.Style |= BS_LEFTTEXT;
+    if (wordWrap_)
+        Params.Style |= BS_MULTILINE;
+}
+
+void TRadioButton::CreateWnd()
+{
+    TButtonControl::CreateWnd();
+    SendMessageA(WindowHandle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetChecked(bool Value)
+{
+    if (checked_ == Value)
+        return;
+    checked_ = Value;
+    SetTabStop(Value);
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!Value)
+        return;
+    if (Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto *r = dynamic_cast<TRadioButton *>(Parent()->Controls(i)); r && r != this)
+                r->SetChecked(false);
+    Click();
+}
+
+void TRadioButton::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value)
+        return;
+    alignment_ = Value;
+    RecreateWnd();
+}
+
+void TRadioButton::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == CN_COMMAND) {
+        CNCommand(Message);
+        return;
+    }
+    TButtonControl::Dispatch(Message);
+}
+
+void TRadioButton::CNCommand(TMessage &Message)
+{
+    if (HIWORD(Message.WParam) == BN_CLICKED)
+        SetChecked(true);
+}
+
+void TRadioButton::CMDialogChar(TMessage &Message)
+{
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+        SetFocus();
+        SetChecked(true);
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::CMDialogChar(Message);
+}
+
+// ---- TGroupBox -------------------------------------------------------------------------------
+
+TGroupBox::TGroupBox(TComponent *AOwner) : TCustomControl(AOwner)
+{
+    controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable};
+    width_ = 185;
+    height_ = 105;
+}
+
+void TGroupBox::AdjustClientRect(TRect &Rect)
+{
+    TCustomControl::AdjustClientRect(Rect);
+    ScreenCanvasScope scope(Canvas());
+    Canvas()->Font()->Assign(Font());
+    Rect.Top += Canvas()->TextHeight("0");
+    InflateRect(Rect, -1, -1);
+}
+
+void TGroupBox::Paint()
+{
+    TCanvas *c = Canvas();
+    c->Font()->Assign(Font());
+    const int h = c->TextHeight("0");
+    RECT frame{0, h / 2 - 1, Width(), Height()};
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+    DrawEdge(c->Handle(), &frame, EDGE_ETCHED, BF_RECT);
+    const String text = Caption();
+    if (!text.empty()) {
+        TRect r(8, 0, 8 + c->TextWidth(text) + 4, h);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+        c->Brush()->SetStyle(bsClear);
+        TRect tr = r;
+        tr.Left += 2;
+        c->TextRect(tr, text, DT_LEFT | DT_SINGLELINE);
+    }
+}
+
+void TGroupBox::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == CM_DIALOGCHAR) {
+        if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+            SelectFirst();
+            Message.Result = 1;
+            return;
+        }
+    } else if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) {
+        TCustomControl::Dispatch(Message);
+        Realign();
+        Invalidate();
+        return;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+// ---- TCustomEdit -------------------------------------------------------------------------------
+
+TCustomEdit::TCustomEdit(TComponent *AOwner) : TWinControl(AOwner)
+{
+    controlStyle_ = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+    width_ = 121;
+    height_ = 21;
+    color_ = clWindow;
+    parentColor_ = false;
+    Brush()->SetColor(clWindow);
+    SetTabStop(true);
+}
+
+void TCustomEdit::CreateParams(TCreateParams &Params)
+{
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, "EDIT");
+    Params.Style |= ES_AUTOHSCROLL | ES_LEFT;
+    if (borderStyle_ == bsSingle) {
+        if (Ctl3D())
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
+    if (readOnly_)
+        Params.Style |= ES_READONLY;
+    if (!hideSelection_)
+        Params.Style |= ES_NOHIDESEL;
+    if (charCase_ == ecUpperCase)
+        Params.Style |= ES_UPPERCASE;
+    else if (charCase_ == ecLowerCase)
+        Params.Style |= ES_LOWERCASE;
+}
+
+void TCustomEdit::CreateWnd()
+{
+    creating_ = true;
+    try {
+        TWinControl::CreateWnd();
+    } catch (...) {
+        creating_ = false;
+        throw;
+    }
+    creating_ = false;
+    HWND h = WindowHandle();
+    SendMessageA(h, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    if (passwordChar_)
+        SendMessageA(h, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
+    SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(savedSelStart_),
+                 static_cast<LPARAM>(savedSelStart_ + savedSelLength_));
+    SendMessageA(h, EM_SETMODIFY, savedModified_ ? TRUE : FALSE, 0);
+}
+
+void TCustomEdit::DestroyWnd()
+{
+    if (HandleAllocated()) {
+        savedSelStart_ = SelStart();
+        savedSelLength_ = SelLength();
+        savedModified_ = Modified();
+    }
+    TWinControl::DestroyWnd();
+}
+
+void TCustomEdit::SetMaxLength(int Value)
+{
+    maxLength_ = std::max(Value, 0);
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+
+void TCustomEdit::SetReadOnly(bool Value)
+{
+    readOnly_ = Value;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_SETREADONLY, Value ? TRUE : FALSE, 0);
+}
+
+void TCustomEdit::SetPasswordChar(char Value)
+{
+    if (passwordChar_ == Value)
+        return;
+    passwordChar_ = Value;
+    if (HandleAllocated()) {
+        SendMessageA(WindowHandle(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(Value), 0);
+        Invalidate();
+    }
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value)
+{
+    if (charCase_ == Value)
+        return;
+    charCase_ = Value;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool Value)
+{
+    if (hideSelection_ == Value)
+        return;
+    hideSelection_ = Value;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value)
+{
+    if (borderStyle_ == Value)
+        return;
+    borderStyle_ = Value;
+    RecreateWnd();
+}
+
+bool TCustomEdit::Modified()
+{
+    if (HandleAllocated())
+        return SendMessageA(WindowHandle(), EM_GETMODIFY, 0, 0) != 0;
+    return savedModified_;
+}
+
+void TCustomEdit::SetModified(bool Value)
+{
+    savedModified_ = Value;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_SETMODIFY, Value ? TRUE : FALSE, 0);
+}
+
+int TCustomEdit::SelStart()
+{
+    if (!HandleAllocated())
+        return savedSelStart_;
+    DWORD start = 0, end = 0;
+    SendMessageA(WindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+}
+
+void TCustomEdit::SetSelStart(int Value)
+{
+    savedSelStart_ = Value;
+    savedSelLength_ = 0;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_SETSEL, static_cast<WPARAM>(Value), static_cast<LPARAM>(Value));
+}
+
+int TCustomEdit::SelLength()
+{
+    if (!HandleAllocated())
+        return savedSelLength_;
+    DWORD start = 0, end = 0;
+    SendMessageA(WindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+}
+
+void TCustomEdit::SetSelLength(int Value)
+{
+    const int start = SelStart();
+    savedSelLength_ = Value;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + Value));
+}
+
+String TCustomEdit::SelText()
+{
+    const String text = Text();
+    const int start = std::clamp(SelStart(), 0, static_cast<int>(text.size()));
+    const int length = std::clamp(SelLength(), 0, static_cast<int>(text.size()) - start);
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+}
+
+void TCustomEdit::SetSelText(const String &Value)
+{
+    HandleNeeded();
+    SendMessageA(WindowHandle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Value.c_str()));
+}
+
+void TCustomEdit::SelectAll()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), EM_SETSEL, 0, -1);
+}
+
+void TCustomEdit::Clear() { SetText(String()); }
+
+void TCustomEdit::ClearSelection()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_CLEAR, 0, 0);
+}
+
+void TCustomEdit::CopyToClipboard()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_COPY, 0, 0);
+}
+
+void TCustomEdit::CutToClipboard()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_CUT, 0, 0);
+}
+
+void TCustomEdit::PasteFromClipboard()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_PASTE, 0, 0);
+}
+
+void TCustomEdit::Undo()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_UNDO, 0, 0);
+}
+
+bool TCustomEdit::CanUndo() { return HandleAllocated() && SendMessageA(WindowHandle(), EM_CANUNDO, 0, 0) != 0; }
+
+void TCustomEdit::Change() { OnChange(this); }
+
+void TCustomEdit::Dispatch(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case CN_COMMAND: CNCommand(Message); break;
+    case CM_TEXTCHANGED:
+        // Without a window no EN_CHANGE comes: a text set then is a change too.
+        if (!HandleAllocated() && !ComponentState().Contains(csLoading))
+            Change();
+        TWinControl::Dispatch(Message);
+        break;
+    default: TWinControl::Dispatch(Message); break;
+    }
+}
+
+void TCustomEdit::CNCommand(TMessage &Message)
+{
+    if (HIWORD(Message.WParam) == EN_CHANGE && !creating_)
+        Change();
+}
+
+void TCustomEdit::CMEnter(TMessage &Message)
+{
+    if (autoSelect_ && !controlState_.Contains(csLButtonDown) && HandleAllocated() &&
+        !(GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & ES_MULTILINE))
+        SelectAll();
+    TWinControl::CMEnter(Message);
+}
+
+// ---- TCustomMemo ------------------------------------------------------------------------------
+
+namespace {
+std::vector<String> SplitLines(const String &Text)
+{
+    std::vector<String> lines;
+    size_t start = 0;
+    while (start < Text.size()) {
+        size_t end = Text.find_first_of("\r\n", start);
+        if (end == String::npos) {
+            lines.push_back(Text.substr(start));
+            break;
+        }
+        lines.push_back(Text.substr(start, end - start));
+        if (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+String JoinLines(const std::vector<String> &Lines)
+{
+    String text;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (i)
+            text += "\r\n";
+        text += Lines[i];
+    }
+    return text;
+}
+} // namespace
+
+std::vector<String> TMemoStrings::Lines() const { return SplitLines(memo_->Text()); }
+
+void TMemoStrings::SetLines(const std::vector<String> &Lines) { memo_->SetText(JoinLines(Lines)); }
+
+String TMemoStrings::Get(int Index) const
+{
+    std::vector<String> lines = Lines();
+    if (Index < 0 || Index >= static_cast<int>(lines.size()))
+        Error("List index out of bounds (%d)", Index);
+    return lines[static_cast<size_t>(Index)];
+}
+
+int TMemoStrings::GetCount() const { return static_cast<int>(Lines().size()); }
+
+void TMemoStrings::Put(int Index, const String &S)
+{
+    std::vector<String> lines = Lines();
+    if (Index < 0 || Index >= static_cast<int>(lines.size()))
+        Error("List index out of bounds (%d)", Index);
+    lines[static_cast<size_t>(Index)] = S;
+    SetLines(lines);
+}
+
+void TMemoStrings::Insert(int Index, const String &S)
+{
+    std::vector<String> lines = Lines();
+    if (Index < 0 || Index > static_cast<int>(lines.size()))
+        Error("List index out of bounds (%d)", Index);
+    lines.insert(lines.begin() + Index, S);
+    SetLines(lines);
+}
+
+void TMemoStrings::Delete(int Index)
+{
+    std::vector<String> lines = Lines();
+    if (Index < 0 || Index >= static_cast<int>(lines.size()))
+        Error("List index out of bounds (%d)", Index);
+    lines.erase(lines.begin() + Index);
+    SetLines(lines);
+}
+
+void TMemoStrings::Clear() { memo_->SetText(String()); }
+
+String TMemoStrings::Text() const
+{
+    String text;
+    for (const String &line : Lines())
+        text += line + "\r\n";
+    return text;
+}
+
+void TMemoStrings::SetText(const String &Value) { memo_->SetText(Value); }
+
+TCustomMemo::TCustomMemo(TComponent *AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<TMemoStrings>(this))
+{
+    width_ = 185;
+    height_ = 89;
+    autoSelect_ = false;
+    controlStyle_.Exclude(csFixedHeight);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+void TCustomMemo::CreateParams(TCreateParams &Params)
+{
+    TCustomEdit::CreateParams(Params);
+    Params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL | ES_LEFT);
+    Params.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+    if (alignment_ == taRightJustify)
+        Params.Style |= ES_RIGHT;
+    else if (alignment_ == taCenter)
+        Params.Style |= ES_CENTER;
+    if (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
+        Params.Style |= WS_VSCROLL;
+    if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)
+        Params.Style |= WS_HSCROLL;
+    if (!wordWrap_ || scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)
+        Params.Style |= ES_AUTOHSCROLL;
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value)
+{
+    if (scrollBars_ == Value)
+        return;
+    scrollBars_ = Value;
+    RecreateWnd();
+}
+
+void TCustomMemo::SetWordWrap(bool Value)
+{
+    if (wordWrap_ == Value)
+        return;
+    wordWrap_ = Value;
+    RecreateWnd();
+}
+
+void TCustomMemo::SetAlignment(TAlignment Value)
+{
+    if (alignment_ == Value)
+        return;
+    alignment_ = Value;
+    RecreateWnd();
+}
+
+TPoint TCustomMemo::CaretPos()
+{
+    if (!HandleAllocated())
+        return TPoint();
+    const int start = SelStart();
+    const int line = static_cast<int>(SendMessageA(WindowHandle(), EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0));
+    const int lineStart = static_cast<int>(SendMessageA(WindowHandle(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    return TPoint(start - lineStart, line);
+}
+
+void TCustomMemo::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == WM_GETDLGCODE) {
+        TCustomEdit::Dispatch(Message);
+        if (wantTabs_)
+            Message.Result |= DLGC_WANTTAB;
+        else
+            Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+        if (!wantReturns_)
+            Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+        return;
+    }
+    TCustomEdit::Dispatch(Message);
+}
+
+// ---- TCustomComboBox -------------------------------------------------------------------------
+
+void TComboBoxStrings::InsertItem(int Index, const String &S, TObject *AObject)
+{
+    TStringList::InsertItem(Index, S, AObject);
+    if (combo_->HandleAllocated()) {
+        HWND h = combo_->WindowHandle();
+        const LRESULT at = SendMessageA(h, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+        if (at >= 0)
+            SendMessageA(h, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(AObject));
+    }
+}
+
+void TComboBoxStrings::Put(int Index, const String &S)
+{
+    TStringList::Put(Index, S);
+    if (combo_->HandleAllocated()) {
+        HWND h = combo_->WindowHandle();
+        const LRESULT selected = SendMessageA(h, CB_GETCURSEL, 0, 0);
+        SendMessageA(h, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+        SendMessageA(h, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+        SendMessageA(h, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Objects(Index)));
+        if (selected == Index)
+            SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    }
+}
+
+void TComboBoxStrings::PutObject(int Index, TObject *AObject)
+{
+    TStringList::PutObject(Index, AObject);
+    if (combo_->HandleAllocated())
+        SendMessageA(combo_->WindowHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+}
+
+void TComboBoxStrings::Delete(int Index)
+{
+    TStringList::Delete(Index);
+    if (combo_->HandleAllocated())
+        SendMessageA(combo_->WindowHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    if (combo_->itemIndex_ >= Count())
+        combo_->itemIndex_ = -1;
+}
+
+void TComboBoxStrings::Clear()
+{
+    TStringList::Clear();
+    combo_->itemIndex_ = -1;
+    if (combo_->HandleAllocated())
+        SendMessageA(combo_->WindowHandle(), CB_RESETCONTENT, 0, 0);
+}
+
+void TComboBoxStrings::Exchange(int Index1, int Index2)
+{
+    TStringList::Exchange(Index1, Index2);
+    if (combo_->HandleAllocated()) {
+        for (int i : {Index1, Index2}) {
+            HWND h = combo_->WindowHandle();
+            const String s = Strings(i);
+            SendMessageA(h, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
+            SendMessageA(h, CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.c_str()));
+            SendMessageA(h, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(Objects(i)));
+        }
+    }
+}
+
+TCustomComboBox::TCustomComboBox(TComponent *AOwner)
+    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>(this))
+{
+    controlStyle_ = {csSetCaption, csDoubleClicks, csFixedHeight};
+    width_ = 145;
+    height_ = 21;
+    color_ = clWindow;
+    parentColor_ = false;
+    Brush()->SetColor(clWindow);
+    SetTabStop(true);
+}
+
+TCustomComboBox::~TCustomComboBox() = default;
+
+int TCustomComboBox::NativeHeight(int AHeight) const
+{
+    if (style_ == csSimple)
+        return AHeight;
+    return AHeight + itemHeight_ * std::max(dropDownCount_, 1) + 2;
+}
+
+void TCustomComboBox::CreateParams(TCreateParams &Params)
+{
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, "COMBOBOX");
+    Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
+    switch (style_) {
+    case csDropDown: Params.Style |= CBS_DROPDOWN; break;
+    case csSimple: Params.Style |= CBS_SIMPLE; break;
+    case csDropDownList: Params.Style |= CBS_DROPDOWNLIST; break;
+    case csOwnerDrawFixed: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; break;
+    case csOwnerDrawVariable: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS; break;
+    }
+}
+
+void TCustomComboBox::CreateWnd()
+{
+    // The caption of a drop-down list is its selection: the items come first.
+    const String text = text_;
+    text_.clear();
+    TWinControl::CreateWnd();
+    HWND h = WindowHandle();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetComboBoxInfo(h, &info)) {
+        editHandle_ = info.hwndItem;
+        listHandle_ = info.hwndList;
+    }
+    if (style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable)
+        editHandle_ = nullptr;
+    for (int i = 0; i < items_->Count(); ++i) {
+        const String s = items_->Strings(i);
+        SendMessageA(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        SendMessageA(h, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(items_->Objects(i)));
+    }
+    if (maxLength_ > 0)
+        SendMessageA(h, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    if (itemIndex_ >= 0 && itemIndex_ < items_->Count())
+        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+    else if (!text.empty() && editHandle_)
+        SetWindowTextA(h, text.c_str());
+    const LRESULT ih = SendMessageA(h, CB_GETITEMHEIGHT, 0, 0);
+    if (ih > 0 && style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable)
+        itemHeight_ = static_cast<int>(ih);
+}
+
+void TCustomComboBox::DestroyWnd()
+{
+    if (HandleAllocated())
+        itemIndex_ = static_cast<int>(SendMessageA(WindowHandle(), CB_GETCURSEL, 0, 0));
+    editHandle_ = listHandle_ = nullptr;
+    TWinControl::DestroyWnd();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value)
+{
+    if (style_ == Value)
+        return;
+    style_ = Value;
+    RecreateWnd();
+}
+
+void TCustomComboBox::AddItem(const String &Item, TObject *AObject) { items_->AddObject(Item, AObject); }
+
+void TCustomComboBox::Clear()
+{
+    items_->Clear();
+    SetText(String());
+}
+
+int TCustomComboBox::ItemIndex()
+{
+    if (HandleAllocated())
+        return static_cast<int>(SendMessageA(WindowHandle(), CB_GETCURSEL, 0, 0));
+    return itemIndex_;
+}
+
+void TCustomComboBox::SetItemIndex(int Value)
+{
+    if (Value < -1 || Value >= items_->Count())
+        Value = -1;
+    itemIndex_ = Value;
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+    else if (Value >= 0)
+        text_ = items_->Strings(Value);
+}
+
+void TCustomComboBox::SetDropDownCount(int Value)
+{
+    dropDownCount_ = Value;
+    if (HandleAllocated())
+        SetWindowPos(WindowHandle(), nullptr, 0, 0, Width(), NativeHeight(Height()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TCustomComboBox::ItemHeight()
+{
+    if (HandleAllocated() && style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable) {
+        const LRESULT h = SendMessageA(WindowHandle(), CB_GETITEMHEIGHT, 0, 0);
+        if (h > 0)
+            return static_cast<int>(h);
+    }
+    return itemHeight_;
+}
+
+void TCustomComboBox::SetItemHeight(int Value)
+{
+    if (Value <= 0)
+        return;
+    itemHeight_ = Value;
+    if (HandleAllocated() && (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable))
+        SendMessageA(WindowHandle(), CB_SETITEMHEIGHT, 0, Value);
+}
+
+void TCustomComboBox::SetSorted(bool Value)
+{
+    if (sorted_ == Value)
+        return;
+    sorted_ = Value;
+    items_->SetSorted(Value);
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TCustomComboBox::SetMaxLength(int Value)
+{
+    maxLength_ = std::max(Value, 0);
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+
+bool TCustomComboBox::DroppedDown()
+{
+    return HandleAllocated() && SendMessageA(WindowHandle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+    HandleNeeded();
+    SendMessageA(WindowHandle(), CB_SHOWDROPDOWN, Value ? TRUE : FALSE, 0);
+}
+
+void TCustomComboBox::SelectAll()
+{
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
+void TCustomComboBox::Change() { OnChange(this); }
+
+void TCustomComboBox::Select()
+{
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
+}
+
+void TCustomComboBox::DropDown() { OnDropDown(this); }
+void TCustomComboBox::CloseUp() { OnCloseUp(this); }
+
+void TCustomComboBox::Dispatch(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case CN_COMMAND: CNCommand(Message); break;
+    case CN_MEASUREITEM: CNMeasureItem(Message); break;
+    default: TWinControl::Dispatch(Message); break;
+    }
+}
+
+void TCustomComboBox::CNCommand(TMessage &Message)
+{
+    switch (HIWORD(Message.WParam)) {
+    case CBN_SELCHANGE:
+        itemIndex_ = ItemIndex();
+        Click();
+        Select();
+        break;
+    case CBN_EDITCHANGE:
+        Change();
+        break;
+    case CBN_DROPDOWN:
+        DropDown();
+        break;
+    case CBN_CLOSEUP:
+        CloseUp();
+        break;
+    case CBN_DBLCLK:
+        DblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomComboBox::CNMeasureItem(TMessage &Message)
+{
+    auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam);
+    if (!mis)
+        return;
+    int h = itemHeight_;
+    if (style_ == csOwnerDrawVariable && static_cast<int>(mis->itemID) >= 0)
+        OnMeasureItem(this, static_cast<int>(mis->itemID), h);
+    mis->itemHeight = static_cast<UINT>(std::max(h, 1));
+    Message.Result = TRUE;
+}

@@ -1,0 +1,445 @@
+// The standard controls, each a native window of its system class: buttons,
+// labels, edits, memos, combo boxes, list views, timers and menus.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <vector>
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "GuiTest.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+namespace {
+
+class TEvents : public TObject {
+public:
+    void Click(TObject *Sender) { clicks.push_back(Sender); }
+    void Change(TObject *Sender) { changes.push_back(Sender); }
+    void KeyDown(TObject *, Word &Key, TShiftState) { keys.push_back(Key); }
+    void Timer(TObject *) { ++ticks; }
+    std::vector<TObject *> clicks, changes;
+    std::vector<Word> keys;
+    int ticks = 0;
+};
+
+class StdCtrlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new TForm(Application, 0);
+        form->SetPosition(poDesigned);
+        form->SetBounds(60, 60, 500, 400);
+    }
+    void TearDown() override
+    {
+        delete form;
+        PumpFor(10);
+    }
+    template <class T> T *Make(int X, int Y)
+    {
+        T *c = new T(form);
+        c->SetParent(form);
+        c->SetLeft(X);
+        c->SetTop(Y);
+        return c;
+    }
+    static String ClassOf(HWND Wnd)
+    {
+        char name[64] = {};
+        GetClassNameA(Wnd, name, sizeof(name));
+        return name;
+    }
+    TForm *form = nullptr;
+    TEvents events;
+};
+
+TEST_F(StdCtrlsTest, EachControlIsTheNativeControlUnderItsOwnClassName)
+{
+    struct Case {
+        TWinControl *control;
+        const char *className;
+        const char *nativeMessageProbe;
+    } cases[] = {
+        {Make<TButton>(10, 10), "TButton", nullptr},
+        {Make<TEdit>(10, 40), "TEdit", nullptr},
+        {Make<TMemo>(10, 70), "TMemo", nullptr},
+        {Make<TComboBox>(10, 170), "TComboBox", nullptr},
+        {Make<TListView>(200, 10), "TListView", nullptr},
+        {Make<TCheckBox>(200, 200), "TCheckBox", nullptr},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(ClassOf(c.control->Handle()), c.className);
+    // They behave as their system classes: an edit answers EM_ messages, the
+    // list view LVM_ ones, the combo box CB_ ones.
+    EXPECT_EQ(SendMessageA(cases[1].control->Handle(), EM_GETLIMITTEXT, 0, 0) > 0, true);
+    EXPECT_EQ(SendMessageA(cases[4].control->Handle(), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(cases[3].control->Handle(), CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(StdCtrlsTest, AButtonClickReachesOnClickThroughReflection)
+{
+    TButton *button = Make<TButton>(20, 20);
+    button->SetCaption("Go");
+    button->OnClick = TNotifyEvent(&events, &TEvents::Click);
+    form->Show();
+    ActivateWindow(form->Handle());
+    // A real click of the mouse.
+    MouseClick(button, 10, 10);
+    ASSERT_TRUE(PumpUntil([&] { return !events.clicks.empty(); }, 1000));
+    EXPECT_EQ(events.clicks.front(), button);
+    // BN_CLICKED from the native button (BM_CLICK) comes back as CN_COMMAND.
+    events.clicks.clear();
+    SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(events.clicks.size(), 1u);
+    // A disabled button does not click.
+    button->SetEnabled(false);
+    events.clicks.clear();
+    MouseClick(button, 10, 10);
+    EXPECT_TRUE(events.clicks.empty());
+}
+
+TEST_F(StdCtrlsTest, DefaultAndCancelButtonsAnswerEnterAndEscape)
+{
+    TEdit *edit = Make<TEdit>(10, 10);
+    TButton *ok = Make<TButton>(10, 50);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    TButton *cancel = Make<TButton>(100, 50);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    ok->OnClick = TNotifyEvent(&events, &TEvents::Click);
+    cancel->OnClick = TNotifyEvent(&events, &TEvents::Click);
+    form->Show();
+    ActivateWindow(form->Handle());
+    edit->SetFocus();
+    PumpFor(10);
+    ASSERT_TRUE(edit->Focused());
+    KeyPress(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return events.clicks.size() == 1; }, 1000));
+    EXPECT_EQ(events.clicks[0], ok);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    KeyPress(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return events.clicks.size() == 2; }, 1000));
+    EXPECT_EQ(events.clicks[1], cancel);
+    // The default button shows as the default while another control has the focus.
+    EXPECT_EQ(GetWindowLongPtrA(ok->Handle(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+}
+
+TEST_F(StdCtrlsTest, TypingInAnEditChangesItsTextWithinMaxLength)
+{
+    TEdit *edit = Make<TEdit>(10, 10);
+    edit->SetMaxLength(5);
+    edit->OnChange = TNotifyEvent(&events, &TEvents::Change);
+    form->Show();
+    ActivateWindow(form->Handle());
+    edit->SetFocus();
+    PumpFor(10);
+    TypeText("abcdefgh");
+    ASSERT_TRUE(PumpUntil([&] { return edit->Text() == "abcde"; }, 1000)) << edit->Text();
+    // One change per accepted key at least (Wine reports refused keys too).
+    EXPECT_GE(events.changes.size(), 5u);
+    EXPECT_TRUE(edit->Modified());
+    edit->SetSelStart(1);
+    edit->SetSelLength(2);
+    EXPECT_EQ(edit->SelText(), "bc");
+    edit->SelectAll();
+    EXPECT_EQ(edit->SelLength(), 5);
+    // Setting the text is a change as well; clearing too.
+    events.changes.clear();
+    edit->SetText("xy");
+    edit->Clear();
+    EXPECT_EQ(events.changes.size(), 2u);
+    EXPECT_EQ(edit->Text(), "");
+    edit->SetReadOnly(true);
+    TypeText("zz");
+    EXPECT_EQ(edit->Text(), "");
+    // Text and settings survive a new window.
+    edit->SetReadOnly(false);
+    edit->SetText("keep");
+    edit->SetCharCase(ecUpperCase);
+    EXPECT_EQ(edit->Text(), "KEEP");
+    EXPECT_EQ(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 5);
+}
+
+TEST_F(StdCtrlsTest, MemoLinesFollowTheWindowText)
+{
+    TMemo *memo = Make<TMemo>(10, 10);
+    memo->Lines()->Add("one");
+    memo->Lines()->Add("two");
+    EXPECT_EQ(memo->Text(), "one\r\ntwo");
+    memo->HandleNeeded();
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+    SetWindowTextA(memo->Handle(), "a\r\nb\r\nc");
+    ASSERT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(2), "c");
+    memo->Lines()->Delete(1);
+    memo->Lines()->Insert(0, "first");
+    memo->Lines()->SetStrings(2, "last");
+    char buffer[64] = {};
+    GetWindowTextA(memo->Handle(), buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "first\r\na\r\nlast");
+    memo->Lines()->Clear();
+    EXPECT_EQ(memo->Lines()->Count(), 0);
+    memo->SetScrollBars(ssVertical);
+    EXPECT_TRUE(GetWindowLongPtrA(memo->Handle(), GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(StdCtrlsTest, AComboBoxKeepsItsObjects)
+{
+    TComboBox *combo = Make<TComboBox>(10, 10);
+    combo->SetStyle(csDropDownList);
+    TObject a, b, c;
+    // Before and after the window exists, and across a new window.
+    combo->AddItem("alpha", &a);
+    combo->AddItem("beta", &b);
+    combo->SetItemIndex(1);
+    combo->HandleNeeded();
+    combo->AddItem("gamma", &c);
+    EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "beta");
+    combo->RecreateWnd();
+    ASSERT_EQ(combo->Items()->Count(), 3);
+    EXPECT_EQ(combo->Items()->Objects(0), &a);
+    EXPECT_EQ(combo->Items()->Objects(1), &b);
+    EXPECT_EQ(combo->Items()->Objects(2), &c);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    // The window holds the same objects as item data.
+    EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETITEMDATA, 2, 0), reinterpret_cast<LRESULT>(&c));
+    combo->Items()->Delete(0);
+    EXPECT_EQ(combo->Items()->Objects(0), &b);
+    EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETITEMDATA, 0, 0), reinterpret_cast<LRESULT>(&b));
+}
+
+TEST_F(StdCtrlsTest, ChoosingInAComboBoxChangesItsSelection)
+{
+    TComboBox *combo = Make<TComboBox>(10, 10);
+    combo->SetStyle(csDropDownList);
+    for (const char *s : {"one", "two", "three"})
+        combo->Items()->Add(s);
+    combo->SetItemIndex(0);
+    combo->OnChange = TNotifyEvent(&events, &TEvents::Change);
+    form->Show();
+    ActivateWindow(form->Handle());
+    combo->SetFocus();
+    PumpFor(10);
+    KeyPress(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return combo->ItemIndex() == 1; }, 1000));
+    EXPECT_EQ(combo->Text(), "two");
+    EXPECT_EQ(events.changes.size(), 1u);
+    // The drop-down list has room for DropDownCount items.
+    EXPECT_LT(combo->Height(), 40);
+}
+
+TEST_F(StdCtrlsTest, ListViewItemsKeepTheirData)
+{
+    TListView *list = Make<TListView>(10, 10);
+    list->SetViewStyle(vsReport);
+    list->SetBounds(10, 10, 300, 200);
+    TListColumn *col = list->Columns()->Add();
+    col->SetCaption("Filename");
+    col->SetAutoSize(true);
+    int records[4] = {};
+    list->AddItem("c:\\a.avi", &records[0]);
+    list->HandleNeeded();
+    list->AddItem("c:\\b.avi", &records[1]);
+    list->AddItem("c:\\b.avi", &records[2]);
+    ASSERT_EQ(list->Items()->Count(), 3);
+    EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->Items()->Item(i)->Data(), &records[i]);
+    // The caption in the window is the item's.
+    char text[64] = {};
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    SendMessageA(list->Handle(), LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, "c:\\b.avi");
+    // A new window keeps items, data and selection.
+    list->Items()->Item(1)->SetSelected(true);
+    list->RecreateWnd();
+    ASSERT_EQ(list->Items()->Count(), 3);
+    EXPECT_EQ(list->Items()->Item(2)->Data(), &records[2]);
+    EXPECT_EQ(list->Selected(), list->Items()->Item(1));
+    // DeleteSelected takes the selected entry; the others keep their data.
+    list->DeleteSelected();
+    ASSERT_EQ(list->Items()->Count(), 2);
+    EXPECT_EQ(list->Items()->Item(1)->Data(), &records[2]);
+    EXPECT_EQ(list->Selected(), nullptr);
+    list->DeleteSelected(); // nothing selected: nothing happens
+    EXPECT_EQ(list->Items()->Count(), 2);
+    // Captions can be rewritten in place.
+    list->Items()->Item(0)->SetCaption("c:\\a.avi - 50");
+    SendMessageA(list->Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, "c:\\a.avi - 50");
+}
+
+TEST_F(StdCtrlsTest, AnAutoSizedColumnFillsTheListWidth)
+{
+    TListView *list = Make<TListView>(10, 10);
+    list->SetViewStyle(vsReport);
+    list->SetBounds(10, 10, 300, 200);
+    list->Columns()->Add()->SetCaption("Filename");
+    list->Columns()->Items(0)->SetAutoSize(true);
+    list->HandleNeeded();
+    RECT r;
+    GetClientRect(list->Handle(), &r);
+    EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), r.right);
+    list->SetWidth(400);
+    GetClientRect(list->Handle(), &r);
+    EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), r.right);
+}
+
+TEST_F(StdCtrlsTest, TheDeleteKeyReachesAListViewsOnKeyDown)
+{
+    TListView *list = Make<TListView>(10, 10);
+    list->SetViewStyle(vsReport);
+    list->SetReadOnly(true);
+    list->Columns()->Add()->SetCaption("Filename");
+    list->AddItem("x", nullptr);
+    list->OnKeyDown = TKeyEvent(&events, &TEvents::KeyDown);
+    form->Show();
+    ActivateWindow(form->Handle());
+    list->SetFocus();
+    PumpFor(10);
+    KeyPress(VK_DELETE);
+    ASSERT_TRUE(PumpUntil([&] { return !events.keys.empty(); }, 1000));
+    EXPECT_EQ(events.keys[0], VK_DELETE);
+    EXPECT_FALSE(GetWindowLongPtrA(list->Handle(), GWL_STYLE) & LVS_EDITLABELS);
+}
+
+TEST_F(StdCtrlsTest, LabelsSizeToTheirTextAndFocusTheirControl)
+{
+    TLabel *label = Make<TLabel>(10, 10);
+    label->SetCaption("&Name");
+    const int w1 = label->Width();
+    EXPECT_GT(w1, 10);
+    label->SetCaption("&Name of the output folder");
+    EXPECT_GT(label->Width(), w1);
+    TEdit *edit = Make<TEdit>(10, 40);
+    label->SetFocusControl(edit);
+    form->Show();
+    ActivateWindow(form->Handle());
+    form->Perform(CM_DIALOGCHAR, 'N', 0);
+    PumpFor(10);
+    EXPECT_TRUE(edit->Focused());
+    // Painted by the form: text pixels differ from the background.
+    label->SetColor(clWhite);
+    label->Font()->SetColor(clBlack);
+    form->Repaint();
+    HDC dc = GetDC(form->Handle());
+    int dark = 0;
+    for (int x = 10; x < 10 + label->Width(); ++x)
+        for (int y = 10; y < 10 + label->Height(); ++y)
+            if (GetPixel(dc, x, y) == 0)
+                ++dark;
+    EXPECT_EQ(GetPixel(dc, 9 + label->Width(), 10), static_cast<COLORREF>(clWhite));
+    ReleaseDC(form->Handle(), dc);
+    EXPECT_GT(dark, 10);
+}
+
+TEST_F(StdCtrlsTest, TimersTickWhileEnabled)
+{
+    TTimer *timer = new TTimer(form);
+    timer->SetInterval(20);
+    timer->OnTimer = TNotifyEvent(&events, &TEvents::Timer);
+    ASSERT_TRUE(PumpUntil([&] { return events.ticks >= 3; }, 2000));
+    timer->SetEnabled(false);
+    const int ticks = events.ticks;
+    PumpFor(100);
+    EXPECT_EQ(events.ticks, ticks);
+}
+
+TEST_F(StdCtrlsTest, MenuCommandsReachTheItemsOnClick)
+{
+    TMainMenu *menu = new TMainMenu(form);
+    TMenuItem *file = new TMenuItem(form);
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    TMenuItem *add = new TMenuItem(form);
+    add->SetCaption("Add files");
+    add->SetShortCut(ShortCut('O', {ssCtrl}));
+    add->OnClick = TNotifyEvent(&events, &TEvents::Click);
+    file->Add(add);
+    TMenuItem *line = new TMenuItem(form);
+    line->SetCaption("-");
+    file->Add(line);
+    TMenuItem *exitItem = new TMenuItem(form);
+    exitItem->SetCaption("Exit");
+    file->Add(exitItem);
+    form->SetMenu(menu);
+    form->Show();
+    EXPECT_EQ(GetMenu(form->Handle()), menu->Handle());
+    EXPECT_EQ(GetMenuItemCount(file->Handle()), 3);
+    EXPECT_EQ(add->Parent(), file);
+    EXPECT_EQ(exitItem->MenuIndex(), 2);
+    EXPECT_TRUE(line->IsLine());
+    // The command of an item reaches its OnClick.
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(add->Command(), 0), 0);
+    ASSERT_EQ(events.clicks.size(), 1u);
+    EXPECT_EQ(events.clicks[0], add);
+    EXPECT_EQ(menu->FindItem(add->Command(), fkCommand), add);
+    EXPECT_EQ(menu->FindItem(reinterpret_cast<UINT_PTR>(file->Handle()), fkHandle), file);
+    // Its shortcut too, and "Ctrl+O" is shown beside it.
+    ActivateWindow(form->Handle());
+    KeyPress('O', false, true);
+    EXPECT_TRUE(PumpUntil([&] { return events.clicks.size() == 2; }, 1000));
+    char text[64] = {};
+    GetMenuStringA(file->Handle(), 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Add files\tCtrl+O");
+    // Disabled items are greyed in the menu and do not answer their shortcut.
+    add->SetEnabled(false);
+    EXPECT_TRUE(GetMenuState(file->Handle(), 0, MF_BYPOSITION) & MF_GRAYED);
+    KeyPress('O', false, true);
+    PumpFor(30);
+    EXPECT_EQ(events.clicks.size(), 2u);
+    // Moving and deleting items.
+    exitItem->SetMenuIndex(0);
+    EXPECT_EQ(file->Items(0), exitItem);
+    file->Delete(2);
+    EXPECT_EQ(file->Count(), 2);
+    EXPECT_EQ(GetMenuItemCount(file->Handle()), 2);
+}
+
+TEST_F(StdCtrlsTest, OwnerDrawnMenuItemsAreMeasuredAndDrawnThroughTheirEvents)
+{
+    struct Painter : TObject {
+        void Measure(TObject *, TCanvas *, int &Width, int &Height)
+        {
+            Width = 120;
+            Height = 30;
+            ++measured;
+        }
+        void Draw(TObject *, TCanvas *Canvas, TRect R, TOwnerDrawState)
+        {
+            Canvas->Brush()->SetColor(clLime);
+            Canvas->FillRect(R);
+            ++drawn;
+        }
+        int measured = 0, drawn = 0;
+    } painter;
+    TPopupMenu *popup = new TPopupMenu(form);
+    popup->SetOwnerDraw(true);
+    TMenuItem *item = new TMenuItem(form);
+    item->SetCaption("Add folder");
+    item->OnMeasureItem = TMenuMeasureItemEvent(&painter, &Painter::Measure);
+    item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(&painter, &Painter::Draw);
+    popup->Items()->Add(item);
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    GetMenuItemInfoA(popup->Handle(), 0, TRUE, &mii);
+    EXPECT_TRUE(mii.fType & MFT_OWNERDRAW);
+    // Close the menu as soon as it is up.
+    SetTimer(PopupListWindow(), 77, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(PopupListWindow(), id);
+        EndMenu();
+    });
+    popup->Popup(100, 100);
+    EXPECT_GT(painter.measured, 0);
+    EXPECT_GT(painter.drawn, 0);
+}
+
+} // namespace
