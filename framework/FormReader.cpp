@@ -756,8 +756,15 @@ struct TReader::Impl {
         const String base = property;
         collection->BeginUpdate();
         try {
-            if (!IsSym('>'))
+            if (!IsSym('>')) {
+                // Items read earlier into this collection go away: so do the
+                // references waiting to be stored in them.
+                std::erase_if(fixups, [&](const Fixup &f) {
+                    auto *item = dynamic_cast<TCollectionItem *>(f.instance);
+                    return item && item->Collection() == collection;
+                });
                 Guard(AtLine, [&] { collection->Clear(); });
+            }
             for (int index = 0; !IsSym('>'); ++index) {
                 if (!IsIdent("item"))
                     Fail("'item' expected but " + Describe() + " found");

@@ -176,6 +176,32 @@ TEST_F(FormReaderTest, ResolvesReferencesAfterTheWholeForm)
     EXPECT_EQ(form->Button1->buddyAtLoaded, form->FindComponent("Later"));
 }
 
+TEST_F(FormReaderTest, CollectionReadAgainDropsReferencesIntoItsOldItems)
+{
+    ReadComponentText(form.get(), "object TestForm: TTestForm\n"
+                                  "  object Button1: TTestControl\n"
+                                  "    Skins = <\n"
+                                  "      item\n"
+                                  "        Link = Button2\n"
+                                  "      end>\n"
+                                  "    Skins = <\n"
+                                  "      item\n"
+                                  "        Name = 'second'\n"
+                                  "      end\n"
+                                  "      item\n"
+                                  "        Link = Button1\n"
+                                  "      end>\n"
+                                  "  end\n"
+                                  "  object Button2: TTestControl\n"
+                                  "  end\n"
+                                  "end\n");
+    TTestControl *b = form->Button1;
+    ASSERT_EQ(b->Skins()->Count(), 2);
+    EXPECT_EQ(SkinAt(b, 0)->Name(), "second");
+    EXPECT_EQ(SkinAt(b, 0)->Link, nullptr);
+    EXPECT_EQ(SkinAt(b, 1)->Link, b);
+}
+
 namespace {
 TComponent *otherForm = nullptr;
 TComponent *FindOtherForm(const String &Name)

@@ -143,7 +143,8 @@ const auto font = RegisterClassInfo<TTestFont, TPersistent>("TTestFont")
 const auto skin = RegisterClassInfo<TTestSkin, TCollectionItem>("TTestSkin")
     .String("Name", &TTestSkin::Name, &TTestSkin::SetName)
     .Float("Version", &TTestSkin::Version, &TTestSkin::Version)
-    .Binary("Data", &TTestSkin::ReadData, &TTestSkin::WriteData);
+    .Binary("Data", &TTestSkin::ReadData, &TTestSkin::WriteData)
+    .Object("Link", &TTestSkin::Link, &TTestSkin::Link);
 
 const auto control = RegisterClassInfo<TTestControl, TComponent>("TTestControl")
     .Int("Left", &TTestControl::Left, &TTestControl::SetLeft, 0)

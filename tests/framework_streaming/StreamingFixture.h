@@ -53,6 +53,7 @@ public:
     TMemoryStream Data;
     void ReadData(TStream *Stream) { Data.LoadFromStream(Stream); }
     void WriteData(TStream *Stream) { Data.SaveToStream(Stream); }
+    TComponent *Link = nullptr;
 
 private:
     String name_;
