@@ -1,0 +1,558 @@
+// sSkinManager: the skin manager component, the data of the loaded skin (its
+// sections, images and JPEG patterns), the lookups that turn names into
+// indexes, the re-tinting of a loaded skin, the skins stored inside a form and
+// the animation settings.
+#pragma once
+#include <windows.h>
+#include <vector>
+#include "Classes.h"
+#include "Graphics.h"
+#include "IniFiles.h"
+#include "Jpeg.h"
+#include "Types.h"
+#include "sConst.h"
+#include "sGradient.h"
+#include "sStyleSimply.h"
+
+class TsSkinManager;
+class TekSkinConvertor;
+class TsSkinableMenus;
+class TekMenuSupport;
+class TMenuItem;
+
+// ---------------------------------------------------------------------------
+// The loaded skin
+// ---------------------------------------------------------------------------
+
+// One section of the skin: its colours, font colours, shadow, transparency,
+// gradients and fading.
+struct TsGeneralData {
+    String ParentClass;
+    String SectionName;
+    TColor Color = 0;
+    TsControlBevel Bevel = cbNone;
+    // The text colour, then the contour colours left, top, right, bottom (-1: none).
+    TColor FontColor[5] = {0, 0, 0, 0, 0};
+    TColor HotFontColor[5] = {0, 0, 0, 0, 0};
+    bool ReservedBoolean = false;
+    int ShadowBlur = 0;
+    TColor ShadowColor = 0;
+    bool ShadowDontUse = false;
+    bool ShadowEnabled = false;
+    int ShadowOffset = 0;
+    int ShadowTransparency = 0;
+    int Transparency = 0;
+    int GradientPercent = 0;
+    String GradientData;
+    TsGradArray GradientArray;
+    int ImagePercent = 0;
+    bool ShowFocus = false;
+    bool FadingEnabled = false;
+    int FadingIntervalIn = 0;
+    int FadingIntervalOut = 0;
+    int FadingIterations = 0;
+    TColor HotColor = 0;
+    int HotTransparency = 0;
+    TsControlBevel HotBevel = cbNone;
+    int HotGradientPercent = 0;
+    String HotGradientData;
+    TsGradArray HotGradientArray;
+    int HotImagePercent = 0;
+    TColor BorderColor1 = 0;
+    TColor BorderColor2 = 0;
+};
+using TsGeneralDataArray = std::vector<TsGeneralData>;
+
+// One image of the skin: an area R of the master bitmap, or a bitmap of its own.
+struct TsMaskData {
+    // The image's own bitmap, owned by the manager; nullptr for an area of the master.
+    TBitmap *Bmp = nullptr;
+    String SectionName;
+    String PropertyName;
+    // All the image's states in its bitmap; always inside that bitmap.
+    TRect R = {0, 0, 0, 0};
+    // States side by side (at least 1).
+    int ImageCount = 1;
+    // 0: plain image; 1 or more: the image is followed below by its opacity mask.
+    int MaskType = 0;
+    int BorderWidth = 0;
+    // Borders: 0 tile, else stretch; textures: the fill mode.
+    int StretchMode = 0;
+    TekImgType ImgType = itisaBorder;
+    TsSkinManager *Manager = nullptr;
+    // Nine-slice border widths.
+    int WL = 0, WT = 0, WR = 0, WB = 0;
+};
+using TsMaskArray = std::vector<TsMaskData>;
+
+// One JPEG texture of the skin.
+struct TsPatternData {
+    TJPEGImage *Image = nullptr; // owned by the manager
+    String SectionName;
+    String PropertyName;
+};
+using TsPatternArray = std::vector<TsPatternData>;
+
+// ---------------------------------------------------------------------------
+// Stored skins and their itemised form
+// ---------------------------------------------------------------------------
+
+class TsStoredSkin;
+
+// One image of an itemised stored skin, in the terms of an image value.
+class TsSkinImage : public TCollectionItem {
+public:
+    DECLARE_CLASSNAME(TsSkinImage)
+    explicit TsSkinImage(TCollection *Collection);
+    ~TsSkinImage() override;
+
+    const String &SectionName() const { return sectionName_; }
+    void SetClassName(const String &Value) { sectionName_ = Value; }
+    TBitmap *Image() const { return image_; }
+    void SetImage(TBitmap *Value);
+    const String &Name() const { return name_; }
+    void SetName(const String &Value);
+    const String &PropertyName() const { return propertyName_; }
+    void SetPropertyName(const String &Value) { propertyName_ = Value; }
+
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int ImageCount = 0;
+    int MaskType = 0;
+    int BorderWidth = 0;
+    int StretchMode = 0;
+    TekImgType ImgType = itisaBorder;
+    int WL = 0, WR = 0, WT = 0, WB = 0;
+
+private:
+    String name_;
+    TBitmap *image_;
+    String sectionName_;
+    String propertyName_;
+};
+
+// The property set of one section of an itemised stored skin. The five text
+// colours of FontColor and HotFontColor are written as words separated by blanks.
+class TsSkinGeneral : public TCollectionItem {
+public:
+    DECLARE_CLASSNAME(TsSkinGeneral)
+    explicit TsSkinGeneral(TCollection *Collection);
+
+    // Copies every property of another section property set.
+    void Assign(TPersistent *Source) override;
+
+    const String &Name() const { return name_; }
+    void SetName(const String &Value);
+    const String &SectionName() const { return sectionName_; }
+    void SetClassName(const String &Value) { sectionName_ = Value; }
+
+    bool ShowFocus = false;
+    bool FadingEnabled = false;
+    bool ShadowEnabled = false;
+    bool ShadowDontUse = false;
+    int ShadowTransparency = 0;
+    int ShadowOffset = 0;
+    int FadingIntervalIn = 0;
+    int HotImagePercent = 0;
+    int Transparency = 0;
+    int ShadowBlur = 0;
+    int FadingIntervalOut = 0;
+    int HotTransparency = 0;
+    int FadingIterations = 0;
+    String HotFontColor;
+    int HotGradientPercent = 0;
+    int GradientPercent = 0;
+    int ImagePercent = 0;
+    String HotGradientData;
+    String GradientData;
+    String ParentClass;
+    TColor BorderColor2 = 0;
+    TColor HotColor = 0;
+    TColor ShadowColor = 0;
+    TColor Color = 0;
+    TColor BorderColor1 = 0;
+    TsControlBevel Bevel = cbNone;
+    TsControlBevel HotBevel = cbNone;
+    String FontColor;
+    bool ReservedBoolean = false;
+
+private:
+    String name_;
+    String sectionName_;
+};
+
+// One JPEG pattern of an itemised stored skin.
+class TsSkinPattern : public TCollectionItem {
+public:
+    DECLARE_CLASSNAME(TsSkinPattern)
+    explicit TsSkinPattern(TCollection *Collection);
+    ~TsSkinPattern() override;
+
+    const String &SectionName() const { return sectionName_; }
+    void SetClassName(const String &Value) { sectionName_ = Value; }
+    TJPEGImage *Image() const { return image_; }
+    void SetImage(TJPEGImage *Value);
+    const String &Name() const { return name_; }
+    void SetName(const String &Value);
+    const String &PropertyName() const { return propertyName_; }
+    void SetPropertyName(const String &Value) { propertyName_ = Value; }
+
+private:
+    String name_;
+    TJPEGImage *image_;
+    String sectionName_;
+    String propertyName_;
+};
+
+// The three item collections of a stored skin, owned by it.
+template <typename Item> class TsStoredSkinItems : public TCollection {
+public:
+    explicit TsStoredSkinItems(TsStoredSkin *AOwner)
+        : TCollection(CollectionItemClass<Item>()), owner_(AOwner) {}
+    ~TsStoredSkinItems() override { owner_ = nullptr; }
+    Item *GetItem(int Index) const { return static_cast<Item *>(Items(Index)); }
+    void SetItem(int Index, Item *Value) { Items(Index)->Assign(Value); }
+    TPersistent *GetOwner() override;
+
+private:
+    TsStoredSkin *owner_;
+};
+
+class TsSkinImages : public TsStoredSkinItems<TsSkinImage> {
+public:
+    DECLARE_CLASSNAME(TsSkinImages)
+    using TsStoredSkinItems::TsStoredSkinItems;
+};
+class TsSkinGenerals : public TsStoredSkinItems<TsSkinGeneral> {
+public:
+    DECLARE_CLASSNAME(TsSkinGenerals)
+    using TsStoredSkinItems::TsStoredSkinItems;
+};
+class TsSkinPatterns : public TsStoredSkinItems<TsSkinPattern> {
+public:
+    DECLARE_CLASSNAME(TsSkinPatterns)
+    using TsStoredSkinItems::TsStoredSkinItems;
+};
+
+// A skin stored in the form: a whole packed skin in its "Data", or the older
+// itemised form in its collections and global values.
+class TsStoredSkin : public TCollectionItem {
+public:
+    DECLARE_CLASSNAME(TsStoredSkin)
+    explicit TsStoredSkin(TCollection *Collection);
+    ~TsStoredSkin() override;
+
+    TsSkinImages *Images() const { return images_; }
+    void SetImages(TsSkinImages *Value) { images_->Assign(Value); }
+    const String &Name() const { return name_; }
+    void SetName(const String &Value);
+    TsSkinGenerals *GeneralData() const { return generalData_; }
+    void SetGeneralData(TsSkinGenerals *Value) { generalData_->Assign(Value); }
+    TsSkinPatterns *Patterns() const { return patterns_; }
+    void SetPatterns(TsSkinPatterns *Value) { patterns_->Assign(Value); }
+    TBitmap *MasterBitmap() const { return masterBitmap_; }
+    void SetMasterBitmap(TBitmap *Value) { masterBitmap_->Assign(Value); }
+
+    double Version = 0;
+    String Description;
+    String Author;
+    int Shadow1Offset = 0;
+    TColor Shadow1Color = 0;
+    int Shadow1Blur = -1;
+    int Shadow1Transparency = 0;
+    TColor BorderColor = 0xFF00FF;
+
+    // The bytes of a packed skin, streamed as the binary property "Data".
+    TMemoryStream *PackedData() const { return packedData_; }
+    // The form reader and writer of "Data": the whole value in, the whole value out.
+    void ReadData(TStream *Stream);
+    void WriteData(TStream *Stream);
+
+    // Fills the itemised form from a skin's options (and its images beside it).
+    void LoadSkin(TMemIniFile *Ini);
+    void LoadFromIni(TsSkinGenerals *Generals, TMemIniFile *Ini);
+
+private:
+    TsSkinImages *images_;
+    String name_;
+    TsSkinGenerals *generalData_;
+    TsSkinPatterns *patterns_;
+    TBitmap *masterBitmap_;
+    TMemoryStream *packedData_;
+};
+
+class TsStoredSkins : public TCollection {
+public:
+    DECLARE_CLASSNAME(TsStoredSkins)
+    explicit TsStoredSkins(TsSkinManager *AOwner);
+    ~TsStoredSkins() override;
+    TsStoredSkin *GetItem(int Index) const { return static_cast<TsStoredSkin *>(Items(Index)); }
+    void SetItem(int Index, TsStoredSkin *Value) { Items(Index)->Assign(Value); }
+    TPersistent *GetOwner() override;
+    // The first stored skin named exactly Name; -1 when none.
+    int IndexOf(const String &Name) const;
+
+private:
+    TsSkinManager *owner_;
+};
+
+// ---------------------------------------------------------------------------
+// Animation settings
+// ---------------------------------------------------------------------------
+
+class TekBtnEffects : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekBtnEffects)
+    explicit TekBtnEffects(TsSkinManager *AManager) : Manager(AManager) {}
+    // The mouse events that animate buttons, as they are in force (the global set).
+    TekBtnEvents Events() const;
+    void SetEvents(TekBtnEvents Value);
+
+    TsSkinManager *Manager;
+
+private:
+    TekBtnEvents events_ = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp};
+};
+
+class TekFormAnimation : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekFormAnimation)
+    TekFormAnimation() = default;
+    bool Active() const { return active_; }
+    void SetActive(bool Value) { active_ = Value; }
+    // Length of the animation in milliseconds.
+    unsigned short Time() const { return time_; }
+    void SetTime(unsigned short Value) { time_ = Value; }
+
+protected:
+    explicit TekFormAnimation(unsigned short ATime) : time_(ATime) {}
+
+private:
+    unsigned short time_ = 0;
+    bool active_ = true;
+};
+
+class TekFormShow : public TekFormAnimation {
+public:
+    DECLARE_CLASSNAME(TekFormShow)
+};
+class TekPageChange : public TekFormAnimation {
+public:
+    DECLARE_CLASSNAME(TekPageChange)
+};
+class TekDialogShow : public TekFormAnimation {
+public:
+    DECLARE_CLASSNAME(TekDialogShow)
+    TekDialogShow() : TekFormAnimation(100) {}
+};
+class TekSkinChanging : public TekFormAnimation {
+public:
+    DECLARE_CLASSNAME(TekSkinChanging)
+    TekSkinChanging() : TekFormAnimation(100) {}
+};
+
+class TekAnimEffects : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekAnimEffects)
+    TekAnimEffects();
+    ~TekAnimEffects() override;
+    TekBtnEffects *Buttons() const { return buttons_; }
+    TekDialogShow *DialogShow() const { return dialogShow_; }
+    TekFormShow *FormShow() const { return formShow_; }
+    TekSkinChanging *SkinChanging() const { return skinChanging_; }
+    TekPageChange *PageChange() const { return pageChange_; }
+
+    TsSkinManager *Manager = nullptr;
+
+private:
+    TekBtnEffects *buttons_;
+    TekDialogShow *dialogShow_;
+    TekFormShow *formShow_;
+    TekSkinChanging *skinChanging_;
+    TekPageChange *pageChange_;
+};
+
+// ---------------------------------------------------------------------------
+// The skin manager
+// ---------------------------------------------------------------------------
+
+enum TekSkinningRule { srStdForms, srStdDialogs, srThirdParty };
+using TekSkinningRules = TSet<TekSkinningRule>;
+enum TekSkinTypes { stUnpacked, stPacked, stAllSkins };
+using TekSkinInfo = String;
+using TekGetExtraLineData = TEvent<void(TMenuItem *FirstItem, String &SkinSection, String &Caption,
+                                        TBitmap *&Glyph, bool &LineVisible)>;
+
+class TsSkinManager : public TComponent {
+public:
+    DECLARE_CLASSNAME(TsSkinManager)
+    explicit TsSkinManager(TComponent *AOwner);
+    ~TsSkinManager() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+
+    // ---- published properties
+    TekAnimEffects *AnimEffects() const { return animEffects_; }
+    bool IsDefault() const;
+    void SetIsDefault(bool Value);
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    TStringList *CommonSections() const { return commonSections_; }
+    void SetCommonSections(TStrings *Value);
+    int Saturation() const { return saturation_; }
+    void SetSaturation(int Value);
+    int HueOffset() const { return hueOffset_; }
+    void SetHueOffset(int Value);
+    TsStoredSkins *InternalSkins() const { return internalSkins_; }
+    void SetBuiltInSkins(TsStoredSkins *Value);
+    TekMenuSupport *MenuSupport() const { return menuSupport_; }
+    const String &SkinDirectory() const { return skinDirectory_; }
+    void SetSkinDirectory(const String &Value);
+    const String &SkinName() const { return skinName_; }
+    void SetSkinName(const String &Value);
+    TekSkinInfo GetSkinInfo() const;
+    void SetSkinInfo(const TekSkinInfo &) {}
+    TekSkinningRules SkinningRules = {srStdForms, srStdDialogs, srThirdParty};
+    String GetVersion() const;
+    void SetVersion(const String &) {}
+    bool SkinnedPopups() const { return skinnedPopups_; }
+    void SetSkinnedPopups(bool Value);
+    TNotifyEvent OnAfterChange;
+    TNotifyEvent OnBeforeChange;
+    TekGetExtraLineData OnGetMenuExtraLineData;
+
+    // ---- the loaded skin
+    TsSkinData *SkinData;
+    TsMaskArray Masks;
+    TsPatternArray Patterns;
+    TsGeneralDataArray GeneralData;
+    TBitmap *MasterBitmap = nullptr;
+    // The loaded skin came from packed bytes (a packed file or a stored skin).
+    bool IsPacked = false;
+    TsSkinableMenus *SkinableMenus = nullptr;
+    bool HookInstalled = false;
+
+    // The window last reported under the mouse (0: none).
+    HWND ActiveControl() const { return activeControl_; }
+    void SetActiveControl(HWND Wnd);
+
+    // ---- loading
+    void ReloadSkin();
+    void ReloadPackedSkin();
+    String GetFullSkinDirectory() const;
+    void SendNewSkin();
+    void SendRemoveSkin();
+    void RepaintForms();
+    void UpdateSkin();
+
+    void LoadAllMasks();
+    void LoadAllPatterns();
+    void LoadAllGeneralData();
+    void FreeBitmaps();
+    void FreeJpegs();
+
+    // ---- lookups (-1: none)
+    int GetSkinIndex(const String &SectionName) const;
+    int GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const;
+    int GetMaskIndex(const String &SectionName, const String &PropName) const;
+    int GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const;
+    int GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const;
+    bool IsValidSkinIndex(int Index) const;
+    bool IsValidImgIndex(int Index) const;
+    TSize MaskSize(int MaskIndex);
+    int MaskWidthLeft(int MaskIndex);
+    int MaskWidthTop(int MaskIndex);
+    int MaskWidthRight(int MaskIndex);
+    int MaskWidthBottom(int MaskIndex);
+    TColor GetGlobalColor() const;
+    TColor GetGlobalFontColor() const;
+    TColor GetActiveEditColor() const;
+    TColor GetActiveEditFontColor() const;
+    TColor GetHighLightColor() const;
+    TColor GetHighLightFontColor() const;
+    void InitConstantIndexes();
+
+    // ---- constant indexes, computed once per skin (-1: none)
+    short GlobalInfoIndex = -1;
+    short TabTopIndex = -1, TabBottomIndex = -1, TabLeftIndex = -1, TabRightIndex = -1;
+    short TabTopMask = -1, TabBottomMask = -1, TabLeftMask = -1, TabRightMask = -1;
+    short ScrollBtnTopIndex = -1, ScrollBtnBottomIndex = -1, ScrollBtnLeftIndex = -1, ScrollBtnRightIndex = -1;
+    short ScrollBtnTopMask = -1, ScrollBtnBottomMask = -1, ScrollBtnLeftMask = -1, ScrollBtnRightMask = -1;
+    short ScrollBtnTopTexture = -1, ScrollBtnBottomTexture = -1, ScrollBtnLeftTexture = -1,
+          ScrollBtnRightTexture = -1;
+    short ScrollBtnTopHotTexture = -1, ScrollBtnBottomHotTexture = -1, ScrollBtnLeftHotTexture = -1,
+          ScrollBtnRightHotTexture = -1;
+    short ScrollBtnTopGlyph = -1, ScrollBtnBottomGlyph = -1, ScrollBtnLeftGlyph = -1, ScrollBtnRightGlyph = -1;
+    short ScrollSliderVIndex = -1, ScrollSliderHIndex = -1;
+    short ScrollSliderVMask = -1, ScrollSliderHMask = -1;
+    short ScrollSliderVGlyph = -1, ScrollSliderHGlyph = -1;
+    short ScrollSliderHTexture = -1, ScrollSliderHHotTexture = -1;
+    short ScrollSliderVTexture = -1, ScrollSliderVHotTexture = -1;
+    short ScrollBar1HIndex = -1, ScrollBar1VIndex = -1, ScrollBar2HIndex = -1, ScrollBar2VIndex = -1;
+    short ScrollBar1HMask = -1, ScrollBar1VMask = -1, ScrollBar2HMask = -1, ScrollBar2VMask = -1;
+    short ScrollBar1HTexture = -1, ScrollBar1VTexture = -1, ScrollBar2HTexture = -1, ScrollBar2VTexture = -1;
+    short ScrollBar1HHotTexture = -1, ScrollBar1VHotTexture = -1, ScrollBar2HHotTexture = -1,
+          ScrollBar2VHotTexture = -1;
+    short CheckBoxChecked = -1, CheckBoxUnchecked = -1, CheckBoxGrayed = -1;
+    short RadioButtonChecked = -1, RadioButtonUnchecked = -1, RadioButtonGrayed = -1;
+    short SmallBoxChecked = -1, SmallBoxUnchecked = -1, SmallBoxGrayed = -1;
+    int ComboBtnIndex = -1;
+    int ComboBtnBorder = -1;
+    int ComboBtnTexture = -1, ComboBtnHotTexture = -1;
+    int ComboGlyph = -1;
+
+private:
+    // Where the loaded skin came from, so a re-tint reloads the same source.
+    enum TSkinSource { ssNone, ssFolder, ssPackedFile, ssStoredSkin };
+
+    void LoadStoredItemMasks();
+    void LoadStoredItemPatterns();
+    void LoadStoredItemGeneralData();
+    void MergeCommonMasks();
+    void MergeCommonPatterns();
+    void MergeCommonGeneralData();
+    void ReadGlobalInfo();
+    void ReadSection(TsGeneralData &G);
+    TBitmap *LoadImageByName(const String &Name, bool FileOnly);
+    TJPEGImage *LoadJpegByName(const String &Name, bool FileOnly);
+    void AddMask(TsMaskData &&M);
+    void ReloadSource();
+
+    TekAnimEffects *animEffects_;
+    bool active_ = true;
+    TStringList *commonSections_;
+    int saturation_ = 0;
+    int hueOffset_ = 0;
+    TsStoredSkins *internalSkins_;
+    TekMenuSupport *menuSupport_;
+    String skinDirectory_;
+    String skinName_;
+    bool skinnedPopups_ = true;
+    HWND activeControl_ = nullptr;
+    TSkinSource source_ = ssNone;
+};
+
+// ---------------------------------------------------------------------------
+// Re-tinting of the loaded skin
+// ---------------------------------------------------------------------------
+
+void ChangeSkinHue(TsSkinManager *SkinManager, int Value);
+void ChangeSkinSaturation(TsSkinManager *SkinManager, int Value);
+void ChangeSkinBrightness(TsSkinManager *SkinManager, int Value);
+bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const String &FileName,
+                       TsSkinManager *SkinManager);
+
+// ---------------------------------------------------------------------------
+// Unit state
+// ---------------------------------------------------------------------------
+
+extern TsSkinManager *DefaultManager;
+// The options of the skin being loaded; exists only during a load.
+extern TMemIniFile *SkinFile;
+// The unpacked packed skin being loaded; exists only during a load.
+extern TekSkinConvertor *sc;
+extern OSVERSIONINFOA OSVersionInfo;
+extern bool IsNT;
+// Load without telling the windows.
+extern bool NonAutoUpdate;
+// Prefer a skin folder to a packed file of the same name.
+extern bool UnPackedFirst;

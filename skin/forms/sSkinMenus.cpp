@@ -1,0 +1,33 @@
+#include "sSkinMenus.h"
+#include "sSkinManager.h"
+
+TekMenuSupport::TekMenuSupport() : extraLineFont_(new TFont) {}
+
+TekMenuSupport::~TekMenuSupport()
+{
+    delete extraLineFont_;
+}
+
+TsSkinableMenus::TsSkinableMenus(TComponent *AOwner)
+    : Owner(dynamic_cast<TsSkinManager *>(AOwner)), captionFont_(new TFont)
+{
+}
+
+TsSkinableMenus::~TsSkinableMenus()
+{
+    Owner = nullptr;
+    delete captionFont_;
+}
+
+void TsSkinableMenus::SetActive(bool Value)
+{
+    if (Value == Active)
+        return;
+    Active = Value;
+}
+
+void TsSkinableMenus::UpdateMenus()
+{
+    if (Owner)
+        SetActive(Owner->SkinData->Active);
+}
