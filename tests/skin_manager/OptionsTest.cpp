@@ -1,0 +1,287 @@
+// The options file: global data, section records with inheritance, and the
+// manager's common sections.
+#include <gtest/gtest.h>
+#include "SkinFixture.h"
+#include "SysUtils.h"
+
+using namespace SkinFixture;
+
+namespace {
+
+class OptionsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { skin_ = LoadFolder(TestSkin::Sound(), "options").release(); }
+    static void TearDownTestSuite()
+    {
+        delete skin_;
+        skin_ = nullptr;
+    }
+    static TsSkinManager *skin_;
+};
+TsSkinManager *OptionsTest::skin_ = nullptr;
+
+} // namespace
+
+TEST_F(OptionsTest, GlobalInfoFillsTheSkinData)
+{
+    const TsSkinData &d = *skin_->SkinData;
+    EXPECT_TRUE(d.Active);
+    EXPECT_DOUBLE_EQ(d.Version, 5.2);
+    EXPECT_EQ(d.Author, "Test author");
+    EXPECT_EQ(d.Description, "Made by the tests");
+    EXPECT_EQ(d.Shadow1Color, 4210752);
+    EXPECT_EQ(d.Shadow1Offset, 3);
+    EXPECT_EQ(d.Shadow1Blur, 5);
+    EXPECT_EQ(d.Shadow1Transparency, 60);
+    EXPECT_EQ(d.BorderColor, 8388608);
+    EXPECT_EQ(d.BISpacing, 2);
+    EXPECT_EQ(skin_->GetSkinInfo(), "5.2");
+}
+
+TEST_F(OptionsTest, SectionsKeepFileOrderAndTheirNames)
+{
+    const TestSkin::Options o = TestSkin::Sound();
+    ASSERT_EQ(skin_->GeneralData.size(), o.Sections.size());
+    for (std::size_t i = 0; i < o.Sections.size(); ++i)
+        EXPECT_EQ(skin_->GeneralData[i].SectionName, o.Sections[i].Name) << i;
+}
+
+TEST_F(OptionsTest, EveryKeyOfASectionIsRead)
+{
+    const TsGeneralData *b = Section(*skin_, "BUTTON");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->ParentClass, "");
+    EXPECT_EQ(b->Color, 12632256);
+    EXPECT_EQ(b->Bevel, cbRaisedSoft);
+    const TColor font[5] = {0, 8421504, -1, -1, 4210752};
+    const TColor hotFont[5] = {16777215, -1, 255, -1, -1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(b->FontColor[i], font[i]) << i;
+        EXPECT_EQ(b->HotFontColor[i], hotFont[i]) << i;
+    }
+    EXPECT_FALSE(b->ReservedBoolean);
+    EXPECT_EQ(b->ShadowBlur, 4);
+    EXPECT_EQ(b->ShadowColor, 255);
+    EXPECT_FALSE(b->ShadowDontUse);
+    EXPECT_TRUE(b->ShadowEnabled);
+    EXPECT_EQ(b->ShadowOffset, 2);
+    EXPECT_EQ(b->ShadowTransparency, 40);
+    EXPECT_EQ(b->Transparency, 10);
+    EXPECT_EQ(b->GradientPercent, 30);
+    EXPECT_EQ(b->GradientData, "16777215;8421504;50;0;0;8421504;0;0;0;0");
+    ASSERT_EQ(b->GradientArray.size(), 2u);
+    EXPECT_EQ(b->GradientArray[0].Color1, 16777215);
+    EXPECT_EQ(b->GradientArray[1].Color1, 8421504);
+    EXPECT_EQ(b->ImagePercent, 20);
+    EXPECT_TRUE(b->ShowFocus);
+    EXPECT_TRUE(b->FadingEnabled);
+    EXPECT_EQ(b->FadingIntervalIn, 6);
+    EXPECT_EQ(b->FadingIntervalOut, 7);
+    EXPECT_EQ(b->FadingIterations, 8);
+    EXPECT_EQ(b->HotColor, -16777201);
+    EXPECT_EQ(b->HotTransparency, 15);
+    EXPECT_EQ(b->HotBevel, cbLoweredSoft);
+    EXPECT_EQ(b->HotGradientPercent, 35);
+    EXPECT_EQ(b->HotGradientData, "255;255;100;0;0");
+    EXPECT_EQ(b->HotGradientArray.size(), 1u);
+    EXPECT_EQ(b->HotImagePercent, 25);
+    EXPECT_EQ(b->BorderColor1, 0x0000FF); // "$0000FF"
+    EXPECT_EQ(b->BorderColor2, 0x00FF00); // "0x00FF00"
+}
+
+TEST_F(OptionsTest, ASectionOfOnlyAParentInheritsAllButShadowColour)
+{
+    const TsGeneralData *b = Section(*skin_, "BUTTON");
+    const TsGeneralData *big = Section(*skin_, "BUTTON_BIG");
+    ASSERT_TRUE(b && big);
+    EXPECT_EQ(big->ParentClass, "BUTTON");
+    EXPECT_EQ(big->ShadowColor, 0);
+    EXPECT_EQ(big->Color, b->Color);
+    EXPECT_EQ(big->Bevel, b->Bevel);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(big->FontColor[i], b->FontColor[i]);
+        EXPECT_EQ(big->HotFontColor[i], b->HotFontColor[i]);
+    }
+    EXPECT_EQ(big->ShadowBlur, b->ShadowBlur);
+    EXPECT_EQ(big->ShadowEnabled, b->ShadowEnabled);
+    EXPECT_EQ(big->GradientData, b->GradientData);
+    EXPECT_EQ(big->GradientArray.size(), b->GradientArray.size());
+    EXPECT_EQ(big->ShowFocus, b->ShowFocus);
+    EXPECT_EQ(big->FadingIterations, b->FadingIterations);
+    EXPECT_EQ(big->HotColor, b->HotColor);
+    EXPECT_EQ(big->HotBevel, b->HotBevel);
+    EXPECT_EQ(big->HotGradientData, b->HotGradientData);
+    EXPECT_EQ(big->BorderColor1, b->BorderColor1);
+    EXPECT_EQ(big->BorderColor2, b->BorderColor2);
+}
+
+TEST_F(OptionsTest, MinusOneCountsAsMissingAndTrueIsTheOnlyTruth)
+{
+    const TsGeneralData *s = Section(*skin_, "SPEEDBUTTON");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->FontColor[1], 8421504); // TCLEFT=-1 takes the parent's
+    EXPECT_FALSE(s->ShowFocus);           // "1" is not "TRUE"
+    EXPECT_TRUE(Section(*skin_, "BUTTON")->ShowFocus); // "true"
+    EXPECT_EQ(s->Bevel, cbLoweredHard);
+}
+
+TEST_F(OptionsTest, SystemColoursResolveInColorButStayInHotColor)
+{
+    const TsGeneralData *s = Section(*skin_, "SPEEDBUTTON");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Color, ColorToRGB(clBtnFace));
+    EXPECT_GE(s->Color, 0);
+    EXPECT_EQ(s->HotColor, -16777201);
+}
+
+TEST_F(OptionsTest, MissingKeysTakeTheDefaults)
+{
+    const TsGeneralData *e = Section(*skin_, "EDIT");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Bevel, cbNone);
+    EXPECT_EQ(e->FontColor[0], 0);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(e->FontColor[i], -1);
+    EXPECT_EQ(e->ShadowBlur, 6);
+    EXPECT_EQ(e->ShadowOffset, 3);
+    EXPECT_EQ(e->ShadowTransparency, 50);
+    EXPECT_EQ(e->GradientData, " ");
+    EXPECT_TRUE(e->GradientArray.empty());
+    EXPECT_EQ(e->HotGradientData, "");
+    EXPECT_EQ(e->FadingIntervalIn, 5);
+    EXPECT_EQ(e->FadingIntervalOut, 5);
+    EXPECT_EQ(e->FadingIterations, 5);
+    EXPECT_EQ(e->HotColor, 0xFFFFFF);
+    EXPECT_FALSE(e->ShadowEnabled);
+
+    const TsGeneralData *h = Section(*skin_, "HINT");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Color, 0xFFFFFF); // "N/A" is no number
+    EXPECT_EQ(h->GradientData, ""); // present but empty
+    EXPECT_TRUE(h->GradientArray.empty());
+}
+
+TEST_F(OptionsTest, ASectionNamingItselfAsParentEndsItsChain)
+{
+    const TsGeneralData *s = Section(*skin_, "SELFPARENT");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Color, 255);
+    EXPECT_EQ(s->ShadowBlur, 6);
+}
+
+TEST(OptionsLocale, VersionReadsWithAPointUnderACommaLocale)
+{
+    TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = ',';
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    FormatSettings = saved;
+    EXPECT_DOUBLE_EQ(m->SkinData->Version, 5.2);
+    FormatSettings.DecimalSeparator = ',';
+    const String info = m->GetSkinInfo();
+    FormatSettings = saved;
+    EXPECT_EQ(info, "5.2");
+}
+
+TEST(OptionsBroken, ParentChainsThatComeBackEnd)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Sections.push_back({"CYCLEA", {{"PARENTCLASS", "CYCLEB"}}});
+    o.Sections.push_back({"CYCLEB", {{"PARENTCLASS", "CYCLEA"}, {"SHADOWBLUR", "-1"}}});
+    o.Sections.push_back({"RING1", {{"PARENTCLASS", "ring2"}}});
+    o.Sections.push_back({"RING2", {{"PARENTCLASS", "RING3"}}});
+    o.Sections.push_back({"RING3", {{"PARENTCLASS", "RING1"}, {"COLOR", "-1"}}});
+    auto m = LoadFolder(o, TestName());
+    for (const char *name : {"CYCLEA", "CYCLEB", "RING1", "RING2", "RING3"}) {
+        const TsGeneralData *s = Section(*m, name);
+        ASSERT_TRUE(s) << name;
+        EXPECT_EQ(s->Color, 0xFFFFFF) << name;
+        EXPECT_EQ(s->ShadowBlur, 6) << name;
+        EXPECT_EQ(m->GetMaskIndex(m->GetSkinIndex(name), name, "BORDERSMASK"), -1) << name;
+        EXPECT_EQ(m->GetTextureIndex(m->GetSkinIndex(name), name, "PATTERN"), -1) << name;
+        EXPECT_EQ(m->GetPatternIndex(m->GetSkinIndex(name), name, "PATTERN"), -1) << name;
+    }
+}
+
+TEST(OptionsBroken, BevelsOutsideTheTableCountAsMissing)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Find("SPEEDBUTTON")->Set("BEVEL", "7");
+    o.Find("SPEEDBUTTON")->Set("HOTBEVEL", "-3");
+    o.Sections.push_back({"LONELY", {{"BEVEL", "9"}, {"HOTBEVEL", "255"}}});
+    auto m = LoadFolder(o, TestName());
+    EXPECT_EQ(Section(*m, "SPEEDBUTTON")->Bevel, cbRaisedSoft);     // BUTTON's
+    EXPECT_EQ(Section(*m, "SPEEDBUTTON")->HotBevel, cbLoweredSoft); // BUTTON's
+    EXPECT_EQ(Section(*m, "LONELY")->Bevel, cbNone);
+    EXPECT_EQ(Section(*m, "LONELY")->HotBevel, cbNone);
+}
+
+TEST(OptionsBroken, AShadowOffsetThatIsNoNumberFailsTheLoad)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Find("GLOBALINFO")->Set("SHADOW1OFFSET", "three");
+    EXPECT_THROW(LoadFolder(o, TestName()), EConvertError);
+}
+
+TEST(CommonSections, LinesLoseBlanksAroundButNotInsideValues)
+{
+    auto m = NewManager();
+    TStringList lines;
+    lines.Add(" [ EXTRA ] ");
+    lines.Add("  KEY = a value with blanks  ");
+    lines.Add("; a comment  stays");
+    lines.Add("");
+    m->SetCommonSections(&lines);
+    ASSERT_EQ(m->CommonSections()->Count(), 4);
+    EXPECT_EQ(m->CommonSections()->Strings(0), "[EXTRA]");
+    EXPECT_EQ(m->CommonSections()->Strings(1), "KEY=a value with blanks");
+    EXPECT_EQ(m->CommonSections()->Strings(2), "; a comment  stays");
+    EXPECT_EQ(m->CommonSections()->Strings(3), "");
+}
+
+TEST(CommonSections, MergeAddsNewSectionsOnly)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
+    auto m = NewManager();
+    m->SetSkinDirectory(dir);
+    m->SetSkinName("Test");
+    const std::size_t before = m->GeneralData.size();
+    TStringList lines;
+    lines.Add("[BUTTON]");
+    lines.Add("COLOR = 255");
+    lines.Add("[EXTRA]");
+    lines.Add("SHADOWBLUR = 9");
+    lines.Add("[EXTRACHILD]");
+    lines.Add("PARENTCLASS = button");
+    lines.Add("HOTCOLOR = 65280");
+    lines.Add("[EXTRASHAPE]");
+    lines.Add("BORDERSMASK = #(0,0,96,40),3,1");
+    m->SetCommonSections(&lines); // reloads the skin
+    ASSERT_EQ(m->GeneralData.size(), before + 3);
+    EXPECT_EQ(Section(*m, "BUTTON")->Color, 12632256);
+
+    const TsGeneralData *extra = Section(*m, "EXTRA");
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->ParentClass, "-1");
+    EXPECT_EQ(extra->ShadowBlur, 9);
+    EXPECT_EQ(extra->Color, 0xFFFFFF);
+    EXPECT_EQ(extra->ShadowOffset, 3);
+    EXPECT_EQ(extra->GradientData, " ");
+    EXPECT_EQ(extra->FontColor[1], -1);
+
+    const TsGeneralData *child = Section(*m, "EXTRACHILD");
+    const TsGeneralData *button = Section(*m, "BUTTON");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->ParentClass, "BUTTON");
+    EXPECT_EQ(child->HotColor, 65280);
+    EXPECT_EQ(child->Color, button->Color);
+    EXPECT_EQ(child->ShadowColor, button->ShadowColor);
+    EXPECT_EQ(child->GradientData, button->GradientData);
+    EXPECT_EQ(child->GradientArray.size(), 2u);
+    EXPECT_EQ(child->FontColor[1], 8421504);
+
+    const TsMaskData *shape = Mask(*m, "EXTRASHAPE", "BORDERSMASK");
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->R, TRect(0, 0, 96, 40));
+    EXPECT_EQ(shape->ImageCount, 3);
+}

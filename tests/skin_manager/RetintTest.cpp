@@ -1,0 +1,124 @@
+// Re-tinting a shown skin by hue and saturation.
+#include <gtest/gtest.h>
+#include "SkinFixture.h"
+#include "sGraphUtils.h"
+
+using namespace SkinFixture;
+
+namespace {
+
+TColor Pixel(TBitmap *B, int X, int Y)
+{
+    const auto *p = static_cast<const std::uint8_t *>(B->ScanLine(Y)) + 3 * X;
+    return TColor(p[2] | p[1] << 8 | p[0] << 16);
+}
+
+// Points of the master bitmap: a red state, a grey frame, a key-coloured gap.
+constexpr int RedX = 10, RedY = 10;
+constexpr int GreyX = 0, GreyY = 0;
+constexpr int KeyX = 250, KeyY = 100;
+
+} // namespace
+
+TEST(Retint, WithoutOffsetsTheDataEqualTheFiles)
+{
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
+    EXPECT_EQ(Section(*m, "GLOBALINFO")->HotFontColor[0], 255);
+}
+
+TEST(Retint, SaturationReloadsAndChangesEveryColour)
+{
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    const TColor shadow = m->SkinData->Shadow1Color;
+    for (int value : {30, 130}) {
+        SCOPED_TRACE(value);
+        const int delta = value == 30 ? -30 : -29;
+        m->SetSaturation(value);
+        EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeSaturation(TestSkin::Red, delta));
+        EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TestSkin::Grey);
+        EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+        EXPECT_EQ(Section(*m, "GLOBALINFO")->HotFontColor[0], ChangeSaturation(255, delta));
+        EXPECT_EQ(m->SkinData->Shadow1Color, ChangeSaturation(shadow, delta));
+        const TsMaskData *own = Mask(*m, "CHECKBOX", "GLYPHMASK");
+        ASSERT_TRUE(own && own->Bmp);
+        EXPECT_EQ(Pixel(own->Bmp, 10, 8), ChangeSaturation(TestSkin::Red, delta));
+    }
+}
+
+TEST(Retint, HueThereAndBackShowsTheOwnColours)
+{
+    auto m = LoadPacked(TestSkin::Sound(), TestName());
+    m->SetHueOffset(40);
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(40, TestSkin::Red));
+    EXPECT_NE(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
+    EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TestSkin::Grey);
+    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+    const TsGeneralData *b = Section(*m, "BUTTON");
+    EXPECT_EQ(b->GradientArray[0].Color1, ChangeHue(40, 16777215));
+    EXPECT_EQ(b->HotGradientArray[0].Color1, ChangeHue(40, 255));
+    m->SetHueOffset(0);
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
+    EXPECT_EQ(Section(*m, "BUTTON")->HotGradientArray[0].Color1, 255);
+}
+
+TEST(Retint, NoColourMarkersAndSystemColoursStay)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Find("BUTTON")->Set("COLOR", "16711935"); // 0xFF00FF: no colour
+    auto m = LoadFolder(o, TestName());
+    m->SetHueOffset(100);
+    m->SetSaturation(50);
+    const TsGeneralData *b = Section(*m, "BUTTON");
+    EXPECT_EQ(b->Color, 0xFF00FF);
+    EXPECT_EQ(b->HotColor, -16777201);
+    EXPECT_EQ(b->FontColor[2], -1);
+    EXPECT_EQ(b->HotFontColor[1], -1);
+    EXPECT_NE(b->HotFontColor[2], 255); // a real colour changes
+}
+
+TEST(Retint, OffsetsSetBeforeTheSkinAreAppliedByTheLoad)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
+    auto m = NewManager();
+    m->SetHueOffset(120);
+    EXPECT_EQ(m->HueOffset(), 120);
+    EXPECT_FALSE(m->SkinData->Active);
+    m->SetSkinDirectory(dir);
+    m->SetSkinName("Test");
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(120, TestSkin::Red));
+}
+
+TEST(Retint, ReloadsTheSourceTheSkinCameFrom)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::Options folder = TestSkin::Sound(), packed = TestSkin::Sound();
+    folder.Find("GLOBALINFO")->Set("AUTHOR", "Folder");
+    packed.Find("GLOBALINFO")->Set("AUTHOR", "Packed");
+    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(folder));
+    TestSkin::WriteFile(dir + "\\Test.krp", TestSkin::Pack(TestSkin::Files(packed)));
+    auto m = NewManager();
+    m->SetSkinDirectory(dir);
+    UnPackedFirst = true;
+    m->SetSkinName("Test");
+    UnPackedFirst = false;
+    ASSERT_EQ(m->SkinData->Author, "Folder");
+    m->SetHueOffset(40);
+    EXPECT_EQ(m->SkinData->Author, "Folder");
+    EXPECT_FALSE(m->IsPacked);
+
+    m->SetSkinName("Test"); // the packed file wins now
+    ASSERT_EQ(m->SkinData->Author, "Packed");
+    m->SetSaturation(20);
+    EXPECT_EQ(m->SkinData->Author, "Packed");
+}
+
+TEST(Retint, BrightnessChangesGreysButNotTheKey)
+{
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    ChangeSkinBrightness(m.get(), 50);
+    EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), ChangeBrightness(TestSkin::Grey, 50));
+    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+    EXPECT_EQ(m->SkinData->Shadow1Color, 4210752); // global colours stay
+}

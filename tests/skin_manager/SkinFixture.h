@@ -1,0 +1,29 @@
+// Loading the test skin into a manager the ways a program does: from a skin
+// folder, from a packed file and from a stored skin.
+#pragma once
+#include <memory>
+#include <gtest/gtest.h>
+#include "TestSkin.h"
+#include "sSkinManager.h"
+
+namespace SkinFixture {
+
+// A manager without owner, freed with the test.
+std::unique_ptr<TsSkinManager> NewManager();
+
+// Writes the skin with options O as folder Dir\Name and loads it.
+std::unique_ptr<TsSkinManager> LoadFolder(const TestSkin::Options &O, const std::string &Scratch,
+                                          const std::string &Name = "Test");
+// Writes the skin as the packed file Dir\Name.krp and loads it.
+std::unique_ptr<TsSkinManager> LoadPacked(const TestSkin::Options &O, const std::string &Scratch,
+                                          const std::string &Name = "Test");
+// Stores the packed skin in the manager's InternalSkins under Name and loads it.
+std::unique_ptr<TsSkinManager> LoadStored(const TestSkin::Options &O, const std::string &Name = "Stored");
+
+const TsGeneralData *Section(const TsSkinManager &M, const std::string &Name);
+const TsMaskData *Mask(const TsSkinManager &M, const std::string &Section, const std::string &Prop);
+
+// The name of the running test, usable as a folder name.
+std::string TestName();
+
+} // namespace SkinFixture
