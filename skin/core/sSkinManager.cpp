@@ -2077,3 +2077,223 @@ void TsSkinManager::InitConstantIndexes()
     ScrollBar2HHotTexture = mask(ScrollBar2HIndex, "SCROLLBAR2H", "HOTPATTERN");
     ScrollBar2VHotTexture = mask(ScrollBar2VIndex, "SCROLLBAR2V", "HOTPATTERN");
 }
+
+// ===========================================================================
+// Copies of stored skins and their items
+// ===========================================================================
+
+void TsSkinImage::Assign(TPersistent *Source)
+{
+    auto *s = dynamic_cast<TsSkinImage *>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    name_ = s->name_;
+    image_->Assign(s->image_);
+    sectionName_ = s->sectionName_;
+    propertyName_ = s->propertyName_;
+    MaskType = s->MaskType;
+    ImageCount = s->ImageCount;
+    Top = s->Top;
+    Left = s->Left;
+    Right = s->Right;
+    Bottom = s->Bottom;
+    BorderWidth = s->BorderWidth;
+    StretchMode = s->StretchMode;
+    ImgType = s->ImgType;
+    WR = s->WR;
+    WT = s->WT;
+    WL = s->WL;
+    WB = s->WB;
+}
+
+void TsSkinPattern::Assign(TPersistent *Source)
+{
+    auto *s = dynamic_cast<TsSkinPattern *>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    name_ = s->name_;
+    image_->Assign(s->image_);
+    sectionName_ = s->sectionName_;
+    propertyName_ = s->propertyName_;
+}
+
+void TsStoredSkin::Assign(TPersistent *Source)
+{
+    auto *s = dynamic_cast<TsStoredSkin *>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    images_->Assign(s->images_);
+    name_ = s->name_;
+    generalData_->Assign(s->generalData_);
+    patterns_->Assign(s->patterns_);
+    masterBitmap_->Assign(s->masterBitmap_);
+    Version = s->Version;
+    Description = s->Description;
+    Author = s->Author;
+    Shadow1Offset = s->Shadow1Offset;
+    Shadow1Color = s->Shadow1Color;
+    Shadow1Blur = s->Shadow1Blur;
+    Shadow1Transparency = s->Shadow1Transparency;
+    BorderColor = s->BorderColor;
+    packedData_->Clear();
+    if (s->packedData_->Size() > 0)
+        packedData_->WriteBuffer(s->packedData_->Memory(), s->packedData_->Size());
+}
+
+// ===========================================================================
+// Published properties
+// ===========================================================================
+
+namespace {
+
+const auto skinningRuleNames =
+    RegisterEnum<TekSkinningRule>("TekSkinningRule", {"srStdForms", "srStdDialogs", "srThirdParty"});
+const auto btnEventNames =
+    RegisterEnum<TekBtnEvent>("TekBtnEvent", {"beMouseEnter", "beMouseLeave", "beMouseDown", "beMouseUp"});
+const auto bevelNames = RegisterEnum<TsControlBevel>(
+    "TsControlBevel", {"cbNone", "cbRaisedSoft", "cbLoweredSoft", "cbRaisedHard", "cbLoweredHard"});
+const auto imgTypeNames = RegisterEnum<TekImgType>("TekImgType", {"itisaBorder", "itisaTexture", "itisaGlyph"});
+
+const auto managerClass =
+    RegisterClassInfo<TsSkinManager, TComponent>("TsSkinManager")
+        .Object("AnimEffects", &TsSkinManager::AnimEffects, nullptr)
+        .Bool("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault, true)
+        .Bool("Active", &TsSkinManager::Active, &TsSkinManager::SetActive, true)
+        .Object("CommonSections", &TsSkinManager::CommonSections,
+                [](TsSkinManager &M, TStringList *V) { M.SetCommonSections(V); })
+        .Int("Saturation", &TsSkinManager::Saturation, &TsSkinManager::SetSaturation, 0)
+        .Int("HueOffset", &TsSkinManager::HueOffset, &TsSkinManager::SetHueOffset, 0)
+        .Object("InternalSkins", &TsSkinManager::InternalSkins, &TsSkinManager::SetBuiltInSkins)
+        .Object("MenuSupport", &TsSkinManager::MenuSupport, nullptr)
+        .String("SkinDirectory", &TsSkinManager::SkinDirectory, &TsSkinManager::SetSkinDirectory)
+        .String("SkinName", &TsSkinManager::SkinName, &TsSkinManager::SetSkinName)
+        .String("SkinInfo", &TsSkinManager::GetSkinInfo, &TsSkinManager::SetSkinInfo)
+        .Stored(false)
+        .Set("SkinningRules", &TsSkinManager::SkinningRules, &TsSkinManager::SkinningRules,
+             TekSkinningRules{srStdForms, srStdDialogs, srThirdParty})
+        .String("Version", &TsSkinManager::GetVersion, &TsSkinManager::SetVersion)
+        .Stored(false)
+        .Bool("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups, true)
+        .Event("OnAfterChange", &TsSkinManager::OnAfterChange)
+        .Event("OnBeforeChange", &TsSkinManager::OnBeforeChange)
+        .Event("OnGetMenuExtraLineData", &TsSkinManager::OnGetMenuExtraLineData);
+
+const auto storedSkinsClass = RegisterClassInfo<TsStoredSkins, TCollection>("TsStoredSkins");
+const auto imagesClass = RegisterClassInfo<TsSkinImages, TCollection>("TsSkinImages");
+const auto generalsClass = RegisterClassInfo<TsSkinGenerals, TCollection>("TsSkinGenerals");
+const auto patternsClass = RegisterClassInfo<TsSkinPatterns, TCollection>("TsSkinPatterns");
+
+const auto storedSkinClass =
+    RegisterClassInfo<TsStoredSkin, TCollectionItem>("TsStoredSkin")
+        .String("Name", &TsStoredSkin::Name, &TsStoredSkin::SetName)
+        .Object("GeneralData", &TsStoredSkin::GeneralData, &TsStoredSkin::SetGeneralData)
+        .Object("Images", &TsStoredSkin::Images, &TsStoredSkin::SetImages)
+        .Object("Patterns", &TsStoredSkin::Patterns, &TsStoredSkin::SetPatterns)
+        .Object("MasterBitmap", &TsStoredSkin::MasterBitmap, &TsStoredSkin::SetMasterBitmap)
+        .Int("Shadow1Color", &TsStoredSkin::Shadow1Color, &TsStoredSkin::Shadow1Color)
+        .Int("Shadow1Offset", &TsStoredSkin::Shadow1Offset, &TsStoredSkin::Shadow1Offset)
+        .Int("Shadow1Blur", &TsStoredSkin::Shadow1Blur, &TsStoredSkin::Shadow1Blur, -1)
+        .Int("Shadow1Transparency", &TsStoredSkin::Shadow1Transparency, &TsStoredSkin::Shadow1Transparency)
+        .Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::BorderColor, 0xFF00FF)
+        .Float("Version", &TsStoredSkin::Version, &TsStoredSkin::Version)
+        .String("Author", &TsStoredSkin::Author, &TsStoredSkin::Author)
+        .String("Description", &TsStoredSkin::Description, &TsStoredSkin::Description)
+        // The packed skin, always written (an empty one as a count of 0).
+        .Binary("Data", &TsStoredSkin::ReadData, &TsStoredSkin::WriteData)
+        .Stored(true);
+
+const auto skinImageClass =
+    RegisterClassInfo<TsSkinImage, TCollectionItem>("TsSkinImage")
+        .String("SectionName", &TsSkinImage::SectionName, &TsSkinImage::SetClassName)
+        .Object("Image", &TsSkinImage::Image, &TsSkinImage::SetImage)
+        .String("Name", &TsSkinImage::Name, &TsSkinImage::SetName)
+        .String("PropertyName", &TsSkinImage::PropertyName, &TsSkinImage::SetPropertyName)
+        .Int("Left", &TsSkinImage::Left, &TsSkinImage::Left)
+        .Int("Top", &TsSkinImage::Top, &TsSkinImage::Top)
+        .Int("Right", &TsSkinImage::Right, &TsSkinImage::Right)
+        .Int("Bottom", &TsSkinImage::Bottom, &TsSkinImage::Bottom)
+        .Int("ImageCount", &TsSkinImage::ImageCount, &TsSkinImage::ImageCount)
+        .Int("MaskType", &TsSkinImage::MaskType, &TsSkinImage::MaskType)
+        .Int("BorderWidth", &TsSkinImage::BorderWidth, &TsSkinImage::BorderWidth)
+        .Int("StretchMode", &TsSkinImage::StretchMode, &TsSkinImage::StretchMode)
+        .Enum("ImgType", &TsSkinImage::ImgType, &TsSkinImage::ImgType)
+        .Int("WL", &TsSkinImage::WL, &TsSkinImage::WL)
+        .Int("WR", &TsSkinImage::WR, &TsSkinImage::WR)
+        .Int("WT", &TsSkinImage::WT, &TsSkinImage::WT)
+        .Int("WB", &TsSkinImage::WB, &TsSkinImage::WB);
+
+using G = TsSkinGeneral;
+const auto skinGeneralClass =
+    RegisterClassInfo<TsSkinGeneral, TCollectionItem>("TsSkinGeneral")
+        .String("SectionName", &G::SectionName, &G::SetClassName)
+        .String("ParentClass", &G::ParentClass, &G::ParentClass)
+        .Int("Color", &G::Color, &G::Color)
+        .Enum("Bevel", &G::Bevel, &G::Bevel)
+        .Int("ShadowBlur", &G::ShadowBlur, &G::ShadowBlur)
+        .Int("ShadowColor", &G::ShadowColor, &G::ShadowColor)
+        .Bool("ShadowDontUse", &G::ShadowDontUse, &G::ShadowDontUse)
+        .Bool("ShadowEnabled", &G::ShadowEnabled, &G::ShadowEnabled)
+        .Bool("ReservedBoolean", &G::ReservedBoolean, &G::ReservedBoolean)
+        .Int("ShadowOffset", &G::ShadowOffset, &G::ShadowOffset)
+        .Int("ShadowTransparency", &G::ShadowTransparency, &G::ShadowTransparency)
+        .String("FontColor", &G::FontColor, &G::FontColor)
+        .String("HotFontColor", &G::HotFontColor, &G::HotFontColor)
+        .Int("Transparency", &G::Transparency, &G::Transparency)
+        .Int("GradientPercent", &G::GradientPercent, &G::GradientPercent)
+        .String("GradientData", &G::GradientData, &G::GradientData)
+        .Int("ImagePercent", &G::ImagePercent, &G::ImagePercent)
+        .Bool("ShowFocus", &G::ShowFocus, &G::ShowFocus)
+        .Bool("FadingEnabled", &G::FadingEnabled, &G::FadingEnabled)
+        .Int("FadingIntervalIn", &G::FadingIntervalIn, &G::FadingIntervalIn)
+        .Int("FadingIntervalOut", &G::FadingIntervalOut, &G::FadingIntervalOut)
+        .Int("FadingIterations", &G::FadingIterations, &G::FadingIterations)
+        .Int("HotColor", &G::HotColor, &G::HotColor)
+        .Int("HotTransparency", &G::HotTransparency, &G::HotTransparency)
+        .Enum("HotBevel", &G::HotBevel, &G::HotBevel)
+        .Int("HotGradientPercent", &G::HotGradientPercent, &G::HotGradientPercent)
+        .String("HotGradientData", &G::HotGradientData, &G::HotGradientData)
+        .Int("HotImagePercent", &G::HotImagePercent, &G::HotImagePercent)
+        .Int("BorderColor1", &G::BorderColor1, &G::BorderColor1)
+        .Int("BorderColor2", &G::BorderColor2, &G::BorderColor2)
+        .String("Name", &G::Name, &G::SetName);
+
+const auto skinPatternClass =
+    RegisterClassInfo<TsSkinPattern, TCollectionItem>("TsSkinPattern")
+        .String("SectionName", &TsSkinPattern::SectionName, &TsSkinPattern::SetClassName)
+        .Object("Image", &TsSkinPattern::Image, &TsSkinPattern::SetImage)
+        .String("Name", &TsSkinPattern::Name, &TsSkinPattern::SetName)
+        .String("PropertyName", &TsSkinPattern::PropertyName, &TsSkinPattern::SetPropertyName);
+
+const auto animEffectsClass =
+    RegisterClassInfo<TekAnimEffects, TPersistent>("TekAnimEffects")
+        .Object("Buttons", &TekAnimEffects::Buttons, nullptr)
+        .Object("DialogShow", &TekAnimEffects::DialogShow, nullptr)
+        .Object("FormShow", &TekAnimEffects::FormShow, nullptr)
+        .Object("PageChange", &TekAnimEffects::PageChange, nullptr)
+        .Object("SkinChanging", &TekAnimEffects::SkinChanging, nullptr);
+
+const auto btnEffectsClass =
+    RegisterClassInfo<TekBtnEffects, TPersistent>("TekBtnEffects")
+        .Set("Events", &TekBtnEffects::Events, &TekBtnEffects::SetEvents,
+             TekBtnEvents{beMouseEnter, beMouseLeave, beMouseDown, beMouseUp});
+
+const auto formAnimationClass =
+    RegisterClassInfo<TekFormAnimation, TPersistent>("TekFormAnimation")
+        .Bool("Active", &TekFormAnimation::Active, &TekFormAnimation::SetActive, true)
+        .Int("Time", &TekFormAnimation::Time, &TekFormAnimation::SetTime, 0);
+const auto formShowClass = RegisterClassInfo<TekFormShow, TekFormAnimation>("TekFormShow");
+const auto pageChangeClass = RegisterClassInfo<TekPageChange, TekFormAnimation>("TekPageChange");
+const auto dialogShowClass =
+    RegisterClassInfo<TekDialogShow, TekFormAnimation>("TekDialogShow")
+        .Int("Time", &TekDialogShow::Time, &TekDialogShow::SetTime, 100);
+const auto skinChangingClass =
+    RegisterClassInfo<TekSkinChanging, TekFormAnimation>("TekSkinChanging")
+        .Int("Time", &TekSkinChanging::Time, &TekSkinChanging::SetTime, 100);
+
+} // namespace

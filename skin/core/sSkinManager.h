@@ -105,6 +105,7 @@ public:
     DECLARE_CLASSNAME(TsSkinImage)
     explicit TsSkinImage(TCollection *Collection);
     ~TsSkinImage() override;
+    void Assign(TPersistent *Source) override;
 
     const String &SectionName() const { return sectionName_; }
     void SetClassName(const String &Value) { sectionName_ = Value; }
@@ -186,6 +187,7 @@ public:
     DECLARE_CLASSNAME(TsSkinPattern)
     explicit TsSkinPattern(TCollection *Collection);
     ~TsSkinPattern() override;
+    void Assign(TPersistent *Source) override;
 
     const String &SectionName() const { return sectionName_; }
     void SetClassName(const String &Value) { sectionName_ = Value; }
@@ -240,6 +242,8 @@ public:
     DECLARE_CLASSNAME(TsStoredSkin)
     explicit TsStoredSkin(TCollection *Collection);
     ~TsStoredSkin() override;
+    // Copies the whole stored skin, its packed bytes included.
+    void Assign(TPersistent *Source) override;
 
     TsSkinImages *Images() const { return images_; }
     void SetImages(TsSkinImages *Value) { images_->Assign(Value); }

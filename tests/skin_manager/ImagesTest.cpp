@@ -70,8 +70,9 @@ void ExpectImages(const TsSkinManager &m)
             ASSERT_TRUE(k->Bmp);
             EXPECT_EQ(k->Bmp->Width(), e.OwnWidth);
             EXPECT_EQ(k->Bmp->Height(), e.OwnHeight);
-            if (k->ImgType != itisaTexture)
+            if (k->ImgType != itisaTexture) {
                 EXPECT_EQ(k->Bmp->PixelFormat(), pf24bit);
+            }
         } else {
             EXPECT_EQ(k->Bmp, nullptr);
         }

@@ -23,7 +23,7 @@ constexpr int KeyX = 250, KeyY = 100;
 TEST(Retint, WithoutOffsetsTheDataEqualTheFiles)
 {
     auto m = LoadFolder(TestSkin::Sound(), TestName());
-    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TColor(TestSkin::Red));
     EXPECT_EQ(Section(*m, "GLOBALINFO")->HotFontColor[0], 255);
 }
 
@@ -36,8 +36,8 @@ TEST(Retint, SaturationReloadsAndChangesEveryColour)
         const int delta = value == 30 ? -30 : -29;
         m->SetSaturation(value);
         EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeSaturation(TestSkin::Red, delta));
-        EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TestSkin::Grey);
-        EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+        EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TColor(TestSkin::Grey));
+        EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
         EXPECT_EQ(Section(*m, "GLOBALINFO")->HotFontColor[0], ChangeSaturation(255, delta));
         EXPECT_EQ(m->SkinData->Shadow1Color, ChangeSaturation(shadow, delta));
         const TsMaskData *own = Mask(*m, "CHECKBOX", "GLYPHMASK");
@@ -50,15 +50,15 @@ TEST(Retint, HueThereAndBackShowsTheOwnColours)
 {
     auto m = LoadPacked(TestSkin::Sound(), TestName());
     m->SetHueOffset(40);
-    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(40, TestSkin::Red));
-    EXPECT_NE(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
-    EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TestSkin::Grey);
-    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(40, TColor(TestSkin::Red)));
+    EXPECT_NE(Pixel(m->MasterBitmap, RedX, RedY), TColor(TestSkin::Red));
+    EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TColor(TestSkin::Grey));
+    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
     const TsGeneralData *b = Section(*m, "BUTTON");
     EXPECT_EQ(b->GradientArray[0].Color1, ChangeHue(40, 16777215));
     EXPECT_EQ(b->HotGradientArray[0].Color1, ChangeHue(40, 255));
     m->SetHueOffset(0);
-    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TestSkin::Red);
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), TColor(TestSkin::Red));
     EXPECT_EQ(Section(*m, "BUTTON")->HotGradientArray[0].Color1, 255);
 }
 
@@ -87,7 +87,7 @@ TEST(Retint, OffsetsSetBeforeTheSkinAreAppliedByTheLoad)
     EXPECT_FALSE(m->SkinData->Active);
     m->SetSkinDirectory(dir);
     m->SetSkinName("Test");
-    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(120, TestSkin::Red));
+    EXPECT_EQ(Pixel(m->MasterBitmap, RedX, RedY), ChangeHue(120, TColor(TestSkin::Red)));
 }
 
 TEST(Retint, ReloadsTheSourceTheSkinCameFrom)
@@ -119,6 +119,6 @@ TEST(Retint, BrightnessChangesGreysButNotTheKey)
     auto m = LoadFolder(TestSkin::Sound(), TestName());
     ChangeSkinBrightness(m.get(), 50);
     EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), ChangeBrightness(TestSkin::Grey, 50));
-    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TestSkin::Key);
+    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
     EXPECT_EQ(m->SkinData->Shadow1Color, 4210752); // global colours stay
 }

@@ -1,4 +1,5 @@
 #include "SkinFixture.h"
+#include "sDialogs.h"
 
 namespace SkinFixture {
 
@@ -66,3 +67,11 @@ std::string TestName()
 }
 
 } // namespace SkinFixture
+
+namespace {
+// Message boxes answer at once: a test never waits for a person.
+int AnswerOk(const String &, const String &, unsigned) { return IDOK; }
+struct QuietBoxes {
+    QuietBoxes() { sMessageBoxHook = AnswerOk; }
+} quietBoxes;
+} // namespace

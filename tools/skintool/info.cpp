@@ -1,0 +1,208 @@
+// skintool info: loads a skin through the skin manager's own readers and prints
+// what they produced, so a skin author sees how the library reads the skin.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "SysUtils.h"
+#include "sDialogs.h"
+#include "sSkinManager.h"
+
+namespace {
+
+const char *const InfoHelp =
+    "usage: skintool info SKIN\n"
+    "\n"
+    "Loads SKIN, a skin folder (holding Options.dat) or a packed skin file (.krp),\n"
+    "with the skin manager's own readers and prints what they produced: one line\n"
+    "per item, fields separated by tabs. The first field names the kind of item;\n"
+    "every other field is NAME=VALUE. Numbers and colours are decimal (colours as\n"
+    "0x00BBGGRR, system colours negative); lists are separated by commas.\n"
+    "Tabs and line breaks inside values are written as blanks.\n"
+    "\n"
+    "  skin     Name Source(folder|packed) Path\n"
+    "  global   Version Author Description Shadow1Color Shadow1Offset Shadow1Blur\n"
+    "           Shadow1Transparency BorderColor BISpacing\n"
+    "  master   Width Height (0 0 without a master bitmap)\n"
+    "  section  Index SectionName ParentClass Color Bevel FontColor (five colours)\n"
+    "           HotFontColor (five) ReservedBoolean ShadowBlur ShadowColor\n"
+    "           ShadowDontUse ShadowEnabled ShadowOffset ShadowTransparency\n"
+    "           Transparency GradientPercent GradientData Gradient ImagePercent\n"
+    "           ShowFocus FadingEnabled FadingIntervalIn FadingIntervalOut\n"
+    "           FadingIterations HotColor HotTransparency HotBevel\n"
+    "           HotGradientPercent HotGradientData HotGradient HotImagePercent\n"
+    "           BorderColor1 BorderColor2\n"
+    "           (Gradient: segments Color1,Color2,Percent,Mode separated by \";\")\n"
+    "  image    Index SectionName PropertyName Bitmap(master|own) R(Left,Top,\n"
+    "           Right,Bottom) ImageCount MaskType BorderWidth StretchMode ImgType\n"
+    "           WL WT WR WB Width Height (of the bitmap the image lies in)\n"
+    "  texture  Index SectionName PropertyName Width Height\n"
+    "\n"
+    "Booleans are True or False; Bevel is cbNone, cbRaisedSoft, cbLoweredSoft,\n"
+    "cbRaisedHard or cbLoweredHard; ImgType is itisaBorder, itisaTexture or\n"
+    "itisaGlyph. Exit status: 0 printed, 1 wrong arguments, 2 no skin loaded.\n";
+
+String Clean(String S)
+{
+    for (char &c : S)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return S;
+}
+
+String Bool(bool B) { return B ? "True" : "False"; }
+
+String Bevel(TsControlBevel B)
+{
+    static const char *const names[] = {"cbNone", "cbRaisedSoft", "cbLoweredSoft", "cbRaisedHard", "cbLoweredHard"};
+    return (B >= 0 && B <= 4) ? names[B] : "cbNone";
+}
+
+String ImgType(TekImgType T)
+{
+    static const char *const names[] = {"itisaBorder", "itisaTexture", "itisaGlyph"};
+    return T <= 2 ? names[T] : "itisaBorder";
+}
+
+String Colours(const TColor (&C)[5])
+{
+    String s;
+    for (int i = 0; i < 5; ++i)
+        s += (i ? "," : "") + IntToStr(C[i]);
+    return s;
+}
+
+String Gradient(const TsGradArray &G)
+{
+    String s;
+    for (std::size_t i = 0; i < G.size(); ++i)
+        s += (i ? ";" : "") + IntToStr(G[i].Color1) + "," + IntToStr(G[i].Color2) + "," +
+             IntToStr(G[i].Percent) + "," + IntToStr(G[i].Mode);
+    return s;
+}
+
+class Line {
+public:
+    explicit Line(const char *Kind) : text_(Kind) {}
+    template <typename T> Line &operator()(const char *Name, const T &Value)
+    {
+        text_ += "\t";
+        text_ += Name;
+        text_ += "=";
+        if constexpr (std::is_convertible_v<T, String>)
+            text_ += Clean(String(Value));
+        else
+            text_ += IntToStr(static_cast<std::int64_t>(Value));
+        return *this;
+    }
+    ~Line() { std::printf("%s\n", text_.c_str()); }
+
+private:
+    String text_;
+};
+
+void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path)
+{
+    TFormatSettings point = FormatSettings;
+    point.DecimalSeparator = '.';
+    Line("skin")("Name", Name)("Source", Packed ? "packed" : "folder")("Path", Path);
+    const TsSkinData &d = *M.SkinData;
+    Line("global")("Version", FloatToStr(d.Version, point))("Author", d.Author)("Description", d.Description)(
+        "Shadow1Color", d.Shadow1Color)("Shadow1Offset", d.Shadow1Offset)("Shadow1Blur", d.Shadow1Blur)(
+        "Shadow1Transparency", d.Shadow1Transparency)("BorderColor", d.BorderColor)("BISpacing", d.BISpacing);
+    Line("master")("Width", M.MasterBitmap ? M.MasterBitmap->Width() : 0)(
+        "Height", M.MasterBitmap ? M.MasterBitmap->Height() : 0);
+    for (std::size_t i = 0; i < M.GeneralData.size(); ++i) {
+        const TsGeneralData &g = M.GeneralData[i];
+        Line("section")("Index", i)("SectionName", g.SectionName)("ParentClass", g.ParentClass)("Color", g.Color)(
+            "Bevel", Bevel(g.Bevel))("FontColor", Colours(g.FontColor))("HotFontColor", Colours(g.HotFontColor))(
+            "ReservedBoolean", Bool(g.ReservedBoolean))("ShadowBlur", g.ShadowBlur)("ShadowColor", g.ShadowColor)(
+            "ShadowDontUse", Bool(g.ShadowDontUse))("ShadowEnabled", Bool(g.ShadowEnabled))(
+            "ShadowOffset", g.ShadowOffset)("ShadowTransparency", g.ShadowTransparency)(
+            "Transparency", g.Transparency)("GradientPercent", g.GradientPercent)("GradientData", g.GradientData)(
+            "Gradient", Gradient(g.GradientArray))("ImagePercent", g.ImagePercent)("ShowFocus", Bool(g.ShowFocus))(
+            "FadingEnabled", Bool(g.FadingEnabled))("FadingIntervalIn", g.FadingIntervalIn)(
+            "FadingIntervalOut", g.FadingIntervalOut)("FadingIterations", g.FadingIterations)(
+            "HotColor", g.HotColor)("HotTransparency", g.HotTransparency)("HotBevel", Bevel(g.HotBevel))(
+            "HotGradientPercent", g.HotGradientPercent)("HotGradientData", g.HotGradientData)(
+            "HotGradient", Gradient(g.HotGradientArray))("HotImagePercent", g.HotImagePercent)(
+            "BorderColor1", g.BorderColor1)("BorderColor2", g.BorderColor2);
+    }
+    for (std::size_t i = 0; i < M.Masks.size(); ++i) {
+        const TsMaskData &k = M.Masks[i];
+        TBitmap *b = k.Bmp ? k.Bmp : M.MasterBitmap;
+        Line("image")("Index", i)("SectionName", k.SectionName)("PropertyName", k.PropertyName)(
+            "Bitmap", k.Bmp ? "own" : "master")("R", IntToStr(k.R.Left) + "," + IntToStr(k.R.Top) + "," +
+                                                          IntToStr(k.R.Right) + "," + IntToStr(k.R.Bottom))(
+            "ImageCount", k.ImageCount)("MaskType", k.MaskType)("BorderWidth", k.BorderWidth)(
+            "StretchMode", k.StretchMode)("ImgType", ImgType(k.ImgType))("WL", k.WL)("WT", k.WT)("WR", k.WR)(
+            "WB", k.WB)("Width", b ? b->Width() : 0)("Height", b ? b->Height() : 0);
+    }
+    for (std::size_t i = 0; i < M.Patterns.size(); ++i) {
+        const TsPatternData &p = M.Patterns[i];
+        Line("texture")("Index", i)("SectionName", p.SectionName)("PropertyName", p.PropertyName)(
+            "Width", p.Image ? p.Image->Width() : 0)("Height", p.Image ? p.Image->Height() : 0);
+    }
+}
+
+int Quiet(const String &Text, const String &, unsigned)
+{
+    std::fprintf(stderr, "%s\n", Text.c_str());
+    return IDOK;
+}
+
+} // namespace
+
+// Arguments after "info".
+int SkinToolInfo(const std::vector<std::string> &Args)
+{
+    if (Args.size() == 1 && (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "/?")) {
+        std::printf("%s", InfoHelp);
+        return 0;
+    }
+    if (Args.size() != 1) {
+        std::fprintf(stderr, "%s", InfoHelp);
+        return 1;
+    }
+    sMessageBoxHook = Quiet; // warnings of the readers go to stderr
+    String path = ExpandFileName(Args[0]);
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    const bool packed = DirectoryExists(path) ? false : true;
+    if (!packed && !FileExists(path + "\\Options.dat")) {
+        std::fprintf(stderr, "skintool info: %s holds no Options.dat\n", path.c_str());
+        return 2;
+    }
+    if (packed && !FileExists(path)) {
+        std::fprintf(stderr, "skintool info: %s not found\n", path.c_str());
+        return 2;
+    }
+    String name = ExtractFileName(path);
+    const String dir = ExtractFileDir(path);
+    if (packed) {
+        const String ext = ExtractFileExt(name);
+        if (UpperCase(ext) != ".KRP") {
+            std::fprintf(stderr, "skintool info: %s is neither a skin folder nor a .krp file\n", path.c_str());
+            return 2;
+        }
+        name = name.substr(0, name.size() - ext.size());
+    }
+    try {
+        TsSkinManager manager(nullptr);
+        manager.AfterConstruction();
+        manager.SetSkinDirectory(dir);
+        UnPackedFirst = !packed; // a folder beside a packed file of its name
+        manager.SetSkinName(name);
+        if (!manager.Active() || !manager.SkinData->Active) {
+            std::fprintf(stderr, "skintool info: no skin could be loaded from %s\n", path.c_str());
+            return 2;
+        }
+        Print(manager, name, manager.IsPacked, path);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "skintool info: %s\n", e.Message().c_str());
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "skintool info: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
