@@ -12,12 +12,11 @@
 #include "Types.h"
 #include "sConst.h"
 #include "sGradient.h"
+#include "sSkinMenus.h"
 #include "sStyleSimply.h"
 
 class TsSkinManager;
 class TekSkinConvertor;
-class TsSkinableMenus;
-class TekMenuSupport;
 class TMenuItem;
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "sSkinMenus.h"
 #include "sSkinManager.h"
+#include "TypInfo.h"
 
 TekMenuSupport::TekMenuSupport() : extraLineFont_(new TFont) {}
 
@@ -31,3 +32,14 @@ void TsSkinableMenus::UpdateMenus()
     if (Owner)
         SetActive(Owner->SkinData->Active);
 }
+
+namespace {
+
+const auto menuSupportClass =
+    RegisterClassInfo<TekMenuSupport, TPersistent>("TekMenuSupport")
+        .String("IcoLineSkin", &TekMenuSupport::IcoLineSkin, &TekMenuSupport::SetIcoLineSkin)
+        .Bool("UseExtraLine", &TekMenuSupport::UseExtraLine, &TekMenuSupport::SetUseExtraLine, false)
+        .Int("ExtraLineWidth", &TekMenuSupport::ExtraLineWidth, &TekMenuSupport::SetExtraLineWidth, 32)
+        .Object("ExtraLineFont", &TekMenuSupport::ExtraLineFont, &TekMenuSupport::SetExtraLineFont);
+
+} // namespace

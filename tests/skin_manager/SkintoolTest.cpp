@@ -9,13 +9,13 @@ using namespace SkinFixture;
 
 namespace {
 
-struct Run {
+struct ToolRun {
     DWORD Status = 0;
     std::vector<std::string> Lines;
 };
 
 // Runs skintool.exe (beside the test program) with Args, its output into a file.
-Run Skintool(const std::string &Args, const std::string &Scratch)
+ToolRun Skintool(const std::string &Args, const std::string &Scratch)
 {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -33,7 +33,7 @@ Run Skintool(const std::string &Args, const std::string &Scratch)
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + tool + "\" " + Args;
-    Run r;
+    ToolRun r;
     if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
         WaitForSingleObject(pi.hProcess, 60000);
         GetExitCodeProcess(pi.hProcess, &r.Status);
@@ -53,7 +53,7 @@ Run Skintool(const std::string &Args, const std::string &Scratch)
     return r;
 }
 
-std::vector<std::string> Kind(const Run &R, const std::string &Kind)
+std::vector<std::string> Kind(const ToolRun &R, const std::string &Kind)
 {
     std::vector<std::string> lines;
     for (const std::string &l : R.Lines)
@@ -62,7 +62,7 @@ std::vector<std::string> Kind(const Run &R, const std::string &Kind)
     return lines;
 }
 
-bool Has(const Run &R, const std::string &Line)
+bool Has(const ToolRun &R, const std::string &Line)
 {
     return std::find(R.Lines.begin(), R.Lines.end(), Line) != R.Lines.end();
 }
@@ -73,7 +73,7 @@ TEST(Skintool, InfoPrintsTheTestSkinFolder)
 {
     const std::string dir = TestSkin::ScratchDir(TestName());
     TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
-    const Run r = Skintool("info \"" + dir + "\\Test\"", dir);
+    const ToolRun r = Skintool("info \"" + dir + "\\Test\"", dir);
     ASSERT_EQ(r.Status, 0u);
     EXPECT_TRUE(Has(r, "global\tVersion=5.2\tAuthor=Test author\tDescription=Made by the tests\t"
                        "Shadow1Color=4210752\tShadow1Offset=3\tShadow1Blur=5\tShadow1Transparency=60\t"
@@ -107,8 +107,8 @@ TEST(Skintool, InfoReadsAPackedFileTheSameWay)
     const std::string dir = TestSkin::ScratchDir(TestName());
     TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
     TestSkin::WriteFile(dir + "\\Test.krp", TestSkin::Pack(TestSkin::Files(TestSkin::Sound())));
-    const Run folder = Skintool("info \"" + dir + "\\Test\"", dir);
-    const Run packed = Skintool("info \"" + dir + "\\Test.krp\"", dir);
+    const ToolRun folder = Skintool("info \"" + dir + "\\Test\"", dir);
+    const ToolRun packed = Skintool("info \"" + dir + "\\Test.krp\"", dir);
     ASSERT_EQ(folder.Status, 0u);
     ASSERT_EQ(packed.Status, 0u);
     ASSERT_EQ(folder.Lines.size(), packed.Lines.size());
@@ -120,7 +120,7 @@ TEST(Skintool, InfoReadsAPackedFileTheSameWay)
 TEST(Skintool, InfoHelpAndErrors)
 {
     const std::string dir = TestSkin::ScratchDir(TestName());
-    const Run help = Skintool("info --help", dir);
+    const ToolRun help = Skintool("info --help", dir);
     EXPECT_EQ(help.Status, 0u);
     std::string text;
     for (const std::string &l : help.Lines)
