@@ -1,10 +1,12 @@
 #include "SkinFixture.h"
-#include "sDialogs.h"
+#include "Forms.h"
 
 namespace SkinFixture {
 
 std::unique_ptr<TsSkinManager> NewManager()
 {
+    // Message boxes (the warning about packed data) answer at once.
+    MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
     auto m = std::make_unique<TsSkinManager>(nullptr);
     m->AfterConstruction();
     return m;
@@ -67,11 +69,3 @@ std::string TestName()
 }
 
 } // namespace SkinFixture
-
-namespace {
-// Message boxes answer at once: a test never waits for a person.
-int AnswerOk(const String &, const String &, unsigned) { return IDOK; }
-struct QuietBoxes {
-    QuietBoxes() { sMessageBoxHook = AnswerOk; }
-} quietBoxes;
-} // namespace

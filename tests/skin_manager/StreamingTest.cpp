@@ -54,6 +54,15 @@ std::string Description(const std::string &Packed)
            "end\n";
 }
 
+// Reading a default manager's button events changes the global set: put it back.
+class Streaming : public testing::Test {
+protected:
+    void TearDown() override { GlobalAnimateEvents = saved_; }
+
+private:
+    TekAnimatEvents saved_ = GlobalAnimateEvents;
+};
+
 std::string Bytes(TMemoryStream *S)
 {
     return std::string(static_cast<const char *>(S->Memory()), std::size_t(S->Size()));
@@ -61,7 +70,7 @@ std::string Bytes(TMemoryStream *S)
 
 } // namespace
 
-TEST(Streaming, StoredSkinsReadFromAFormKeepTheirExactBytes)
+TEST_F(Streaming, StoredSkinsReadFromAFormKeepTheirExactBytes)
 {
     const std::string packed = TestSkin::Pack(TestSkin::Files(TestSkin::Sound()));
     TSkinHost host(nullptr);
@@ -78,11 +87,12 @@ TEST(Streaming, StoredSkinsReadFromAFormKeepTheirExactBytes)
     EXPECT_TRUE(m->IsPacked);
     EXPECT_EQ(m->SkinData->Author, "Test author");
     EXPECT_EQ(m->AnimEffects()->DialogShow()->Time(), 250);
+    EXPECT_EQ(m->AnimEffects()->Buttons()->Events(), TekBtnEvents{beMouseEnter});
     EXPECT_TRUE(m->MenuSupport()->UseExtraLine());
     EXPECT_EQ(m->MenuSupport()->IcoLineSkin(), "ICOLINE"); // Loaded
 }
 
-TEST(Streaming, WrittenDataReadsBackToTheSameBytes)
+TEST_F(Streaming, WrittenDataReadsBackToTheSameBytes)
 {
     const std::string packed = TestSkin::Pack(TestSkin::Files(TestSkin::Sound()));
     std::string written;
@@ -106,7 +116,7 @@ TEST(Streaming, WrittenDataReadsBackToTheSameBytes)
     EXPECT_TRUE(m->SkinData->Active);
 }
 
-TEST(Streaming, StoredSkinsCopyWithTheirBytes)
+TEST_F(Streaming, StoredSkinsCopyWithTheirBytes)
 {
     const std::string packed = TestSkin::Pack(TestSkin::Files(TestSkin::Sound()));
     auto a = NewManager();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "SysUtils.h"
-#include "sDialogs.h"
+#include "Forms.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -144,7 +144,7 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
     }
 }
 
-int Quiet(const String &Text, const String &, unsigned)
+int Quiet(HWND, const String &Text, const String &, UINT)
 {
     std::fprintf(stderr, "%s\n", Text.c_str());
     return IDOK;
@@ -163,7 +163,7 @@ int SkinToolInfo(const std::vector<std::string> &Args)
         std::fprintf(stderr, "%s", InfoHelp);
         return 1;
     }
-    sMessageBoxHook = Quiet; // warnings of the readers go to stderr
+    MessageBoxHook = Quiet; // warnings of the readers go to stderr
     String path = ExpandFileName(Args[0]);
     while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
         path.pop_back();
