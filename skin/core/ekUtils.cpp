@@ -11,6 +11,7 @@
 #include <string>
 #include <shellapi.h>
 #include "Classes.h"
+#include "Forms.h"
 #include "Graphics.h"
 #include "TypInfo.h"
 #include "sDialogs.h"
@@ -926,11 +927,8 @@ void Delay(unsigned Ms)
 {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < Ms) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
+        if (Application)
+            Application->ProcessMessages();
+        Sleep(1); // nothing else to do: leave the processor to others
     }
 }

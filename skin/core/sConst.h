@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include "Classes.h"
+#include "Controls.h"
 
 class TBitmap;
-class TControl;
 class TForm;
 class TImageList;
 
@@ -67,6 +67,15 @@ enum TFadeDirection { fdNone, fdUp, fdDown };
 
 // A root folder name (such as "rfDesktop") or a path.
 using TekRoot = String;
+
+// A control class without members of its own, through which the library's
+// units reach the protected members of any control. Reach them through a
+// member pointer taken in this class (obj->*&TsHackedControl::Member), never
+// by casting a control to this class: the control is not one.
+class TsHackedControl : public TControl {
+public:
+    using TControl::TControl;
+};
 
 // A set of small numbers 0..255, such as control categories.
 class TekByteSet {
@@ -134,3 +143,9 @@ extern TForm *ekMagnForm;
 // The key colour 0xFF00FF as a TsColor.
 extern TsColor sFuchsia;
 extern TsDisabledKind ekGlobalDisabledKind;
+
+// Makes LargeShellImages and SmallShellImages when they are nil: lists sharing
+// the system's shell-size and small file-icon lists ("sShellLargeImages",
+// "sShellSmallImages"), which freeing them leaves alone. The arguments are
+// not used.
+void InitShellImageLists(bool Large, bool Small);

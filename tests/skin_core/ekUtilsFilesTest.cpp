@@ -67,3 +67,13 @@ TEST(ekUtilsFiles, TheProgramItself)
     EXPECT_EQ(path.back(), '\\');
     EXPECT_EQ(GetAppName(), "test_skin_core");
 }
+
+TEST(ekUtilsSystem, DelayWaitsAndProcessesMessages)
+{
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+    DWORD start = GetTickCount();
+    Delay(30);
+    EXPECT_GE(GetTickCount() - start, 30u);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)); // taken on the way
+}

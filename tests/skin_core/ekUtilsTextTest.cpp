@@ -1,6 +1,7 @@
 // Number, word and string helpers.
 #include <gtest/gtest.h>
 #include "ekUtils.h"
+#include "ImgList.h"
 #include "sConst.h"
 
 TEST(ekUtilsNumbers, LimitsAndBytes)
@@ -131,4 +132,18 @@ TEST(sConstGlobals, StartUpValues)
     EXPECT_TRUE(GlobalAnimateEvents.Contains(aeMouseUp));
     EXPECT_FALSE(GlobalAnimateEvents.Contains(aeGlobalDef));
     EXPECT_TRUE(DrawSkinnedMDIWall);
+}
+
+TEST(sConstShellLists, SharedAndNamed)
+{
+    InitShellImageLists(false, false);
+    ASSERT_NE(LargeShellImages, nullptr);
+    ASSERT_NE(SmallShellImages, nullptr);
+    EXPECT_TRUE(LargeShellImages->ShareImages());
+    EXPECT_EQ(LargeShellImages->Name(), "sShellLargeImages");
+    EXPECT_EQ(SmallShellImages->Name(), "sShellSmallImages");
+    EXPECT_LT(SmallShellImages->Width(), LargeShellImages->Width() + 1);
+    TImageList *before = LargeShellImages;
+    InitShellImageLists(true, true); // made once
+    EXPECT_EQ(LargeShellImages, before);
 }
