@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "Jpeg.h"
+#include "SysUtils.h"
+#include "TypInfo.h"
 
 // ===========================================================================
 // Colours
@@ -2124,3 +2126,168 @@ void TPicture::AssignTo(TPersistent *Dest)
     }
     TPersistent::AssignTo(Dest);
 }
+
+// ---- Published properties ------------------------------------------------------
+// Fonts, pens, brushes and pictures are nested properties of controls in form
+// descriptions (`Font.Name = 'Tahoma'`, `Glyph.Data = {...}`).
+
+namespace {
+struct CharsetName {
+    const char *name;
+    int value;
+};
+constexpr CharsetName kCharsets[] = {
+    {"ANSI_CHARSET", ANSI_CHARSET},       {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", SYMBOL_CHARSET},   {"MAC_CHARSET", MAC_CHARSET},
+    {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET}, {"HANGEUL_CHARSET", HANGEUL_CHARSET},
+    {"JOHAB_CHARSET", JOHAB_CHARSET},     {"GB2312_CHARSET", GB2312_CHARSET},
+    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET}, {"GREEK_CHARSET", GREEK_CHARSET},
+    {"TURKISH_CHARSET", TURKISH_CHARSET}, {"VIETNAMESE_CHARSET", VIETNAMESE_CHARSET},
+    {"HEBREW_CHARSET", HEBREW_CHARSET},   {"ARABIC_CHARSET", ARABIC_CHARSET},
+    {"BALTIC_CHARSET", BALTIC_CHARSET},   {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"THAI_CHARSET", THAI_CHARSET},       {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+    {"OEM_CHARSET", OEM_CHARSET},
+};
+
+bool IdentToColorValue(const String &Ident, std::int64_t &Value)
+{
+    TColor c;
+    if (!IdentToColor(Ident, c))
+        return false;
+    Value = c;
+    return true;
+}
+bool ColorValueToIdent(std::int64_t Value, String &Ident)
+{
+    return ColorToIdent(static_cast<TColor>(Value), Ident);
+}
+bool IdentToCharset(const String &Ident, std::int64_t &Value)
+{
+    for (const CharsetName &c : kCharsets)
+        if (SameText(Ident, c.name)) {
+            Value = c.value;
+            return true;
+        }
+    return false;
+}
+bool CharsetToIdent(std::int64_t Value, String &Ident)
+{
+    for (const CharsetName &c : kCharsets)
+        if (c.value == Value) {
+            Ident = c.name;
+            return true;
+        }
+    return false;
+}
+
+// Graphic data in a form description: a 32-bit little-endian byte count, then
+// the graphic's own file bytes. The count is checked against what the stream
+// holds before anything is read.
+void ReadSizedGraphic(TGraphic &Graphic, TStream *Stream)
+{
+    std::uint32_t size = 0;
+    Stream->ReadBuffer(&size, sizeof(size));
+    if (size > static_cast<std::uint64_t>(Stream->Size() - Stream->Position()))
+        throw EInvalidGraphic("Graphic data is truncated");
+    TMemoryStream data;
+    if (size > 0)
+        data.CopyFrom(Stream, size);
+    data.SetPosition(0);
+    Graphic.LoadFromStream(&data);
+}
+void WriteSizedGraphic(TGraphic &Graphic, TStream *Stream)
+{
+    TMemoryStream data;
+    if (!Graphic.Empty())
+        Graphic.SaveToStream(&data);
+    const auto size = static_cast<std::uint32_t>(data.Size());
+    Stream->WriteBuffer(&size, sizeof(size));
+    data.SetPosition(0);
+    if (size > 0)
+        Stream->CopyFrom(&data, size);
+}
+
+// A picture's data names the kind of graphic first (a length byte and the
+// class name), then carries that graphic's data as above.
+void ReadPictureData(TPicture &Picture, TStream *Stream)
+{
+    std::uint8_t length = 0;
+    Stream->ReadBuffer(&length, 1);
+    String kind(length, '\0');
+    if (length > 0)
+        Stream->ReadBuffer(kind.data(), length);
+    if (kind.empty()) {
+        Picture.SetGraphic(nullptr);
+        return;
+    }
+    std::unique_ptr<TGraphic> graphic;
+    if (SameText(kind, "TBitmap"))
+        graphic = std::make_unique<TBitmap>();
+    else if (SameText(kind, "TIcon"))
+        graphic = std::make_unique<TIcon>();
+    else if (SameText(kind, "TJPEGImage"))
+        graphic = std::make_unique<TJPEGImage>();
+    else
+        throw EInvalidGraphic("Unknown picture kind " + kind);
+    ReadSizedGraphic(*graphic, Stream);
+    Picture.SetGraphic(graphic.get());
+}
+void WritePictureData(TPicture &Picture, TStream *Stream)
+{
+    TGraphic *graphic = Picture.Graphic();
+    String kind = graphic ? graphic->ClassName() : String();
+    const auto length = static_cast<std::uint8_t>(kind.size());
+    Stream->WriteBuffer(&length, 1);
+    if (length > 0)
+        Stream->WriteBuffer(kind.data(), length);
+    if (graphic)
+        WriteSizedGraphic(*graphic, Stream);
+}
+} // namespace
+
+const TIdentMapInfo ColorIdents = {IdentToColorValue, ColorValueToIdent};
+const TIdentMapInfo CharsetIdents = {IdentToCharset, CharsetToIdent};
+
+namespace {
+const auto registeredFontPitch = RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+const auto registeredFontStyle =
+    RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+const auto registeredPenStyle = RegisterEnum<TPenStyle>(
+    "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+const auto registeredPenMode = RegisterEnum<TPenMode>(
+    "TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                 "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                 "pmNotMask", "pmXor", "pmNotXor"});
+const auto registeredBrushStyle = RegisterEnum<TBrushStyle>(
+    "TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                    "bsCross", "bsDiagCross"});
+
+const auto registeredGraphicsObject = RegisterClassInfo<TGraphicsObject, TPersistent>("TGraphicsObject");
+const auto registeredFont = RegisterClassInfo<TFont, TGraphicsObject>("TFont")
+    .Int("Charset", &TFont::Charset, &TFont::SetCharset).Idents(&CharsetIdents)
+    .Int("Color", &TFont::Color, &TFont::SetColor).Idents(&ColorIdents)
+    .Int("Height", &TFont::Height, &TFont::SetHeight)
+    .String("Name", &TFont::Name, &TFont::SetName)
+    .Int("Orientation", &TFont::Orientation, &TFont::SetOrientation, 0)
+    .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
+    .Int("Size", &TFont::Size, &TFont::SetSize).Stored(false)
+    .Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
+const auto registeredPen = RegisterClassInfo<TPen, TGraphicsObject>("TPen")
+    .Int("Color", &TPen::Color, &TPen::SetColor, clBlack).Idents(&ColorIdents)
+    .Enum("Mode", &TPen::Mode, &TPen::SetMode, pmCopy)
+    .Enum("Style", &TPen::Style, &TPen::SetStyle, psSolid)
+    .Int("Width", &TPen::Width, &TPen::SetWidth, 1);
+const auto registeredBrush = RegisterClassInfo<TBrush, TGraphicsObject>("TBrush")
+    .Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite).Idents(&ColorIdents)
+    .Enum("Style", &TBrush::Style, &TBrush::SetStyle, bsSolid);
+
+const auto registeredGraphic = RegisterClassInfo<TGraphic, TPersistent>("TGraphic");
+const auto registeredBitmap = RegisterClassInfo<TBitmap, TGraphic>("TBitmap")
+    .Binary("Data", [](TBitmap &b, TStream *s) { ReadSizedGraphic(b, s); },
+            [](TBitmap &b, TStream *s) { WriteSizedGraphic(b, s); });
+const auto registeredIcon = RegisterClassInfo<TIcon, TGraphic>("TIcon")
+    .Binary("Data", [](TIcon &i, TStream *s) { ReadSizedGraphic(i, s); },
+            [](TIcon &i, TStream *s) { WriteSizedGraphic(i, s); });
+const auto registeredPicture = RegisterClassInfo<TPicture, TPersistent>("TPicture")
+    .Binary("Data", ReadPictureData, WritePictureData);
+} // namespace

@@ -91,6 +91,11 @@ TColor ColorToRGB(TColor Color);
 // Colour names as form resources write them ("clBtnFace") and back.
 bool ColorToIdent(TColor Color, String &Ident);
 bool IdentToColor(const String &Ident, TColor &Color);
+// Identifier forms for published colour and charset properties
+// (`.Idents(&ColorIdents)`): clBtnFace, DEFAULT_CHARSET.
+struct TIdentMapInfo;
+extern const TIdentMapInfo ColorIdents;
+extern const TIdentMapInfo CharsetIdents;
 // "clRed" for a named colour, else "$00BBGGRR".
 String ColorToString(TColor Color);
 // Accepts a colour name, a decimal number or a "$" hex number; EConvertError otherwise.
