@@ -2189,6 +2189,11 @@ void ReadSizedGraphic(TGraphic &Graphic, TStream *Stream)
     Stream->ReadBuffer(&size, sizeof(size));
     if (size > static_cast<std::uint64_t>(Stream->Size() - Stream->Position()))
         throw EInvalidGraphic("Graphic data is truncated");
+    if (size == 0) {
+        // An empty graphic written out: there is nothing to decode.
+        Graphic.SetSize(0, 0);
+        return;
+    }
     TMemoryStream data;
     if (size > 0)
         data.CopyFrom(Stream, size);
@@ -2284,10 +2289,13 @@ const auto registeredBrush = RegisterClassInfo<TBrush, TGraphicsObject>("TBrush"
 const auto registeredGraphic = RegisterClassInfo<TGraphic, TPersistent>("TGraphic");
 const auto registeredBitmap = RegisterClassInfo<TBitmap, TGraphic>("TBitmap")
     .Binary("Data", [](TBitmap &b, TStream *s) { ReadSizedGraphic(b, s); },
-            [](TBitmap &b, TStream *s) { WriteSizedGraphic(b, s); });
+            [](TBitmap &b, TStream *s) { WriteSizedGraphic(b, s); })
+    .Stored([](TBitmap &b) { return !b.Empty(); });
 const auto registeredIcon = RegisterClassInfo<TIcon, TGraphic>("TIcon")
     .Binary("Data", [](TIcon &i, TStream *s) { ReadSizedGraphic(i, s); },
-            [](TIcon &i, TStream *s) { WriteSizedGraphic(i, s); });
+            [](TIcon &i, TStream *s) { WriteSizedGraphic(i, s); })
+    .Stored([](TIcon &i) { return !i.Empty(); });
 const auto registeredPicture = RegisterClassInfo<TPicture, TPersistent>("TPicture")
-    .Binary("Data", ReadPictureData, WritePictureData);
+    .Binary("Data", ReadPictureData, WritePictureData)
+    .Stored([](TPicture &p) { return p.Graphic() && !p.Graphic()->Empty(); });
 } // namespace

@@ -106,3 +106,19 @@ TEST(PublishedGraphics, GraphicDataLongerThanTheStreamIsRefused)
     EXPECT_THROW(GetPropInfo(&bmp, "Data")->ReadBinary(&bmp, &data), EInvalidGraphic);
     EXPECT_TRUE(bmp.Empty());
 }
+
+TEST(PublishedGraphics, EmptyGraphicDataIsNotStoredAndReadsAsEmpty)
+{
+    TBitmap empty;
+    const TPropInfo *data = GetPropInfo(&empty, "Data");
+    EXPECT_FALSE(data->IsStored(&empty));
+
+    const unsigned char zeroCount[] = {0, 0, 0, 0};
+    TMemoryStream stream;
+    stream.WriteBuffer(zeroCount, sizeof(zeroCount));
+    stream.SetPosition(0);
+    TBitmap bmp;
+    bmp.SetSize(4, 4);
+    data->ReadBinary(&bmp, &stream);
+    EXPECT_TRUE(bmp.Empty());
+}
