@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 #include "SysUtils.h"
-#include "Forms.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -39,7 +38,8 @@ const char *const InfoHelp =
     "\n"
     "Booleans are True or False; Bevel is cbNone, cbRaisedSoft, cbLoweredSoft,\n"
     "cbRaisedHard or cbLoweredHard; ImgType is itisaBorder, itisaTexture or\n"
-    "itisaGlyph. Exit status: 0 printed, 1 wrong arguments, 2 no skin loaded.\n";
+    "itisaGlyph. Exit status: 0 printed, 1 no skin could be loaded, 2 wrong\n"
+    "arguments. Warnings of the skin readers go to standard error.\n";
 
 String Clean(String S)
 {
@@ -144,12 +144,6 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
     }
 }
 
-int Quiet(HWND, const String &Text, const String &, UINT)
-{
-    std::fprintf(stderr, "%s\n", Text.c_str());
-    return IDOK;
-}
-
 } // namespace
 
 // Arguments after "info".
@@ -161,20 +155,19 @@ int SkinToolInfo(const std::vector<std::string> &Args)
     }
     if (Args.size() != 1) {
         std::fprintf(stderr, "%s", InfoHelp);
-        return 1;
+        return 2;
     }
-    MessageBoxHook = Quiet; // warnings of the readers go to stderr
     String path = ExpandFileName(Args[0]);
     while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
         path.pop_back();
     const bool packed = DirectoryExists(path) ? false : true;
     if (!packed && !FileExists(path + "\\Options.dat")) {
         std::fprintf(stderr, "skintool info: %s holds no Options.dat\n", path.c_str());
-        return 2;
+        return 1;
     }
     if (packed && !FileExists(path)) {
         std::fprintf(stderr, "skintool info: %s not found\n", path.c_str());
-        return 2;
+        return 1;
     }
     String name = ExtractFileName(path);
     const String dir = ExtractFileDir(path);
@@ -182,7 +175,7 @@ int SkinToolInfo(const std::vector<std::string> &Args)
         const String ext = ExtractFileExt(name);
         if (UpperCase(ext) != ".KRP") {
             std::fprintf(stderr, "skintool info: %s is neither a skin folder nor a .krp file\n", path.c_str());
-            return 2;
+            return 1;
         }
         name = name.substr(0, name.size() - ext.size());
     }
@@ -194,15 +187,15 @@ int SkinToolInfo(const std::vector<std::string> &Args)
         manager.SetSkinName(name);
         if (!manager.Active() || !manager.SkinData->Active) {
             std::fprintf(stderr, "skintool info: no skin could be loaded from %s\n", path.c_str());
-            return 2;
+            return 1;
         }
         Print(manager, name, manager.IsPacked, path);
     } catch (const Exception &e) {
         std::fprintf(stderr, "skintool info: %s\n", e.Message().c_str());
-        return 2;
+        return 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "skintool info: %s\n", e.what());
-        return 2;
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 //   skintool pack DIR FILE     packs a skin folder into a packed skin file
 //   skintool unpack FILE DIR   writes the entries of a packed skin into a folder
 //   skintool list FILE         one line per entry: name, a tab, the size
+//   skintool info SKIN         how the skin manager reads a skin (info.cpp)
 //
 // Exit status 0 on success, 1 when the operation failed, 2 for a wrong command
 // line. Failures print one line on standard error.
@@ -10,12 +11,17 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 #include "Classes.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "ZLibEx.h"
 #include "ekSkinPack.h"
 #include "ekUtils.h"
+
+// info.cpp: the arguments after "info".
+int SkinToolInfo(const std::vector<std::string> &Args);
 
 namespace {
 
@@ -31,6 +37,8 @@ const char kUsage[] =
     "                    same name. Entries whose names would leave DIR are refused.\n"
     "  list FILE         Prints one line per entry of FILE in stored order: the\n"
     "                    entry name, a tab and its uncompressed size in bytes.\n"
+    "  info SKIN         Prints how the skin manager reads the skin folder or packed\n"
+    "                    skin file SKIN: one line per item (skintool info --help).\n"
     "  --help            Shows this text.\n"
     "\n"
     "Exit status: 0 on success, 1 when the command failed, 2 for a wrong command line.\n";
@@ -122,6 +130,8 @@ int Run(int argc, char **argv)
             return UsageError(command + " takes two arguments");
         return command == "pack" ? Pack(argv[2], argv[3]) : Unpack(argv[2], argv[3]);
     }
+    if (command == "info")
+        return SkinToolInfo(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "list") {
         if (argc != 3)
             return UsageError("list takes one argument");
