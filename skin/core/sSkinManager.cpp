@@ -65,17 +65,23 @@ constexpr std::size_t BorderValueLength = 48;  // "^"
 constexpr std::size_t TextureValueLength = 23; // "~" (the mask type in column 25 is optional)
 
 // A third of one state on each side.
+// (Counts come from untrusted numbers: the arithmetic is done in 64 bits.)
+int ThirdOfState(std::int64_t Extent, std::int64_t States)
+{
+    return int(Extent / (3 * States));
+}
+
 void ComputedWidths(TsMaskData &M)
 {
-    M.WL = M.WR = (M.R.Right - M.R.Left) / (3 * M.ImageCount);
-    M.WT = M.WB = (M.R.Bottom - M.R.Top) / (3 * (M.MaskType + 1));
+    M.WL = M.WR = ThirdOfState(std::int64_t(M.R.Right) - M.R.Left, M.ImageCount);
+    M.WT = M.WB = ThirdOfState(std::int64_t(M.R.Bottom) - M.R.Top, std::int64_t(M.MaskType) + 1);
 }
 
 // Images that give no widths take the border width on every side, or else the
 // computed third of a state.
 void ZeroBorderRule(TsMaskData &M)
 {
-    if (M.WL + M.WT + M.WR + M.WB != 0)
+    if (std::int64_t(M.WL) + M.WT + M.WR + M.WB != 0)
         return;
     if (M.BorderWidth != 0)
         M.WL = M.WT = M.WR = M.WB = M.BorderWidth;
@@ -776,7 +782,7 @@ void ChangeSkinSaturation(TsSkinManager *SkinManager, int Value)
 {
     if (!SkinManager || Value == 0)
         return;
-    const int delta = (-Value) % 101;
+    const int delta = int(-std::int64_t(Value) % 101);
     RetintSkin(SkinManager, true, true, [delta](TColor c) { return ChangeSaturation(c, delta); });
 }
 
@@ -1880,7 +1886,8 @@ TSize TsSkinManager::MaskSize(int MaskIndex)
     if (m.Bmp)
         return TSize{m.Bmp->Width() / 3, m.Bmp->Height() / 2};
     RepairCounts(m);
-    return TSize{(m.R.Right - m.R.Left) / m.ImageCount, (m.R.Bottom - m.R.Top) / (m.MaskType + 1)};
+    return TSize{LONG((std::int64_t(m.R.Right) - m.R.Left) / m.ImageCount),
+                 LONG((std::int64_t(m.R.Bottom) - m.R.Top) / (std::int64_t(m.MaskType) + 1))};
 }
 
 int TsSkinManager::MaskWidthLeft(int MaskIndex)
@@ -1893,7 +1900,7 @@ int TsSkinManager::MaskWidthLeft(int MaskIndex)
     if (m.BorderWidth >= 1)
         return m.BorderWidth;
     RepairCounts(m);
-    return (m.R.Right - m.R.Left) / (m.ImageCount * 3);
+    return ThirdOfState(std::int64_t(m.R.Right) - m.R.Left, m.ImageCount);
 }
 
 int TsSkinManager::MaskWidthRight(int MaskIndex)
@@ -1906,7 +1913,7 @@ int TsSkinManager::MaskWidthRight(int MaskIndex)
     if (m.BorderWidth >= 1)
         return m.BorderWidth;
     RepairCounts(m);
-    return (m.R.Right - m.R.Left) / (m.ImageCount * 3);
+    return ThirdOfState(std::int64_t(m.R.Right) - m.R.Left, m.ImageCount);
 }
 
 int TsSkinManager::MaskWidthTop(int MaskIndex)
@@ -1919,7 +1926,7 @@ int TsSkinManager::MaskWidthTop(int MaskIndex)
     if (m.BorderWidth >= 1)
         return m.BorderWidth;
     RepairCounts(m);
-    return (m.R.Bottom - m.R.Top) / ((m.MaskType + 1) * 3);
+    return ThirdOfState(std::int64_t(m.R.Bottom) - m.R.Top, std::int64_t(m.MaskType) + 1);
 }
 
 int TsSkinManager::MaskWidthBottom(int MaskIndex)
@@ -1932,7 +1939,7 @@ int TsSkinManager::MaskWidthBottom(int MaskIndex)
     if (m.BorderWidth >= 1)
         return m.BorderWidth;
     RepairCounts(m);
-    return (m.R.Bottom - m.R.Top) / ((m.MaskType + 1) * 3);
+    return ThirdOfState(std::int64_t(m.R.Bottom) - m.R.Top, std::int64_t(m.MaskType) + 1);
 }
 
 namespace {

@@ -196,6 +196,10 @@ const BrokenValue BrokenValues[] = {
     {"#(10,10,5,5),1,0", false, {}, itisaBorder},                                       // reversed
     {"#", false, {}, itisaBorder},
     {"#(0,0,30,30),0,-4", true, {0, 0, 30, 30}, itisaBorder},                           // raised to 1 / 0
+    // numbers at the end of the integer range divide nothing by zero and overflow nothing
+    {"#(0,0,30,30),2147483647,2147483647", true, {0, 0, 30, 30}, itisaBorder},
+    {"!GLYPH.BMP!2147483647!2147483647!0", true, {0, 0, 48, 16}, itisaBorder},
+    {"#(-2147483648,-2147483648,2147483647,2147483647),1,0", true, {0, 0, 256, 192}, itisaBorder},
 };
 
 } // namespace

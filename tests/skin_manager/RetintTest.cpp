@@ -1,5 +1,6 @@
 // Re-tinting a shown skin by hue and saturation.
 #include <gtest/gtest.h>
+#include <climits>
 #include "SkinFixture.h"
 #include "sGraphUtils.h"
 
@@ -112,6 +113,15 @@ TEST(Retint, ReloadsTheSourceTheSkinCameFrom)
     ASSERT_EQ(m->SkinData->Author, "Packed");
     m->SetSaturation(20);
     EXPECT_EQ(m->SkinData->Author, "Packed");
+}
+
+TEST(Retint, ExtremeOffsetsStayInRange)
+{
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    m->SetSaturation(INT_MIN);
+    m->SetHueOffset(INT_MAX);
+    EXPECT_TRUE(m->SkinData->Active);
+    EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
 }
 
 TEST(Retint, BrightnessChangesGreysButNotTheKey)
