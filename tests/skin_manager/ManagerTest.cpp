@@ -62,6 +62,12 @@ TEST(Manager, TheFirstManagerIsTheDefault)
     EXPECT_FALSE(first->IsDefault());
 }
 
+TEST(Manager, TheSystemIsOfTheNtFamily)
+{
+    EXPECT_TRUE(IsNT);
+    EXPECT_EQ(OSVersionInfo.dwOSVersionInfoSize, sizeof(OSVERSIONINFOA));
+}
+
 TEST(Manager, ActiveFalseOnlyStoresTheName)
 {
     auto m = NewManager();

@@ -132,3 +132,37 @@ TEST(Retint, BrightnessChangesGreysButNotTheKey)
     EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
     EXPECT_EQ(m->SkinData->Shadow1Color, 4210752); // global colours stay
 }
+
+TEST(ChangeImage, ReplacesImagesOfTheShownSkin)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFile(dir + "\\NEW.BMP", TestSkin::EncodeBmp(TestSkin::OwnBitmap()));
+    TestSkin::WriteFile(dir + "\\NEW.JPG", TestSkin::EncodeJpeg(TestSkin::LargeTexture()));
+    auto m = LoadFolder(TestSkin::Sound(), TestName() + "-skin");
+    const std::size_t masks = m->Masks.size(), patterns = m->Patterns.size();
+
+    // a border of the master becomes an own bitmap
+    EXPECT_TRUE(ChangeImageInSkin("BUTTON", "bordersmask", dir + "\\NEW.BMP", m.get()));
+    const TsMaskData *border = Mask(*m, "BUTTON", "BORDERSMASK");
+    ASSERT_TRUE(border && border->Bmp);
+    EXPECT_EQ(border->R, TRect(0, 0, 30, 20));
+    // a missing image, a file that is no .BMP, a missing file: nothing
+    EXPECT_FALSE(ChangeImageInSkin("BUTTON", "NOSUCHMASK", dir + "\\NEW.BMP", m.get()));
+    EXPECT_FALSE(ChangeImageInSkin("BUTTON", "GLYPHMASK", dir + "\\NEW.JPG", m.get()));
+    EXPECT_FALSE(ChangeImageInSkin("BUTTON", "BORDERSMASK", dir + "\\GONE.BMP", m.get()));
+
+    // a JPEG pattern replaces the texture of the same key
+    EXPECT_TRUE(ChangeImageInSkin("BUTTON", "PATTERN", dir + "\\NEW.JPG", m.get()));
+    EXPECT_EQ(m->Patterns.size(), patterns + 1);
+    EXPECT_FALSE(Mask(*m, "BUTTON", "PATTERN"));
+    EXPECT_EQ(m->Masks.size(), masks - 1);
+    // and a bitmap texture the JPEG pattern
+    EXPECT_TRUE(ChangeImageInSkin("BUTTON", "PATTERN", dir + "\\NEW.BMP", m.get()));
+    EXPECT_EQ(m->Patterns.size(), patterns);
+    const TsMaskData *texture = Mask(*m, "BUTTON", "PATTERN");
+    ASSERT_TRUE(texture && texture->Bmp);
+    EXPECT_EQ(texture->ImgType, itisaTexture);
+
+    m->SetActive(false);
+    EXPECT_FALSE(ChangeImageInSkin("BUTTON", "BORDERSMASK", dir + "\\NEW.BMP", m.get()));
+}
