@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include "Forms.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ekSkinPack.h"
@@ -608,8 +609,13 @@ TsSkinManager::TsSkinManager(TComponent *AOwner)
     animEffects_ = new TekAnimEffects;
     animEffects_->Manager = this;
     animEffects_->Buttons()->Manager = this;
-    if (!DefaultManager)
+    if (!DefaultManager) {
         DefaultManager = this;
+        if (IsNT && !ComponentState().Contains(csDesigning) && Application) {
+            Application->HookMainWindow(TWindowHook(this, &TsSkinManager::MainWindowHook));
+            mainWindowHooked_ = true;
+        }
+    }
     active_ = true;
     SkinableMenus = new TsSkinableMenus(this);
 }
@@ -625,8 +631,29 @@ TsSkinManager::~TsSkinManager()
     delete menuSupport_;
     FreeJpegs();
     FreeBitmaps();
+    // The hook goes with the manager that installed it, also when another
+    // manager has become the default since: the application must never call
+    // into a destroyed manager.
+    if (mainWindowHooked_ && Application)
+        Application->UnhookMainWindow(TWindowHook(this, &TsSkinManager::MainWindowHook));
     if (DefaultManager == this)
         DefaultManager = nullptr;
+}
+
+bool TsSkinManager::MainWindowHook(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case WM_THEMECHANGED:
+        // A theme change must not reach the framework: the skin draws everything.
+        return true;
+    case SM_DRAWMENUBORDER:
+        // Without the background of an open popup there is nothing to shape.
+        return MenuBGBmp != nullptr;
+    case SM_DRAWMENUWNDBORDER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TsSkinManager::AfterConstruction()

@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "IniFiles.h"
 #include "Jpeg.h"
+#include "Messages.h"
 #include "Types.h"
 #include "sConst.h"
 #include "sGradient.h"
@@ -434,6 +435,10 @@ public:
     TsSkinableMenus *SkinableMenus = nullptr;
     bool HookInstalled = false;
 
+    // The hook on the application's main window (installed by the first
+    // manager): True when the message is handled and goes no further.
+    bool MainWindowHook(TMessage &Message);
+
     // The window last reported under the mouse (0: none).
     HWND ActiveControl() const { return activeControl_; }
     void SetActiveControl(HWND Wnd);
@@ -532,6 +537,8 @@ private:
     bool skinnedPopups_ = true;
     HWND activeControl_ = nullptr;
     TSkinSource source_ = ssNone;
+    // This manager's MainWindowHook is in the application's hook list.
+    bool mainWindowHooked_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -551,6 +558,11 @@ bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const 
 extern TsSkinManager *DefaultManager;
 // The options of the skin being loaded; exists only during a load.
 extern TMemIniFile *SkinFile;
+// Private messages posted to the application's main window to draw the
+// border of a popup menu: LParam a menu item, or a popup menu's window.
+constexpr UINT SM_DRAWMENUBORDER = 0xBCB3;
+constexpr UINT SM_DRAWMENUWNDBORDER = 0xBCB4;
+
 // The unpacked packed skin being loaded; exists only during a load.
 extern TekSkinConvertor *sc;
 extern OSVERSIONINFOA OSVersionInfo;

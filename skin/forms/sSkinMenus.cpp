@@ -2,6 +2,8 @@
 #include "sSkinManager.h"
 #include "TypInfo.h"
 
+TBitmap *MenuBGBmp = nullptr;
+
 TekMenuSupport::TekMenuSupport() : extraLineFont_(new TFont) {}
 
 TekMenuSupport::~TekMenuSupport()

@@ -7,6 +7,10 @@
 
 class TsSkinManager;
 
+// The 24-bit background of the popup menu being shown, as large as its window;
+// nullptr while no skinned popup menu is open.
+extern TBitmap *MenuBGBmp;
+
 // The manager's published MenuSupport: options of popup menus.
 class TekMenuSupport : public TPersistent {
 public:

@@ -239,3 +239,19 @@ TEST(AnimEffects, ButtonEventsOfTheDefaultManagerAreGlobal)
     EXPECT_EQ(GlobalAnimateEvents, (TekAnimatEvents{aeMouseLeave})); // aeGlobalDef cleared
     GlobalAnimateEvents = saved;
 }
+
+TEST(Manager, MainWindowHookSwallowsThemeChangesAndMenuBorders)
+{
+    auto m = NewManager();
+    auto handled = [&](UINT Msg) {
+        TMessage message;
+        message.Msg = Msg;
+        return m->MainWindowHook(message);
+    };
+    EXPECT_TRUE(handled(WM_THEMECHANGED));
+    EXPECT_FALSE(handled(SM_DRAWMENUBORDER)); // no popup background
+    EXPECT_TRUE(handled(SM_DRAWMENUWNDBORDER));
+    EXPECT_FALSE(handled(WM_PAINT));
+    EXPECT_FALSE(handled(WM_SETTINGCHANGE));
+}
+
