@@ -1141,6 +1141,15 @@ TJPEGImage *TsSkinManager::LoadJpegByName(const String &Name, bool FileOnly)
 
 void TsSkinManager::AddMask(TsMaskData &&M)
 {
+    // Border widths stay within one state, so a nine-slice never reaches
+    // beyond the image's rectangle.
+    const std::int64_t stateW = (std::int64_t(M.R.Right) - M.R.Left) / std::max(M.ImageCount, 1);
+    const std::int64_t stateH = (std::int64_t(M.R.Bottom) - M.R.Top) / (std::int64_t(std::max(M.MaskType, 0)) + 1);
+    auto clamp = [](int &W, std::int64_t Max) { W = int(std::clamp<std::int64_t>(W, 0, std::max<std::int64_t>(Max, 0))); };
+    clamp(M.WL, stateW);
+    clamp(M.WR, stateW);
+    clamp(M.WT, stateH);
+    clamp(M.WB, stateH);
     M.Manager = this;
     Masks.push_back(std::move(M));
 }

@@ -200,6 +200,9 @@ const BrokenValue BrokenValues[] = {
     {"#(0,0,30,30),2147483647,2147483647", true, {0, 0, 30, 30}, itisaBorder},
     {"!GLYPH.BMP!2147483647!2147483647!0", true, {0, 0, 48, 16}, itisaBorder},
     {"#(-2147483648,-2147483648,2147483647,2147483647),1,0", true, {0, 0, 256, 192}, itisaBorder},
+    // widths beyond a state (checked below)
+    {"^0000^0000^0030^0020^0999^0999^0999^0999^1^0^1^0", true, {0, 0, 30, 20}, itisaBorder},
+    {"!GLYPH.BMP!2!0!0!-5!99!-5!99", true, {0, 0, 48, 16}, itisaBorder},
 };
 
 } // namespace
@@ -224,7 +227,15 @@ TEST(ImagesBroken, EveryBrokenValueEndsClean)
         EXPECT_EQ(k->ImgType, b.Type);
         EXPECT_GE(k->ImageCount, 1);
         EXPECT_GE(k->MaskType, 0);
+        const std::int64_t stateW = (k->R.Right - k->R.Left) / k->ImageCount;
+        const std::int64_t stateH = (k->R.Bottom - k->R.Top) / (std::int64_t(k->MaskType) + 1);
+        for (int w : {k->WL, k->WR})
+            EXPECT_TRUE(w >= 0 && w <= stateW) << w;
+        for (int w : {k->WT, k->WB})
+            EXPECT_TRUE(w >= 0 && w <= stateH) << w;
     }
+    EXPECT_EQ(Mask(*m, "BROKEN", "KEY" + std::to_string(std::size(BrokenValues) - 2))->WL, 30);
+    EXPECT_EQ(Mask(*m, "BROKEN", "KEY" + std::to_string(std::size(BrokenValues) - 1))->WT, 16);
     // every area lies inside the master bitmap, and nothing divides by zero
     for (std::size_t i = 0; i < m->Masks.size(); ++i) {
         const TsMaskData &k = m->Masks[i];
