@@ -558,11 +558,6 @@ bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const 
 extern TsSkinManager *DefaultManager;
 // The options of the skin being loaded; exists only during a load.
 extern TMemIniFile *SkinFile;
-// Private messages posted to the application's main window to draw the
-// border of a popup menu: LParam a menu item, or a popup menu's window.
-constexpr UINT SM_DRAWMENUBORDER = 0xBCB3;
-constexpr UINT SM_DRAWMENUWNDBORDER = 0xBCB4;
-
 // The unpacked packed skin being loaded; exists only during a load.
 extern TekSkinConvertor *sc;
 extern OSVERSIONINFOA OSVersionInfo;
