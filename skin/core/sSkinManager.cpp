@@ -1514,6 +1514,120 @@ void TsSkinManager::MergeCommonPatterns()
 }
 
 // ---------------------------------------------------------------------------
+// Writing a stored skin out as a skin folder
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A file name of an itemised image, kept inside the folder it is written to.
+String LocalFileName(const String &Name)
+{
+    const std::size_t cut = Name.find_last_of("\\/:");
+    return cut == String::npos ? Name : Name.substr(cut + 1);
+}
+
+} // namespace
+
+void TsSkinManager::ExtractByIndex(int Index, const String &DestDir)
+{
+    if (Index < 0 || Index >= internalSkins_->Count())
+        return;
+    TsStoredSkin *stored = internalSkins_->GetItem(Index);
+    const String folder = NormalDir(DestDir) + stored->Name() + " extracted\\";
+    if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
+        ShowError("Directory " + folder + " creation error.");
+        return;
+    }
+    TMemIniFile ini(folder + "Options.dat");
+    if (stored->MasterBitmap() && !stored->MasterBitmap()->Empty()) {
+        stored->MasterBitmap()->SaveToFile(folder + "Master.bmp");
+        ini.WriteString("GLOBALINFO", "MASTERBITMAP", "MASTER.BMP");
+    }
+    TsSkinImages *images = stored->Images();
+    for (int i = 0; i < images->Count(); ++i) {
+        TsSkinImage *item = images->GetItem(i);
+        if (item->Image() && !item->Image()->Empty() && !item->Name().empty()) {
+            const String file = LocalFileName(item->Name());
+            item->Image()->SaveToFile(folder + file);
+            ini.WriteString(item->SectionName(), item->PropertyName(), file);
+        } else if (IsPatternKey(UpperCase(item->PropertyName()))) {
+            ini.WriteString(item->SectionName(), item->PropertyName(),
+                            "~" + AddChar('0', IntToStr(item->Left), 4) + "~" + AddChar('0', IntToStr(item->Top), 4) +
+                                "~" + AddChar('0', IntToStr(item->Right), 4) + "~" +
+                                AddChar('0', IntToStr(item->Bottom), 4) + "~" +
+                                AddChar('0', IntToStr(item->StretchMode), 2) + "~" +
+                                AddChar('0', IntToStr(item->MaskType), 1));
+        } else {
+            ini.WriteString(item->SectionName(), item->PropertyName(),
+                            "#(" + IntToStr(item->Left) + "," + IntToStr(item->Top) + "," + IntToStr(item->Right) +
+                                "," + IntToStr(item->Bottom) + ")," + IntToStr(item->ImageCount) + "," +
+                                IntToStr(item->MaskType));
+        }
+    }
+    TsSkinPatterns *patterns = stored->Patterns();
+    for (int i = 0; i < patterns->Count(); ++i) {
+        TsSkinPattern *item = patterns->GetItem(i);
+        if (item->Name().empty())
+            continue;
+        const String file = LocalFileName(item->Name());
+        if (item->Image() && !item->Image()->Empty())
+            item->Image()->SaveToFile(folder + file);
+        ini.WriteString(item->SectionName(), item->PropertyName(), file);
+    }
+    SaveToIni(Index, &ini);
+    ini.UpdateFile();
+}
+
+void TsSkinManager::SaveToIni(int Index, TMemIniFile *Ini)
+{
+    if (!Ini || Index < 0 || Index >= internalSkins_->Count())
+        return;
+    TsSkinGenerals *items = internalSkins_->GetItem(Index)->GeneralData();
+    const TekCharSet blank{' '};
+    auto flag = [](bool B) { return String(B ? "TRUE" : "FALSE"); };
+    for (int i = 0; i < items->Count(); ++i) {
+        TsSkinGeneral *g = items->GetItem(i);
+        const String s = g->SectionName();
+        if (s.empty())
+            continue;
+        auto put = [&](const char *Key, const String &Value) { Ini->WriteString(s, Key, Value); };
+        put("PARENTCLASS", g->ParentClass);
+        put("COLOR", IntToStr(g->Color));
+        put("BEVEL", IntToStr(int(g->Bevel)));
+        put("SHADOWBLUR", IntToStr(g->ShadowBlur));
+        put("SHADOWOFFSET", IntToStr(g->ShadowOffset));
+        put("SHADOWCOLOR", IntToStr(g->ShadowColor));
+        put("SHADOWTRANSPARENCY", IntToStr(g->ShadowTransparency));
+        put("SHADOWENABLED", flag(g->ShadowEnabled));
+        put("RESERVEDBOOLEAN", flag(g->ReservedBoolean));
+        static const char *const fontKeys[5] = {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"};
+        static const char *const hotFontKeys[5] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT",
+                                                   "HOTTCBOTTOM"};
+        for (int w = 0; w < 5; ++w)
+            put(fontKeys[w], ExtractWord(w + 1, g->FontColor, blank));
+        for (int w = 0; w < 5; ++w)
+            put(hotFontKeys[w], ExtractWord(w + 1, g->HotFontColor, blank));
+        put("TRANSPARENCY", IntToStr(g->Transparency));
+        put("GRADIENTPERCENT", IntToStr(g->GradientPercent));
+        put("IMAGEPERCENT", IntToStr(g->ImagePercent));
+        put("GRADIENTDATA", g->GradientData);
+        put("SHOWFOCUS", flag(g->ShowFocus));
+        put("FADINGENABLED", flag(g->FadingEnabled));
+        put("FADINGINTERVALIN", IntToStr(g->FadingIntervalIn));
+        put("FADINGINTERVALOUT", IntToStr(g->FadingIntervalOut));
+        put("FADINGITERATIONS", IntToStr(g->FadingIterations));
+        put("HOTCOLOR", IntToStr(g->HotColor));
+        put("HOTTRANSPARENCY", IntToStr(g->HotTransparency));
+        put("HOTBEVEL", IntToStr(int(g->HotBevel)));
+        put("HOTGRADIENTPERCENT", IntToStr(g->HotGradientPercent));
+        put("HOTGRADIENTDATA", g->HotGradientData);
+        put("HOTIMAGEPERCENT", IntToStr(g->HotImagePercent));
+        put("BORDERCOLOR1", IntToStr(g->BorderColor1));
+        put("BORDERCOLOR2", IntToStr(g->BorderColor2));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Sections
 // ---------------------------------------------------------------------------
 

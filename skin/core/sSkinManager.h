@@ -457,6 +457,11 @@ public:
     void LoadAllGeneralData();
     void FreeBitmaps();
     void FreeJpegs();
+    // Writes stored skin Index, given as item collections, as a skin folder
+    // "<Name> extracted" inside DestDir.
+    void ExtractByIndex(int Index, const String &DestDir);
+    // Writes the section property sets of stored skin Index into Ini.
+    void SaveToIni(int Index, TMemIniFile *Ini);
 
     // ---- lookups (-1: none)
     int GetSkinIndex(const String &SectionName) const;

@@ -1,6 +1,7 @@
 // Skins stored in the form: the packed bytes of "Data", the lookup by name and
 // the older itemised form.
 #include <gtest/gtest.h>
+#include "Forms.h"
 #include "SkinFixture.h"
 
 using namespace SkinFixture;
@@ -228,4 +229,67 @@ TEST(StoredSkins, OptionsFillTheItemisedForm)
     EXPECT_TRUE(border);
     EXPECT_TRUE(glyph);
     EXPECT_EQ(s->Patterns()->Count(), 2); // FORMBG.JPG and small.jpg
+}
+
+TEST(StoredSkins, AnItemisedSkinWritesOutAsASkinFolder)
+{
+    const std::string source = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFolder(source, TestSkin::Files(TestSkin::Sound()));
+    const std::string dest = TestSkin::ScratchDir(TestName() + "-out");
+    auto m = NewManager();
+    TsStoredSkin *s = AddStored(*m, "Items", "");
+    TMemIniFile ini(source + "\\Options.dat");
+    s->LoadSkin(&ini);
+    m->ExtractByIndex(0, dest);
+
+    // the folder reads back through the ordinary readers
+    auto back = NewManager();
+    back->SetSkinDirectory(dest);
+    back->SetSkinName("Items extracted");
+    ASSERT_TRUE(back->SkinData->Active);
+    EXPECT_FALSE(back->IsPacked);
+    ASSERT_TRUE(back->MasterBitmap);
+    EXPECT_EQ(back->MasterBitmap->Width(), TestSkin::MasterWidth);
+    const TsGeneralData *b = Section(*back, "BUTTON");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Color, 12632256);
+    EXPECT_EQ(b->Bevel, cbRaisedSoft);
+    EXPECT_EQ(b->FontColor[4], 4210752);
+    EXPECT_TRUE(b->ShowFocus);
+    EXPECT_EQ(b->GradientArray.size(), 2u);
+    const TsGeneralData *e = Section(*back, "EDIT");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GradientData, " "); // written as missing, read as missing
+    EXPECT_EQ(e->ShadowBlur, 6);
+    // "#" for areas, "~" for textures, files for own bitmaps and JPEGs
+    const TsMaskData *border = Mask(*back, "BUTTON", "BORDERSMASK");
+    ASSERT_TRUE(border);
+    EXPECT_EQ(border->R, TRect(0, 0, 96, 40));
+    EXPECT_EQ(border->ImageCount, 3);
+    EXPECT_EQ(border->MaskType, 1);
+    const TsMaskData *texture = Mask(*back, "BUTTON", "HOTPATTERN");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->ImgType, itisaTexture);
+    EXPECT_EQ(texture->R, TRect(32, 48, 64, 80));
+    EXPECT_EQ(texture->StretchMode, 3);
+    EXPECT_EQ(texture->MaskType, 1);
+    const TsMaskData *glyph = Mask(*back, "CHECKBOX", "GLYPHMASK");
+    ASSERT_TRUE(glyph && glyph->Bmp);
+    EXPECT_EQ(glyph->Bmp->Width(), 48);
+    ASSERT_EQ(back->Patterns.size(), 1u);
+    EXPECT_EQ(back->Patterns[0].Image->Width(), 300);
+}
+
+TEST(StoredSkins, AFolderThatCannotBeMadeIsReported)
+{
+    auto m = NewManager();
+    AddStored(*m, "Items", "");
+    std::string shown;
+    MessageBoxHook = [&](HWND, const String &Text, const String &, UINT) {
+        shown = Text;
+        return IDOK;
+    };
+    m->ExtractByIndex(0, "Q:\\no\\such\\drive");
+    MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
+    EXPECT_EQ(shown, "Directory Q:\\no\\such\\drive\\Items extracted\\ creation error.");
 }
