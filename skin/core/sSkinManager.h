@@ -116,6 +116,7 @@ public:
     const String &PropertyName() const { return propertyName_; }
     void SetPropertyName(const String &Value) { propertyName_ = Value; }
 
+    // Published as they are: each property reads and writes its field.
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int ImageCount = 0;
     int MaskType = 0;
@@ -146,6 +147,7 @@ public:
     const String &SectionName() const { return sectionName_; }
     void SetClassName(const String &Value) { sectionName_ = Value; }
 
+    // Published as they are: each property reads and writes its field.
     bool ShowFocus = false;
     bool FadingEnabled = false;
     bool ShadowEnabled = false;
