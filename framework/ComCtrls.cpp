@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include "Forms.h"
+#include "TypInfo.h"
 
 // ---- TListColumn ------------------------------------------------------------------------
 
@@ -825,3 +826,38 @@ void TCustomListView::CMFontChanged(TMessage &Message)
     TWinControl::CMFontChanged(Message);
     ApplyColors();
 }
+
+// ---- Published properties ---------------------------------------------------------------
+
+namespace {
+const auto enumViewStyle = RegisterEnum<TViewStyle>("TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"});
+
+const auto registeredListColumn = RegisterClassInfo<TListColumn, TCollectionItem>("TListColumn")
+    .Enum("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment, taLeftJustify)
+    .Bool("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize, false)
+    .String("Caption", &TListColumn::Caption, &TListColumn::SetCaption)
+    .Int("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex, -1)
+    .Int("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth, 0)
+    .Int("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth, 0)
+    .Int("Width", &TListColumn::Width, &TListColumn::SetWidth, 50);
+
+const auto registeredListColumns = RegisterClassInfo<TListColumns, TOwnedCollection>("TListColumns");
+
+const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinControl>("TCustomListView")
+    .Enum("BorderStyle", &TCustomListView::BorderStyle, &TCustomListView::SetBorderStyle, bsSingle)
+    .Bool("Checkboxes", &TCustomListView::Checkboxes, &TCustomListView::SetCheckboxes, false)
+    .Object("Columns", &TCustomListView::Columns, &TCustomListView::SetColumns)
+    .Bool("GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines, false)
+    .Bool("HideSelection", &TCustomListView::HideSelection, &TCustomListView::SetHideSelection, true)
+    .Bool("MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect, false)
+    .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
+    .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
+    .Bool("ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders, true)
+    .Enum("ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle, vsIcon)
+    .Event("OnChange", &TCustomListView::OnChange)
+    .Event("OnColumnClick", &TCustomListView::OnColumnClick)
+    .Event("OnDeletion", &TCustomListView::OnDeletion)
+    .Event("OnEdited", &TCustomListView::OnEdited)
+    .Event("OnSelectItem", &TCustomListView::OnSelectItem);
+const auto registeredListView = RegisterClassInfo<TListView, TCustomListView>("TListView");
+} // namespace

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include "Forms.h"
 #include "Menus.h"
+#include "TypInfo.h"
 
 // ---- Window bookkeeping ------------------------------------------------------------
 
@@ -887,6 +888,14 @@ void TControl::SetZOrder(bool TopMost)
     Invalidate();
 }
 
+TComponent *TControl::GetParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent *Value)
+{
+    if (auto *w = dynamic_cast<TWinControl *>(Value))
+        SetParent(w);
+}
+
 void TControl::Loaded()
 {
     TComponent::Loaded();
@@ -1668,6 +1677,8 @@ int TWinControl::TabOrder() const
 
 void TWinControl::SetTabOrder(int Value)
 {
+    if (ComponentState().Contains(csLoading))
+        tabOrderRequest_ = Value;
     if (!Parent())
         return;
     auto &list = Parent()->tabList_;
@@ -1953,6 +1964,18 @@ void TWinControl::SetParent(TWinControl *AParent)
 void TWinControl::Loaded()
 {
     TControl::Loaded();
+    // Tab orders read from a form resource: now that every sibling exists,
+    // order the parent's tab list by them (unasked ones keep their place).
+    if (tabOrderRequest_ >= 0 && Parent()) {
+        auto &list = Parent()->tabList_;
+        std::vector<std::pair<int, TWinControl *>> keyed;
+        for (size_t i = 0; i < list.size(); ++i)
+            keyed.emplace_back(list[i]->tabOrderRequest_ >= 0 ? list[i]->tabOrderRequest_ : static_cast<int>(i), list[i]);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = keyed[i].second;
+    }
     if (Parent() && Parent()->HandleAllocated())
         UpdateShowing();
     Realign();
@@ -2517,3 +2540,138 @@ void TCustomControl::PaintWindow(HDC DC)
     CanvasScope scope(canvas_.get(), DC);
     Paint();
 }
+
+// ---- Published properties ---------------------------------------------------------------
+
+namespace {
+
+bool ColorIdentToInt(const String &Ident, std::int64_t &Value)
+{
+    TColor c;
+    if (!IdentToColor(Ident, c))
+        return false;
+    Value = c;
+    return true;
+}
+
+bool ColorIntToIdent(std::int64_t Value, String &Ident) { return ColorToIdent(static_cast<TColor>(Value), Ident); }
+
+struct CharsetName {
+    int value;
+    const char *name;
+};
+const CharsetName kCharsets[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"}, {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"}, {GB2312_CHARSET, "GB2312_CHARSET"}, {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"}, {TURKISH_CHARSET, "TURKISH_CHARSET"}, {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"}, {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"}, {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"},
+};
+
+bool CharsetIdentToInt(const String &Ident, std::int64_t &Value)
+{
+    for (const CharsetName &c : kCharsets)
+        if (_stricmp(c.name, Ident.c_str()) == 0) {
+            Value = c.value;
+            return true;
+        }
+    return false;
+}
+
+bool CharsetIntToIdent(std::int64_t Value, String &Ident)
+{
+    for (const CharsetName &c : kCharsets)
+        if (c.value == Value) {
+            Ident = c.name;
+            return true;
+        }
+    return false;
+}
+
+const TIdentMapInfo kCharsetIdents{CharsetIdentToInt, CharsetIntToIdent};
+
+} // namespace
+
+// Colour properties read and write clBtnFace and the other colour names.
+const TIdentMapInfo ControlColorIdents{ColorIdentToInt, ColorIntToIdent};
+
+namespace {
+
+const auto enumAlign = RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+const auto enumAnchorKind = RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+const auto enumBorderStyle = RegisterEnum<TFormBorderStyle>(
+    "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+const auto enumBevelCut = RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+const auto enumFontStyle = RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+const auto enumFontPitch = RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+
+// The font is a graphics class; forms need its properties by name, so it is
+// published here, beside the controls that carry it.
+const auto registeredFont = RegisterClassInfo<TFont, TPersistent>("TFont")
+    .Int("Charset", &TFont::Charset, &TFont::SetCharset).Idents(&kCharsetIdents)
+    .Int("Color", &TFont::Color, &TFont::SetColor).Idents(&ControlColorIdents)
+    .Int("Height", &TFont::Height, &TFont::SetHeight)
+    .String("Name", &TFont::Name, &TFont::SetName)
+    .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
+    .Int("Size", &TFont::Size, &TFont::SetSize).Stored(false)
+    .Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{})
+    .Event("OnChange", &TFont::OnChange);
+
+const auto registeredConstraints = RegisterClassInfo<TSizeConstraints, TPersistent>("TSizeConstraints")
+    .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+    .Int("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+    .Int("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+    .Int("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
+
+const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl")
+    .Int("Left", &TControl::Left, &TControl::SetLeft)
+    .Int("Top", &TControl::Top, &TControl::SetTop)
+    .Int("Width", &TControl::Width, &TControl::SetWidth)
+    .Int("Height", &TControl::Height, &TControl::SetHeight)
+    .Enum("Align", &TControl::Align, &TControl::SetAlign, alNone)
+    .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
+    .Bool("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, false)
+    .Int("Color", &TControl::Color, &TControl::SetColor).Idents(&ControlColorIdents)
+    .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
+    .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+    .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
+    .Object("Font", &TControl::Font, &TControl::SetFont)
+    .Int("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0)
+    .String("Hint", [](TControl &c) { return c.Hint(); }, &TControl::SetHint)
+    .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+    .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+    .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
+    .Object("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+    .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+    .Bool("Visible", &TControl::Visible, &TControl::SetVisible, true)
+    .Event("OnClick", &TControl::OnClick)
+    .Event("OnContextPopup", &TControl::OnContextPopup)
+    .Event("OnDblClick", &TControl::OnDblClick)
+    .Event("OnMouseDown", &TControl::OnMouseDown)
+    .Event("OnMouseEnter", &TControl::OnMouseEnter)
+    .Event("OnMouseLeave", &TControl::OnMouseLeave)
+    .Event("OnMouseMove", &TControl::OnMouseMove)
+    .Event("OnMouseUp", &TControl::OnMouseUp)
+    .Event("OnResize", &TControl::OnResize)
+    .Event("OnCanResize", &TControl::OnCanResize)
+    .Event("OnConstrainedResize", &TControl::OnConstrainedResize);
+
+const auto registeredWinControl = RegisterClassInfo<TWinControl, TControl>("TWinControl")
+    .Int("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, 0)
+    .Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
+    .Bool("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered, false)
+    .Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)
+    .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+    .Event("OnEnter", &TWinControl::OnEnter)
+    .Event("OnExit", &TWinControl::OnExit)
+    .Event("OnKeyDown", &TWinControl::OnKeyDown)
+    .Event("OnKeyPress", &TWinControl::OnKeyPress)
+    .Event("OnKeyUp", &TWinControl::OnKeyUp)
+    .Event("OnMouseWheel", &TWinControl::OnMouseWheel);
+
+const auto registeredGraphicControl = RegisterClassInfo<TGraphicControl, TControl>("TGraphicControl");
+const auto registeredCustomControl = RegisterClassInfo<TCustomControl, TWinControl>("TCustomControl");
+
+} // namespace

@@ -308,6 +308,10 @@ public:
     virtual void DoContextPopup(TPoint MousePos, bool &Handled);
 
     void Loaded() override;
+    // Streaming: a control is read inside its parent.
+    bool HasParent() const override { return true; }
+    TComponent *GetParentComponent() const override;
+    void SetParentComponent(TComponent *Value) override;
 
     // The control's part in the hint machinery: the hint shown for it.
     virtual String GetHint() const { return hint_; }
@@ -614,6 +618,8 @@ private:
     std::unique_ptr<TBrush> brush_;
     String savedText_;
     int childId_ = 0;
+    // The tab order a form resource asked for (applied once all siblings exist).
+    int tabOrderRequest_ = -1;
 };
 
 // ---- TGraphicControl and TCustomControl ---------------------------------------------------
@@ -681,3 +687,7 @@ TControl *GetCaptureControl();
 void SetCaptureControl(TControl *Control);
 // True when the native window class list offers visual styles.
 bool NewStyleControls();
+
+struct TIdentMapInfo;
+// The identifier forms of colours ("clBtnFace") for published colour properties.
+extern const TIdentMapInfo ControlColorIdents;

@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 #include <algorithm>
 #include "Forms.h"
+#include "TypInfo.h"
 
 // ---- TTimer -------------------------------------------------------------------------------
 
@@ -194,3 +195,21 @@ void TCustomPanel::Dispatch(TMessage &Message)
     }
     TCustomControl::Dispatch(Message);
 }
+
+// ---- Published properties ---------------------------------------------------------------
+
+namespace {
+const auto registeredTimer = RegisterClassInfo<TTimer, TComponent>("TTimer")
+    .Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
+    .Int("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
+    .Event("OnTimer", &TTimer::OnTimer);
+
+const auto registeredCustomPanel = RegisterClassInfo<TCustomPanel, TCustomControl>("TCustomPanel")
+    .Enum("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter)
+    .Enum("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)
+    .Enum("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised)
+    .Int("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
+    .String("Caption", [](TCustomPanel &p) { return p.Caption(); }, [](TCustomPanel &p, const String &v) { p.SetCaption(v); })
+    .Bool("ParentBackground", &TCustomPanel::ParentBackground, &TCustomPanel::SetParentBackground, true);
+const auto registeredPanel = RegisterClassInfo<TPanel, TCustomPanel>("TPanel");
+} // namespace

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include "HelpIntfs.h"
 #include "Menus.h"
+#include "FormReader.h"
+#include "TypInfo.h"
 
 TApplication *Application = nullptr;
 TScreen *Screen = nullptr;
@@ -197,7 +199,9 @@ void TCustomForm::BeforeDestruction()
 
 void TCustomForm::InitFormResource()
 {
-    // Forms read from text resources come with the form reader.
+    // The form's own class and every registered ancestor below TForm may have
+    // a description; a form without one stays as constructed.
+    InitInheritedComponent(this, ClassInfoOf<TForm>());
 }
 
 void TCustomForm::Loaded()
@@ -688,6 +692,10 @@ void TCustomForm::SetActiveControl(TWinControl *Control)
 {
     if (activeControl_ == Control)
         return;
+    if (ComponentState().Contains(csLoading)) {
+        activeControl_ = Control;
+        return;
+    }
     if (Control && (Control == this || ::GetParentForm(Control) != this || !Control->CanFocus()))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     activeControl_ = Control;
@@ -1862,3 +1870,66 @@ TRect TScreen::WorkAreaRect() const
 
 int TScreen::MonitorCount() const { return GetSystemMetrics(SM_CMONITORS); }
 int TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }
+
+// ---- Form resources ---------------------------------------------------------------------
+
+namespace {
+
+// "Form.Component" references name other forms by their component name.
+TComponent *FindGlobalForm(const String &Name)
+{
+    if (!Screen)
+        return nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm *f = Screen->Forms(i);
+        if (_stricmp(f->Name().c_str(), Name.c_str()) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+struct GlobalFormFinder {
+    GlobalFormFinder() { RegisterFindGlobalComponentProc(FindGlobalForm); }
+} globalFormFinder;
+
+const auto enumPosition = RegisterEnum<TPosition>(
+    "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+const auto enumFormStyle = RegisterEnum<TFormStyle>("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+const auto enumWindowState = RegisterEnum<TWindowState>("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
+const auto enumBorderIcon = RegisterEnum<TBorderIcon>("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+const auto enumDefaultMonitor = RegisterEnum<TDefaultMonitor>(
+    "TDefaultMonitor", {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"});
+
+const auto registeredCustomForm = RegisterClassInfo<TCustomForm, TWinControl>("TCustomForm")
+    .Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+    .Bool("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend, false)
+    .Int("AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue, 255)
+    .Bool("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, false)
+    .Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+         TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+    .Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
+    .String("Caption", [](TCustomForm &f) { return f.Caption(); }, [](TCustomForm &f, const String &v) { f.SetCaption(v); })
+    .Int("ClientHeight", [](TCustomForm &f) { return f.ClientHeight(); }, &TCustomForm::SetClientHeight)
+    .Int("ClientWidth", [](TCustomForm &f) { return f.ClientWidth(); }, &TCustomForm::SetClientWidth)
+    .Enum("DefaultMonitor", &TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor, dmActiveForm)
+    .Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
+    .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
+    .Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
+    .Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+    .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDefaultPosOnly)
+    .Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, true)
+    .Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
+    .Event("OnActivate", &TCustomForm::OnActivate)
+    .Event("OnClose", &TCustomForm::OnClose)
+    .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
+    .Event("OnCreate", &TCustomForm::OnCreate)
+    .Event("OnDeactivate", &TCustomForm::OnDeactivate)
+    .Event("OnDestroy", &TCustomForm::OnDestroy)
+    .Event("OnHide", &TCustomForm::OnHide)
+    .Event("OnPaint", &TCustomForm::OnPaint)
+    .Event("OnShow", &TCustomForm::OnShow);
+
+const auto registeredForm = RegisterClassInfo<TForm, TCustomForm>("TForm");
+
+} // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <unordered_set>
 #include "Forms.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -754,3 +755,60 @@ void TPopupMenu::Popup(int X, int Y)
     SetWindowHandle(owner);
     TrackPopupMenu(menu, flags, X, Y, 0, owner, nullptr);
 }
+
+TComponent *TMenuItem::GetParentComponent() const
+{
+    if (parent_ && parent_->menu_)
+        return parent_->menu_;
+    return parent_;
+}
+
+void TMenuItem::SetParentComponent(TComponent *Value)
+{
+    if (parent_)
+        parent_->Remove(this);
+    if (auto *menu = dynamic_cast<TMenu *>(Value))
+        menu->Items()->Add(this);
+    else if (auto *item = dynamic_cast<TMenuItem *>(Value))
+        item->Add(this);
+}
+
+// ---- Published properties ---------------------------------------------------------------
+
+namespace {
+const auto enumMenuBreak = RegisterEnum<TMenuBreak>("TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"});
+const auto enumPopupAlignment = RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
+const auto enumMenuAnimations = RegisterEnum<TMenuAnimations>(
+    "TMenuAnimations", {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
+
+const auto registeredMenuItem = RegisterClassInfo<TMenuItem, TComponent>("TMenuItem")
+    .Bool("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck, false)
+    .Enum("Break", &TMenuItem::Break, &TMenuItem::SetBreak, mbNone)
+    .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+    .Bool("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+    .Bool("Default", &TMenuItem::Default, &TMenuItem::SetDefault, false)
+    .Bool("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+    .Int("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex, 0)
+    .Int("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext, 0)
+    .String("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
+    .Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
+    .Bool("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
+    .Int("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, 0)
+    .Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+    .Event("OnClick", &TMenuItem::OnClick)
+    .Event("OnDrawItem", &TMenuItem::OnDrawItem)
+    .Event("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem)
+    .Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
+
+const auto registeredMenu = RegisterClassInfo<TMenu, TComponent>("TMenu")
+    .Bool("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false);
+
+const auto registeredMainMenu = RegisterClassInfo<TMainMenu, TMenu>("TMainMenu")
+    .Bool("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge, false);
+
+const auto registeredPopupMenu = RegisterClassInfo<TPopupMenu, TMenu>("TPopupMenu")
+    .Enum("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment, paLeft)
+    .Bool("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
+    .Set("MenuAnimation", &TPopupMenu::MenuAnimation, &TPopupMenu::SetMenuAnimation, TMenuAnimation{})
+    .Event("OnPopup", &TPopupMenu::OnPopup);
+} // namespace

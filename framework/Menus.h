@@ -116,6 +116,11 @@ public:
     // pointer a WM_DRAWITEM/WM_MEASUREITEM carries (nullptr when unknown).
     static TMenuItem *FromItemData(ULONG_PTR Data);
 
+    // Streaming: an item is read inside its menu or its parent item.
+    bool HasParent() const override { return true; }
+    TComponent *GetParentComponent() const override;
+    void SetParentComponent(TComponent *Value) override;
+
     // Rebuilds the native entries of this item's submenu.
     void RebuildHandle();
     // An item changed: the native menus are rebuilt.

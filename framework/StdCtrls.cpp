@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 #include <algorithm>
 #include "Forms.h"
+#include "TypInfo.h"
 
 namespace {
 
@@ -997,14 +998,15 @@ void TComboBoxStrings::Delete(int Index)
     TStringList::Delete(Index);
     if (combo_->HandleAllocated())
         SendMessageA(combo_->WindowHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-    if (combo_->itemIndex_ >= Count())
+    if (combo_->itemIndex_ >= Count() && !combo_->ComponentState().Contains(csLoading))
         combo_->itemIndex_ = -1;
 }
 
 void TComboBoxStrings::Clear()
 {
     TStringList::Clear();
-    combo_->itemIndex_ = -1;
+    if (!combo_->ComponentState().Contains(csLoading))
+        combo_->itemIndex_ = -1;
     if (combo_->HandleAllocated())
         SendMessageA(combo_->WindowHandle(), CB_RESETCONTENT, 0, 0);
 }
@@ -1120,8 +1122,19 @@ int TCustomComboBox::ItemIndex()
     return itemIndex_;
 }
 
+void TCustomComboBox::Loaded()
+{
+    TWinControl::Loaded();
+    SetItemIndex(itemIndex_);
+}
+
 void TCustomComboBox::SetItemIndex(int Value)
 {
+    // A form resource may name the index before the items: kept until Loaded.
+    if (ComponentState().Contains(csLoading)) {
+        itemIndex_ = Value;
+        return;
+    }
     if (Value < -1 || Value >= items_->Count())
         Value = -1;
     itemIndex_ = Value;
@@ -1250,3 +1263,94 @@ void TCustomComboBox::CNMeasureItem(TMessage &Message)
     mis->itemHeight = static_cast<UINT>(std::max(h, 1));
     Message.Result = TRUE;
 }
+
+// ---- Published properties ---------------------------------------------------------------
+
+namespace {
+const auto enumAlignment = RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+const auto enumTextLayout = RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
+const auto enumEditCharCase = RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
+const auto enumScrollStyle = RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+const auto enumComboBoxStyle = RegisterEnum<TComboBoxStyle>(
+    "TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
+const auto enumCheckBoxState = RegisterEnum<TCheckBoxState>("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
+
+auto CaptionGet = [](TControl &c) { return c.Caption(); };
+auto CaptionSet = [](TControl &c, const String &v) { c.SetCaption(v); };
+
+const auto registeredCustomLabel = RegisterClassInfo<TCustomLabel, TGraphicControl>("TCustomLabel")
+    .Enum("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify)
+    .Bool("AutoSize", [](TCustomLabel &l) { return l.AutoSize(); }, [](TCustomLabel &l, bool v) { l.SetAutoSize(v); }, true)
+    .String("Caption", CaptionGet, CaptionSet)
+    .Object("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl)
+    .Enum("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout, tlTop)
+    .Bool("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar, true)
+    .Bool("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent, false)
+    .Bool("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap, false);
+const auto registeredLabel = RegisterClassInfo<TLabel, TCustomLabel>("TLabel");
+
+const auto registeredButtonControl = RegisterClassInfo<TButtonControl, TWinControl>("TButtonControl")
+    .Bool("WordWrap", &TButtonControl::WordWrap, &TButtonControl::SetWordWrap, false);
+
+const auto registeredButton = RegisterClassInfo<TButton, TButtonControl>("TButton")
+    .Bool("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
+    .String("Caption", CaptionGet, CaptionSet)
+    .Bool("Default", &TButton::Default, &TButton::SetDefault, false)
+    .Int("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+
+const auto registeredCustomCheckBox = RegisterClassInfo<TCustomCheckBox, TButtonControl>("TCustomCheckBox")
+    .Enum("Alignment", &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment, taRightJustify)
+    .Bool("AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed, false)
+    .String("Caption", CaptionGet, CaptionSet)
+    .Bool("Checked", &TCustomCheckBox::Checked, [](TCustomCheckBox &c, bool v) { c.SetChecked(v); }, false)
+    .Enum("State", &TCustomCheckBox::State, &TCustomCheckBox::SetState, cbUnchecked).Stored(false);
+const auto registeredCheckBox = RegisterClassInfo<TCheckBox, TCustomCheckBox>("TCheckBox");
+
+const auto registeredRadioButton = RegisterClassInfo<TRadioButton, TButtonControl>("TRadioButton")
+    .Enum("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, taRightJustify)
+    .String("Caption", CaptionGet, CaptionSet)
+    .Bool("Checked", &TRadioButton::Checked, [](TRadioButton &r, bool v) { r.SetChecked(v); }, false);
+
+const auto registeredGroupBox = RegisterClassInfo<TGroupBox, TCustomControl>("TGroupBox")
+    .String("Caption", CaptionGet, CaptionSet);
+
+const auto registeredCustomEdit = RegisterClassInfo<TCustomEdit, TWinControl>("TCustomEdit")
+    .Bool("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
+    .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, bsSingle)
+    .Enum("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
+    .Bool("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
+    .Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
+    .Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, 0)
+    .Bool("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
+    .String("Text", [](TCustomEdit &e) { return e.Text(); }, [](TCustomEdit &e, const String &v) { e.SetText(v); })
+    .Event("OnChange", &TCustomEdit::OnChange);
+const auto registeredEdit = RegisterClassInfo<TEdit, TCustomEdit>("TEdit");
+
+const auto registeredCustomMemo = RegisterClassInfo<TCustomMemo, TCustomEdit>("TCustomMemo")
+    .Enum("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment, taLeftJustify)
+    .Object("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines)
+    .Enum("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars, ssNone)
+    .Bool("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns, true)
+    .Bool("WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs, false)
+    .Bool("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap, true);
+const auto registeredMemo = RegisterClassInfo<TMemo, TCustomMemo>("TMemo");
+
+const auto registeredComboBoxStrings = RegisterClassInfo<TComboBoxStrings, TStringList>("TComboBoxStrings");
+const auto registeredMemoStrings = RegisterClassInfo<TMemoStrings, TStrings>("TMemoStrings");
+
+const auto registeredCustomComboBox = RegisterClassInfo<TCustomComboBox, TWinControl>("TCustomComboBox")
+    .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown)
+    .Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
+    .Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight)
+    .Int("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength, 0)
+    .Bool("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted, false)
+    .Object("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems)
+    .Int("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
+    .String("Text", [](TCustomComboBox &c) { return c.Text(); }, [](TCustomComboBox &c, const String &v) { c.SetText(v); })
+    .Event("OnChange", &TCustomComboBox::OnChange)
+    .Event("OnCloseUp", &TCustomComboBox::OnCloseUp)
+    .Event("OnDropDown", &TCustomComboBox::OnDropDown)
+    .Event("OnMeasureItem", &TCustomComboBox::OnMeasureItem)
+    .Event("OnSelect", &TCustomComboBox::OnSelect);
+const auto registeredComboBox = RegisterClassInfo<TComboBox, TCustomComboBox>("TComboBox");
+} // namespace

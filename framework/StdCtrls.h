@@ -373,6 +373,7 @@ public:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Dispatch(TMessage &Message) override;
+    void Loaded() override;
     virtual void CNCommand(TMessage &Message);
     virtual void CNMeasureItem(TMessage &Message);
 
