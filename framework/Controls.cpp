@@ -2545,78 +2545,11 @@ void TCustomControl::PaintWindow(HDC DC)
 
 namespace {
 
-bool ColorIdentToInt(const String &Ident, std::int64_t &Value)
-{
-    TColor c;
-    if (!IdentToColor(Ident, c))
-        return false;
-    Value = c;
-    return true;
-}
-
-bool ColorIntToIdent(std::int64_t Value, String &Ident) { return ColorToIdent(static_cast<TColor>(Value), Ident); }
-
-struct CharsetName {
-    int value;
-    const char *name;
-};
-const CharsetName kCharsets[] = {
-    {ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
-    {MAC_CHARSET, "MAC_CHARSET"}, {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-    {JOHAB_CHARSET, "JOHAB_CHARSET"}, {GB2312_CHARSET, "GB2312_CHARSET"}, {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
-    {GREEK_CHARSET, "GREEK_CHARSET"}, {TURKISH_CHARSET, "TURKISH_CHARSET"}, {HEBREW_CHARSET, "HEBREW_CHARSET"},
-    {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"}, {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
-    {THAI_CHARSET, "THAI_CHARSET"}, {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"},
-};
-
-bool CharsetIdentToInt(const String &Ident, std::int64_t &Value)
-{
-    for (const CharsetName &c : kCharsets)
-        if (_stricmp(c.name, Ident.c_str()) == 0) {
-            Value = c.value;
-            return true;
-        }
-    return false;
-}
-
-bool CharsetIntToIdent(std::int64_t Value, String &Ident)
-{
-    for (const CharsetName &c : kCharsets)
-        if (c.value == Value) {
-            Ident = c.name;
-            return true;
-        }
-    return false;
-}
-
-const TIdentMapInfo kCharsetIdents{CharsetIdentToInt, CharsetIntToIdent};
-
-} // namespace
-
-// Colour properties read and write clBtnFace and the other colour names.
-const TIdentMapInfo ControlColorIdents{ColorIdentToInt, ColorIntToIdent};
-
-namespace {
-
 const auto enumAlign = RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
 const auto enumAnchorKind = RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
 const auto enumBorderStyle = RegisterEnum<TFormBorderStyle>(
     "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
 const auto enumBevelCut = RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
-const auto enumFontStyle = RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
-const auto enumFontPitch = RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
-
-// The font is a graphics class; forms need its properties by name, so it is
-// published here, beside the controls that carry it.
-const auto registeredFont = RegisterClassInfo<TFont, TPersistent>("TFont")
-    .Int("Charset", &TFont::Charset, &TFont::SetCharset).Idents(&kCharsetIdents)
-    .Int("Color", &TFont::Color, &TFont::SetColor).Idents(&ControlColorIdents)
-    .Int("Height", &TFont::Height, &TFont::SetHeight)
-    .String("Name", &TFont::Name, &TFont::SetName)
-    .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
-    .Int("Size", &TFont::Size, &TFont::SetSize).Stored(false)
-    .Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{})
-    .Event("OnChange", &TFont::OnChange);
 
 const auto registeredConstraints = RegisterClassInfo<TSizeConstraints, TPersistent>("TSizeConstraints")
     .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
@@ -2632,7 +2565,7 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Enum("Align", &TControl::Align, &TControl::SetAlign, alNone)
     .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
     .Bool("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, false)
-    .Int("Color", &TControl::Color, &TControl::SetColor).Idents(&ControlColorIdents)
+    .Int("Color", &TControl::Color, &TControl::SetColor).Idents(&ColorIdents)
     .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
     .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
     .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)

@@ -687,7 +687,3 @@ TControl *GetCaptureControl();
 void SetCaptureControl(TControl *Control);
 // True when the native window class list offers visual styles.
 bool NewStyleControls();
-
-struct TIdentMapInfo;
-// The identifier forms of colours ("clBtnFace") for published colour properties.
-extern const TIdentMapInfo ControlColorIdents;
