@@ -4,6 +4,11 @@
 
 #include <memory>
 
+#include "Classes.h"
+#include "Mainform.h"
+#include <shellapi.h>
+#include "SysUtils.h"
+
 const char ProductKey[] = "Software\\Zelkore\\Tapirel";
 const char AudioBitrate[] = "96000";
 HINSTANCE ProgramInstance = nullptr;
@@ -182,4 +187,99 @@ DWORD RunHiddenAndWait(const String &Path, const String &Arguments)
     if (!GetExitCodeProcess(process.get(), &code))
         code = 0;
     return code;
+}
+
+// ---- The run ---------------------------------------------------------------------
+
+namespace {
+// What one file's conversion reads of the form, read on the UI thread.
+struct TFileJob {
+    bool HasProfile = false;
+    CEncodingProfile Profile;
+    String SourcePath;
+    String Folder;
+};
+} // namespace
+
+void ConvertOneFile(int Index)
+{
+    // Made first: without a UUID the run ends here, before anything is written.
+    const String key = NewTaskKey();
+    TFileJob job;
+    TThread::Synchronize(nullptr, [&] {
+        TMainForm *form = MainForm;
+        if (!form)
+            throw EInvalidOperation("The main form is gone");
+        TListItems *items = form->sListView1->Items();
+        if (Index < 0 || Index >= items->Count())
+            throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        auto *record = static_cast<CTaskRecord *>(items->Item(Index)->Data());
+        if (!record)
+            throw EListError("The entry has no record");
+        record->TaskKey = key;
+        job.SourcePath = record->SourcePath;
+        const int i = form->sComboBox1->ItemIndex();
+        if (i >= 0) {
+            if (auto *profile =
+                    dynamic_cast<CEncodingProfile *>(form->sComboBox1->Items()->Objects(i))) {
+                job.HasProfile = true;
+                job.Profile.Name = profile->Name;
+                job.Profile.Extension = profile->Extension;
+                job.Profile.VideoCodec = profile->VideoCodec;
+                job.Profile.VideoBitrate = profile->VideoBitrate;
+                job.Profile.AudioCodec = profile->AudioCodec;
+                job.Profile.Size = profile->Size;
+            }
+        }
+        job.Folder = form->sDirectoryEdit1->GetLongName();
+    });
+    if (!job.HasProfile)
+        return; // the entry keeps its task key and shows its path and " - "
+
+    ForceDirectories(job.Folder); // an empty folder name raises and ends the run
+    const String output = OutputFileName(job.Folder, job.SourcePath, job.Profile.Extension);
+    for (const CTaskValue &value : TaskValues(job.SourcePath, output, job.Profile)) {
+        if (value.IsInteger)
+            RegWriteInteger(key, value.Name, static_cast<int>(value.Number));
+        else
+            RegWriteString(key, value.Name, value.Text);
+    }
+    RunHiddenAndWait(GetProgramFolder() + "converter.exe", String());
+    ShellExecuteA(nullptr, "open", job.Folder.c_str(), nullptr, job.Folder.c_str(), SW_SHOW);
+}
+
+int ConvertAllThread(void *)
+{
+    int count = 0;
+    TThread::Synchronize(nullptr, [&] {
+        if (!MainForm)
+            return;
+        count = MainForm->sListView1->Items()->Count();
+        MainForm->SetStartControlsEnabled(false);
+    });
+    try {
+        for (int index = 0; index < count; ++index)
+            ConvertOneFile(index);
+    } catch (...) {
+        // A failed step ends the run; nothing is reported.
+    }
+    TThread::Synchronize(nullptr, [] {
+        if (MainForm)
+            MainForm->SetStartControlsEnabled(true);
+    });
+    return 0;
+}
+
+int ProgressPollThread(void *)
+{
+    unsigned serial = 0;
+    TThread::Synchronize(nullptr, [&] { serial = MainForm ? MainForm->Serial() : 0; });
+    if (serial == 0)
+        return 0;
+    for (;;) {
+        Sleep(1000);
+        // updateInfo checks on the UI thread that the form still exists.
+        if (!TMainForm::updateInfo(serial))
+            return 0;
+    }
 }

@@ -90,3 +90,18 @@ String CommandInterpreter();
 // Returns its exit code (0 when that cannot be had), or the system's error code
 // when it could not be started.
 DWORD RunHiddenAndWait(const String &Path, const String &Arguments);
+
+// ---- The run ---------------------------------------------------------------------
+
+// The conversion run, started by Start on a thread of its own (the parameter
+// is not used): converts the entries of the main form's list one after
+// another, with Start and "Start conversion" disabled meanwhile. A failed step
+// ends the run silently. Returns 0.
+int ConvertAllThread(void *Parameter);
+// Converts list entry Index: a new task key, the task values, the encoder,
+// then the output folder opened in the shell. Raises when a step fails or the
+// index lies past the end of the list.
+void ConvertOneFile(int Index);
+// Refreshes the list's progress once a second while the main form it was
+// started for exists (the parameter is not used).
+int ProgressPollThread(void *Parameter);

@@ -1,6 +1,10 @@
 #include "StoHtmlHelp.h"
 
 #include <cctype>
+#include <memory>
+
+#include "Convert.h" // GetProgramFolder
+#include "Forms.h"
 
 namespace StoHtmlHelpRules {
 
@@ -79,3 +83,191 @@ String HelpFileName(const String &ManagerFile, const String &ApplicationFile,
 }
 
 } // namespace StoHtmlHelpRules
+
+// ---- The viewer ---------------------------------------------------------------
+
+namespace {
+TStoHtmlHelpViewer *Viewer = nullptr;
+std::unique_ptr<TStoWinHelpTester> Tester;
+int StartCount = 0;
+} // namespace
+
+TStoHtmlHelpViewer *HtmlHelpViewer() { return Viewer; }
+
+TStoHtmlHelpViewer::TStoHtmlHelpViewer() : viewerName_("StoHtmlHelp"), defaultExtension_(".htm")
+{
+    library_ = LoadLibraryA("HHCtrl.ocx");
+    if (library_)
+        htmlHelp_ = reinterpret_cast<THtmlHelpA>(
+            reinterpret_cast<void *>(GetProcAddress(library_, "HtmlHelpA")));
+}
+
+TStoHtmlHelpViewer::~TStoHtmlHelpViewer()
+{
+    if (Viewer == this)
+        Viewer = nullptr;
+    htmlHelp_ = nullptr;
+    if (library_)
+        FreeLibrary(library_);
+}
+
+String TStoHtmlHelpViewer::GetViewerName() { return viewerName_; }
+
+void TStoHtmlHelpViewer::NotifyID(int ViewerID) { viewerID_ = ViewerID; }
+
+String TStoHtmlHelpViewer::GetHelpFileName()
+{
+    String managerFile = helpManager_ ? helpManager_->GetHelpFile() : String();
+    String applicationFile = Application ? Application->CurrentHelpFile() : String();
+    return StoHtmlHelpRules::HelpFileName(managerFile, applicationFile, GetProgramFolder());
+}
+
+bool TStoHtmlHelpViewer::IsChmFile(const String &Name) const
+{
+    return StoHtmlHelpRules::IsChmFile(Name);
+}
+
+int TStoHtmlHelpViewer::UnderstandsKeyword(const String &)
+{
+    return IsChmFile(GetHelpFileName()) ? 1 : 0;
+}
+
+bool TStoHtmlHelpViewer::UnderstandsTopic(const String &) { return IsChmFile(GetHelpFileName()); }
+
+bool TStoHtmlHelpViewer::UnderstandsContext(int, const String &HelpFileName)
+{
+    return IsChmFile(HelpFileName);
+}
+
+bool TStoHtmlHelpViewer::CanShowTableOfContents() { return true; }
+
+TStringList *TStoHtmlHelpViewer::GetHelpStrings(const String &HelpString)
+{
+    auto *list = new TStringList();
+    list->Add(viewerName_ + ": " + HelpString);
+    return list;
+}
+
+void TStoHtmlHelpViewer::ShowHelp(const String &HelpString)
+{
+    String file = GetHelpFileName();
+    if (!IsChmFile(file))
+        return;
+    String keyword = StoHtmlHelpRules::KeywordOf(HelpString);
+    CallHtmlHelp(file, HH_DISPLAY_INDEX, reinterpret_cast<DWORD_PTR>(keyword.c_str()));
+}
+
+void TStoHtmlHelpViewer::ShowTableOfContents()
+{
+    String file = GetHelpFileName();
+    if (IsChmFile(file))
+        CallHtmlHelp(file, HH_DISPLAY_TOC, 0);
+}
+
+void TStoHtmlHelpViewer::DisplayTopic(const String &Topic)
+{
+    String file = GetHelpFileName();
+    if (!IsChmFile(file))
+        return;
+    CallHtmlHelp(file + "::/" + StoHtmlHelpRules::TopicFileName(Topic, defaultExtension_),
+                 HH_DISPLAY_TOPIC, 0);
+}
+
+void TStoHtmlHelpViewer::DisplayHelpByContext(int ContextID, const String &)
+{
+    String file = GetHelpFileName();
+    if (IsChmFile(file))
+        CallHtmlHelp(file, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(ContextID));
+}
+
+void TStoHtmlHelpViewer::SoftShutDown() { CallHtmlHelp(String(), HH_CLOSE_ALL, 0); }
+
+void TStoHtmlHelpViewer::ShutDown()
+{
+    SoftShutDown();
+    helpManager_ = nullptr;
+}
+
+void TStoHtmlHelpViewer::InternalShutdown()
+{
+    if (helpManager_) {
+        helpManager_->Release(viewerID_);
+        helpManager_ = nullptr;
+    }
+}
+
+int TStoHtmlHelpViewer::SelectKeyword(TStrings *Keywords)
+{
+    std::vector<String> entries;
+    for (int i = 0; Keywords && i < Keywords->Count(); ++i)
+        entries.push_back(Keywords->Strings(i));
+    return StoHtmlHelpRules::SelectKeyword(entries, viewerName_);
+}
+
+int TStoHtmlHelpViewer::TableOfContents(TStrings *Contents)
+{
+    std::vector<String> names;
+    for (int i = 0; Contents && i < Contents->Count(); ++i)
+        names.push_back(Contents->Strings(i));
+    return StoHtmlHelpRules::TableOfContents(names, viewerName_);
+}
+
+void TStoHtmlHelpViewer::CallHtmlHelp(const String &HelpFile, UINT Command, DWORD_PTR Data)
+{
+    if (!htmlHelp_)
+        return;
+    switch (Command) {
+    case HH_CLOSE_ALL:
+        ::CallHtmlHelp(htmlHelp_, nullptr, nullptr, HH_CLOSE_ALL, Data);
+        break;
+    case HH_GET_LAST_ERROR:
+        break;
+    default:
+        ::CallHtmlHelp(htmlHelp_, helpManager_ ? helpManager_->GetHandle() : nullptr,
+                       HelpFile.c_str(), Command, Data);
+        break;
+    }
+}
+
+// ---- The WinHelp tester ----------------------------------------------------------
+
+bool TStoWinHelpTester::CanShowALink(const String &, const String &) { return false; }
+bool TStoWinHelpTester::CanShowTopic(const String &, const String &) { return false; }
+bool TStoWinHelpTester::CanShowContext(int, const String &) { return false; }
+String TStoWinHelpTester::GetHelpPath() { return String(); }
+String TStoWinHelpTester::GetDefaultHelpFile() { return String(); }
+
+TStringList *TStoWinHelpTester::GetHelpStrings(const String &ALink)
+{
+    auto *list = new TStringList();
+    list->Add(": " + ALink);
+    return list;
+}
+
+// ---- Unit start-up and shutdown -----------------------------------------------------
+
+void StoHtmlHelpInitialization()
+{
+    if (StartCount++ != 0)
+        return;
+    Viewer = new TStoHtmlHelpViewer();
+    RegisterViewer(Viewer, Viewer->HelpManager());
+    GetHelpSystem()->AssignHelpSelector(Viewer);
+    Tester = std::make_unique<TStoWinHelpTester>();
+    WinHelpTester = Tester.get();
+}
+
+void StoHtmlHelpFinalization()
+{
+    if (--StartCount != 0)
+        return;
+    if (Viewer) {
+        Viewer->InternalShutdown();
+        if (auto *system = GetHelpSystem())
+            system->AssignHelpSelector(nullptr);
+        delete Viewer;
+    }
+    if (WinHelpTester == Tester.get())
+        WinHelpTester = nullptr;
+    Tester.reset();
+}

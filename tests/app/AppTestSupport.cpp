@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -161,6 +162,39 @@ std::vector<std::string> ValueNames(const std::string &key)
     }
     RegCloseKey(h);
     return names;
+}
+
+namespace {
+const char AppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\explorer";
+} // namespace
+
+ShellRedirect::ShellRedirect()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, AppPathsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    const std::string recorder = ProgramFolder() + "shellrecorder.exe";
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(recorder.c_str()),
+                   static_cast<DWORD>(recorder.size() + 1));
+    RegCloseKey(key);
+    DeleteFileA(Log().c_str());
+}
+
+ShellRedirect::~ShellRedirect()
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, AppPathsKey);
+    DeleteFileA(Log().c_str());
+}
+
+std::string ShellRedirect::Log() { return ProgramFolder() + "shellrecorder.log"; }
+
+int ShellRedirect::Calls() const
+{
+    std::string text;
+    if (!ReadFile(Log(), text))
+        return 0;
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 std::string ProgramFolder()

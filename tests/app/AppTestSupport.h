@@ -54,6 +54,20 @@ std::vector<std::string> SubKeys(const std::string &key);
 // The names of the values of a key.
 std::vector<std::string> ValueNames(const std::string &key);
 
+// Points the shell's folder window at the recorder (shellrecorder.exe beside
+// the test) for one scope, so that folders opened through the shell are
+// written down in shellrecorder.log instead of shown.
+class ShellRedirect {
+public:
+    ShellRedirect();
+    ~ShellRedirect();
+    ShellRedirect(const ShellRedirect &) = delete;
+    ShellRedirect &operator=(const ShellRedirect &) = delete;
+    static std::string Log();
+    // The folders opened so far, one line each.
+    int Calls() const;
+};
+
 // The folder of the running test program, with its trailing "\".
 std::string ProgramFolder();
 

@@ -1,0 +1,381 @@
+// The main form and the about form built from their descriptions, with the
+// framework's seams in place of the dialogs, the shell and HTML Help.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "Aboutform.h"
+#include "Convert.h"
+#include "GuiTest.h"
+#include "HelpIntfs.h"
+#include "Mainform.h"
+#include "StoHtmlHelp.h"
+#include "TestSeams.h"
+
+using namespace apptest;
+
+namespace {
+
+// Counts the times a control is disabled, seen in its own message handling
+// (a short run disables and enables Start again within one pump).
+class DisableWatch : public TObject {
+public:
+    explicit DisableWatch(TControl *Control) : control_(Control), old_(Control->WindowProc)
+    {
+        control_->WindowProc = TWndMethod(this, &DisableWatch::Watch);
+    }
+    ~DisableWatch() override { control_->WindowProc = old_; }
+    int Disabled = 0;
+
+private:
+    void Watch(TMessage &Message)
+    {
+        old_(Message);
+        if (Message.Msg == CM_ENABLEDCHANGED && !control_->Enabled())
+            ++Disabled;
+    }
+    TControl *control_;
+    TWndMethod old_;
+};
+
+// A main form and an about form as WinMain makes them, freed at the end.
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramInstance = GetModuleHandleA(nullptr);
+        // As WinMain does: the run and poll threads wake the loop.
+        if (!WakeMainThread)
+            WakeMainThread = [] {
+                if (Application)
+                    Application->WakeMainThread();
+            };
+        StoHtmlHelpInitialization();
+        Application->SetHelpFile(".\\qelmo.chm");
+        seams.Install();
+        MainForm = new TMainForm(Application);
+        MainForm->AfterConstruction();
+        AboutForm = new TAboutForm(Application);
+        AboutForm->AfterConstruction();
+        MainForm->Show(); // starts the poll thread, as at start-up
+    }
+    void TearDown() override
+    {
+        // A run still going would touch the form: let it end first.
+        PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000);
+        MainForm->Hide();
+        delete AboutForm;
+        delete MainForm;
+        PumpFor(50);
+        seams.Remove();
+        StoHtmlHelpFinalization();
+    }
+
+    void AddFiles(const std::vector<std::string> &paths)
+    {
+        for (const std::string &path : paths)
+            MainForm->AddSourceFile(path);
+    }
+    std::string Caption(int index)
+    {
+        return MainForm->sListView1->Items()->Item(index)->Caption();
+    }
+    // Starts a run and waits until it has ended.
+    void RunConversion()
+    {
+        DisableWatch watch(MainForm->sButton4);
+        MainForm->sButton4Click(MainForm->sButton4);
+        ASSERT_TRUE(PumpUntil([&] { return watch.Disabled == 1 && MainForm->sButton4->Enabled(); },
+                              60000));
+        EXPECT_TRUE(MainForm->Startconversion1->Enabled());
+    }
+
+    ProductKeySandbox sandbox;
+    ShellRedirect shell;
+    ScratchFolder dir;
+    TestSeams seams;
+};
+
+} // namespace
+
+TEST_F(MainFormFixture, StartsWithItsControlsProfilesAndMenus)
+{
+    EXPECT_EQ(MainForm->Caption(), "Video converter");
+    EXPECT_EQ(MainForm->ClientWidth(), 618);
+    EXPECT_EQ(MainForm->ClientHeight(), 534);
+    EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), ""); // no stored folder yet
+    EXPECT_EQ(MainForm->sDirectoryEdit1->MaxLength(), 255);
+
+    TsComboBox *box = MainForm->sComboBox1;
+    ASSERT_EQ(box->Items()->Count(), 6);
+    EXPECT_EQ(box->ItemIndex(), 0);
+    for (int i = 0; i < 6; ++i) {
+        auto *profile = dynamic_cast<CEncodingProfile *>(box->Items()->Objects(i));
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(box->Items()->Strings(i), EncodingProfileTable[i].Name);
+        EXPECT_EQ(profile->Extension, EncodingProfileTable[i].Extension);
+    }
+    // A drop-down list: a name can only be picked, never typed.
+    EXPECT_EQ(GetWindowLongPtrA(box->Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+
+    struct Bounds {
+        TControl *control;
+        int left, top, width, height;
+    } bounds[] = {
+        {MainForm->sListView1, 8, 27, 435, 422},   {MainForm->sComboBox1, 449, 27, 161, 21},
+        {MainForm->sDirectoryEdit1, 8, 474, 433, 21}, {MainForm->sButton1, 8, 501, 75, 25},
+        {MainForm->sButton2, 89, 501, 75, 25},     {MainForm->sButton4, 535, 501, 75, 25},
+    };
+    for (const Bounds &b : bounds) {
+        SCOPED_TRACE(b.control->Name());
+        EXPECT_EQ(b.control->Left(), b.left);
+        EXPECT_EQ(b.control->Top(), b.top);
+        EXPECT_EQ(b.control->Width(), b.width);
+        if (b.control != MainForm->sComboBox1) {
+            EXPECT_EQ(b.control->Height(), b.height);
+        }
+    }
+    EXPECT_EQ(MainForm->sListView1->TabOrder(), 0);
+    EXPECT_EQ(MainForm->sDirectoryEdit1->TabOrder(), 1);
+    EXPECT_EQ(MainForm->sButton1->TabOrder(), 2);
+    EXPECT_EQ(MainForm->sButton2->TabOrder(), 3);
+    EXPECT_EQ(MainForm->sComboBox1->TabOrder(), 5);
+    EXPECT_EQ(MainForm->sButton4->TabOrder(), 8);
+    EXPECT_FALSE(MainForm->sButton5->Visible());
+    EXPECT_FALSE(MainForm->sButton6->Visible());
+    EXPECT_FALSE(MainForm->sMemo1->Visible());
+
+    EXPECT_EQ(MainForm->File1->Caption(), "File");
+    EXPECT_EQ(MainForm->Addfiles2->Caption(), "Add files");
+    EXPECT_EQ(MainForm->Startconversion1->Caption(), "Start conversion");
+    EXPECT_EQ(MainForm->Exit1->Caption(), "Exit");
+    EXPECT_EQ(MainForm->opics1->Caption(), "Topics");
+    EXPECT_EQ(MainForm->License1->Caption(), "License");
+    EXPECT_EQ(MainForm->About1->Caption(), "About");
+    EXPECT_EQ(MainForm->AddDirectory1->Caption(), "Add folder");
+    EXPECT_EQ(MainForm->AddFiles1->Caption(), "Add file(s)");
+    EXPECT_EQ(MainForm->sButton1->PopupMenu(), MainForm->addPopupMenu);
+}
+
+TEST_F(MainFormFixture, AnchorsKeepTheLayoutWhenTheFormGrows)
+{
+    MainForm->SetClientWidth(718);
+    MainForm->SetClientHeight(634);
+    EXPECT_EQ(MainForm->sListView1->Width(), 535);
+    EXPECT_EQ(MainForm->sListView1->Height(), 522);
+    EXPECT_EQ(MainForm->sComboBox1->Left(), 549);
+    EXPECT_EQ(MainForm->sButton4->Left(), 635);
+    EXPECT_EQ(MainForm->sButton4->Top(), 601);
+    EXPECT_EQ(MainForm->sButton1->Top(), 601);
+    EXPECT_EQ(MainForm->sButton1->Left(), 8);
+    EXPECT_EQ(MainForm->sDirectoryEdit1->Top(), 574);
+}
+
+TEST_F(MainFormFixture, TheOutputFolderIsStoredAtEveryChangeAndReadAtTheNextStart)
+{
+    for (const char *text : {"C", "C:", "C:\\o", "C:\\out"}) {
+        MainForm->sDirectoryEdit1->SetText(text);
+        std::string stored;
+        EXPECT_TRUE(ReadRegString(ProductKey, "OutputFolder", stored));
+        EXPECT_EQ(stored, text);
+    }
+    delete MainForm;
+    MainForm = new TMainForm(Application);
+    MainForm->AfterConstruction();
+    EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), "C:\\out");
+}
+
+TEST_F(MainFormFixture, AddingRemovingAndTheDeleteKey)
+{
+    AddFiles({dir / "a.avi", dir / "b.avi", dir / "a.avi"});
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 3); // the same file twice is two entries
+    EXPECT_EQ(Caption(0), dir / "a.avi");
+    EXPECT_EQ(Caption(2), dir / "a.avi");
+    auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(1)->Data());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->SourcePath, dir / "b.avi");
+    EXPECT_EQ(record->FileName, "b.avi");
+    EXPECT_EQ(record->TaskKey, "");
+
+    // A cancelled dialog adds nothing.
+    seams.OpenDialogCancels = true;
+    MainForm->AddFiles1Click(nullptr);
+    MainForm->Addfiles2Click(nullptr);
+    EXPECT_EQ(MainForm->sListView1->Items()->Count(), 3);
+
+    // Remove with nothing selected does nothing.
+    MainForm->sButton2Click(nullptr);
+    EXPECT_EQ(MainForm->sListView1->Items()->Count(), 3);
+
+    // Other keys do nothing; Delete removes the selected entry.
+    MainForm->sListView1->Items()->Item(1)->SetSelected(true);
+    Word key = 'A';
+    MainForm->sListView1KeyDown(MainForm->sListView1, key, TShiftState());
+    EXPECT_EQ(MainForm->sListView1->Items()->Count(), 3);
+    key = VK_DELETE;
+    MainForm->sListView1KeyDown(MainForm->sListView1, key, TShiftState());
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 2);
+    EXPECT_EQ(Caption(1), dir / "a.avi");
+
+    // The real key reaches the handler through the list's OnKeyDown.
+    MainForm->Show();
+    ActivateWindow(MainForm->Handle());
+    MainForm->sListView1->SetFocus();
+    MainForm->sListView1->Items()->Item(0)->SetSelected(true);
+    KeyPress(VK_DELETE);
+    EXPECT_TRUE(PumpUntil([] { return MainForm->sListView1->Items()->Count() == 1; }));
+    MainForm->sButton2Click(nullptr);
+    EXPECT_EQ(MainForm->sListView1->Items()->Count(), 1); // nothing selected any more
+}
+
+TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEach)
+{
+    const std::string out = dir / "out";
+    MainForm->sDirectoryEdit1->SetText(out + "\\"); // with its trailing separator
+    for (const char *name : {"clip.avi", "clip", "my.clip.avi"})
+        WriteFile(dir / name, name);
+    AddFiles({dir / "clip.avi", dir / "clip", dir / "my.clip.avi"});
+    MainForm->sComboBox1->SetItemIndex(2); // mp3
+
+    RunConversion();
+    EXPECT_TRUE(PumpUntil([&] { return shell.Calls() == 3; }, 10000)) << shell.Calls();
+
+    const char *outputs[] = {"clip.mp3", "clip.mp3", "my.clip.mp3"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
+        ASSERT_EQ(record->TaskKey.rfind(std::string(ProductKey) + "\\", 0), 0u);
+        std::string input, output, acodec;
+        EXPECT_TRUE(ReadRegString(record->TaskKey, "inputfilename", input));
+        EXPECT_TRUE(ReadRegString(record->TaskKey, "outputfilename", output));
+        EXPECT_TRUE(ReadRegString(record->TaskKey, "acodec", acodec));
+        EXPECT_EQ(input, record->SourcePath);
+        EXPECT_EQ(output, out + "\\" + outputs[i]);
+        EXPECT_EQ(acodec, "libmp3lame");
+        std::vector<std::string> values = ValueNames(record->TaskKey);
+        EXPECT_EQ(values.size(), 10u); // the nine values and the encoder's "percent"
+    }
+    EXPECT_TRUE(FileExists(out + "\\my.clip.mp3"));
+    // The progress shows in the list within the poll's second.
+    EXPECT_TRUE(PumpUntil([&] { return Caption(2) == dir / "my.clip.avi" + " - 100"; }, 3000))
+        << Caption(2);
+
+    // A second run: new task keys, the plain source path again.
+    std::vector<std::string> firstKeys;
+    for (int i = 0; i < 3; ++i)
+        firstKeys.push_back(
+            static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data())->TaskKey);
+    RunConversion();
+    EXPECT_EQ(SubKeys(ProductKey).size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
+        EXPECT_NE(record->TaskKey, firstKeys[static_cast<size_t>(i)]);
+        std::string input;
+        EXPECT_TRUE(ReadRegString(record->TaskKey, "inputfilename", input));
+        EXPECT_EQ(input, record->SourcePath);
+    }
+}
+
+TEST_F(MainFormFixture, AnEmptyOutputFolderEndsTheRunSilently)
+{
+    WriteFile(dir / "a.avi", "a");
+    AddFiles({dir / "a.avi", dir / "a.avi"});
+    MainForm->sDirectoryEdit1->SetText("");
+    RunConversion();
+    PumpFor(300);
+    EXPECT_EQ(shell.Calls(), 0);
+    EXPECT_EQ(seams.MessageBoxes, 0);
+    // Nothing was written; the first entry got its key, the second none.
+    EXPECT_TRUE(SubKeys(ProductKey).empty());
+    auto *first = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(0)->Data());
+    auto *second = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(1)->Data());
+    EXPECT_FALSE(first->TaskKey.empty());
+    EXPECT_TRUE(second->TaskKey.empty());
+    EXPECT_TRUE(PumpUntil([&] { return Caption(0) == dir / "a.avi" + " - "; }, 3000)) << Caption(0);
+    EXPECT_EQ(Caption(1), dir / "a.avi");
+}
+
+TEST_F(MainFormFixture, EntriesRemovedDuringARunEndItAtTheEndOfTheList)
+{
+    for (const char *name : {"a.avi", "b.avi", "c.avi"})
+        WriteFile(dir / name, name);
+    MainForm->sDirectoryEdit1->SetText(dir / "out");
+    AddFiles({dir / "a.avi", dir / "b.avi", dir / "c.avi"});
+    MainForm->sButton4Click(nullptr);
+    // While the first file converts, the two behind it go.
+    ASSERT_TRUE(PumpUntil([] { return SubKeys(ProductKey).size() == 1; }, 10000));
+    MainForm->sListView1->Items()->Delete(2);
+    MainForm->sListView1->Items()->Delete(1);
+    ASSERT_TRUE(PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000));
+    EXPECT_EQ(SubKeys(ProductKey).size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return shell.Calls() == 1; }, 10000));
+    EXPECT_TRUE(FileExists(dir / "out\\a.mp4"));
+    EXPECT_FALSE(FileExists(dir / "out\\b.mp4"));
+}
+
+TEST_F(MainFormFixture, NoProfileLeavesTheEntryWithItsKeyAndNothingWritten)
+{
+    WriteFile(dir / "a.avi", "a");
+    MainForm->sDirectoryEdit1->SetText(dir / "out");
+    AddFiles({dir / "a.avi"});
+    MainForm->sComboBox1->SetItemIndex(-1);
+    RunConversion();
+    auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(0)->Data());
+    EXPECT_FALSE(record->TaskKey.empty());
+    EXPECT_TRUE(SubKeys(ProductKey).empty());
+    PumpFor(300);
+    EXPECT_EQ(shell.Calls(), 0);
+}
+
+TEST_F(MainFormFixture, TopicsAndLicenseOpenHelpContextsOneAndSeven)
+{
+    MainForm->opics1Click(nullptr);
+    MainForm->License1Click(nullptr);
+    ASSERT_EQ(seams.HelpCalls.size(), 2u);
+    EXPECT_EQ(seams.HelpCalls[0].File, ".\\qelmo.chm");
+    EXPECT_EQ(seams.HelpCalls[0].Command, HH_HELP_CONTEXT);
+    EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
+    EXPECT_EQ(seams.HelpCalls[1].Command, HH_HELP_CONTEXT);
+    EXPECT_EQ(seams.HelpCalls[1].Data, 7u);
+    // The viewer's other requests go to the same file.
+    HtmlHelpViewer()->DisplayTopic("intro");
+    ASSERT_EQ(seams.HelpCalls.size(), 3u);
+    EXPECT_EQ(seams.HelpCalls[2].File, ".\\qelmo.chm::/intro.htm");
+    EXPECT_EQ(seams.HelpCalls[2].Command, HH_DISPLAY_TOPIC);
+    HtmlHelpViewer()->DisplayTopic("a.html");
+    EXPECT_EQ(seams.HelpCalls[3].File, ".\\qelmo.chm::/a.html");
+
+    // Without HHCtrl.ocx nothing happens.
+    THtmlHelpA entry = HtmlHelpViewer()->HtmlHelpEntry();
+    HtmlHelpViewer()->SetHtmlHelpEntry(nullptr);
+    MainForm->opics1Click(nullptr);
+    EXPECT_EQ(seams.HelpCalls.size(), 4u);
+    HtmlHelpViewer()->SetHtmlHelpEntry(entry);
+    EXPECT_EQ(seams.MessageBoxes, 0);
+}
+
+TEST_F(MainFormFixture, TheAboutBoxShowsOnceAndHidesOnOk)
+{
+    MainForm->Show();
+    MainForm->About1Click(nullptr);
+    MainForm->About1Click(nullptr);
+    PumpFor(50);
+    EXPECT_TRUE(AboutForm->Visible());
+    int boxes = 0;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "TAboutForm", nullptr); w;
+         w = FindWindowExA(nullptr, w, "TAboutForm", nullptr))
+        if (IsWindowVisible(w))
+            ++boxes;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(AboutForm->Caption(), "About converter");
+    EXPECT_EQ(AboutForm->ClientWidth(), 295);
+    EXPECT_EQ(AboutForm->ClientHeight(), 177);
+    EXPECT_EQ(AboutForm->sLabel2->Caption(), "Lumetra Version 2.0");
+    EXPECT_TRUE(MainForm->Enabled()); // modeless: the main form stays usable
+    AboutForm->sButton1Click(AboutForm->sButton1);
+    EXPECT_FALSE(AboutForm->Visible());
+    MainForm->About1Click(nullptr);
+    EXPECT_TRUE(AboutForm->Visible());
+    AboutForm->Hide();
+}

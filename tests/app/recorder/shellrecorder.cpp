@@ -1,0 +1,27 @@
+// Stands in for the shell's folder window in the end-to-end test: the test
+// points the shell's "explorer" at this program, which appends its command
+// line to shellrecorder.log beside itself and ends at once, so that no
+// Explorer window outlives the converter under test.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    std::vector<char> path(32768);
+    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0 || n >= path.size())
+        return 1;
+    std::string log(path.data(), n);
+    log = log.substr(0, log.find_last_of("\\/") + 1) + "shellrecorder.log";
+    HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    std::string line = std::string(GetCommandLineA()) + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+    return 0;
+}
