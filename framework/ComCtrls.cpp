@@ -323,8 +323,11 @@ void TListItems::Assign(TPersistent *Source)
 
 TCustomListView::TCustomListView(TComponent *AOwner)
     : TWinControl(AOwner), columns_(std::make_unique<TListColumns>(this)),
-      items_(std::make_unique<TListItems>(this))
+      items_(std::make_unique<TListItems>(this)), smallLink_(std::make_unique<TChangeLink>()),
+      largeLink_(std::make_unique<TChangeLink>())
 {
+    smallLink_->OnChange = TNotifyEvent(this, &TCustomListView::ImageListChange);
+    largeLink_->OnChange = TNotifyEvent(this, &TCustomListView::ImageListChange);
     controlStyle_ = {csCaptureMouse, csClickEvents, csDoubleClicks, csReflector};
     controlStyle_.Exclude(csCaptureMouse);
     width_ = 250;
@@ -342,6 +345,8 @@ TCustomListView::~TCustomListView()
         DestroyHandle();
     items_.reset();
     columns_.reset();
+    SetSmallImages(nullptr);
+    SetLargeImages(nullptr);
 }
 
 void TCustomListView::CreateParams(TCreateParams &Params)
@@ -398,8 +403,7 @@ void TCustomListView::CreateWnd()
     TWinControl::CreateWnd();
     SetExtendedStyles();
     ApplyColors();
-    if (smallImages_)
-        SendMessageA(WindowHandle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
+    ApplyImageLists();
     filling_ = true;
     try {
         UpdateColumns();
@@ -727,11 +731,63 @@ void TCustomListView::SetBorderStyle(TBorderStyle Value)
     RecreateWnd();
 }
 
-void TCustomListView::SetSmallImagesHandle(HIMAGELIST Value)
+void TCustomListView::ApplyImageLists()
 {
+    if (!HandleAllocated())
+        return;
+    SendMessageA(WindowHandle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                 reinterpret_cast<LPARAM>(smallImages_ ? smallImages_->Handle() : nullptr));
+    SendMessageA(WindowHandle(), LVM_SETIMAGELIST, LVSIL_NORMAL,
+                 reinterpret_cast<LPARAM>(largeImages_ ? largeImages_->Handle() : nullptr));
+}
+
+void TCustomListView::ImageListChange(TObject *) { ApplyImageLists(); }
+
+void TCustomListView::SetSmallImages(TCustomImageList *Value)
+{
+    if (smallImages_ == Value)
+        return;
+    if (smallImages_) {
+        smallImages_->UnRegisterChanges(smallLink_.get());
+        RemoveFreeNotification(smallImages_);
+    }
     smallImages_ = Value;
-    if (HandleAllocated())
-        SendMessageA(WindowHandle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(Value));
+    if (Value) {
+        Value->RegisterChanges(smallLink_.get());
+        FreeNotification(Value);
+    }
+    ApplyImageLists();
+}
+
+void TCustomListView::SetLargeImages(TCustomImageList *Value)
+{
+    if (largeImages_ == Value)
+        return;
+    if (largeImages_) {
+        largeImages_->UnRegisterChanges(largeLink_.get());
+        RemoveFreeNotification(largeImages_);
+    }
+    largeImages_ = Value;
+    if (Value) {
+        Value->RegisterChanges(largeLink_.get());
+        FreeNotification(Value);
+    }
+    ApplyImageLists();
+}
+
+void TCustomListView::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == smallImages_) {
+        smallImages_ = nullptr;
+        ApplyImageLists();
+    }
+    if (AComponent == largeImages_) {
+        largeImages_ = nullptr;
+        ApplyImageLists();
+    }
 }
 
 HWND TCustomListView::HeaderHandle() const
@@ -849,6 +905,8 @@ const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinCon
     .Object("Columns", &TCustomListView::Columns, &TCustomListView::SetColumns)
     .Bool("GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines, false)
     .Bool("HideSelection", &TCustomListView::HideSelection, &TCustomListView::SetHideSelection, true)
+    .Object("LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages)
+    .Object("SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages)
     .Bool("MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect, false)
     .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
     .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "Controls.h"
+#include "ImgList.h"
 #include "StdCtrls.h"
 
 class TCustomListView;
@@ -210,10 +211,12 @@ public:
     void SetCheckboxes(bool Value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value);
-    // The native image list shown beside the items in report and small-icon
-    // style (not owned; 0 for none).
-    HIMAGELIST SmallImagesHandle() const { return smallImages_; }
-    void SetSmallImagesHandle(HIMAGELIST Value);
+    // The images beside the items in report, list and small-icon style, and
+    // in icon style (not owned).
+    TCustomImageList *SmallImages() const { return smallImages_; }
+    void SetSmallImages(TCustomImageList *Value);
+    TCustomImageList *LargeImages() const { return largeImages_; }
+    void SetLargeImages(TCustomImageList *Value);
     HWND HeaderHandle() const;
     // The item at a client position (nullptr when none).
     TListItem *GetItemAt(int X, int Y) const;
@@ -246,6 +249,9 @@ protected:
     void SetExtendedStyles();
     void ApplyColors();
     virtual void Delete(TListItem *Item);
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+    void ImageListChange(TObject *Sender);
+    void ApplyImageLists();
 
 private:
     std::unique_ptr<TListColumns> columns_;
@@ -259,7 +265,10 @@ private:
     bool showColumnHeaders_ = true;
     bool checkboxes_ = false;
     TBorderStyle borderStyle_ = bsSingle;
-    HIMAGELIST smallImages_ = nullptr;
+    TCustomImageList *smallImages_ = nullptr;
+    TCustomImageList *largeImages_ = nullptr;
+    std::unique_ptr<TChangeLink> smallLink_;
+    std::unique_ptr<TChangeLink> largeLink_;
     bool autoSizing_ = false;
     bool filling_ = false;
 };

@@ -133,6 +133,29 @@ TControl *FindDragTarget(const TPoint &Pos, bool AllowDisabled)
 
 bool NewStyleControls() { return true; }
 
+// ---- TMouse -------------------------------------------------------------------------------------
+
+TPoint TMouse::CursorPos() const
+{
+    POINT p{0, 0};
+    GetCursorPos(&p);
+    return p;
+}
+
+void TMouse::SetCursorPos(const TPoint &Value) { ::SetCursorPos(Value.X, Value.Y); }
+
+int TMouse::WheelScrollLines() const
+{
+    UINT lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return static_cast<int>(lines);
+}
+
+namespace {
+TMouse theMouse;
+}
+TMouse *Mouse = &theMouse;
+
 // ---- Shift states ----------------------------------------------------------------
 
 TShiftState KeysToShiftState(WORD Keys)

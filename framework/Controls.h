@@ -674,6 +674,20 @@ private:
     std::unique_ptr<TControlCanvas> canvas_;
 };
 
+// ---- The mouse ----------------------------------------------------------------------------------
+
+class TMouse {
+public:
+    // The pointer's screen position.
+    TPoint CursorPos() const;
+    void SetCursorPos(const TPoint &Value);
+    // The window holding the mouse capture.
+    HWND Capture() const { return GetCapture(); }
+    bool MousePresent() const { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+    int WheelScrollLines() const;
+};
+extern TMouse *Mouse;
+
 // ---- Finding controls -----------------------------------------------------------------------
 
 // The framework control that owns a window (nullptr for a foreign window).

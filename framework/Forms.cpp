@@ -1756,6 +1756,33 @@ void TScreen::ResetFonts()
     hintFont_->SetColor(clInfoText);
 }
 
+namespace {
+int CALLBACK AddFontFamily(const LOGFONTA *Font, const TEXTMETRICA *, DWORD, LPARAM Data)
+{
+    auto *list = reinterpret_cast<TStringList *>(Data);
+    // Vertical variants ("@Font") are not families of their own.
+    if (Font->lfFaceName[0] != '@')
+        list->Add(Font->lfFaceName);
+    return 1;
+}
+} // namespace
+
+TStrings *TScreen::Fonts()
+{
+    if (!fonts_) {
+        auto list = std::make_unique<TStringList>();
+        list->SetSorted(true);
+        list->SetDuplicates(dupIgnore);
+        HDC dc = GetDC(nullptr);
+        LOGFONTA lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExA(dc, &lf, AddFontFamily, reinterpret_cast<LPARAM>(list.get()), 0);
+        ReleaseDC(nullptr, dc);
+        fonts_ = std::move(list);
+    }
+    return fonts_.get();
+}
+
 TCustomForm *TScreen::Forms(int Index) const
 {
     if (Index < 0 || Index >= FormCount())

@@ -434,6 +434,8 @@ public:
     TCustomForm *ActiveForm() const { return activeForm_; }
     TCustomForm *ActiveCustomForm() const { return activeForm_; }
     TWinControl *ActiveControl() const { return activeControl_; }
+    // The installed font families, sorted (read on first use).
+    TStrings *Fonts();
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);
     HCURSOR Cursors(TCursor Index);
@@ -471,6 +473,7 @@ private:
     TCustomForm *activeForm_ = nullptr;
     TWinControl *activeControl_ = nullptr;
     TCursor cursor_ = crDefault;
+    std::unique_ptr<TStringList> fonts_;
     std::vector<std::pair<TCursor, HCURSOR>> cursors_;
     std::unique_ptr<TFont> menuFont_;
     std::unique_ptr<TFont> hintFont_;

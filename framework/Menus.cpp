@@ -649,6 +649,25 @@ void TMenu::SetOwnerDraw(bool Value)
     items_->MenuChanged(true);
 }
 
+void TMenu::SetImages(TCustomImageList *Value)
+{
+    if (images_ == Value)
+        return;
+    if (images_)
+        RemoveFreeNotification(images_);
+    images_ = Value;
+    if (Value)
+        FreeNotification(Value);
+    items_->MenuChanged(true);
+}
+
+void TMenu::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == images_)
+        images_ = nullptr;
+}
+
 TMenuItem *TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const
 {
     std::vector<TMenuItem *> stack{items_};
@@ -801,6 +820,7 @@ const auto registeredMenuItem = RegisterClassInfo<TMenuItem, TComponent>("TMenuI
     .Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
 
 const auto registeredMenu = RegisterClassInfo<TMenu, TComponent>("TMenu")
+    .Object("Images", &TMenu::Images, &TMenu::SetImages)
     .Bool("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false);
 
 const auto registeredMainMenu = RegisterClassInfo<TMainMenu, TMenu>("TMainMenu")

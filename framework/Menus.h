@@ -11,6 +11,7 @@
 #include <vector>
 #include "Classes.h"
 #include "Graphics.h"
+#include "ImgList.h"
 #include "Controls.h"
 #include "Messages.h"
 
@@ -165,6 +166,9 @@ public:
     void SetWindowHandle(HWND Value);
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool Value);
+    // The images the items' ImageIndex refer to (not owned).
+    TCustomImageList *Images() const { return images_; }
+    void SetImages(TCustomImageList *Value);
 
     TMenuItem *FindItem(UINT_PTR Value, TFindItemKind Kind) const;
     // Runs the OnClick of the item with this command; False when none has it.
@@ -181,9 +185,11 @@ protected:
     // Main menus make a menu bar, popup menus a popup menu.
     virtual bool IsPopup() const { return true; }
     virtual void Changed(TMenuItem *Item);
+    void Notification(TComponent *AComponent, TOperation Operation) override;
 
 private:
     TMenuItem *items_;
+    TCustomImageList *images_ = nullptr;
     HWND windowHandle_ = nullptr;
     bool ownerDraw_ = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Forms.h"
 #include "GuiTest.h"
+#include "Menus.h"
 
 namespace {
 
@@ -265,6 +266,66 @@ TEST(FormsTest, ScreenKnowsTheFormsAndTheActiveForm)
     EXPECT_NE(Screen->ActiveForm(), form);
     EXPECT_GT(Screen->Width(), 0);
     EXPECT_FALSE(Screen->MenuFont()->Name().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormsTest, MDIChildrenLiveInTheMainFormsClientWindow)
+{
+    PrivateApplication app;
+    TForm *main = nullptr;
+    Application->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(50, 50, 500, 400);
+    main->SetPosition(poDesigned);
+    main->Show();
+    ASSERT_NE(main->ClientHandle(), nullptr);
+    char name[64] = {};
+    GetClassNameA(main->ClientHandle(), name, sizeof(name));
+    EXPECT_STREQ(name, "MDIClient");
+    TForm *child = new TForm(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 150);
+    child->Show();
+    EXPECT_EQ(GetParent(child->Handle()), main->ClientHandle());
+    EXPECT_EQ(main->MDIChildCount(), 1);
+    EXPECT_EQ(main->MDIChildren(0), child);
+    EXPECT_EQ(main->ActiveMDIChild(), child);
+    // The client window fills the main form's client area.
+    RECT client, mdi;
+    GetClientRect(main->Handle(), &client);
+    GetWindowRect(main->ClientHandle(), &mdi);
+    EXPECT_EQ(mdi.right - mdi.left, client.right);
+    // Closing an MDI child minimizes it.
+    child->Close();
+    EXPECT_TRUE(IsIconic(child->Handle()));
+}
+
+TEST(FormsTest, TheContextMenuKeyShowsTheControlsPopupMenu)
+{
+    struct Events : TObject {
+        void Popup(TObject *) { ++popups; }
+        int popups = 0;
+    } events;
+    TForm *form = new TForm(Application, 0);
+    form->SetBounds(100, 100, 300, 200);
+    TPopupMenu *popup = new TPopupMenu(form);
+    popup->OnPopup = TNotifyEvent(&events, &Events::Popup);
+    TMenuItem *item = new TMenuItem(form);
+    item->SetCaption("Add folder");
+    popup->Items()->Add(item);
+    form->SetPopupMenu(popup);
+    form->Show();
+    SetTimer(PopupListWindow(), 78, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(PopupListWindow(), id);
+        EndMenu();
+    });
+    SendMessageA(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->Handle()), MAKELPARAM(150, 150));
+    EXPECT_EQ(events.popups, 1);
+    EXPECT_EQ(popup->PopupComponent(), form);
+    delete form;
 }
 
 } // namespace
