@@ -313,6 +313,7 @@ void TControl::Dispatch(TMessage &Message)
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_HITTEST: CMHitTest(Message); break;
     case CM_HINTSHOW: CMHintShow(Message); break;
+    case CM_MOUSEWHEEL: CMMouseWheel(Message); break;
     default: DefaultHandler(Message); break;
     }
 }
@@ -691,6 +692,7 @@ void TControl::WMLButtonDown(TMessage &Message)
 {
     if (Application)
         Application->CancelHint();
+    SendCancelMode(this);
     DefaultHandler(Message);
     if (controlStyle_.Contains(csCaptureMouse))
         SetMouseCapture(true);
@@ -866,6 +868,34 @@ void TControl::CMMouseLeave(TMessage &Message)
 void TControl::CMHitTest(TMessage &Message) { Message.Result = HTCLIENT; }
 
 void TControl::CMHintShow(TMessage &Message) { Message.Result = 0; }
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    bool handled = false;
+    OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
+void TControl::CMMouseWheel(TMessage &Message)
+{
+    // WParam: keys and delta as WM_MOUSEWHEEL has them; LParam: screen point.
+    const TShiftState shift = KeysToShiftState(LOWORD(Message.WParam));
+    const int delta = static_cast<short>(HIWORD(Message.WParam));
+    if (DoMouseWheel(shift, delta, TPoint(Message.XPos(), Message.YPos()))) {
+        Message.Result = 1;
+        return;
+    }
+    if (parent_)
+        Message.Result = parent_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+void TControl::SendCancelMode(TControl *Sender)
+{
+    for (TControl *c = this; c; c = c->parent_)
+        if (auto *form = dynamic_cast<TCustomForm *>(c))
+            if (TWinControl *focused = form->ActiveControl(); focused && focused != Sender)
+                focused->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
 
 // -- painting
 
@@ -2307,15 +2337,9 @@ void TWinControl::WMMouseLeave(TMessage &Message)
 
 void TWinControl::WMMouseWheel(TMessage &Message)
 {
-    bool handled = false;
-    const TShiftState shift = KeysToShiftState(LOWORD(Message.WParam));
-    OnMouseWheel(this, shift, static_cast<short>(HIWORD(Message.WParam)),
-                 TPoint(Message.XPos(), Message.YPos()), handled);
-    if (handled) {
-        Message.Result = 1;
-        return;
-    }
-    DefaultHandler(Message);
+    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    if (Message.Result == 0)
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMNCDestroy(TMessage &Message)
@@ -2609,6 +2633,7 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Event("OnMouseLeave", &TControl::OnMouseLeave)
     .Event("OnMouseMove", &TControl::OnMouseMove)
     .Event("OnMouseUp", &TControl::OnMouseUp)
+    .Event("OnMouseWheel", &TControl::OnMouseWheel)
     .Event("OnResize", &TControl::OnResize)
     .Event("OnCanResize", &TControl::OnCanResize)
     .Event("OnConstrainedResize", &TControl::OnConstrainedResize);
@@ -2624,8 +2649,7 @@ const auto registeredWinControl = RegisterClassInfo<TWinControl, TControl>("TWin
     .Event("OnExit", &TWinControl::OnExit)
     .Event("OnKeyDown", &TWinControl::OnKeyDown)
     .Event("OnKeyPress", &TWinControl::OnKeyPress)
-    .Event("OnKeyUp", &TWinControl::OnKeyUp)
-    .Event("OnMouseWheel", &TWinControl::OnMouseWheel);
+    .Event("OnKeyUp", &TWinControl::OnKeyUp);
 
 const auto registeredGraphicControl = RegisterClassInfo<TGraphicControl, TControl>("TGraphicControl");
 const auto registeredCustomControl = RegisterClassInfo<TCustomControl, TWinControl>("TCustomControl");

@@ -355,6 +355,13 @@ public:
     virtual void CMMouseLeave(TMessage &Message);
     virtual void CMHitTest(TMessage &Message);
     virtual void CMHintShow(TMessage &Message);
+    virtual void CMMouseWheel(TMessage &Message);
+    // Tells the focused control of each form up the chain that Sender takes
+    // the mouse (CM_CANCELMODE), so drop-downs and the like close.
+    void SendCancelMode(TControl *Sender);
+    // OnMouseWheel; true when handled.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    TMouseWheelEvent OnMouseWheel;
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
@@ -524,7 +531,6 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
-    TMouseWheelEvent OnMouseWheel;
 
     // -- message handlers
     virtual void WMPaint(TMessage &Message);

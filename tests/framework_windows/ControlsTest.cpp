@@ -430,3 +430,45 @@ TEST_F(ControlsTest, FocusMovesWithEnterExitAndTheFocusChangedBroadcast)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, APressOnAnotherControlSendsCancelModeToTheFocusedOne)
+{
+    auto *a = new TProbeControl(form);
+    a->SetParent(form);
+    a->SetTabStop(true);
+    auto *b = new TProbeControl(form);
+    b->SetParent(form);
+    b->SetBounds(100, 100, 50, 50);
+    form->Show();
+    ActivateWindow(form->Handle());
+    a->SetFocus();
+    PumpFor(10);
+    a->seen.clear();
+    MouseClick(b, 10, 10);
+    EXPECT_TRUE(a->Saw(CM_CANCELMODE));
+}
+
+TEST_F(ControlsTest, MouseWheelReachesOnMouseWheelUpTheParentChain)
+{
+    struct Wheel : TObject {
+        void OnWheel(TObject *Sender, TShiftState, int Delta, TPoint, bool &Handled)
+        {
+            delta = Delta;
+            sender = Sender;
+            Handled = true;
+        }
+        int delta = 0;
+        TObject *sender = nullptr;
+    } wheel;
+    auto *probe = new TProbeControl(form);
+    probe->SetParent(form);
+    form->OnMouseWheel = TMouseWheelEvent(&wheel, &Wheel::OnWheel);
+    SendMessageA(probe->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(60, 60));
+    EXPECT_EQ(wheel.delta, -120);
+    EXPECT_EQ(wheel.sender, form);
+    EXPECT_TRUE(probe->Saw(CM_MOUSEWHEEL));
+}
+
+} // namespace
