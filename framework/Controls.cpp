@@ -256,6 +256,8 @@ TControl::TControl(TComponent *AOwner)
 
 TControl::~TControl()
 {
+    SetComponentStateItem(csDestroying, true);
+    WindowProc = TWndMethod(this, &TControl::WndProc);
     if (Application)
         Application->ControlDestroyed(this);
     if (mouseControl == this)
@@ -971,6 +973,10 @@ TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner), brush_(std::mak
 
 TWinControl::~TWinControl()
 {
+    // From here on messages reach only this level's handlers: the derived
+    // parts and any handler installed in WindowProc may be gone already.
+    SetComponentStateItem(csDestroying, true);
+    WindowProc = TWndMethod(static_cast<TControl *>(this), &TControl::WndProc);
     if (TCustomForm *form = ::GetParentForm(this); form && form != this)
         form->ControlRemoving(this);
     // Children first: each takes its window with it.
@@ -1386,7 +1392,9 @@ void TWinControl::RemoveControl(TControl *AControl)
     auto it = std::find(controls_.begin(), controls_.end(), AControl);
     if (it == controls_.end())
         return;
-    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+    const bool destroying = ComponentState().Contains(csDestroying);
+    if (!destroying)
+        Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     if (TCustomForm *form = ::GetParentForm(this))
         form->ControlRemoving(AControl);
     if (auto *w = dynamic_cast<TWinControl *>(AControl)) {
@@ -1402,6 +1410,8 @@ void TWinControl::RemoveControl(TControl *AControl)
     AControl->parent_ = nullptr;
     if (mouseControl == AControl)
         mouseControl = nullptr;
+    if (destroying)
+        return;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     if (AControl->Align() != alNone)
         Realign();

@@ -941,6 +941,13 @@ void TCustomForm::CMShowingChanged(TMessage &)
         formState_.Exclude(fsShowing);
         if (!recreating)
             PlaceOnFirstShow();
+        // The main form stands for the program on the taskbar (the hidden
+        // application window that owns every form has no button there).
+        if (!Parent() && formStyle_ != fsMDIChild && Application && Application->MainForm() == this) {
+            const LONG_PTR ex = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+            if (!(ex & WS_EX_APPWINDOW))
+                SetWindowLongPtrA(handle_, GWL_EXSTYLE, ex | WS_EX_APPWINDOW);
+        }
         int command = SW_SHOWNORMAL;
         if (windowState_ == wsMaximized)
             command = SW_SHOWMAXIMIZED;

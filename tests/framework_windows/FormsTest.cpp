@@ -88,6 +88,9 @@ TEST(FormsTest, ClosingTheMainFormEndsRunWhileClosingAnotherFormHidesIt)
     Application->Run();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(mainEvents.shows, 1);
+    // The main form has the taskbar button; the others do not.
+    EXPECT_TRUE(GetWindowLongPtrA(main->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrA(other->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(otherEvents.closes, 1);
     EXPECT_EQ(otherEvents.hides, 1);
     EXPECT_FALSE(other->Visible());
