@@ -6,7 +6,7 @@
 
 #include "Classes.h"
 #include "Mainform.h"
-#include <shellapi.h>
+#include "Dialogs.h"
 #include "SysUtils.h"
 
 const char ProductKey[] = "Software\\Zelkore\\Tapirel";
@@ -100,13 +100,14 @@ String NewGuidString()
     }
 }
 
-String NewTaskKey()
+String TaskKeyPath(const String &Uuid)
 {
-    String guid = NewGuidString();
-    if (guid.empty())
+    if (Uuid.empty())
         throw Exception("No task key could be made");
-    return String(ProductKey) + "\\" + guid;
+    return String(ProductKey) + "\\" + Uuid;
 }
+
+String NewTaskKey() { return TaskKeyPath(NewGuidString()); }
 
 std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &OutputPath,
                                    const CEncodingProfile &Profile)
@@ -245,7 +246,7 @@ void ConvertOneFile(int Index)
             RegWriteString(key, value.Name, value.Text);
     }
     RunHiddenAndWait(GetProgramFolder() + "converter.exe", String());
-    ShellExecuteA(nullptr, "open", job.Folder.c_str(), nullptr, job.Folder.c_str(), SW_SHOW);
+    CallShellExecute(nullptr, "open", job.Folder, String(), job.Folder, SW_SHOW);
 }
 
 int ConvertAllThread(void *)

@@ -59,9 +59,12 @@ String OutputFileName(const String &Folder, const String &SourcePath, const Stri
 String GetProgramFolder();
 // A new UUID in its 36-character text form; empty when none could be made.
 String NewGuidString();
-// The registry path of a new task key: the product key, "\" and a new UUID.
-// Raises when no UUID could be made, so that nothing is ever written into the
+// The registry path of the task key named Uuid: the product key, "\" and
+// Uuid. Raises for an empty Uuid, so that nothing is ever written into the
 // product key itself.
+String TaskKeyPath(const String &Uuid);
+// The path of a new task key (TaskKeyPath of a new UUID); raises when no
+// UUID could be made.
 String NewTaskKey();
 
 // ---- The task ------------------------------------------------------------------

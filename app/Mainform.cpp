@@ -102,6 +102,13 @@ void TMainForm::AddSourceFile(const String &Path)
 
 void TMainForm::AddFiles1Click(TObject *)
 {
+    // The dialog empties its list each time it opens: a cancelled dialog adds
+    // nothing. It leaves the current folder alone, which the relative help
+    // file name depends on.
+    sOpenDialog1->Execute();
+    TStrings *files = sOpenDialog1->Files();
+    for (int i = 0; i < files->Count(); ++i)
+        AddSourceFile(files->Strings(i));
 }
 
 void TMainForm::sButton1Click(TObject *Sender) { AddFiles1Click(Sender); }
@@ -110,6 +117,22 @@ void TMainForm::Addfiles2Click(TObject *Sender) { AddFiles1Click(Sender); }
 
 void TMainForm::AddDirectory1Click(TObject *)
 {
+    if (!sPathDialog2->Execute())
+        return;
+    // Every file directly in the chosen folder, in name order.
+    const String folder = IncludeTrailingPathDelimiter(sPathDialog2->Path);
+    TStringList names;
+    TSearchRec found;
+    if (FindFirst(folder + "*", faReadOnly | faArchive, found) == 0) {
+        do {
+            if (!(found.Attr & faDirectory))
+                names.Add(found.Name);
+        } while (FindNext(found) == 0);
+        FindClose(found);
+    }
+    names.Sort();
+    for (int i = 0; i < names.Count(); ++i)
+        AddSourceFile(folder + names.Strings(i));
 }
 
 void TMainForm::sButton2Click(TObject *) { sListView1->DeleteSelected(); }
@@ -233,6 +256,9 @@ static const auto RegisteredMainForm =
         .Field("addPopupMenu", &TMainForm::addPopupMenu)
         .Field("AddDirectory1", &TMainForm::AddDirectory1)
         .Field("AddFiles1", &TMainForm::AddFiles1)
+        .Field("sOpenDialog1", &TMainForm::sOpenDialog1)
+        .Field("sPathDialog2", &TMainForm::sPathDialog2)
+        .Field("sPathDialog1", &TMainForm::sPathDialog1)
         .Field("sHintManager1", &TMainForm::sHintManager1)
         .Method("FormCreate", &TMainForm::FormCreate)
         .Method("FormShow", &TMainForm::FormShow)

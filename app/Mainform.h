@@ -10,6 +10,7 @@
 #include "Menus.h"
 #include "sButton.h"
 #include "sComboBox.h"
+#include "sDialogs.h"
 #include "sHintManager.h"
 #include "sLabel.h"
 #include "sListView.h"
@@ -64,6 +65,9 @@ public:
     TPopupMenu *addPopupMenu = nullptr;
     TMenuItem *AddDirectory1 = nullptr;
     TMenuItem *AddFiles1 = nullptr;
+    TsOpenDialog *sOpenDialog1 = nullptr;
+    TsPathDialog *sPathDialog2 = nullptr;
+    TsPathDialog *sPathDialog1 = nullptr;
     TsHintManager *sHintManager1 = nullptr;
 
     // Handlers, wired by the form description.

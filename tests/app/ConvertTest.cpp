@@ -102,6 +102,9 @@ TEST(TaskProtocol, TaskKeysAreNewLowerCaseUuidsUnderTheProductKey)
                         !std::isupper(static_cast<unsigned char>(a[i])))
                 << a;
     }
+    // Without a UUID there is no task key: never the product key itself.
+    EXPECT_THROW(TaskKeyPath(""), Exception);
+    EXPECT_EQ(TaskKeyPath("x"), "Software\\Zelkore\\Tapirel\\x");
     String key = NewTaskKey();
     EXPECT_EQ(key.rfind("Software\\Zelkore\\Tapirel\\", 0), 0u);
     EXPECT_EQ(key.size(), std::string("Software\\Zelkore\\Tapirel\\").size() + 36);

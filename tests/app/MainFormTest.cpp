@@ -74,8 +74,8 @@ protected:
 
     void AddFiles(const std::vector<std::string> &paths)
     {
-        for (const std::string &path : paths)
-            MainForm->AddSourceFile(path);
+        seams.OpenDialogFiles = paths;
+        MainForm->sButton1Click(MainForm->sButton1);
     }
     std::string Caption(int index)
     {
@@ -92,7 +92,6 @@ protected:
     }
 
     ProductKeySandbox sandbox;
-    ShellRedirect shell;
     ScratchFolder dir;
     TestSeams seams;
 };
@@ -238,8 +237,30 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
     AddFiles({dir / "clip.avi", dir / "clip", dir / "my.clip.avi"});
     MainForm->sComboBox1->SetItemIndex(2); // mp3
 
+    // Each time the folder is opened, the files so far are converted: the
+    // encoder runs one after the other, the folder opens after each.
+    std::vector<int> completedAtOpen;
+    seams.OnShellExecute = [&] {
+        int completed = 0;
+        for (const std::string &task : SubKeys(ProductKey)) {
+            DWORD done = 0;
+            if (ReadRegDword(std::string(ProductKey) + "\\" + task, "completed", done) && done == 1)
+                ++completed;
+        }
+        completedAtOpen.push_back(completed);
+    };
+
     RunConversion();
-    EXPECT_TRUE(PumpUntil([&] { return shell.Calls() == 3; }, 10000)) << shell.Calls();
+    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(seams.ShellCalls.size(), 3u);
+    for (const TestSeams::ShellCall &call : seams.ShellCalls) {
+        EXPECT_EQ(call.Owner, nullptr);
+        EXPECT_EQ(call.Verb, "open");
+        EXPECT_EQ(call.File, out + "\\");
+        EXPECT_EQ(call.Directory, out + "\\");
+        EXPECT_EQ(call.Parameters, "");
+        EXPECT_EQ(call.Show, SW_SHOW);
+    }
 
     const char *outputs[] = {"clip.mp3", "clip.mp3", "my.clip.mp3"};
     for (int i = 0; i < 3; ++i) {
@@ -283,8 +304,7 @@ TEST_F(MainFormFixture, AnEmptyOutputFolderEndsTheRunSilently)
     AddFiles({dir / "a.avi", dir / "a.avi"});
     MainForm->sDirectoryEdit1->SetText("");
     RunConversion();
-    PumpFor(300);
-    EXPECT_EQ(shell.Calls(), 0);
+    EXPECT_TRUE(seams.ShellCalls.empty());
     EXPECT_EQ(seams.MessageBoxes, 0);
     // Nothing was written; the first entry got its key, the second none.
     EXPECT_TRUE(SubKeys(ProductKey).empty());
@@ -309,7 +329,7 @@ TEST_F(MainFormFixture, EntriesRemovedDuringARunEndItAtTheEndOfTheList)
     MainForm->sListView1->Items()->Delete(1);
     ASSERT_TRUE(PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000));
     EXPECT_EQ(SubKeys(ProductKey).size(), 1u);
-    EXPECT_TRUE(PumpUntil([&] { return shell.Calls() == 1; }, 10000));
+    EXPECT_EQ(seams.ShellCalls.size(), 1u);
     EXPECT_TRUE(FileExists(dir / "out\\a.mp4"));
     EXPECT_FALSE(FileExists(dir / "out\\b.mp4"));
 }
@@ -324,8 +344,7 @@ TEST_F(MainFormFixture, NoProfileLeavesTheEntryWithItsKeyAndNothingWritten)
     auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(0)->Data());
     EXPECT_FALSE(record->TaskKey.empty());
     EXPECT_TRUE(SubKeys(ProductKey).empty());
-    PumpFor(300);
-    EXPECT_EQ(shell.Calls(), 0);
+    EXPECT_TRUE(seams.ShellCalls.empty());
 }
 
 TEST_F(MainFormFixture, TopicsAndLicenseOpenHelpContextsOneAndSeven)
@@ -378,4 +397,40 @@ TEST_F(MainFormFixture, TheAboutBoxShowsOnceAndHidesOnOk)
     MainForm->About1Click(nullptr);
     EXPECT_TRUE(AboutForm->Visible());
     AboutForm->Hide();
+}
+
+TEST_F(MainFormFixture, TheDialogsKeepTheCurrentFolderThatTheHelpFileNameNeeds)
+{
+    char before[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof(before), before);
+    WriteFile(dir / "a.avi", "a");
+    AddFiles({dir / "a.avi"});
+    EXPECT_TRUE(seams.OpenDialogFlags & OFN_ALLOWMULTISELECT);
+    EXPECT_TRUE(seams.OpenDialogFlags & OFN_NOCHANGEDIR);
+    EXPECT_TRUE(seams.OpenDialogFlags & OFN_ENABLESIZING);
+    // "Add folder" twice: the second time starts at the first choice.
+    ASSERT_TRUE(CreateDirectoryA((dir / "videos").c_str(), nullptr));
+    seams.ChosenFolder = dir / "videos";
+    MainForm->AddDirectory1Click(nullptr);
+    MainForm->AddDirectory1Click(nullptr);
+    char after[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof(after), after);
+    EXPECT_STREQ(after, before);
+}
+
+TEST_F(MainFormFixture, AddFolderAddsTheFilesDirectlyInIt)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir / "videos").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((dir / "videos\\sub").c_str(), nullptr));
+    WriteFile(dir / "videos\\b.avi", "b");
+    WriteFile(dir / "videos\\a.mpg", "a");
+    WriteFile(dir / "videos\\sub\\c.avi", "c");
+    seams.ChosenFolder = dir / "videos";
+    MainForm->AddDirectory1Click(nullptr);
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 2);
+    EXPECT_EQ(Caption(0), dir / "videos\\a.mpg");
+    EXPECT_EQ(Caption(1), dir / "videos\\b.avi");
+    seams.ChosenFolder.clear(); // cancelled
+    MainForm->AddDirectory1Click(nullptr);
+    EXPECT_EQ(MainForm->sListView1->Items()->Count(), 2);
 }

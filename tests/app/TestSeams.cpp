@@ -1,10 +1,53 @@
 #include "TestSeams.h"
 
+#include <cstring>
+
+#include "Dialogs.h"
 #include "Forms.h"
 #include "HelpIntfs.h"
 
+namespace {
+// Writes the dialog's answer as GetOpenFileNameA does: one full path, or the
+// folder followed by the names, each ended by a zero, and a final zero.
+bool FillFileNames(OPENFILENAMEA *Ofn, const std::vector<std::string> &Files)
+{
+    std::string text;
+    if (Files.size() == 1) {
+        text = Files[0];
+        text.push_back('\0');
+    } else {
+        const std::string &first = Files[0];
+        text = first.substr(0, first.find_last_of('\\'));
+        text.push_back('\0');
+        for (const std::string &f : Files) {
+            text += f.substr(f.find_last_of('\\') + 1);
+            text.push_back('\0');
+        }
+    }
+    text.push_back('\0');
+    if (!Ofn->lpstrFile || text.size() > Ofn->nMaxFile)
+        return false;
+    std::memcpy(Ofn->lpstrFile, text.data(), text.size());
+    return true;
+}
+} // namespace
+
+namespace {
+// The program's own seams, put back by Remove.
+TMessageBoxHook SavedMessageBox;
+std::function<HWND(HWND, const char *, UINT, DWORD_PTR)> SavedHtmlHelp;
+TGetFileNameHook SavedOpenFileName;
+TSelectDirectoryHook SavedSelectDirectory;
+TShellExecuteHook SavedShellExecute;
+} // namespace
+
 void TestSeams::Install()
 {
+    SavedMessageBox = MessageBoxHook;
+    SavedHtmlHelp = HtmlHelpHook;
+    SavedOpenFileName = GetOpenFileNameHook;
+    SavedSelectDirectory = SelectDirectoryHook;
+    SavedShellExecute = ShellExecuteHook;
     MessageBoxHook = [this](HWND, const String &, const String &, UINT) {
         ++MessageBoxes;
         return IDOK;
@@ -13,10 +56,38 @@ void TestSeams::Install()
         HelpCalls.push_back({File ? File : "", Command, Data});
         return nullptr;
     };
+    GetOpenFileNameHook = [this](OPENFILENAMEA *Ofn) -> BOOL {
+        OpenDialogFlags = Ofn->Flags;
+        // The platform's dialog moves the current folder unless told not to.
+        if (!(Ofn->Flags & OFN_NOCHANGEDIR) && !OpenDialogFiles.empty()) {
+            const std::string &f = OpenDialogFiles[0];
+            SetCurrentDirectoryA(f.substr(0, f.find_last_of('\\')).c_str());
+        }
+        if (OpenDialogCancels || OpenDialogFiles.empty())
+            return FALSE;
+        return FillFileNames(Ofn, OpenDialogFiles) ? TRUE : FALSE;
+    };
+    SelectDirectoryHook = [this](HWND, const String &, const String &, String &Directory) {
+        if (ChosenFolder.empty())
+            return false;
+        Directory = ChosenFolder;
+        return true;
+    };
+    ShellExecuteHook = [this](HWND Wnd, const String &Operation, const String &File,
+                              const String &Parameters, const String &Directory,
+                              int ShowCmd) -> HINSTANCE {
+        if (OnShellExecute)
+            OnShellExecute();
+        ShellCalls.push_back({Wnd, Operation, File, Parameters, Directory, ShowCmd});
+        return reinterpret_cast<HINSTANCE>(33);
+    };
 }
 
 void TestSeams::Remove()
 {
-    MessageBoxHook = nullptr;
-    HtmlHelpHook = nullptr;
+    MessageBoxHook = SavedMessageBox;
+    HtmlHelpHook = SavedHtmlHelp;
+    GetOpenFileNameHook = SavedOpenFileName;
+    SelectDirectoryHook = SavedSelectDirectory;
+    ShellExecuteHook = SavedShellExecute;
 }
