@@ -507,7 +507,6 @@ void TControl::AdjustSize()
 
 void TControl::ConstraintsChanged(TObject *)
 {
-    SetBounds(left_, top_, width_, height_ == 0 ? 0 : height_);
     int w = width_, h = height_;
     DoConstrainedResize(w, h);
     if (w != width_ || h != height_)

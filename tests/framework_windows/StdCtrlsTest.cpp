@@ -8,6 +8,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "GuiTest.h"
+#include "PngSave.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -440,6 +441,80 @@ TEST_F(StdCtrlsTest, OwnerDrawnMenuItemsAreMeasuredAndDrawnThroughTheirEvents)
     popup->Popup(100, 100);
     EXPECT_GT(painter.measured, 0);
     EXPECT_GT(painter.drawn, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StdCtrlsTest, KeyPreviewLetsTheFormSeeKeysFirst)
+{
+    struct Preview : TObject {
+        void KeyDown(TObject *Sender, Word &Key, TShiftState)
+        {
+            seen.push_back(Sender);
+            if (Key == 'X')
+                Key = 0;
+        }
+        std::vector<TObject *> seen;
+    } preview;
+    TEdit *edit = Make<TEdit>(10, 10);
+    form->SetKeyPreview(true);
+    form->OnKeyDown = TKeyEvent(&preview, &Preview::KeyDown);
+    edit->OnKeyDown = TKeyEvent(&preview, &Preview::KeyDown);
+    form->Show();
+    ActivateWindow(form->Handle());
+    edit->SetFocus();
+    PumpFor(10);
+    TypeText("ab");
+    ASSERT_TRUE(PumpUntil([&] { return edit->Text() == "ab"; }, 1000));
+    // Form first, then the edit, for each key.
+    ASSERT_GE(preview.seen.size(), 2u);
+    EXPECT_EQ(preview.seen[0], form);
+    EXPECT_EQ(preview.seen[1], edit);
+    // A key down the form swallows never reaches the edit's OnKeyDown (its
+    // character still comes as WM_CHAR, as OnKeyPress would see it).
+    preview.seen.clear();
+    KeyPress('X');
+    PumpFor(30);
+    EXPECT_EQ(preview.seen, std::vector<TObject *>({form}));
+}
+
+TEST_F(StdCtrlsTest, PaintToDrawsNativeControlsAndTheirFrames)
+{
+    TButton *button = Make<TButton>(20, 20);
+    button->SetCaption("Start");
+    TEdit *edit = Make<TEdit>(20, 60);
+    edit->SetText("text");
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    form->SetColor(clWhite);
+    form->HandleNeeded();
+    TBitmap bmp(200, 100, pf24bit);
+    bmp.Canvas()->Brush()->SetColor(clFuchsia);
+    bmp.Canvas()->FillRect(TRect(0, 0, 200, 100));
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(form->Handle(), &origin);
+    RECT window;
+    GetWindowRect(form->Handle(), &window);
+    // The form's client area is painted at the offset of its frame.
+    form->PaintTo(bmp.Canvas()->Handle(), -(origin.x - window.left), -(origin.y - window.top));
+    EXPECT_EQ(bmp.Canvas()->Pixels(5, 5), clWhite);
+    // The button's face is not the form's colour, and the edit shows its text.
+    int buttonFace = 0;
+    for (int x = 22; x < 90; ++x)
+        if (bmp.Canvas()->Pixels(x, 30) == ColorToRGB(clBtnFace))
+            ++buttonFace;
+    EXPECT_GT(buttonFace, 10);
+    int dark = 0;
+    for (int x = 22; x < 60; ++x)
+        for (int y = 62; y < 78; ++y)
+            if (bmp.Canvas()->Pixels(x, y) == clBlack)
+                ++dark;
+    EXPECT_GT(dark, 5);
+    SaveBitmapPng(&bmp, "paint_to_native_controls");
 }
 
 } // namespace
