@@ -2040,56 +2040,42 @@ TSize TsSkinManager::MaskSize(int MaskIndex)
                  LONG((std::int64_t(m.R.Bottom) - m.R.Top) / (std::int64_t(m.MaskType) + 1))};
 }
 
+namespace {
+
+// One side of a mask's border: the side's own width, else the common border
+// width, else a third of one state measured across (left/right) or down
+// (top/bottom) the image.
+int MaskSideWidth(TsMaskData &M, int TsMaskData::*Side, bool Across)
+{
+    if (M.*Side >= 1)
+        return M.*Side;
+    if (M.BorderWidth >= 1)
+        return M.BorderWidth;
+    RepairCounts(M);
+    return Across ? ThirdOfState(std::int64_t(M.R.Right) - M.R.Left, M.ImageCount)
+                  : ThirdOfState(std::int64_t(M.R.Bottom) - M.R.Top, std::int64_t(M.MaskType) + 1);
+}
+
+} // namespace
+
 int TsSkinManager::MaskWidthLeft(int MaskIndex)
 {
-    if (!IsValidImgIndex(MaskIndex))
-        return 0;
-    TsMaskData &m = Masks[std::size_t(MaskIndex)];
-    if (m.WL >= 1)
-        return m.WL;
-    if (m.BorderWidth >= 1)
-        return m.BorderWidth;
-    RepairCounts(m);
-    return ThirdOfState(std::int64_t(m.R.Right) - m.R.Left, m.ImageCount);
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(Masks[std::size_t(MaskIndex)], &TsMaskData::WL, true) : 0;
 }
 
 int TsSkinManager::MaskWidthRight(int MaskIndex)
 {
-    if (!IsValidImgIndex(MaskIndex))
-        return 0;
-    TsMaskData &m = Masks[std::size_t(MaskIndex)];
-    if (m.WR >= 1)
-        return m.WR;
-    if (m.BorderWidth >= 1)
-        return m.BorderWidth;
-    RepairCounts(m);
-    return ThirdOfState(std::int64_t(m.R.Right) - m.R.Left, m.ImageCount);
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(Masks[std::size_t(MaskIndex)], &TsMaskData::WR, true) : 0;
 }
 
 int TsSkinManager::MaskWidthTop(int MaskIndex)
 {
-    if (!IsValidImgIndex(MaskIndex))
-        return 0;
-    TsMaskData &m = Masks[std::size_t(MaskIndex)];
-    if (m.WT >= 1)
-        return m.WT;
-    if (m.BorderWidth >= 1)
-        return m.BorderWidth;
-    RepairCounts(m);
-    return ThirdOfState(std::int64_t(m.R.Bottom) - m.R.Top, std::int64_t(m.MaskType) + 1);
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(Masks[std::size_t(MaskIndex)], &TsMaskData::WT, false) : 0;
 }
 
 int TsSkinManager::MaskWidthBottom(int MaskIndex)
 {
-    if (!IsValidImgIndex(MaskIndex))
-        return 0;
-    TsMaskData &m = Masks[std::size_t(MaskIndex)];
-    if (m.WB >= 1)
-        return m.WB;
-    if (m.BorderWidth >= 1)
-        return m.BorderWidth;
-    RepairCounts(m);
-    return ThirdOfState(std::int64_t(m.R.Bottom) - m.R.Top, std::int64_t(m.MaskType) + 1);
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(Masks[std::size_t(MaskIndex)], &TsMaskData::WB, false) : 0;
 }
 
 namespace {
