@@ -28,8 +28,6 @@ TekFast32 *Fast32Src = &Fast32SrcInstance;
 
 namespace {
 
-const char *const FormatNotSupported = "Bitmap format is not supported";
-
 // Row addressing of a bitmap whose size may be 1: row y at Row0 + y * Gap.
 struct TRows {
     std::uint8_t *Row0 = nullptr;
@@ -185,38 +183,6 @@ void MaskColorBytes(std::uint8_t *c, const std::uint8_t *m, std::size_t n, const
 
 // ---- Accessors ----------------------------------------------------------------
 
-bool TekFast24::Attach(TBitmap *Bmp)
-{
-    if (!Bmp || Bmp->Height() < 2 || Bmp->Width() < 2) {
-        Width = 0;
-        return false;
-    }
-    if (Bmp->PixelFormat() != pf24bit)
-        throw EInvalidGraphic(FormatNotSupported);
-    Bitmap = Bmp;
-    Width = Bmp->Width();
-    Height = Bmp->Height();
-    Row0 = static_cast<std::uint8_t *>(Bmp->ScanLine(0));
-    Gap = static_cast<std::uint8_t *>(Bmp->ScanLine(1)) - Row0;
-    return true;
-}
-
-bool TekFast32::Attach(TBitmap *Bmp)
-{
-    if (!Bmp || Bmp->Height() < 2 || Bmp->Width() < 2) {
-        Width = 0;
-        return false;
-    }
-    if (Bmp->PixelFormat() != pf32bit)
-        throw EInvalidGraphic(FormatNotSupported);
-    Bitmap = Bmp;
-    Width = Bmp->Width();
-    Height = Bmp->Height();
-    Row0 = static_cast<std::uint8_t *>(Bmp->ScanLine(0));
-    Gap = static_cast<std::uint8_t *>(Bmp->ScanLine(1)) - Row0;
-    return true;
-}
-
 bool TekFastSum24::Attach(TBitmap *ASrc, TBitmap *ADst)
 {
     if (!ASrc || !ADst || ASrc->Width() < 2 || ASrc->Height() < 2 || ADst->Width() < 2 ||
@@ -290,11 +256,7 @@ void SumBitmaps(TBitmap *Dst, TBitmap *Src, TsColor Alpha)
     if (!FastSum24->Attach(Src, Dst))
         return;
     FastSum24->Alpha = Alpha.R;
-    FastSum24->DstX1 = FastSum24->SrcX1 = 0;
-    FastSum24->DstY1 = FastSum24->SrcY1 = 0;
-    FastSum24->DstX2 = FastSum24->SrcX2 = Src->Width();
-    FastSum24->DstY2 = FastSum24->SrcY2 = Src->Height();
-    FastSum24->BlendBitmapsRect();
+    FastSum24->BlendBitmaps(); // equal sizes: the common area is all of both
 }
 
 void SumBmpRect(TBitmap *Dst, TBitmap *Src, TsColor Alpha, TRect SrcRect, TPoint DstPoint)

@@ -13,11 +13,11 @@
 #include "Types.h"
 #include "sConst.h"
 
-// Direct access to the pixels of one pf24bit bitmap. Pixel (X, Y) lies at
-// Row0 + Y * Gap + 3 * X; Gap is negative for a bottom-up bitmap.
-class TekFast24 : public TObject {
+// Direct access to the pixels of one bitmap of Bytes bytes a pixel (B, G, R
+// and, with four, A). Pixel (X, Y) lies at Row0 + Y * Gap + Bytes * X; Gap is
+// negative for a bottom-up bitmap.
+template <int Bytes, TPixelFormat Format> class TekFastPixels : public TObject {
 public:
-    DECLARE_CLASSNAME(TekFast24)
     TBitmap *Bitmap = nullptr; // not owned
     int Width = 0;
     int Height = 0;
@@ -26,56 +26,55 @@ public:
 
     // False (and Width 0) for a bitmap smaller than 2 x 2, whose row distance
     // cannot be measured; EInvalidGraphic "Bitmap format is not supported" for
-    // a bitmap that is not pf24bit.
-    bool Attach(TBitmap *Bmp);
+    // a bitmap of another pixel format.
+    bool Attach(TBitmap *Bmp)
+    {
+        if (!Bmp || Bmp->Height() < 2 || Bmp->Width() < 2) {
+            Width = 0;
+            return false;
+        }
+        if (Bmp->PixelFormat() != Format)
+            throw EInvalidGraphic("Bitmap format is not supported");
+        Bitmap = Bmp;
+        Width = Bmp->Width();
+        Height = Bmp->Height();
+        Row0 = static_cast<std::uint8_t *>(Bmp->ScanLine(0));
+        Gap = static_cast<std::uint8_t *>(Bmp->ScanLine(1)) - Row0;
+        return true;
+    }
     // No bounds test: X in 0..Width-1, Y in 0..Height-1.
     TsColor GetPixel(int X, int Y) const
     {
-        const std::uint8_t *p = Row0 + Y * Gap + 3 * std::ptrdiff_t(X);
+        const std::uint8_t *p = Row0 + Y * Gap + Bytes * std::ptrdiff_t(X);
         TsColor C;
         C.R = p[2];
         C.G = p[1];
         C.B = p[0];
+        if constexpr (Bytes == 4)
+            C.A = p[3];
         return C;
     }
     void SetPixel(int X, int Y, TsColor Value)
     {
-        std::uint8_t *p = Row0 + Y * Gap + 3 * std::ptrdiff_t(X);
+        std::uint8_t *p = Row0 + Y * Gap + Bytes * std::ptrdiff_t(X);
         p[0] = Value.B;
         p[1] = Value.G;
         p[2] = Value.R;
+        if constexpr (Bytes == 4)
+            p[3] = Value.A;
     }
 };
 
-// The same over a pf32bit bitmap (bytes B, G, R, A).
-class TekFast32 : public TObject {
+// Over a pf24bit bitmap (bytes B, G, R).
+class TekFast24 : public TekFastPixels<3, pf24bit> {
+public:
+    DECLARE_CLASSNAME(TekFast24)
+};
+
+// Over a pf32bit bitmap (bytes B, G, R, A).
+class TekFast32 : public TekFastPixels<4, pf32bit> {
 public:
     DECLARE_CLASSNAME(TekFast32)
-    TBitmap *Bitmap = nullptr; // not owned
-    int Width = 0;
-    int Height = 0;
-    std::ptrdiff_t Gap = 0;
-    std::uint8_t *Row0 = nullptr;
-
-    bool Attach(TBitmap *Bmp);
-    TsColor GetPixel(int X, int Y) const
-    {
-        const std::uint8_t *p = Row0 + Y * Gap + 4 * std::ptrdiff_t(X);
-        TsColor C;
-        C.R = p[2];
-        C.G = p[1];
-        C.B = p[0];
-        C.A = p[3];
-        return C;
-    }
-    void SetPixel(int X, int Y, TsColor Value)
-    {
-        std::uint8_t *p = Row0 + Y * Gap + 4 * std::ptrdiff_t(X);
-        p[0] = Value.B;
-        p[1] = Value.G;
-        p[2] = Value.R;
-        p[3] = Value.A;
-    }
 };
 
 // Cross-fader of two pf24bit bitmaps: per byte
