@@ -53,6 +53,30 @@ void HueSector(int i, double V, double p, double q, double t, double &R, double 
     }
 }
 
+// The hue in degrees (0 to under 360) from the channels and each one's
+// distance below the top one scaled to 60 degrees (rc, gc, bc).
+double HueOf(double R, double G, double Max, double rc, double gc, double bc)
+{
+    double H;
+    if (R == Max)
+        H = bc - gc;
+    else if (G == Max)
+        H = 120 + rc - bc;
+    else
+        H = 240 + gc - rc;
+    return H < 0 ? H + 360 : H;
+}
+
+// The colour of sector i at fraction f with the p, q, t values kept in
+// 0..255; Top is the sector's top value.
+void ClampedSector(int i, double f, double S, double V, double Top, double &R, double &G, double &B)
+{
+    double p = ClampChannel((1 - S) * V);
+    double q = ClampChannel((1 - S * f) * V);
+    double t = ClampChannel((1 - (1 - f) * S) * V);
+    HueSector(i, Top, p, q, t, R, G, B);
+}
+
 // Trunc(h) of a sector number h = hue / 60. Hues come from 0..360; a caller's
 // hue far outside (or not a number) must not overflow the conversion.
 int TruncSector(double h)
@@ -237,16 +261,7 @@ TColor ChangeHue(int Delta, TColor Color)
         return c & 0xFFFFFF;
 
     double k = 60.0 / d;
-    double rc = Max - R * k, gc = Max - G * k, bc = Max - B * k;
-    double Hue;
-    if (R == Max)
-        Hue = bc - gc;
-    else if (G == Max)
-        Hue = 120 + rc - bc;
-    else
-        Hue = 240 + gc - rc;
-    if (Hue < 0)
-        Hue += 360;
+    double Hue = HueOf(R, G, Max, Max - R * k, Max - G * k, Max - B * k);
 
     // A turn by -120 is the same turn as by +240: the hue is brought back into
     // 0..359 before the sector is chosen (a negative hue would fall into the
@@ -257,11 +272,8 @@ TColor ChangeHue(int Delta, TColor Color)
     double h = H / 60.0;
     int i = int(h);
     double f = h - i;
-    double p = ClampChannel((1 - S) * V);
-    double q = ClampChannel((1 - S * f) * V);
-    double t = ClampChannel((1 - (1 - f) * S) * V);
     double r, g, b;
-    HueSector(i, V, p, q, t, r, g, b);
+    ClampedSector(i, f, S, V, V, r, g, b);
     return AvoidKeyColor(MakeRGB(RoundToEven(r), RoundToEven(g), RoundToEven(b)), c);
 }
 
@@ -278,17 +290,7 @@ TsHsv Rgb2Hsv(TsColor C)
         Result.H = 0;
         return Result;
     }
-    double rc = Max - 60.0 * R / d, gc = Max - 60.0 * G / d, bc = Max - 60.0 * B / d;
-    double H;
-    if (R == Max)
-        H = bc - gc;
-    else if (G == Max)
-        H = 120 + rc - bc;
-    else
-        H = 240 + gc - rc;
-    if (H < 0)
-        H += 360;
-    Result.H = RoundToEven(H);
+    Result.H = RoundToEven(HueOf(R, G, Max, Max - 60.0 * R / d, Max - 60.0 * G / d, Max - 60.0 * B / d));
     return Result;
 }
 
@@ -306,11 +308,8 @@ TsColor Hsv2Rgb(double H, double S, double V)
     int i = TruncSector(h);
     double f = h - i;
     double V255 = V * 255;
-    double p = ClampChannel((1 - S) * V255);
-    double q = ClampChannel((1 - S * f) * V255);
-    double t = ClampChannel((1 - (1 - f) * S) * V255);
     double r, g, b;
-    HueSector(i, ClampChannel(V255), p, q, t, r, g, b);
+    ClampedSector(i, f, S, V255, ClampChannel(V255), r, g, b);
     Result.R = std::uint8_t(RoundToEven(r));
     Result.G = std::uint8_t(RoundToEven(g));
     Result.B = std::uint8_t(RoundToEven(b));
@@ -326,15 +325,7 @@ void RGBToHSV(double R, double G, double B, double &H, double &S, double &V)
     S = Max == 0 ? 0 : d / Max;
     if (S == 0)
         return; // H is left as it was: grey has no hue
-    double rc = Max - 60 * R / d, gc = Max - 60 * G / d, bc = Max - 60 * B / d;
-    if (R == Max)
-        H = bc - gc;
-    else if (G == Max)
-        H = 120 + rc - bc;
-    else
-        H = 240 + gc - rc;
-    if (H < 0)
-        H += 360;
+    H = HueOf(R, G, Max, Max - 60 * R / d, Max - 60 * G / d, Max - 60 * B / d);
 }
 
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
