@@ -491,12 +491,46 @@ namespace {
 
 constexpr unsigned kStreamBuffer = 32768;
 
+// The stream rule shared by both directions: InStream goes through Step
+// (deflate or inflate with its error check, given the flush mode) a buffer at
+// a time into OutStream, then the stream is finished. The code starts as
+// Z_STREAM_END, so an empty input writes nothing. Only inflate can end the
+// stream before the input does (deflate answers Z_STREAM_END to Z_FINISH
+// alone); the input read beyond that end is handed back to InStream.
+template <class TStep> void PumpWholeStream(z_stream &zs, TStream *InStream, TStream *OutStream, TStep Step)
+{
+    unsigned char inBuf[kStreamBuffer];
+    unsigned char outBuf[kStreamBuffer];
+    int code = Z_STREAM_END;
+    zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
+    while (zs.avail_in > 0) {
+        zs.next_in = inBuf;
+        do {
+            zs.next_out = outBuf;
+            zs.avail_out = kStreamBuffer;
+            code = Step(Z_NO_FLUSH);
+            OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
+        } while (code != Z_STREAM_END && zs.avail_in > 0);
+        if (code != Z_STREAM_END) {
+            zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
+        } else {
+            if (zs.avail_in > 0)
+                InStream->SetPosition(InStream->Position() - zs.avail_in);
+            break;
+        }
+    }
+    while (code != Z_STREAM_END) {
+        zs.next_out = outBuf;
+        zs.avail_out = kStreamBuffer;
+        code = Step(Z_FINISH);
+        OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
+    }
+}
+
 void CompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain,
                          TZCompressionLevel Level, int WindowBits, int MemLevel,
                          TZStrategy Strategy)
 {
-    unsigned char inBuf[kStreamBuffer];
-    unsigned char outBuf[kStreamBuffer];
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
     if (Plain)
@@ -505,24 +539,7 @@ void CompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain,
         CCheck(deflateInit2(&zs, ZLevels[Level], Z_DEFLATED, WindowBits, MemLevel,
                             ZStrategies[Strategy]));
     try {
-        int code = Z_STREAM_END;
-        zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
-        while (zs.avail_in > 0) {
-            zs.next_in = inBuf;
-            do {
-                zs.next_out = outBuf;
-                zs.avail_out = kStreamBuffer;
-                code = CCheck(deflate(&zs, Z_NO_FLUSH));
-                OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
-            } while (code != Z_STREAM_END && zs.avail_in > 0);
-            zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
-        }
-        while (code != Z_STREAM_END) {
-            zs.next_out = outBuf;
-            zs.avail_out = kStreamBuffer;
-            code = CCheck(deflate(&zs, Z_FINISH));
-            OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
-        }
+        PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return CCheck(deflate(&zs, Flush)); });
     } catch (...) {
         deflateEnd(&zs);
         throw;
@@ -532,8 +549,6 @@ void CompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain,
 
 void DecompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain, int WindowBits)
 {
-    unsigned char inBuf[kStreamBuffer];
-    unsigned char outBuf[kStreamBuffer];
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
     if (Plain)
@@ -541,30 +556,7 @@ void DecompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain, in
     else
         DCheck(inflateInit2(&zs, WindowBits));
     try {
-        int code = Z_STREAM_END;
-        zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
-        while (zs.avail_in > 0) {
-            zs.next_in = inBuf;
-            do {
-                zs.next_out = outBuf;
-                zs.avail_out = kStreamBuffer;
-                code = DCheck(inflate(&zs, Z_NO_FLUSH));
-                OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
-            } while (code != Z_STREAM_END && zs.avail_in > 0);
-            if (code != Z_STREAM_END) {
-                zs.avail_in = static_cast<uInt>(InStream->Read(inBuf, kStreamBuffer));
-            } else {
-                if (zs.avail_in > 0)
-                    InStream->SetPosition(InStream->Position() - zs.avail_in);
-                break;
-            }
-        }
-        while (code != Z_STREAM_END) {
-            zs.next_out = outBuf;
-            zs.avail_out = kStreamBuffer;
-            code = DCheck(inflate(&zs, Z_FINISH));
-            OutStream->WriteBuffer(outBuf, kStreamBuffer - zs.avail_out);
-        }
+        PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return DCheck(inflate(&zs, Flush)); });
     } catch (...) {
         inflateEnd(&zs);
         throw;
