@@ -12,9 +12,13 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "BenchUtils.h"
 #include "Graphics.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+
+using bench::Median;
+using bench::Seconds;
 
 namespace {
 
@@ -23,31 +27,6 @@ constexpr int Height = 1080;
 // Each round times all three once, so a busy moment of the machine weighs on
 // all of them alike; the medians over the rounds are compared.
 constexpr int Rounds = 41;
-
-double Now()
-{
-    static LARGE_INTEGER Frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(Frequency.QuadPart);
-}
-
-template <typename F> double Seconds(F &&Body)
-{
-    double t0 = Now();
-    Body();
-    return Now() - t0;
-}
-
-double Median(std::vector<double> Times)
-{
-    std::sort(Times.begin(), Times.end());
-    return Times[Times.size() / 2];
-}
 
 void FillPattern(TBitmap *Bmp, unsigned Seed)
 {

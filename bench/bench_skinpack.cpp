@@ -15,32 +15,19 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "BenchUtils.h"
+#include "PackBuilder.h"
 #include "ZLibEx.h"
 #include "ekSkinPack.h"
+
+using bench::Median;
+using bench::Seconds;
 
 namespace {
 
 // Each round times both once, so a busy moment of the machine weighs on both
 // alike; the medians over the rounds are compared.
 constexpr int Rounds = 15;
-
-double Now()
-{
-    static LARGE_INTEGER Frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(Frequency.QuadPart);
-}
-
-double Median(std::vector<double> Times)
-{
-    std::sort(Times.begin(), Times.end());
-    return Times[Times.size() / 2];
-}
 
 struct Entry {
     std::string name;
@@ -65,25 +52,6 @@ std::string Image(int Width, int Height, unsigned Seed, int Grain)
     return bytes;
 }
 
-std::string Noise(size_t N, unsigned Seed)
-{
-    std::string s(N, '\0');
-    unsigned x = Seed * 2654435761u + 7;
-    for (char &c : s) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return s;
-}
-
-void PutInt(std::string &Out, std::int32_t V)
-{
-    for (int i = 0; i < 4; ++i)
-        Out += static_cast<char>((static_cast<std::uint32_t>(V) >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 int main()
@@ -96,17 +64,19 @@ int main()
     for (int i = 0; i < 24; ++i)
         entries.push_back({"IMAGE" + std::to_string(i) + ".BMP", Image(320, 240, i, 1 + i % 24), {}});
     for (int i = 0; i < 6; ++i)
-        entries.push_back({"PATTERN" + std::to_string(i) + ".JPG", Noise(300000, 100 + i), {}});
+        entries.push_back({"PATTERN" + std::to_string(i) + ".JPG", NoiseText(300000, 100 + i), {}});
 
-    std::string file = "KRpf";
-    PutInt(file, static_cast<std::int32_t>(entries.size()));
+    // Written by the library's own deflate, as the skin packer writes them.
+    PackBuilder builder;
+    builder.Int(static_cast<std::int32_t>(entries.size()));
     for (Entry &e : entries) {
         e.packed = ZCompressStr(e.data, zcDefault);
-        PutInt(file, static_cast<std::int32_t>(e.name.size()));
-        file += e.name;
-        PutInt(file, static_cast<std::int32_t>(e.data.size()));
-        file += e.packed;
+        builder.Int(static_cast<std::int32_t>(e.name.size()))
+            .Raw(e.name)
+            .Int(static_cast<std::int32_t>(e.data.size()))
+            .Raw(e.packed);
     }
+    const std::string &file = builder.Bytes();
 
     TMemoryStream packed;
     packed.WriteBuffer(file.data(), static_cast<std::int64_t>(file.size()));
@@ -116,25 +86,23 @@ int main()
     for (int round = 0; round < Rounds; ++round) {
         TekSkinConvertor convertor;
         convertor.PackedData = &packed; // lent, as a stored skin lends its data
-        double t0 = Now();
-        ExtractPackedData(&convertor);
-        extractTimes.push_back(Now() - t0);
+        extractTimes.push_back(Seconds([&] { ExtractPackedData(&convertor); }));
         convertor.PackedData = nullptr;
         ok = ok && convertor.Files.size() + 1 == entries.size() && convertor.Options &&
              convertor.Options->Size() == static_cast<std::int64_t>(options.size());
 
         std::vector<std::vector<unsigned char>> outputs;
         outputs.reserve(entries.size());
-        t0 = Now();
-        for (const Entry &e : entries) {
-            outputs.emplace_back(e.data.size());
-            uLongf n = static_cast<uLongf>(e.data.size());
-            if (uncompress(outputs.back().data(), &n, reinterpret_cast<const Bytef *>(e.packed.data()),
-                           static_cast<uLong>(e.packed.size())) != Z_OK ||
-                n != e.data.size())
-                ok = false;
-        }
-        uncompressTimes.push_back(Now() - t0);
+        uncompressTimes.push_back(Seconds([&] {
+            for (const Entry &e : entries) {
+                outputs.emplace_back(e.data.size());
+                uLongf n = static_cast<uLongf>(e.data.size());
+                if (uncompress(outputs.back().data(), &n, reinterpret_cast<const Bytef *>(e.packed.data()),
+                               static_cast<uLong>(e.packed.size())) != Z_OK ||
+                    n != e.data.size())
+                    ok = false;
+            }
+        }));
     }
     if (!ok) {
         std::fprintf(stderr, "bench_skinpack: the entries did not come back whole\n");
