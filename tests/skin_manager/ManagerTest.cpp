@@ -137,12 +137,7 @@ TEST(Manager, SkinDirectoryResolvesAgainstTheProgramFolder)
 
 TEST(Manager, PackedFileWinsUnlessUnpackedFirst)
 {
-    const std::string dir = TestSkin::ScratchDir(TestName());
-    TestSkin::Options folder = TestSkin::Sound(), packed = TestSkin::Sound();
-    folder.Find("GLOBALINFO")->Set("AUTHOR", "Folder");
-    packed.Find("GLOBALINFO")->Set("AUTHOR", "Packed");
-    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(folder));
-    TestSkin::WriteFile(dir + "\\Test.krp", TestSkin::Pack(TestSkin::Files(packed)));
+    const std::string dir = WriteFolderAndPacked(TestName());
     auto m = NewManager();
     m->SetSkinDirectory(dir);
     m->SetSkinName("Test");

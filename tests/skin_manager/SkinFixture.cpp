@@ -34,6 +34,17 @@ std::unique_ptr<TsSkinManager> LoadPacked(const TestSkin::Options &O, const std:
     return m;
 }
 
+std::string WriteFolderAndPacked(const std::string &Scratch)
+{
+    const std::string dir = TestSkin::ScratchDir(Scratch);
+    TestSkin::Options folder = TestSkin::Sound(), packed = TestSkin::Sound();
+    folder.Find("GLOBALINFO")->Set("AUTHOR", "Folder");
+    packed.Find("GLOBALINFO")->Set("AUTHOR", "Packed");
+    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(folder));
+    TestSkin::WriteFile(dir + "\\Test.krp", TestSkin::Pack(TestSkin::Files(packed)));
+    return dir;
+}
+
 std::unique_ptr<TsSkinManager> LoadStored(const TestSkin::Options &O, const std::string &Name)
 {
     auto m = NewManager();

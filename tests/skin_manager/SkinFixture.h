@@ -17,6 +17,9 @@ std::unique_ptr<TsSkinManager> LoadFolder(const TestSkin::Options &O, const std:
 // Writes the skin as the packed file Dir\Name.krp and loads it.
 std::unique_ptr<TsSkinManager> LoadPacked(const TestSkin::Options &O, const std::string &Scratch,
                                           const std::string &Name = "Test");
+// Writes the test skin twice as Scratch\Test: a folder whose author is
+// "Folder" and a packed file whose author is "Packed"; returns the directory.
+std::string WriteFolderAndPacked(const std::string &Scratch);
 // Stores the packed skin in the manager's InternalSkins under Name and loads it.
 std::unique_ptr<TsSkinManager> LoadStored(const TestSkin::Options &O, const std::string &Name = "Stored");
 
