@@ -104,6 +104,8 @@ TEST_F(MainFormFixture, StartsWithItsControlsProfilesAndMenus)
     EXPECT_EQ(MainForm->ClientWidth(), 618);
     EXPECT_EQ(MainForm->ClientHeight(), 534);
     EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), ""); // no stored folder yet
+    std::string stored;
+    EXPECT_FALSE(ReadRegString(ProductKey, "OutputFolder", stored)) << stored;
     EXPECT_EQ(MainForm->sDirectoryEdit1->MaxLength(), 255);
 
     TsComboBox *box = MainForm->sComboBox1;
@@ -179,10 +181,25 @@ TEST_F(MainFormFixture, TheOutputFolderIsStoredAtEveryChangeAndReadAtTheNextStar
         EXPECT_TRUE(ReadRegString(ProductKey, "OutputFolder", stored));
         EXPECT_EQ(stored, text);
     }
+    // Typed keys, one at a time.
+    ActivateWindow(MainForm->Handle());
+    MainForm->sDirectoryEdit1->SetFocus();
+    SendMessageA(MainForm->sDirectoryEdit1->Handle(), EM_SETSEL, 0, -1);
+    KeyPress(VK_DELETE);
+    PumpFor(50);
+    std::string stored;
+    EXPECT_TRUE(ReadRegString(ProductKey, "OutputFolder", stored));
+    EXPECT_EQ(stored, "");
+    TypeText("d");
+    EXPECT_TRUE(PumpUntil([&] { return ReadRegString(ProductKey, "OutputFolder", stored) && stored == "d"; }));
+    TypeText("x");
+    EXPECT_TRUE(PumpUntil([&] { return ReadRegString(ProductKey, "OutputFolder", stored) && stored == "dx"; }));
+
+    MainForm->Hide();
     delete MainForm;
     MainForm = new TMainForm(Application);
     MainForm->AfterConstruction();
-    EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), "C:\\out");
+    EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), "dx");
 }
 
 TEST_F(MainFormFixture, AddingRemovingAndTheDeleteKey)
