@@ -1975,26 +1975,63 @@ void TWinControl::PaintTo(HDC DC, int X, int Y)
     const int saved = SaveDC(DC);
     try {
         MoveWindowOrg(DC, X, Y);
-        // The frame first (border, caption, scroll bars), then the client area.
         RECT wr;
         GetWindowRect(handle_, &wr);
         POINT origin{0, 0};
         ::ClientToScreen(handle_, &origin);
         const int bx = origin.x - wr.left, by = origin.y - wr.top;
-        if (bx != 0 || by != 0 || (wr.right - wr.left) != ClientWidth() || (wr.bottom - wr.top) != ClientHeight()) {
+        const int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
+        IntersectClipRect(DC, 0, 0, ww, wh);
+        // The frame: a captioned window prints its own; a bordered control
+        // gets its edge drawn as the system draws it.
+        const LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
+        const LONG_PTR exStyle = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+        RECT frame{0, 0, ww, wh};
+        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) {
             const int s2 = SaveDC(DC);
-            IntersectClipRect(DC, 0, 0, wr.right - wr.left, wr.bottom - wr.top);
             SendMessageA(handle_, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
             RestoreDC(DC, s2);
-            MoveWindowOrg(DC, bx, by);
+        } else if (exStyle & WS_EX_CLIENTEDGE) {
+            DrawEdge(DC, &frame, EDGE_SUNKEN, BF_RECT);
+        } else if (style & WS_BORDER) {
+            DrawEdge(DC, &frame, BDR_OUTER, BF_RECT | BF_MONO);
         }
-        TRect client = ClientRect();
+        MoveWindowOrg(DC, bx, by);
+        const TRect client = ClientRect();
         IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-        Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        // Graphic children come with the paint handler; windowed ones here.
-        if (!HasGraphicChildren() && !nativeClass_)
-            PaintControls(DC, nullptr);
+        if (nativeClass_ && client.Width() > 0 && client.Height() > 0) {
+            // System controls clip to their client rectangle in device
+            // coordinates: they paint into a DC of their own size, which is
+            // then copied into place.
+            HDC mem = CreateCompatibleDC(DC);
+            HBITMAP bmp = CreateCompatibleBitmap(DC, client.Width(), client.Height());
+            if (!mem || !bmp) {
+                if (bmp)
+                    DeleteObject(bmp);
+                if (mem)
+                    DeleteDC(mem);
+                throw EOutOfResources("Out of system resources");
+            }
+            HGDIOBJ old = SelectObject(mem, bmp);
+            struct MemGuard {
+                HDC dc;
+                HGDIOBJ old;
+                HBITMAP bmp;
+                ~MemGuard()
+                {
+                    SelectObject(dc, old);
+                    DeleteObject(bmp);
+                    DeleteDC(dc);
+                }
+            } guard{mem, old, bmp};
+            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+            Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+            BitBlt(DC, 0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+        } else {
+            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+            Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        }
+        // Windowless children came with the paint handler; windowed ones here.
         std::vector<TControl *> list = controls_;
         for (TControl *c : list) {
             auto *w = dynamic_cast<TWinControl *>(c);

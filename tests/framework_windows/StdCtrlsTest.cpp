@@ -489,7 +489,8 @@ TEST_F(StdCtrlsTest, PaintToDrawsNativeControlsAndTheirFrames)
     form->SetClientWidth(200);
     form->SetClientHeight(100);
     form->SetColor(clWhite);
-    form->HandleNeeded();
+    form->Show();
+    PumpFor(20);
     TBitmap bmp(200, 100, pf24bit);
     bmp.Canvas()->Brush()->SetColor(clFuchsia);
     bmp.Canvas()->FillRect(TRect(0, 0, 200, 100));
@@ -508,6 +509,14 @@ TEST_F(StdCtrlsTest, PaintToDrawsNativeControlsAndTheirFrames)
         if (bmp.Canvas()->Pixels(x, 30) == ColorToRGB(clBtnFace))
             ++buttonFace;
     EXPECT_GT(buttonFace, 10);
+    int caption = 0;
+    for (int x = 22; x < 93; ++x)
+        for (int y = 24; y < 43; ++y)
+            if (bmp.Canvas()->Pixels(x, y) == clBlack)
+                ++caption;
+    EXPECT_GT(caption, 5);
+    // The edit's sunken edge is drawn as the system draws it.
+    EXPECT_EQ(bmp.Canvas()->Pixels(20, 60), ColorToRGB(clBtnShadow));
     int dark = 0;
     for (int x = 22; x < 60; ++x)
         for (int y = 62; y < 78; ++y)
@@ -515,6 +524,7 @@ TEST_F(StdCtrlsTest, PaintToDrawsNativeControlsAndTheirFrames)
                 ++dark;
     EXPECT_GT(dark, 5);
     SaveBitmapPng(&bmp, "paint_to_native_controls");
+    SaveWindowPng(form->Handle(), "paint_to_native_controls_screen");
 }
 
 } // namespace
