@@ -1092,51 +1092,43 @@ void TsSkinManager::FreeJpegs()
 // Images
 // ---------------------------------------------------------------------------
 
-// A bitmap by the skin's naming rule: an entry of the packed skin (compared in
-// upper case) or a file of the skin folder (a name with ":" is a full path).
-// nullptr when there is none.
-TBitmap *TsSkinManager::LoadImageByName(const String &Name, bool FileOnly)
+namespace {
+
+// An image (bitmap or JPEG) by the skin's naming rule: an entry of the packed
+// skin (compared in upper case) or a file of the skin folder (a name with ":"
+// is a full path). nullptr when there is none.
+template <class TImage> TImage *LoadNamedImage(const TsSkinManager &M, const String &Name, bool FileOnly)
 {
-    std::unique_ptr<TBitmap> bmp(new TBitmap);
-    if (IsPacked && !FileOnly) {
+    std::unique_ptr<TImage> image(new TImage);
+    if (M.IsPacked && !FileOnly) {
         if (!sc)
             return nullptr;
         const int n = std::min<int>(sc->ImageCount, int(sc->Files.size()));
         for (int i = 0; i < n; ++i)
             if (UpperCase(sc->Files[std::size_t(i)].FileName) == Name) {
                 TMemoryStream *data = sc->Files[std::size_t(i)].Data;
-                bmp->LoadFromBytes(static_cast<const std::uint8_t *>(data->Memory()), std::size_t(data->Size()));
-                return bmp.release();
+                image->LoadFromBytes(static_cast<const std::uint8_t *>(data->Memory()), std::size_t(data->Size()));
+                return image.release();
             }
         return nullptr;
     }
-    const String path = Holds(Name, ":") ? Name : SkinData->SkinPath + Name;
+    const String path = Holds(Name, ":") ? Name : M.SkinData->SkinPath + Name;
     if (!FileExists(path))
         return nullptr;
-    bmp->LoadFromFile(path);
-    return bmp.release();
+    image->LoadFromFile(path);
+    return image.release();
+}
+
+} // namespace
+
+TBitmap *TsSkinManager::LoadImageByName(const String &Name, bool FileOnly)
+{
+    return LoadNamedImage<TBitmap>(*this, Name, FileOnly);
 }
 
 TJPEGImage *TsSkinManager::LoadJpegByName(const String &Name, bool FileOnly)
 {
-    std::unique_ptr<TJPEGImage> jpeg(new TJPEGImage);
-    if (IsPacked && !FileOnly) {
-        if (!sc)
-            return nullptr;
-        const int n = std::min<int>(sc->ImageCount, int(sc->Files.size()));
-        for (int i = 0; i < n; ++i)
-            if (UpperCase(sc->Files[std::size_t(i)].FileName) == Name) {
-                TMemoryStream *data = sc->Files[std::size_t(i)].Data;
-                jpeg->LoadFromBytes(static_cast<const std::uint8_t *>(data->Memory()), std::size_t(data->Size()));
-                return jpeg.release();
-            }
-        return nullptr;
-    }
-    const String path = Holds(Name, ":") ? Name : SkinData->SkinPath + Name;
-    if (!FileExists(path))
-        return nullptr;
-    jpeg->LoadFromFile(path);
-    return jpeg.release();
+    return LoadNamedImage<TJPEGImage>(*this, Name, FileOnly);
 }
 
 void TsSkinManager::AddMask(TsMaskData &&M)
@@ -1180,7 +1172,63 @@ TsMaskData HashImage(const String &Section, const String &Key, const String &V)
     return m;
 }
 
+// Calls Body(Section, Key) for every key of every section of Ini.
+template <class TBody> void ForEachKey(TCustomIniFile &Ini, TBody Body)
+{
+    TStringList sections, keys;
+    Ini.ReadSections(&sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const String s = sections.Strings(i);
+        Ini.ReadSection(s, &keys);
+        for (int k = 0; k < keys.Count(); ++k)
+            Body(s, keys.Strings(k));
+    }
+}
+
+bool IsJpegName(const String &UpperName) { return Holds(UpperName, ".JPG") || Holds(UpperName, ".JPEG"); }
+
 } // namespace
+
+// The "#" form: an area of the master bitmap (none without a master).
+void TsSkinManager::AddHashMask(const String &Section, const String &Key, const String &V)
+{
+    TsMaskData m = HashImage(Section, Key, V);
+    if (!ClipToMaster(m, MasterBitmap))
+        return;
+    ZeroBorderRule(m);
+    AddMask(std::move(m));
+}
+
+// A value naming a .BMP file: three states side by side with their opacity
+// mask below, the border widths a third of a state.
+void TsSkinManager::AddBmpFileMask(const String &Section, const String &Key, const String &UpperName,
+                                   bool FileOnly)
+{
+    std::unique_ptr<TBitmap> bmp(LoadImageByName(UpperName, FileOnly));
+    if (!bmp || bmp->Width() <= 0)
+        return;
+    bmp->SetPixelFormat(pf24bit);
+    TsMaskData m;
+    m.SectionName = UpperCase(Section);
+    m.PropertyName = UpperCase(Key);
+    m.ImageCount = 3;
+    m.MaskType = 1;
+    m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
+    ComputedWidths(m);
+    m.Bmp = bmp.release();
+    AddMask(std::move(m));
+}
+
+// A value naming a JPEG file with a picture in it; nullptr for anything else.
+TJPEGImage *TsSkinManager::LoadJpegValue(const String &UpperValue, bool FileOnly)
+{
+    if (!IsJpegName(UpperValue))
+        return nullptr;
+    std::unique_ptr<TJPEGImage> jpeg(LoadJpegByName(UpperValue, FileOnly));
+    if (!jpeg || jpeg->Width() <= 0)
+        return nullptr;
+    return jpeg.release();
+}
 
 void TsSkinManager::LoadAllMasks()
 {
@@ -1200,118 +1248,95 @@ void TsSkinManager::LoadAllMasks()
     MasterBitmap->SetTransparent(true);
     MasterBitmap->SetTransparentColor(clFuchsia);
 
-    TStringList sections, keys;
-    SkinFile->ReadSections(&sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String s = sections.Strings(i);
-        SkinFile->ReadSection(s, &keys);
-        for (int k = 0; k < keys.Count(); ++k) {
-            const String key = keys.Strings(k);
-            if (s == "GLOBALINFO" && key == "MASTERBITMAP")
-                continue;
-            const String v = SkinFile->ReadString(s, key, "");
-            if (v.empty())
-                continue;
-            TsMaskData m;
-            m.SectionName = s;
-            m.PropertyName = key;
-            switch (v[0]) {
-            case '@':
-                if (v.size() < GlyphValueLength)
-                    continue;
-                m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
-                m.ImageCount = Columns(v, 22, 22);
-                m.MaskType = Columns(v, 24, 24);
-                m.ImgType = itisaGlyph;
-                if (m.ImageCount < 1 || !ClipToMaster(m, MasterBitmap))
-                    continue;
-                AddMask(std::move(m));
-                break;
-            case '^':
-                if (v.size() < BorderValueLength)
-                    continue;
-                m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
-                m.WL = Columns(v, 22, 25);
-                m.WT = Columns(v, 27, 30);
-                m.WR = Columns(v, 32, 35);
-                m.WB = Columns(v, 37, 40);
-                m.ImageCount = Columns(v, 42, 42);
-                m.MaskType = Columns(v, 44, 44);
-                m.StretchMode = Columns(v, 46, 46);
-                m.BorderWidth = Columns(v, 48, 48);
-                m.ImgType = itisaBorder;
-                if (m.ImageCount < 1 || !ClipToMaster(m, MasterBitmap))
-                    continue;
-                ZeroBorderRule(m);
-                AddMask(std::move(m));
-                break;
-            case '~':
-                if (v.size() < TextureValueLength)
-                    continue;
-                m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
-                m.StretchMode = Columns(v, 22, 23);
-                m.MaskType = v.size() > 24 ? Columns(v, 25, 25) : 0;
-                m.ImageCount = 1;
-                m.ImgType = itisaTexture;
-                if (!ClipToMaster(m, MasterBitmap))
-                    continue;
-                AddMask(std::move(m));
-                break;
-            case '!': {
-                const TekCharSet bang{'!'};
-                const String file = ExtractWord(1, v, bang);
-                if (!Holds(file, ".BMP"))
-                    continue;
-                std::unique_ptr<TBitmap> bmp(LoadImageByName(file, false));
-                if (!bmp || bmp->Width() <= 0)
-                    continue;
-                m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
-                m.ImageCount = StrToInt(ExtractWord(2, v, bang));
-                m.MaskType = StrToInt(ExtractWord(3, v, bang));
-                // An image type outside the table counts as missing: a border.
-                const int type = StrToInt(ExtractWord(4, v, bang));
-                m.ImgType = (type >= 0 && type <= 2) ? ekImgTypes[type] : itisaBorder;
-                if (m.ImageCount < 1 || m.MaskType < 0)
-                    continue;
-                if (WordCount(v, bang) > 4) {
-                    m.WL = StrToInt(ExtractWord(5, v, bang));
-                    m.WT = StrToInt(ExtractWord(6, v, bang));
-                    m.WR = StrToInt(ExtractWord(7, v, bang));
-                    m.WB = StrToInt(ExtractWord(8, v, bang));
-                } else {
-                    ComputedWidths(m);
-                }
-                if (m.ImgType != itisaTexture)
-                    bmp->SetPixelFormat(pf24bit);
-                m.Bmp = bmp.release();
-                AddMask(std::move(m));
-                break;
+    ForEachKey(*SkinFile, [this](const String &s, const String &key) {
+        if (s == "GLOBALINFO" && key == "MASTERBITMAP")
+            return;
+        const String v = SkinFile->ReadString(s, key, "");
+        if (v.empty())
+            return;
+        TsMaskData m;
+        m.SectionName = s;
+        m.PropertyName = key;
+        switch (v[0]) {
+        case '@':
+            if (v.size() < GlyphValueLength)
+                return;
+            m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
+            m.ImageCount = Columns(v, 22, 22);
+            m.MaskType = Columns(v, 24, 24);
+            m.ImgType = itisaGlyph;
+            if (m.ImageCount < 1 || !ClipToMaster(m, MasterBitmap))
+                return;
+            AddMask(std::move(m));
+            break;
+        case '^':
+            if (v.size() < BorderValueLength)
+                return;
+            m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
+            m.WL = Columns(v, 22, 25);
+            m.WT = Columns(v, 27, 30);
+            m.WR = Columns(v, 32, 35);
+            m.WB = Columns(v, 37, 40);
+            m.ImageCount = Columns(v, 42, 42);
+            m.MaskType = Columns(v, 44, 44);
+            m.StretchMode = Columns(v, 46, 46);
+            m.BorderWidth = Columns(v, 48, 48);
+            m.ImgType = itisaBorder;
+            if (m.ImageCount < 1 || !ClipToMaster(m, MasterBitmap))
+                return;
+            ZeroBorderRule(m);
+            AddMask(std::move(m));
+            break;
+        case '~':
+            if (v.size() < TextureValueLength)
+                return;
+            m.R = TRect{Columns(v, 2, 5), Columns(v, 7, 10), Columns(v, 12, 15), Columns(v, 17, 20)};
+            m.StretchMode = Columns(v, 22, 23);
+            m.MaskType = v.size() > 24 ? Columns(v, 25, 25) : 0;
+            m.ImageCount = 1;
+            m.ImgType = itisaTexture;
+            if (!ClipToMaster(m, MasterBitmap))
+                return;
+            AddMask(std::move(m));
+            break;
+        case '!': {
+            const TekCharSet bang{'!'};
+            const String file = ExtractWord(1, v, bang);
+            if (!Holds(file, ".BMP"))
+                return;
+            std::unique_ptr<TBitmap> bmp(LoadImageByName(file, false));
+            if (!bmp || bmp->Width() <= 0)
+                return;
+            m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
+            m.ImageCount = StrToInt(ExtractWord(2, v, bang));
+            m.MaskType = StrToInt(ExtractWord(3, v, bang));
+            // An image type outside the table counts as missing: a border.
+            const int type = StrToInt(ExtractWord(4, v, bang));
+            m.ImgType = (type >= 0 && type <= 2) ? ekImgTypes[type] : itisaBorder;
+            if (m.ImageCount < 1 || m.MaskType < 0)
+                return;
+            if (WordCount(v, bang) > 4) {
+                m.WL = StrToInt(ExtractWord(5, v, bang));
+                m.WT = StrToInt(ExtractWord(6, v, bang));
+                m.WR = StrToInt(ExtractWord(7, v, bang));
+                m.WB = StrToInt(ExtractWord(8, v, bang));
+            } else {
+                ComputedWidths(m);
             }
-            default:
-                if (Holds(v, "#") && v != "#") {
-                    TsMaskData hash = HashImage(s, key, v);
-                    if (!ClipToMaster(hash, MasterBitmap))
-                        continue;
-                    ZeroBorderRule(hash);
-                    AddMask(std::move(hash));
-                } else if (Holds(UpperCase(v), ".BMP")) {
-                    std::unique_ptr<TBitmap> bmp(LoadImageByName(UpperCase(v), false));
-                    if (!bmp || bmp->Width() <= 0)
-                        continue;
-                    bmp->SetPixelFormat(pf24bit);
-                    m.SectionName = UpperCase(s);
-                    m.PropertyName = UpperCase(key);
-                    m.ImageCount = 3;
-                    m.MaskType = 1;
-                    m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
-                    ComputedWidths(m);
-                    m.Bmp = bmp.release();
-                    AddMask(std::move(m));
-                }
-                break;
-            }
+            if (m.ImgType != itisaTexture)
+                bmp->SetPixelFormat(pf24bit);
+            m.Bmp = bmp.release();
+            AddMask(std::move(m));
+            break;
         }
-    }
+        default:
+            if (Holds(v, "#") && v != "#")
+                AddHashMask(s, key, v);
+            else if (Holds(UpperCase(v), ".BMP"))
+                AddBmpFileMask(s, key, UpperCase(v), false);
+            break;
+        }
+    });
     MergeCommonMasks();
 }
 
@@ -1380,45 +1405,16 @@ void TsSkinManager::MergeCommonMasks()
         return;
     TMemIniFile ini("");
     ini.SetStrings(commonSections_);
-    TStringList sections, keys;
-    ini.ReadSections(&sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String s = sections.Strings(i);
+    // Taken as the same values in a skin's own options would be.
+    ForEachKey(ini, [this, &ini](const String &s, const String &key) {
         if (UpperCase(s) == "GLOBALINFO")
-            continue;
-        ini.ReadSection(s, &keys);
-        for (int k = 0; k < keys.Count(); ++k) {
-            const String key = keys.Strings(k);
-            const String v = ini.ReadString(s, key, "-");
-            if (Holds(v, "#") && v != "#") {
-                if (!MasterBitmap)
-                    continue;
-                TsMaskData hash = HashImage(s, key, v);
-                if (!ClipToMaster(hash, MasterBitmap))
-                    continue;
-                ZeroBorderRule(hash);
-                AddMask(std::move(hash));
-                continue;
-            }
-            const String upper = UpperCase(v);
-            if (!Holds(upper, ".BMP"))
-                continue;
-            std::unique_ptr<TBitmap> bmp(LoadImageByName(upper, true));
-            if (!bmp || bmp->Width() < 1)
-                continue;
-            bmp->SetPixelFormat(pf24bit);
-            // Taken as the same value in a skin's own options would be.
-            TsMaskData m;
-            m.SectionName = UpperCase(s);
-            m.PropertyName = UpperCase(key);
-            m.ImageCount = 3;
-            m.MaskType = 1;
-            m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
-            ComputedWidths(m);
-            m.Bmp = bmp.release();
-            AddMask(std::move(m));
-        }
-    }
+            return;
+        const String v = ini.ReadString(s, key, "-");
+        if (Holds(v, "#") && v != "#")
+            AddHashMask(s, key, v);
+        else if (Holds(UpperCase(v), ".BMP"))
+            AddBmpFileMask(s, key, UpperCase(v), true);
+    });
 }
 
 void TsSkinManager::LoadAllPatterns()
@@ -1428,36 +1424,26 @@ void TsSkinManager::LoadAllPatterns()
         return;
     }
     FreeJpegs();
-    TStringList sections, keys;
-    SkinFile->ReadSections(&sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String s = sections.Strings(i);
-        SkinFile->ReadSection(s, &keys);
-        for (int k = 0; k < keys.Count(); ++k) {
-            const String key = keys.Strings(k);
-            const String v = UpperCase(SkinFile->ReadString(s, key, "-"));
-            if (!Holds(v, ".JPG") && !Holds(v, ".JPEG"))
-                continue;
-            std::unique_ptr<TJPEGImage> jpeg(LoadJpegByName(v, false));
-            if (!jpeg || jpeg->Width() <= 0)
-                continue;
-            const int w = jpeg->Width(), h = jpeg->Height();
-            if (std::int64_t(w) * h < SmallTexturePixels) {
-                // Small textures are tiled from a bitmap.
-                TsMaskData m;
-                m.Bmp = new TBitmap(w, h, pf24bit);
-                m.Bmp->Canvas()->Draw(0, 0, jpeg.get());
-                m.SectionName = UpperCase(s);
-                m.PropertyName = UpperCase(key);
-                m.ImgType = itisaTexture;
-                m.ImageCount = 1;
-                m.R = TRect{0, 0, w, h};
-                AddMask(std::move(m));
-            } else {
-                Patterns.push_back(TsPatternData{jpeg.release(), UpperCase(s), UpperCase(key)});
-            }
+    ForEachKey(*SkinFile, [this](const String &s, const String &key) {
+        std::unique_ptr<TJPEGImage> jpeg(LoadJpegValue(UpperCase(SkinFile->ReadString(s, key, "-")), false));
+        if (!jpeg)
+            return;
+        const int w = jpeg->Width(), h = jpeg->Height();
+        if (std::int64_t(w) * h < SmallTexturePixels) {
+            // Small textures are tiled from a bitmap.
+            TsMaskData m;
+            m.Bmp = new TBitmap(w, h, pf24bit);
+            m.Bmp->Canvas()->Draw(0, 0, jpeg.get());
+            m.SectionName = UpperCase(s);
+            m.PropertyName = UpperCase(key);
+            m.ImgType = itisaTexture;
+            m.ImageCount = 1;
+            m.R = TRect{0, 0, w, h};
+            AddMask(std::move(m));
+        } else {
+            Patterns.push_back(TsPatternData{jpeg.release(), UpperCase(s), UpperCase(key)});
         }
-    }
+    });
     MergeCommonPatterns();
 }
 
@@ -1495,22 +1481,11 @@ void TsSkinManager::MergeCommonPatterns()
         return;
     TMemIniFile ini("");
     ini.SetStrings(commonSections_);
-    TStringList sections, keys;
-    ini.ReadSections(&sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String s = sections.Strings(i);
-        ini.ReadSection(s, &keys);
-        for (int k = 0; k < keys.Count(); ++k) {
-            const String key = keys.Strings(k);
-            const String v = UpperCase(ini.ReadString(s, key, "-"));
-            if (!Holds(v, ".JPG") && !Holds(v, ".JPEG"))
-                continue;
-            std::unique_ptr<TJPEGImage> jpeg(LoadJpegByName(v, true));
-            if (!jpeg || jpeg->Width() < 1)
-                continue;
+    ForEachKey(ini, [this, &ini](const String &s, const String &key) {
+        std::unique_ptr<TJPEGImage> jpeg(LoadJpegValue(UpperCase(ini.ReadString(s, key, "-")), true));
+        if (jpeg)
             Patterns.push_back(TsPatternData{jpeg.release(), UpperCase(s), UpperCase(key)});
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------

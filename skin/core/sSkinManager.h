@@ -530,6 +530,9 @@ private:
     TBitmap *LoadImageByName(const String &Name, bool FileOnly);
     TJPEGImage *LoadJpegByName(const String &Name, bool FileOnly);
     void AddMask(TsMaskData &&M);
+    void AddHashMask(const String &Section, const String &Key, const String &V);
+    void AddBmpFileMask(const String &Section, const String &Key, const String &UpperName, bool FileOnly);
+    TJPEGImage *LoadJpegValue(const String &UpperValue, bool FileOnly);
     void ReloadSource();
 
     TekAnimEffects *animEffects_;
