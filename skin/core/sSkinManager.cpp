@@ -2111,89 +2111,93 @@ TColor TsSkinManager::GetHighLightFontColor() const
     return clHighlightText;
 }
 
+namespace {
+
+using TM = TsSkinManager;
+using TIndexField = short TsSkinManager::*;
+
+// The images of the general section kept as constant indexes.
+const struct {
+    const char *Prop;
+    TIndexField Field;
+} GlobalInfoMasks[] = {
+    {"BOXCHECKED", &TM::CheckBoxChecked},
+    {"BOXUNCHECKED", &TM::CheckBoxUnchecked},
+    {"BOXGRAYED", &TM::CheckBoxGrayed},
+    {"RADIOCHECKED", &TM::RadioButtonChecked},
+    {"RADIOUNCHECKED", &TM::RadioButtonUnchecked},
+    {"RADIOGRAYED", &TM::RadioButtonGrayed},
+    {"SMALLCHECKED", &TM::SmallBoxChecked},
+    {"SMALLUNCHECKED", &TM::SmallBoxUnchecked},
+    {"SMALLGRAYED", &TM::SmallBoxGrayed},
+};
+
+// The property of each image a control section keeps, in the order of
+// TControlSection::Fields.
+const char *const ControlSectionProps[] = {"BORDERSMASK", "GLYPHMASK", "PATTERN", "HOTPATTERN"};
+
+// A control section and where its index and its images' indexes are kept
+// (nullptr: that image is not kept).
+const struct TControlSection {
+    const char *Name;
+    TIndexField Index;
+    TIndexField Fields[4];
+} ControlSections[] = {
+    {"TABTOP", &TM::TabTopIndex, {&TM::TabTopMask}},
+    {"TABBOTTOM", &TM::TabBottomIndex, {&TM::TabBottomMask}},
+    {"TABLEFT", &TM::TabLeftIndex, {&TM::TabLeftMask}},
+    {"TABRIGHT", &TM::TabRightIndex, {&TM::TabRightMask}},
+    {"SCROLLBTNTOP",
+     &TM::ScrollBtnTopIndex,
+     {&TM::ScrollBtnTopMask, &TM::ScrollBtnTopGlyph, &TM::ScrollBtnTopTexture, &TM::ScrollBtnTopHotTexture}},
+    {"SCROLLBTNBOTTOM",
+     &TM::ScrollBtnBottomIndex,
+     {&TM::ScrollBtnBottomMask, &TM::ScrollBtnBottomGlyph, &TM::ScrollBtnBottomTexture, &TM::ScrollBtnBottomHotTexture}},
+    {"SCROLLBTNLEFT",
+     &TM::ScrollBtnLeftIndex,
+     {&TM::ScrollBtnLeftMask, &TM::ScrollBtnLeftGlyph, &TM::ScrollBtnLeftTexture, &TM::ScrollBtnLeftHotTexture}},
+    {"SCROLLBTNRIGHT",
+     &TM::ScrollBtnRightIndex,
+     {&TM::ScrollBtnRightMask, &TM::ScrollBtnRightGlyph, &TM::ScrollBtnRightTexture, &TM::ScrollBtnRightHotTexture}},
+    {"SCROLLSLIDERV",
+     &TM::ScrollSliderVIndex,
+     {&TM::ScrollSliderVMask, &TM::ScrollSliderVGlyph, &TM::ScrollSliderVTexture, &TM::ScrollSliderVHotTexture}},
+    {"SCROLLSLIDERH",
+     &TM::ScrollSliderHIndex,
+     {&TM::ScrollSliderHMask, &TM::ScrollSliderHGlyph, &TM::ScrollSliderHTexture, &TM::ScrollSliderHHotTexture}},
+    {"SCROLLBAR1H",
+     &TM::ScrollBar1HIndex,
+     {&TM::ScrollBar1HMask, nullptr, &TM::ScrollBar1HTexture, &TM::ScrollBar1HHotTexture}},
+    {"SCROLLBAR1V",
+     &TM::ScrollBar1VIndex,
+     {&TM::ScrollBar1VMask, nullptr, &TM::ScrollBar1VTexture, &TM::ScrollBar1VHotTexture}},
+    {"SCROLLBAR2H",
+     &TM::ScrollBar2HIndex,
+     {&TM::ScrollBar2HMask, nullptr, &TM::ScrollBar2HTexture, &TM::ScrollBar2HHotTexture}},
+    {"SCROLLBAR2V",
+     &TM::ScrollBar2VIndex,
+     {&TM::ScrollBar2VMask, nullptr, &TM::ScrollBar2VTexture, &TM::ScrollBar2VHotTexture}},
+};
+
+} // namespace
+
 void TsSkinManager::InitConstantIndexes()
 {
-    auto section = [this](const char *Name) { return short(GetSkinIndex(Name)); };
-    auto mask = [this](int Index, const char *Section, const char *Prop) {
-        return short(GetMaskIndex(Index, Section, Prop));
-    };
-
-    GlobalInfoIndex = section("GLOBALINFO");
-    CheckBoxChecked = mask(GlobalInfoIndex, "GLOBALINFO", "BOXCHECKED");
-    CheckBoxUnchecked = mask(GlobalInfoIndex, "GLOBALINFO", "BOXUNCHECKED");
-    CheckBoxGrayed = mask(GlobalInfoIndex, "GLOBALINFO", "BOXGRAYED");
-    RadioButtonChecked = mask(GlobalInfoIndex, "GLOBALINFO", "RADIOCHECKED");
-    RadioButtonUnchecked = mask(GlobalInfoIndex, "GLOBALINFO", "RADIOUNCHECKED");
-    RadioButtonGrayed = mask(GlobalInfoIndex, "GLOBALINFO", "RADIOGRAYED");
-    SmallBoxChecked = mask(GlobalInfoIndex, "GLOBALINFO", "SMALLCHECKED");
-    SmallBoxUnchecked = mask(GlobalInfoIndex, "GLOBALINFO", "SMALLUNCHECKED");
-    SmallBoxGrayed = mask(GlobalInfoIndex, "GLOBALINFO", "SMALLGRAYED");
+    GlobalInfoIndex = short(GetSkinIndex("GLOBALINFO"));
+    for (const auto &m : GlobalInfoMasks)
+        this->*m.Field = short(GetMaskIndex(GlobalInfoIndex, "GLOBALINFO", m.Prop));
+    for (const TControlSection &c : ControlSections) {
+        this->*c.Index = short(GetSkinIndex(c.Name));
+        for (int k = 0; k < 4; ++k)
+            if (c.Fields[k])
+                this->*c.Fields[k] = short(GetMaskIndex(this->*c.Index, c.Name, ControlSectionProps[k]));
+    }
 
     ComboBtnIndex = GetSkinIndex("COMBOBTN");
     ComboBtnBorder = GetMaskIndex("COMBOBTN", "BORDERSMASK");
     ComboBtnTexture = GetTextureIndex(ComboBtnIndex, "COMBOBTN", "PATTERN");
     ComboBtnHotTexture = GetTextureIndex(ComboBtnIndex, "COMBOBTN", "HOTPATTERN");
     ComboGlyph = GetMaskIndex("COMBOBOX", "GLYPHMASK");
-
-    TabTopIndex = section("TABTOP");
-    TabBottomIndex = section("TABBOTTOM");
-    TabLeftIndex = section("TABLEFT");
-    TabRightIndex = section("TABRIGHT");
-    TabTopMask = mask(TabTopIndex, "TABTOP", "BORDERSMASK");
-    TabBottomMask = mask(TabBottomIndex, "TABBOTTOM", "BORDERSMASK");
-    TabLeftMask = mask(TabLeftIndex, "TABLEFT", "BORDERSMASK");
-    TabRightMask = mask(TabRightIndex, "TABRIGHT", "BORDERSMASK");
-
-    ScrollBtnTopIndex = section("SCROLLBTNTOP");
-    ScrollBtnBottomIndex = section("SCROLLBTNBOTTOM");
-    ScrollBtnLeftIndex = section("SCROLLBTNLEFT");
-    ScrollBtnRightIndex = section("SCROLLBTNRIGHT");
-    ScrollSliderVIndex = section("SCROLLSLIDERV");
-    ScrollSliderHIndex = section("SCROLLSLIDERH");
-
-    ScrollBtnTopMask = mask(ScrollBtnTopIndex, "SCROLLBTNTOP", "BORDERSMASK");
-    ScrollBtnBottomMask = mask(ScrollBtnBottomIndex, "SCROLLBTNBOTTOM", "BORDERSMASK");
-    ScrollBtnLeftMask = mask(ScrollBtnLeftIndex, "SCROLLBTNLEFT", "BORDERSMASK");
-    ScrollBtnRightMask = mask(ScrollBtnRightIndex, "SCROLLBTNRIGHT", "BORDERSMASK");
-    ScrollSliderVMask = mask(ScrollSliderVIndex, "SCROLLSLIDERV", "BORDERSMASK");
-    ScrollSliderHMask = mask(ScrollSliderHIndex, "SCROLLSLIDERH", "BORDERSMASK");
-
-    ScrollBtnTopGlyph = mask(ScrollBtnTopIndex, "SCROLLBTNTOP", "GLYPHMASK");
-    ScrollBtnBottomGlyph = mask(ScrollBtnBottomIndex, "SCROLLBTNBOTTOM", "GLYPHMASK");
-    ScrollBtnLeftGlyph = mask(ScrollBtnLeftIndex, "SCROLLBTNLEFT", "GLYPHMASK");
-    ScrollBtnRightGlyph = mask(ScrollBtnRightIndex, "SCROLLBTNRIGHT", "GLYPHMASK");
-    ScrollSliderVGlyph = mask(ScrollSliderVIndex, "SCROLLSLIDERV", "GLYPHMASK");
-    ScrollSliderHGlyph = mask(ScrollSliderHIndex, "SCROLLSLIDERH", "GLYPHMASK");
-
-    ScrollBtnTopTexture = mask(ScrollBtnTopIndex, "SCROLLBTNTOP", "PATTERN");
-    ScrollBtnBottomTexture = mask(ScrollBtnBottomIndex, "SCROLLBTNBOTTOM", "PATTERN");
-    ScrollBtnLeftTexture = mask(ScrollBtnLeftIndex, "SCROLLBTNLEFT", "PATTERN");
-    ScrollBtnRightTexture = mask(ScrollBtnRightIndex, "SCROLLBTNRIGHT", "PATTERN");
-    ScrollBtnTopHotTexture = mask(ScrollBtnTopIndex, "SCROLLBTNTOP", "HOTPATTERN");
-    ScrollBtnBottomHotTexture = mask(ScrollBtnBottomIndex, "SCROLLBTNBOTTOM", "HOTPATTERN");
-    ScrollBtnLeftHotTexture = mask(ScrollBtnLeftIndex, "SCROLLBTNLEFT", "HOTPATTERN");
-    ScrollBtnRightHotTexture = mask(ScrollBtnRightIndex, "SCROLLBTNRIGHT", "HOTPATTERN");
-    ScrollSliderHTexture = mask(ScrollSliderHIndex, "SCROLLSLIDERH", "PATTERN");
-    ScrollSliderHHotTexture = mask(ScrollSliderHIndex, "SCROLLSLIDERH", "HOTPATTERN");
-    ScrollSliderVTexture = mask(ScrollSliderVIndex, "SCROLLSLIDERV", "PATTERN");
-    ScrollSliderVHotTexture = mask(ScrollSliderVIndex, "SCROLLSLIDERV", "HOTPATTERN");
-
-    ScrollBar1HIndex = section("SCROLLBAR1H");
-    ScrollBar1VIndex = section("SCROLLBAR1V");
-    ScrollBar2HIndex = section("SCROLLBAR2H");
-    ScrollBar2VIndex = section("SCROLLBAR2V");
-    ScrollBar1HMask = mask(ScrollBar1HIndex, "SCROLLBAR1H", "BORDERSMASK");
-    ScrollBar1VMask = mask(ScrollBar1VIndex, "SCROLLBAR1V", "BORDERSMASK");
-    ScrollBar2HMask = mask(ScrollBar2HIndex, "SCROLLBAR2H", "BORDERSMASK");
-    ScrollBar2VMask = mask(ScrollBar2VIndex, "SCROLLBAR2V", "BORDERSMASK");
-    ScrollBar1HTexture = mask(ScrollBar1HIndex, "SCROLLBAR1H", "PATTERN");
-    ScrollBar1VTexture = mask(ScrollBar1VIndex, "SCROLLBAR1V", "PATTERN");
-    ScrollBar2HTexture = mask(ScrollBar2HIndex, "SCROLLBAR2H", "PATTERN");
-    ScrollBar2VTexture = mask(ScrollBar2VIndex, "SCROLLBAR2V", "PATTERN");
-    ScrollBar1HHotTexture = mask(ScrollBar1HIndex, "SCROLLBAR1H", "HOTPATTERN");
-    ScrollBar1VHotTexture = mask(ScrollBar1VIndex, "SCROLLBAR1V", "HOTPATTERN");
-    ScrollBar2HHotTexture = mask(ScrollBar2HIndex, "SCROLLBAR2H", "HOTPATTERN");
-    ScrollBar2VHotTexture = mask(ScrollBar2VIndex, "SCROLLBAR2V", "HOTPATTERN");
 }
 
 // ===========================================================================
