@@ -36,6 +36,25 @@ int DCheck(int Code)
     return Code;
 }
 
+// Opens zs for deflate: the plain zlib format, or the one WindowBits,
+// MemLevel and Strategy give.
+void DeflateInit(z_stream &zs, bool Plain, TZCompressionLevel Level, int WindowBits, int MemLevel,
+                 TZStrategy Strategy)
+{
+    if (Plain)
+        CCheck(deflateInit(&zs, ZLevels[Level]));
+    else
+        CCheck(deflateInit2(&zs, ZLevels[Level], Z_DEFLATED, WindowBits, MemLevel, ZStrategies[Strategy]));
+}
+
+void InflateInit(z_stream &zs, bool Plain, int WindowBits)
+{
+    if (Plain)
+        DCheck(inflateInit(&zs));
+    else
+        DCheck(inflateInit2(&zs, WindowBits));
+}
+
 // zlib counts in 32 bits; larger requests are served in pieces of this size.
 constexpr std::int64_t kMaxChunk = 1 << 30;
 
@@ -71,7 +90,7 @@ TZCompressionStream::TZCompressionStream(TStream *Dest, TZCompressionLevel Level
 {
     ZStream.next_out = Buffer;
     ZStream.avail_out = BufferSize;
-    CCheck(deflateInit(&ZStream, ZLevels[Level]));
+    DeflateInit(ZStream, true, Level, 0, 0, zsDefault);
 }
 
 TZCompressionStream::TZCompressionStream(TStream *Dest, TZCompressionLevel Level, int WindowBits,
@@ -80,8 +99,7 @@ TZCompressionStream::TZCompressionStream(TStream *Dest, TZCompressionLevel Level
 {
     ZStream.next_out = Buffer;
     ZStream.avail_out = BufferSize;
-    CCheck(deflateInit2(&ZStream, ZLevels[Level], Z_DEFLATED, WindowBits, MemLevel,
-                        ZStrategies[Strategy]));
+    DeflateInit(ZStream, false, Level, WindowBits, MemLevel, Strategy);
 }
 
 TZCompressionStream::~TZCompressionStream()
@@ -143,9 +161,7 @@ std::int64_t TZCompressionStream::Write(const void *Data, std::int64_t Count)
         while (ZStream.avail_in > 0) {
             CCheck(deflate(&ZStream, Z_NO_FLUSH));
             if (ZStream.avail_out == 0) {
-                Stream->WriteBuffer(Buffer, BufferSize);
-                ZStream.next_out = Buffer;
-                ZStream.avail_out = BufferSize;
+                FlushBuffer();
                 StreamPos = Stream->Position();
                 DoProgress();
             }
@@ -189,10 +205,7 @@ void TZDecompressionStream::Init(int WindowBits, bool Plain)
     streamStart_ = StreamPos;
     ZStream.next_in = Buffer;
     ZStream.avail_in = 0;
-    if (Plain)
-        DCheck(inflateInit(&ZStream));
-    else
-        DCheck(inflateInit2(&ZStream, WindowBits));
+    InflateInit(ZStream, Plain, WindowBits);
 }
 
 TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&ZStream); }
@@ -299,6 +312,36 @@ struct HeapBlock {
     }
 };
 
+// Opens zs for deflate (the plain zlib format, or the one WindowBits, MemLevel
+// and Strategy give), runs Body and ends the stream: with its error check
+// after Body, quietly when Body throws.
+template <class TBody>
+void WithDeflate(z_stream &zs, bool Plain, TZCompressionLevel Level, int WindowBits, int MemLevel,
+                 TZStrategy Strategy, TBody Body)
+{
+    DeflateInit(zs, Plain, Level, WindowBits, MemLevel, Strategy);
+    try {
+        Body();
+    } catch (...) {
+        deflateEnd(&zs);
+        throw;
+    }
+    CCheck(deflateEnd(&zs));
+}
+
+// The same for inflate.
+template <class TBody> void WithInflate(z_stream &zs, bool Plain, int WindowBits, TBody Body)
+{
+    InflateInit(zs, Plain, WindowBits);
+    try {
+        Body();
+    } catch (...) {
+        inflateEnd(&zs);
+        throw;
+    }
+    DCheck(inflateEnd(&zs));
+}
+
 size_t RoundUp256(size_t n) { return (n + 255) & ~size_t(255); }
 
 int CheckedSize(uLong n, bool Compressing)
@@ -321,12 +364,7 @@ void CompressBlock(const void *In, int InSize, unsigned char *&Out, int &OutSize
     HeapBlock block;
     size_t n = static_cast<size_t>(InSize);
     block.Resize(RoundUp256(n + n / 10 + 12));
-    if (Plain)
-        CCheck(deflateInit(&zs, ZLevels[Level]));
-    else
-        CCheck(deflateInit2(&zs, ZLevels[Level], Z_DEFLATED, WindowBits, MemLevel,
-                            ZStrategies[Strategy]));
-    try {
+    WithDeflate(zs, Plain, Level, WindowBits, MemLevel, Strategy, [&] {
         zs.next_in = static_cast<Bytef *>(const_cast<void *>(In));
         zs.avail_in = static_cast<uInt>(InSize);
         zs.next_out = block.p;
@@ -336,11 +374,7 @@ void CompressBlock(const void *In, int InSize, unsigned char *&Out, int &OutSize
             zs.next_out = block.p + zs.total_out;
             zs.avail_out = 256;
         }
-    } catch (...) {
-        deflateEnd(&zs);
-        throw;
-    }
-    CCheck(deflateEnd(&zs));
+    });
     OutSize = CheckedSize(zs.total_out, true);
     block.Resize(static_cast<size_t>(OutSize));
     Out = block.Release();
@@ -358,11 +392,7 @@ void DecompressBlock(const void *In, int InSize, unsigned char *&Out, int &OutSi
     if (step == 0)
         step = 256;
     block.Resize(OutEstimate > 0 ? static_cast<size_t>(OutEstimate) : step);
-    if (Plain)
-        DCheck(inflateInit(&zs));
-    else
-        DCheck(inflateInit2(&zs, WindowBits));
-    try {
+    WithInflate(zs, Plain, WindowBits, [&] {
         zs.next_in = static_cast<Bytef *>(const_cast<void *>(In));
         zs.avail_in = static_cast<uInt>(InSize);
         zs.next_out = block.p;
@@ -373,11 +403,7 @@ void DecompressBlock(const void *In, int InSize, unsigned char *&Out, int &OutSi
             zs.next_out = block.p + zs.total_out;
             zs.avail_out = static_cast<uInt>(block.size - zs.total_out);
         }
-    } catch (...) {
-        inflateEnd(&zs);
-        throw;
-    }
-    DCheck(inflateEnd(&zs));
+    });
     OutSize = CheckedSize(zs.total_out, false);
     block.Resize(static_cast<size_t>(OutSize));
     Out = block.Release();
@@ -533,35 +559,18 @@ void CompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain,
 {
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
-    if (Plain)
-        CCheck(deflateInit(&zs, ZLevels[Level]));
-    else
-        CCheck(deflateInit2(&zs, ZLevels[Level], Z_DEFLATED, WindowBits, MemLevel,
-                            ZStrategies[Strategy]));
-    try {
+    WithDeflate(zs, Plain, Level, WindowBits, MemLevel, Strategy, [&] {
         PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return CCheck(deflate(&zs, Flush)); });
-    } catch (...) {
-        deflateEnd(&zs);
-        throw;
-    }
-    CCheck(deflateEnd(&zs));
+    });
 }
 
 void DecompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain, int WindowBits)
 {
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
-    if (Plain)
-        DCheck(inflateInit(&zs));
-    else
-        DCheck(inflateInit2(&zs, WindowBits));
-    try {
+    WithInflate(zs, Plain, WindowBits, [&] {
         PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return DCheck(inflate(&zs, Flush)); });
-    } catch (...) {
-        inflateEnd(&zs);
-        throw;
-    }
-    DCheck(inflateEnd(&zs));
+    });
 }
 
 } // namespace
