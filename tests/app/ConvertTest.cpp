@@ -6,6 +6,8 @@
 
 #include "AppTestSupport.h"
 #include "Convert.h"
+#include "Mainform.h"
+#include "Registry.h"
 
 using namespace apptest;
 
@@ -177,4 +179,26 @@ TEST(Encoder, RunsHiddenThroughTheInterpreterAndReturnsTheExitCode)
     WriteRegDword(key, "started", 0);
     EXPECT_EQ(RunHiddenAndWait(converter, ""), 0u);
     EXPECT_TRUE(FileExists(dir / "a.mp4"));
+}
+
+
+TEST(RegistryRoutines, MissingOrForeignValuesReadAsEmptyAndWritesCreateTheKey)
+{
+    ProductKeySandbox sandbox;
+    const std::string key = std::string(ProductKey) + "\\task";
+    EXPECT_EQ(RegReadString(key, "percent"), ""); // no key
+    RegWriteString(key, "inputfilename", "C:\\a.avi");
+    EXPECT_EQ(RegReadString(key, "percent"), ""); // no value
+    RegWriteInteger(key, "percent", 42);          // an encoder writing a number
+    EXPECT_EQ(RegReadString(key, "percent"), "");
+    DWORD value = 0;
+    EXPECT_TRUE(ReadRegDword(key, "percent", value));
+    EXPECT_EQ(value, 42u);
+    RegWriteString(key, "percent", "57");
+    EXPECT_EQ(RegReadString(key, "percent"), "57");
+    WriteSetting("OutputFolder", "D:\\out");
+    EXPECT_EQ(ReadSetting("OutputFolder"), "D:\\out");
+    // A write that cannot be made raises the registry error.
+    EXPECT_THROW(RegWriteString(std::string(ProductKey) + "\\" + std::string(300, 'k'), "x", "y"),
+                 ERegistryException);
 }
