@@ -1300,6 +1300,8 @@ void TWinControl::Dispatch(TMessage &Message)
     case WM_MOUSELEAVE: WMMouseLeave(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case WM_NCDESTROY: WMNCDestroy(Message); break;
+    case WM_NCCALCSIZE: WMNCCalcSize(Message); break;
+    case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_SETTEXT: WMSetText(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case CN_KEYUP: CNKeyUp(Message); break;
@@ -2394,6 +2396,110 @@ void TWinControl::WMNCDestroy(TMessage &Message)
     DetachHandle();
 }
 
+namespace {
+int BevelSize(TBevelKind Kind, TBevelCut Inner, TBevelCut Outer, int Width)
+{
+    if (Kind == bkNone)
+        return 0;
+    int size = 0;
+    if (Inner != bvNone)
+        size += Kind == bkFlat ? 1 : Width;
+    if (Outer != bvNone)
+        size += Kind == bkFlat ? 1 : Width;
+    return size;
+}
+} // namespace
+
+void TWinControl::SetBevelKind(TBevelKind Value)
+{
+    if (bevelKind_ == Value)
+        return;
+    bevelKind_ = Value;
+    RecreateWnd();
+}
+
+void TWinControl::SetBevelInner(TBevelCut Value)
+{
+    if (bevelInner_ == Value)
+        return;
+    bevelInner_ = Value;
+    RecreateWnd();
+}
+
+void TWinControl::SetBevelOuter(TBevelCut Value)
+{
+    if (bevelOuter_ == Value)
+        return;
+    bevelOuter_ = Value;
+    RecreateWnd();
+}
+
+void TWinControl::SetBevelEdges(TBevelEdges Value)
+{
+    if (bevelEdges_ == Value)
+        return;
+    bevelEdges_ = Value;
+    RecreateWnd();
+}
+
+void TWinControl::SetBevelWidth(int Value)
+{
+    if (bevelWidth_ == Value || Value < 1)
+        return;
+    bevelWidth_ = Value;
+    RecreateWnd();
+}
+
+void TWinControl::WMNCCalcSize(TMessage &Message)
+{
+    DefaultHandler(Message);
+    const int size = BevelSize(bevelKind_, bevelInner_, bevelOuter_, bevelWidth_);
+    if (size == 0 || !Message.LParam)
+        return;
+    RECT &r = reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam)->rgrc[0];
+    if (bevelEdges_.Contains(beLeft)) r.left += size;
+    if (bevelEdges_.Contains(beTop)) r.top += size;
+    if (bevelEdges_.Contains(beRight)) r.right -= size;
+    if (bevelEdges_.Contains(beBottom)) r.bottom -= size;
+}
+
+void TWinControl::WMNCPaint(TMessage &Message)
+{
+    DefaultHandler(Message);
+    const int size = BevelSize(bevelKind_, bevelInner_, bevelOuter_, bevelWidth_);
+    if (size == 0 || !handle_)
+        return;
+    // The bevel lies just inside the system's own border.
+    RECT wr, cr;
+    GetWindowRect(handle_, &wr);
+    GetClientRect(handle_, &cr);
+    MapWindowPoints(handle_, nullptr, reinterpret_cast<POINT *>(&cr), 2);
+    RECT r{cr.left - wr.left, cr.top - wr.top, cr.right - wr.left, cr.bottom - wr.top};
+    if (bevelEdges_.Contains(beLeft)) r.left -= size;
+    if (bevelEdges_.Contains(beTop)) r.top -= size;
+    if (bevelEdges_.Contains(beRight)) r.right += size;
+    if (bevelEdges_.Contains(beBottom)) r.bottom += size;
+    UINT edge = 0;
+    if (bevelInner_ == bvRaised) edge |= BDR_RAISEDINNER;
+    if (bevelInner_ == bvLowered) edge |= BDR_SUNKENINNER;
+    if (bevelOuter_ == bvRaised) edge |= BDR_RAISEDOUTER;
+    if (bevelOuter_ == bvLowered) edge |= BDR_SUNKENOUTER;
+    UINT flags = 0;
+    if (bevelEdges_.Contains(beLeft)) flags |= BF_LEFT;
+    if (bevelEdges_.Contains(beTop)) flags |= BF_TOP;
+    if (bevelEdges_.Contains(beRight)) flags |= BF_RIGHT;
+    if (bevelEdges_.Contains(beBottom)) flags |= BF_BOTTOM;
+    if (bevelKind_ == bkSoft)
+        flags |= BF_SOFT;
+    else if (bevelKind_ == bkFlat)
+        flags |= BF_FLAT;
+    HDC dc = GetWindowDC(handle_);
+    if (!dc)
+        return;
+    DrawEdge(dc, &r, edge, flags);
+    ReleaseDC(handle_, dc);
+}
+
 void TWinControl::WMSetText(TMessage &Message)
 {
     DefaultHandler(Message);
@@ -2643,6 +2749,8 @@ const auto enumAnchorKind = RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", 
 const auto enumBorderStyle = RegisterEnum<TFormBorderStyle>(
     "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
 const auto enumBevelCut = RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+const auto enumBevelKind = RegisterEnum<TBevelKind>("TBevelKind", {"bkNone", "bkTile", "bkSoft", "bkFlat"});
+const auto enumBevelEdge = RegisterEnum<TBevelEdge>("TBevelEdge", {"beLeft", "beTop", "beRight", "beBottom"});
 
 const auto registeredConstraints = RegisterClassInfo<TSizeConstraints, TPersistent>("TSizeConstraints")
     .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
@@ -2685,6 +2793,12 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Event("OnConstrainedResize", &TControl::OnConstrainedResize);
 
 const auto registeredWinControl = RegisterClassInfo<TWinControl, TControl>("TWinControl")
+    .Set("BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges,
+         TBevelEdges{beLeft, beTop, beRight, beBottom})
+    .Enum("BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner, bvRaised)
+    .Enum("BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind, bkNone)
+    .Enum("BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter, bvLowered)
+    .Int("BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth, 1)
     .Int("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, 0)
     .Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
     .Bool("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered, false)

@@ -506,6 +506,18 @@ public:
     void SetCtl3D(bool Value);
     bool ParentCtl3D() const { return parentCtl3D_; }
     void SetParentCtl3D(bool Value) { parentCtl3D_ = Value; }
+    // A bevel drawn in the non-client area around the control (BevelKind
+    // other than bkNone), on the sides in BevelEdges.
+    TBevelKind BevelKind() const { return bevelKind_; }
+    void SetBevelKind(TBevelKind Value);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut Value);
+    TBevelEdges BevelEdges() const { return bevelEdges_; }
+    void SetBevelEdges(TBevelEdges Value);
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int Value);
     bool DoubleBuffered() const { return doubleBuffered_; }
     void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
     TBrush *Brush() { return brush_.get(); }
@@ -555,6 +567,8 @@ public:
     virtual void WMMouseLeave(TMessage &Message);
     virtual void WMMouseWheel(TMessage &Message);
     virtual void WMNCDestroy(TMessage &Message);
+    virtual void WMNCCalcSize(TMessage &Message);
+    virtual void WMNCPaint(TMessage &Message);
     virtual void WMSetText(TMessage &Message);
     virtual void CNKeyDown(TMessage &Message);
     virtual void CNKeyUp(TMessage &Message);
@@ -620,6 +634,11 @@ private:
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool doubleBuffered_ = false;
+    TBevelKind bevelKind_ = bkNone;
+    TBevelCut bevelInner_ = bvRaised;
+    TBevelCut bevelOuter_ = bvLowered;
+    TBevelEdges bevelEdges_ = {beLeft, beTop, beRight, beBottom};
+    int bevelWidth_ = 1;
     bool trackingMouse_ = false;
     std::unique_ptr<TBrush> brush_;
     String savedText_;

@@ -472,3 +472,22 @@ TEST_F(ControlsTest, MouseWheelReachesOnMouseWheelUpTheParentChain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ABevelTakesItsWidthFromTheClientArea)
+{
+    auto *probe = new TProbeControl(form);
+    probe->SetParent(form);
+    probe->SetBounds(10, 10, 100, 50);
+    probe->HandleNeeded();
+    EXPECT_EQ(probe->ClientWidth(), 100);
+    probe->SetBevelKind(bkTile);
+    EXPECT_EQ(probe->ClientWidth(), 96);
+    EXPECT_EQ(probe->ClientHeight(), 46);
+    probe->SetBevelEdges({beBottom});
+    EXPECT_EQ(probe->ClientWidth(), 100);
+    EXPECT_EQ(probe->ClientHeight(), 48);
+}
+
+} // namespace
