@@ -48,34 +48,31 @@ bool ParseDecimal(const String &S, char DecimalSeparator, long double &Value)
 {
     String plain;
     size_t i = 0, n = S.size();
-    if (i < n && (S[i] == '+' || S[i] == '-'))
-        plain += S[i++];
-    size_t digits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
-        plain += S[i++];
-        ++digits;
-    }
+    // Each takes what it reads over into plain.
+    auto sign = [&] {
+        if (i < n && (S[i] == '+' || S[i] == '-'))
+            plain += S[i++];
+    };
+    auto digitRun = [&] {
+        size_t count = 0;
+        for (; i < n && std::isdigit(static_cast<unsigned char>(S[i])); ++count)
+            plain += S[i++];
+        return count;
+    };
+    sign();
+    size_t digits = digitRun();
     if (i < n && S[i] == DecimalSeparator) {
         plain += '.';
         ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
-            plain += S[i++];
-            ++digits;
-        }
+        digits += digitRun();
     }
     if (digits == 0)
         return false;
     if (i < n && (S[i] == 'e' || S[i] == 'E')) {
         plain += 'e';
         ++i;
-        if (i < n && (S[i] == '+' || S[i] == '-'))
-            plain += S[i++];
-        size_t expDigits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(S[i]))) {
-            plain += S[i++];
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        sign();
+        if (digitRun() == 0)
             return false;
     }
     if (i != n)
