@@ -7,17 +7,10 @@ using namespace SkinFixture;
 
 namespace {
 
-class LookupTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { skin_ = LoadFolder(TestSkin::Sound(), "lookups").release(); }
-    static void TearDownTestSuite()
-    {
-        delete skin_;
-        skin_ = nullptr;
-    }
-    static TsSkinManager *skin_;
+class LookupTest : public SharedSkinSuite<LookupTest> {
+public:
+    static constexpr const char *Scratch = "lookups";
 };
-TsSkinManager *LookupTest::skin_ = nullptr;
 
 // The section and key of the image at Index, "-" for none.
 std::string Named(const TsSkinManager &M, int Index)

@@ -153,11 +153,7 @@ TEST(Manager, PackedFileWinsUnlessUnpackedFirst)
 
 TEST(Manager, SettingTheSameNameLoadsAgain)
 {
-    const std::string dir = TestSkin::ScratchDir(TestName());
-    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
-    auto m = NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Test");
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
     m->GeneralData.clear();
     m->SetSkinName("Test");
     EXPECT_FALSE(m->GeneralData.empty());

@@ -8,17 +8,10 @@ using namespace SkinFixture;
 
 namespace {
 
-class OptionsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { skin_ = LoadFolder(TestSkin::Sound(), "options").release(); }
-    static void TearDownTestSuite()
-    {
-        delete skin_;
-        skin_ = nullptr;
-    }
-    static TsSkinManager *skin_;
+class OptionsTest : public SharedSkinSuite<OptionsTest> {
+public:
+    static constexpr const char *Scratch = "options";
 };
-TsSkinManager *OptionsTest::skin_ = nullptr;
 
 } // namespace
 
@@ -240,11 +233,7 @@ TEST(CommonSections, LinesLoseBlanksAroundButNotInsideValues)
 
 TEST(CommonSections, MergeAddsNewSectionsOnly)
 {
-    const std::string dir = TestSkin::ScratchDir(TestName());
-    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
-    auto m = NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Test");
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
     const std::size_t before = m->GeneralData.size();
     TStringList lines;
     lines.Add("[BUTTON]");

@@ -29,4 +29,18 @@ const TsMaskData *Mask(const TsSkinManager &M, const std::string &Section, const
 // The name of the running test, usable as a folder name.
 std::string TestName();
 
+// A test suite that reads one manager with the test skin loaded from the
+// folder Suite::Scratch: loaded once before the suite's first test, freed
+// after its last.
+template <class Suite> class SharedSkinSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { skin_ = LoadFolder(TestSkin::Sound(), Suite::Scratch).release(); }
+    static void TearDownTestSuite()
+    {
+        delete skin_;
+        skin_ = nullptr;
+    }
+    static inline TsSkinManager *skin_ = nullptr;
+};
+
 } // namespace SkinFixture
