@@ -1256,6 +1256,24 @@ void TApplication::SetIcon(TIcon *Value)
         SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
 }
 
+void TApplication::CreateForm(const TClassInfo *FormClass, TCustomForm *&Reference)
+{
+    Reference = nullptr;
+    if (!FormClass || !FormClass->InheritsFrom(ClassInfoOf<TCustomForm>()))
+        throw EInvalidOperation("Not a form class");
+    // The class's factory makes the form with this owner and runs its
+    // AfterConstruction (which reads its resource).
+    TObject *made = FormClass->Create(this);
+    auto *form = dynamic_cast<TCustomForm *>(made);
+    if (!form) {
+        delete made;
+        throw EInvalidOperation("Not a form class");
+    }
+    Reference = form;
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
 void TApplication::Run()
 {
     if (!mainForm_)

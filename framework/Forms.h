@@ -10,6 +10,7 @@
 class TMainMenu;
 class TMenu;
 class TStrings;
+class TClassInfo;
 
 // ---- Form enumerations -------------------------------------------------------------
 
@@ -290,6 +291,9 @@ public:
         if (!mainForm_)
             mainForm_ = form;
     }
+    // The same for a form class known by its registered class information
+    // (the form reader's registry).
+    void CreateForm(const TClassInfo *FormClass, TCustomForm *&Reference);
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     // Handles every message waiting in the queue, then returns.

@@ -168,3 +168,21 @@ TEST(FormResourceTest, AFormReadFromItsResourceHasItsControlsPropertiesAndHandle
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormResourceTest, CreateFormByRegisteredClassReadsTheResourceToo)
+{
+    PrivateApplication app;
+    TCustomForm *form = nullptr;
+    Application->CreateForm(ClassInfoOf<TSampleMainForm>(), form);
+    ASSERT_NE(dynamic_cast<TSampleMainForm *>(form), nullptr);
+    EXPECT_EQ(Application->MainForm(), form);
+    EXPECT_EQ(static_cast<TSampleMainForm *>(form)->creates, 1);
+    EXPECT_EQ(form->Caption(), "Video converter");
+    TCustomForm *none = nullptr;
+    EXPECT_THROW(Application->CreateForm(ClassInfoOf<TButton>(), none), EInvalidOperation);
+    EXPECT_EQ(none, nullptr);
+}
+
+} // namespace
