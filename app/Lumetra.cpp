@@ -16,13 +16,6 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int)
     StoHtmlHelpInitialization();
     try {
         Application->Initialize();
-        // Worker threads hand their work to this thread through the message
-        // loop; make sure they can wake it whatever order the units started in.
-        if (!WakeMainThread)
-            WakeMainThread = [] {
-                if (Application)
-                    Application->WakeMainThread();
-            };
         // The program's icon (resources/lumetra.ico), for every form without its own.
         if (HANDLE icon = LoadImageA(Instance, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)) {
             TIcon programIcon;

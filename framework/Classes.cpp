@@ -1278,7 +1278,7 @@ void TCollection::RemoveItem(TCollectionItem *Item)
 // ---- Threads ------------------------------------------------------------------
 
 DWORD MainThreadID = GetCurrentThreadId();
-std::function<void()> WakeMainThread;
+constinit TGlobalHook<void()> WakeMainThread;
 
 namespace {
 // A closure handed to the main thread. Synchronize waits until done is set.

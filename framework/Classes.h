@@ -519,7 +519,7 @@ extern DWORD MainThreadID;
 // Called (on any thread) whenever a closure has been queued for the main
 // thread, so that the application can post itself a message and call
 // CheckSynchronize from its message loop. Empty by default.
-extern std::function<void()> WakeMainThread;
+extern TGlobalHook<void()> WakeMainThread;
 
 // Runs, on the main thread, every closure that Synchronize and Queue have
 // handed over, after waiting up to Timeout ms for the first one. Returns

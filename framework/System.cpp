@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <cstdio>
 
-TExceptionHandler ApplicationHandleException;
+constinit TExceptionHandler ApplicationHandleException;
 
 String ExceptionMessage(std::exception_ptr E)
 {

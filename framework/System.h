@@ -160,7 +160,42 @@ template <typename T> void FreeAndNil(T *&object)
 // No exception may cross a window, hook or timer procedure or a thread entry:
 // those catch it and hand it here. Sender is the object whose code raised it
 // (or nullptr).
-using TExceptionHandler = std::function<void(TObject *Sender, std::exception_ptr E)>;
+// A replaceable global callback that units may set while the program starts.
+// It is constant-initialised (no constructor runs at start-up), so an
+// assignment made by another unit's start-up code can never be wiped out by
+// this one's, whatever order the units start in. The closure it holds is
+// never freed: it may still be called while other globals are destroyed.
+template <typename Sig> class TGlobalHook;
+
+template <typename R, typename... A> class TGlobalHook<R(A...)> {
+public:
+    using Function = std::function<R(A...)>;
+
+    constexpr TGlobalHook() = default;
+    TGlobalHook(const TGlobalHook &) = delete;
+    TGlobalHook &operator=(const TGlobalHook &) = delete;
+
+    TGlobalHook &operator=(Function Fn)
+    {
+        if (!fn_)
+            fn_ = new Function;
+        *fn_ = std::move(Fn);
+        return *this;
+    }
+    TGlobalHook &operator=(std::nullptr_t)
+    {
+        if (fn_)
+            *fn_ = nullptr;
+        return *this;
+    }
+    explicit operator bool() const { return fn_ && *fn_; }
+    R operator()(A... Args) const { return (*fn_)(std::forward<A>(Args)...); }
+
+private:
+    Function *fn_ = nullptr;
+};
+
+using TExceptionHandler = TGlobalHook<void(TObject *Sender, std::exception_ptr E)>;
 
 // The application points this at its own handler (which shows the message);
 // while it is empty, HandleCallbackException writes the message to stderr and

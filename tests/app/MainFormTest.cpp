@@ -45,12 +45,6 @@ protected:
     void SetUp() override
     {
         ProgramInstance = GetModuleHandleA(nullptr);
-        // As WinMain does: the run and poll threads wake the loop.
-        if (!WakeMainThread)
-            WakeMainThread = [] {
-                if (Application)
-                    Application->WakeMainThread();
-            };
         StoHtmlHelpInitialization();
         Application->SetHelpFile(".\\qelmo.chm");
         seams.Install();
