@@ -2,6 +2,7 @@
 // colour-space conversions with the re-tint primitives.
 #include "sGraphUtils.h"
 #include <algorithm>
+#include <memory>
 #include "ekUtils.h"
 
 namespace {
@@ -90,25 +91,24 @@ int TruncSector(double h)
 
 // ---- Working bitmaps --------------------------------------------------------
 
-TBitmap *CreateBmp24(int Width, int Height)
+namespace {
+
+// A DIB of Format; negative sizes count as 0.
+TBitmap *CreateDib(int Width, int Height, TPixelFormat Format)
 {
-    auto *Result = new TBitmap;
-    Result->SetPixelFormat(pf24bit);
+    std::unique_ptr<TBitmap> Result(new TBitmap);
+    Result->SetPixelFormat(Format);
     Result->SetHandleType(bmDIB);
     Result->SetWidth(std::max(Width, 0));
     Result->SetHeight(std::max(Height, 0));
-    return Result;
+    return Result.release();
 }
 
-TBitmap *CreateBmp32(int Width, int Height)
-{
-    auto *Result = new TBitmap;
-    Result->SetPixelFormat(pf32bit);
-    Result->SetHandleType(bmDIB);
-    Result->SetWidth(std::max(Width, 0));
-    Result->SetHeight(std::max(Height, 0));
-    return Result;
-}
+} // namespace
+
+TBitmap *CreateBmp24(int Width, int Height) { return CreateDib(Width, Height, pf24bit); }
+
+TBitmap *CreateBmp32(int Width, int Height) { return CreateDib(Width, Height, pf32bit); }
 
 TBitmap *CreateBmpLike(TBitmap *Bmp)
 {
