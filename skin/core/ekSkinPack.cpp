@@ -19,15 +19,6 @@ constexpr std::int64_t kMinEntry = 4 + 4 + kMinZlibStream;
 // entry claiming more than that many times the remaining bytes is damaged.
 constexpr std::int64_t kMaxInflateRatio = 1032;
 
-char UpCase(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-String UpperAscii(String S)
-{
-    for (char &c : S)
-        c = UpCase(c);
-    return S;
-}
-
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
@@ -171,7 +162,7 @@ void TekPackReader::CopyData(TStream *Dest)
     ExpectStreamEnd(z, String());
 }
 
-bool IsOptionsEntry(const String &Name) { return UpperAscii(Name) == "OPTIONS.DAT"; }
+bool IsOptionsEntry(const String &Name) { return UpperCase(Name) == "OPTIONS.DAT"; }
 
 bool IsSafeEntryName(const String &Name)
 {
@@ -187,7 +178,7 @@ bool IsSafeEntryName(const String &Name)
     if (onlyDots)
         return false;
     // The names of devices open the device, not a file in the folder.
-    String base = UpperAscii(Name.substr(0, Name.find('.')));
+    String base = UpperCase(Name.substr(0, Name.find('.')));
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
     static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
@@ -238,7 +229,7 @@ void ExtractPackedData(TekSkinConvertor *Convertor)
             delete Convertor->Options;
             Convertor->Options = data.release();
         } else {
-            bool bitmap = UpperAscii(ExtOf(name)) == ".BMP";
+            bool bitmap = UpperCase(ExtOf(name)) == ".BMP";
             Convertor->Files.push_back(TekImageItem{std::move(name), bitmap, nullptr});
             Convertor->Files.back().Data = data.release();
             Convertor->ImageCount = static_cast<int>(Convertor->Files.size());
@@ -275,7 +266,7 @@ int FindPackedImage(const TekSkinConvertor *Convertor, const String &Name)
                 ? Convertor->ImageCount
                 : static_cast<int>(Convertor->Files.size());
     for (int i = 0; i < n; ++i)
-        if (UpperAscii(Convertor->Files[static_cast<size_t>(i)].FileName) == Name)
+        if (UpperCase(Convertor->Files[static_cast<size_t>(i)].FileName) == Name)
             return i;
     return -1;
 }
@@ -293,12 +284,12 @@ void ListFiles(const String &Dir, const String &Mask, std::vector<String> &Names
     HANDLE h = FindFirstFileA((Dir + Mask).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
         return;
-    const String ext = UpperAscii(ExtOf(Mask));
+    const String ext = UpperCase(ExtOf(Mask));
     do {
         String name = fd.cFileName;
         if (name.empty() || name[0] == '.' || (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        if (UpperAscii(ExtOf(name)) == ext)
+        if (UpperCase(ExtOf(name)) == ext)
             Names.push_back(name);
     } while (FindNextFileA(h, &fd));
     FindClose(h);

@@ -23,13 +23,6 @@ char UpCase(char C)
     return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
 }
 
-String UpperCaseAscii(String S)
-{
-    for (char &c : S)
-        c = UpCase(c);
-    return S;
-}
-
 // Trim as the framework does it: every character up to the blank counts as space.
 String TrimText(const String &S)
 {
@@ -170,7 +163,7 @@ String FormatFloatStr(const String &S, bool Thousands)
     // L: the 1-based index of the last character of the integer part.
     size_t last = S.size();
     size_t decPos = S.find(dec);
-    size_t expPos = UpperCaseAscii(S).find('E');
+    size_t expPos = UpperCase(S).find('E');
     if (decPos != String::npos)
         last = decPos;
     if (expPos != String::npos && (decPos == String::npos || expPos < decPos))
@@ -193,7 +186,7 @@ namespace ekUtils {
 
 std::int64_t HexToInt(const String &S)
 {
-    String t = UpperCaseAscii(S);
+    String t = UpperCase(S);
     if (!t.empty() && t.back() == 'H')
         t.pop_back();
     std::uint64_t v = 0;
@@ -408,7 +401,7 @@ bool IsEmptyStr(const String &S, const TekCharSet &Chars)
 bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase)
 {
     if (IgnoreCase)
-        return UpperCaseAscii(S).find(UpperCaseAscii(Sub)) != String::npos;
+        return UpperCase(S).find(UpperCase(Sub)) != String::npos;
     return S.find(Sub) != String::npos;
 }
 
@@ -436,7 +429,7 @@ String OemToAnsiStr(const String &S)
 
 bool ekSameText(const String &A, const String &B)
 {
-    return A.size() == B.size() && UpperCaseAscii(A) == UpperCaseAscii(B);
+    return A.size() == B.size() && UpperCase(A) == UpperCase(B);
 }
 
 // ---- Ini text held in string lists ----------------------------------------
