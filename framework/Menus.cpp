@@ -59,45 +59,14 @@ LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
             break;
         case WM_MEASUREITEM: {
             auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(LParam);
-            if (mis && mis->CtlType == ODT_MENU)
-                if (TMenuItem *item = TMenuItem::FromItemData(mis->itemData)) {
-                    HDC dc = GetDC(Wnd);
-                    TCanvas canvas;
-                    canvas.SetHandle(dc);
-                    int w = static_cast<int>(mis->itemWidth), h = static_cast<int>(mis->itemHeight);
-                    try {
-                        item->MeasureItem(&canvas, w, h);
-                    } catch (...) {
-                        canvas.SetHandle(nullptr);
-                        ReleaseDC(Wnd, dc);
-                        throw;
-                    }
-                    canvas.SetHandle(nullptr);
-                    ReleaseDC(Wnd, dc);
-                    mis->itemWidth = static_cast<UINT>(std::max(w, 0));
-                    mis->itemHeight = static_cast<UINT>(std::max(h, 0));
-                    return TRUE;
-                }
+            if (mis && mis->CtlType == ODT_MENU && MeasureMenuItem(Wnd, mis))
+                return TRUE;
             break;
         }
         case WM_DRAWITEM: {
             auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(LParam);
-            if (dis && dis->CtlType == ODT_MENU)
-                if (TMenuItem *item = TMenuItem::FromItemData(dis->itemData)) {
-                    TCanvas canvas;
-                    const int saved = SaveDC(dis->hDC);
-                    canvas.SetHandle(dis->hDC);
-                    try {
-                        item->AdvancedDrawItem(&canvas, dis->rcItem, OwnerDrawStateFromItemState(dis->itemState), false);
-                    } catch (...) {
-                        canvas.SetHandle(nullptr);
-                        RestoreDC(dis->hDC, saved);
-                        throw;
-                    }
-                    canvas.SetHandle(nullptr);
-                    RestoreDC(dis->hDC, saved);
-                    return TRUE;
-                }
+            if (dis && dis->CtlType == ODT_MENU && DrawMenuItem(dis, false))
+                return TRUE;
             break;
         }
         case WM_MENUSELECT:
@@ -159,6 +128,49 @@ TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState)
     if (ItemState & ODS_NOFOCUSRECT) s.Include(odNoFocusRect);
     if (ItemState & ODS_COMBOBOXEDIT) s.Include(odComboBoxEdit);
     return s;
+}
+
+bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis)
+{
+    TMenuItem *item = TMenuItem::FromItemData(Mis->itemData);
+    if (!item)
+        return false;
+    HDC dc = GetDC(Wnd);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    int w = static_cast<int>(Mis->itemWidth), h = static_cast<int>(Mis->itemHeight);
+    try {
+        item->MeasureItem(&canvas, w, h);
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        ReleaseDC(Wnd, dc);
+        throw;
+    }
+    canvas.SetHandle(nullptr);
+    ReleaseDC(Wnd, dc);
+    Mis->itemWidth = static_cast<UINT>(std::max(w, 0));
+    Mis->itemHeight = static_cast<UINT>(std::max(h, 0));
+    return true;
+}
+
+bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel)
+{
+    TMenuItem *item = TMenuItem::FromItemData(Dis->itemData);
+    if (!item)
+        return false;
+    TCanvas canvas;
+    const int saved = SaveDC(Dis->hDC);
+    canvas.SetHandle(Dis->hDC);
+    try {
+        item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        RestoreDC(Dis->hDC, saved);
+        throw;
+    }
+    canvas.SetHandle(nullptr);
+    RestoreDC(Dis->hDC, saved);
+    return true;
 }
 
 // ---- Shortcuts --------------------------------------------------------------------

@@ -31,6 +31,10 @@ enum TOwnerDrawStateItem {
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 // The owner-draw state of a WM_DRAWITEM's itemState bits.
 TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState);
+// Answer a window's WM_MEASUREITEM / WM_DRAWITEM for an owner-drawn menu item;
+// false when the item data names no live item.
+bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis);
+bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel);
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
