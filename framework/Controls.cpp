@@ -193,37 +193,19 @@ TShiftState GetShiftState()
 
 // ---- TSizeConstraints -----------------------------------------------------------------
 
-void TSizeConstraints::SetMinWidth(int Value)
+void TSizeConstraints::SetLimit(int &Limit, int Value, int &Min, int &Max)
 {
-    if (Value == minWidth_) return;
-    minWidth_ = std::max(Value, 0);
-    if (maxWidth_ > 0 && minWidth_ > maxWidth_) maxWidth_ = minWidth_;
+    if (Value == Limit) return;
+    Limit = std::max(Value, 0);
+    // When the pair crosses, the other limit follows the one just set.
+    if (Max > 0 && Min > Max) (&Limit == &Min ? Max : Min) = Limit;
     Change();
 }
 
-void TSizeConstraints::SetMinHeight(int Value)
-{
-    if (Value == minHeight_) return;
-    minHeight_ = std::max(Value, 0);
-    if (maxHeight_ > 0 && minHeight_ > maxHeight_) maxHeight_ = minHeight_;
-    Change();
-}
-
-void TSizeConstraints::SetMaxWidth(int Value)
-{
-    if (Value == maxWidth_) return;
-    maxWidth_ = std::max(Value, 0);
-    if (maxWidth_ > 0 && minWidth_ > maxWidth_) minWidth_ = maxWidth_;
-    Change();
-}
-
-void TSizeConstraints::SetMaxHeight(int Value)
-{
-    if (Value == maxHeight_) return;
-    maxHeight_ = std::max(Value, 0);
-    if (maxHeight_ > 0 && minHeight_ > maxHeight_) minHeight_ = maxHeight_;
-    Change();
-}
+void TSizeConstraints::SetMinWidth(int Value) { SetLimit(minWidth_, Value, minWidth_, maxWidth_); }
+void TSizeConstraints::SetMinHeight(int Value) { SetLimit(minHeight_, Value, minHeight_, maxHeight_); }
+void TSizeConstraints::SetMaxWidth(int Value) { SetLimit(maxWidth_, Value, minWidth_, maxWidth_); }
+void TSizeConstraints::SetMaxHeight(int Value) { SetLimit(maxHeight_, Value, minHeight_, maxHeight_); }
 
 void TSizeConstraints::Assign(TPersistent *Source)
 {
@@ -384,15 +366,20 @@ void TControl::DoConstrainedResize(int &NewWidth, int &NewHeight)
     if (minH > 0 && NewHeight < minH) NewHeight = minH;
 }
 
+void TControl::ApproveSize(int &AWidth, int &AHeight)
+{
+    if (AWidth == width_ && AHeight == height_)
+        return;
+    if (!CanResize(AWidth, AHeight)) {
+        AWidth = width_;
+        AHeight = height_;
+    }
+    DoConstrainedResize(AWidth, AHeight);
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (AWidth != width_ || AHeight != height_) {
-        if (!CanResize(AWidth, AHeight)) {
-            AWidth = width_;
-            AHeight = height_;
-        }
-        DoConstrainedResize(AWidth, AHeight);
-    }
+    ApproveSize(AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     const bool sized = AWidth != width_ || AHeight != height_;
@@ -1512,6 +1499,23 @@ void TWinControl::EnableAlign()
     }
 }
 
+namespace {
+// One axis of an anchored control after its parent grew by Delta: anchored to
+// both sides it stretches, to the far side only it moves, to neither it keeps
+// its place relative to the centre.
+void AnchorAxis(bool Near, bool Far, int Delta, int &Pos, int &Size)
+{
+    if (Far) {
+        if (Near)
+            Size += Delta;
+        else
+            Pos += Delta;
+    } else if (!Near) {
+        Pos += Delta / 2;
+    }
+}
+} // namespace
+
 void TWinControl::AlignAnchored(TControl *Control)
 {
     const TRect client = ClientRect();
@@ -1531,23 +1535,9 @@ void TWinControl::AlignAnchored(TControl *Control)
     const int dx = client.Width() - Control->originalParentSize_.cx;
     const int dy = client.Height() - Control->originalParentSize_.cy;
     int left = rules.Left, width = rules.Width();
-    if (a.Contains(akRight)) {
-        if (a.Contains(akLeft))
-            width = rules.Width() + dx;
-        else
-            left = rules.Left + dx;
-    } else if (!a.Contains(akLeft)) {
-        left = rules.Left + dx / 2;
-    }
+    AnchorAxis(a.Contains(akLeft), a.Contains(akRight), dx, left, width);
     int top = rules.Top, height = rules.Height();
-    if (a.Contains(akBottom)) {
-        if (a.Contains(akTop))
-            height = rules.Height() + dy;
-        else
-            top = rules.Top + dy;
-    } else if (!a.Contains(akTop)) {
-        top = rules.Top + dy / 2;
-    }
+    AnchorAxis(a.Contains(akTop), a.Contains(akBottom), dy, top, height);
     Control->SetBounds(left, top, std::max(width, 0), std::max(height, 0));
 }
 
@@ -1622,13 +1612,7 @@ void TWinControl::AlignControls(TControl *AControl, TRect &Rect)
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (AWidth != width_ || AHeight != height_) {
-        if (!CanResize(AWidth, AHeight)) {
-            AWidth = width_;
-            AHeight = height_;
-        }
-        DoConstrainedResize(AWidth, AHeight);
-    }
+    ApproveSize(AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     if (handle_ && !IsIconic(handle_)) {
@@ -1822,36 +1806,38 @@ void TWinControl::KeyDown(Word &Key, TShiftState Shift) { OnKeyDown(this, Key, S
 void TWinControl::KeyUp(Word &Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
 void TWinControl::KeyPress(char &Key) { OnKeyPress(this, Key); }
 
-bool TWinControl::DoKeyDown(TMessage &Message)
+bool TWinControl::KeyPreviewedByForm(bool (TWinControl::*Handler)(TMessage &), TMessage &Message)
 {
     TCustomForm *form = ::GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyDown(Message))
+    return form && form != this && form->KeyPreview() && (form->*Handler)(Message);
+}
+
+bool TWinControl::DoKeyEvent(TMessage &Message, bool (TWinControl::*Handler)(TMessage &),
+                             void (TWinControl::*Event)(Word &, TShiftState))
+{
+    if (KeyPreviewedByForm(Handler, Message))
         return true;
     if (controlStyle_.Contains(csNoStdEvents))
         return false;
     Word key = static_cast<Word>(Message.WParam);
-    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    (this->*Event)(key, KeyDataToShiftState(Message.LParam));
     Message.WParam = key;
     return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage &Message)
+{
+    return DoKeyEvent(Message, &TWinControl::DoKeyDown, &TWinControl::KeyDown);
 }
 
 bool TWinControl::DoKeyUp(TMessage &Message)
 {
-    TCustomForm *form = ::GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyUp(Message))
-        return true;
-    if (controlStyle_.Contains(csNoStdEvents))
-        return false;
-    Word key = static_cast<Word>(Message.WParam);
-    KeyUp(key, KeyDataToShiftState(Message.LParam));
-    Message.WParam = key;
-    return key == 0;
+    return DoKeyEvent(Message, &TWinControl::DoKeyUp, &TWinControl::KeyUp);
 }
 
 bool TWinControl::DoKeyPress(TMessage &Message)
 {
-    TCustomForm *form = ::GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyPress(Message))
+    if (KeyPreviewedByForm(&TWinControl::DoKeyPress, Message))
         return true;
     if (controlStyle_.Contains(csNoStdEvents))
         return false;
@@ -2222,43 +2208,32 @@ void TWinControl::WMSetFocus(TMessage &Message)
 
 void TWinControl::WMKillFocus(TMessage &Message) { DefaultHandler(Message); }
 
+bool TWinControl::ReflectToChild(TWinControl *Child, UINT Code, TMessage &Message)
+{
+    if (!Child || Child == this)
+        return false;
+    Message.Result = Child->Perform(Code, Message.WParam, Message.LParam);
+    return true;
+}
+
 void TWinControl::WMCommand(TMessage &Message)
 {
-    HWND child = reinterpret_cast<HWND>(Message.LParam);
-    if (child) {
-        TWinControl *c = FindControl(child);
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_COMMAND, Message.WParam, Message.LParam);
-            return;
-        }
-    }
-    DefaultHandler(Message);
+    if (!ReflectToChild(FindControl(reinterpret_cast<HWND>(Message.LParam)), CN_COMMAND, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMNotify(TMessage &Message)
 {
     const auto *hdr = reinterpret_cast<const NMHDR *>(Message.LParam);
-    if (hdr) {
-        TWinControl *c = FindControl(hdr->hwndFrom);
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_NOTIFY, Message.WParam, Message.LParam);
-            return;
-        }
-    }
-    DefaultHandler(Message);
+    if (!hdr || !ReflectToChild(FindControl(hdr->hwndFrom), CN_NOTIFY, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMDrawItem(TMessage &Message)
 {
     const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(Message.LParam);
-    if (dis && dis->CtlType != ODT_MENU) {
-        TWinControl *c = FindControl(dis->hwndItem);
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
-            return;
-        }
-    }
-    DefaultHandler(Message);
+    if (!dis || dis->CtlType == ODT_MENU || !ReflectToChild(FindControl(dis->hwndItem), CN_DRAWITEM, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMMeasureItem(TMessage &Message)
@@ -2271,10 +2246,8 @@ void TWinControl::WMMeasureItem(TMessage &Message)
                 if (auto *w = dynamic_cast<TWinControl *>(child); w && w->childId_ == static_cast<int>(mis->CtlID))
                     c = w;
         }
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_MEASUREITEM, Message.WParam, Message.LParam);
+        if (ReflectToChild(c, CN_MEASUREITEM, Message))
             return;
-        }
     }
     DefaultHandler(Message);
 }
@@ -2282,47 +2255,27 @@ void TWinControl::WMMeasureItem(TMessage &Message)
 void TWinControl::WMDeleteItem(TMessage &Message)
 {
     const auto *dis = reinterpret_cast<const DELETEITEMSTRUCT *>(Message.LParam);
-    if (dis) {
-        TWinControl *c = FindControl(dis->hwndItem);
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_DELETEITEM, Message.WParam, Message.LParam);
-            return;
-        }
-    }
-    DefaultHandler(Message);
+    if (!dis || !ReflectToChild(FindControl(dis->hwndItem), CN_DELETEITEM, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMCompareItem(TMessage &Message)
 {
     const auto *cis = reinterpret_cast<const COMPAREITEMSTRUCT *>(Message.LParam);
-    if (cis) {
-        TWinControl *c = FindControl(cis->hwndItem);
-        if (c && c != this) {
-            Message.Result = c->Perform(CN_COMPAREITEM, Message.WParam, Message.LParam);
-            return;
-        }
-    }
-    DefaultHandler(Message);
+    if (!cis || !ReflectToChild(FindControl(cis->hwndItem), CN_COMPAREITEM, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMCtlColor(TMessage &Message)
 {
-    TWinControl *c = FindControl(reinterpret_cast<HWND>(Message.LParam));
-    if (c && c != this) {
-        Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
-        return;
-    }
-    DefaultHandler(Message);
+    if (!ReflectToChild(FindControl(reinterpret_cast<HWND>(Message.LParam)), CN_BASE + Message.Msg, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMScroll(TMessage &Message)
 {
-    TWinControl *c = FindControl(reinterpret_cast<HWND>(Message.LParam));
-    if (c && c != this) {
-        Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
-        return;
-    }
-    DefaultHandler(Message);
+    if (!ReflectToChild(FindControl(reinterpret_cast<HWND>(Message.LParam)), CN_BASE + Message.Msg, Message))
+        DefaultHandler(Message);
 }
 
 void TWinControl::WMKeyDown(TMessage &Message)

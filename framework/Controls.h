@@ -150,6 +150,8 @@ public:
 
 private:
     void Change();
+    // Sets Limit (one of Min, Max) to Value, clamped at 0.
+    void SetLimit(int &Limit, int Value, int &Min, int &Max);
     TControl *control_;
     int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
 };
@@ -368,6 +370,8 @@ protected:
     virtual void FontChanged(TObject *Sender);
     virtual void ConstraintsChanged(TObject *Sender);
     virtual void DoConstrainedResize(int &NewWidth, int &NewHeight);
+    // Lets CanResize refuse and the constraints clamp a new size before it is applied.
+    void ApproveSize(int &AWidth, int &AHeight);
     // Anchor bookkeeping: the distances kept to the parent's sides.
     void UpdateAnchorRules();
     void RequestAlign();
@@ -500,6 +504,10 @@ public:
     bool DoKeyDown(TMessage &Message);
     bool DoKeyUp(TMessage &Message);
     bool DoKeyPress(TMessage &Message);
+    // With KeyPreview on, the parent form sees a key message before the control.
+    bool KeyPreviewedByForm(bool (TWinControl::*Handler)(TMessage &), TMessage &Message);
+    bool DoKeyEvent(TMessage &Message, bool (TWinControl::*Handler)(TMessage &),
+                    void (TWinControl::*Event)(Word &, TShiftState));
     virtual void DoEnter();
     virtual void DoExit();
     bool Ctl3D() const { return ctl3D_; }
@@ -551,6 +559,9 @@ public:
     virtual void WMSize(TMessage &Message);
     virtual void WMSetFocus(TMessage &Message);
     virtual void WMKillFocus(TMessage &Message);
+    // Hands a notification a child window sent its parent back to that child as
+    // the matching CN_ message; false when the child is not ours (or is this).
+    bool ReflectToChild(TWinControl *Child, UINT Code, TMessage &Message);
     virtual void WMCommand(TMessage &Message);
     virtual void WMNotify(TMessage &Message);
     virtual void WMDrawItem(TMessage &Message);
