@@ -587,15 +587,10 @@ void TStrings::AddStrings(TStrings *Strings)
 {
     if (!Strings)
         return;
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         for (int i = 0; i < Strings->Count(); ++i)
             AddObject(Strings->Get(i), Strings->GetItemObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::InsertObject(int Index, const String &S, TObject *AObject)
@@ -613,36 +608,26 @@ void TStrings::Put(int Index, const String &S)
 
 void TStrings::Exchange(int Index1, int Index2)
 {
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         String s1 = Get(Index1);
         TObject *o1 = GetItemObject(Index1);
         Put(Index1, Get(Index2));
         PutObject(Index1, GetItemObject(Index2));
         Put(Index2, s1);
         PutObject(Index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
 {
     if (CurIndex == NewIndex)
         return;
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         String s = Get(CurIndex);
         TObject *o = GetItemObject(CurIndex);
         Delete(CurIndex);
         InsertObject(NewIndex, s, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 int TStrings::CompareStrings(const String &S1, const String &S2) const
@@ -723,8 +708,7 @@ String TStrings::Text() const
 
 void TStrings::SetText(const String &Value)
 {
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         Clear();
         size_t start = 0, i = 0;
         while (i < Value.size()) {
@@ -741,11 +725,7 @@ void TStrings::SetText(const String &Value)
         }
         if (start < Value.size())
             Add(Value.substr(start));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 String TStrings::CommaText() const
@@ -777,8 +757,7 @@ String TStrings::CommaText() const
 void TStrings::SetCommaText(const String &Value)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\0'; };
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         Clear();
         size_t i = 0, n = Value.size();
         while (i < n && blank(Value[i]))
@@ -814,11 +793,7 @@ void TStrings::SetCommaText(const String &Value)
                     Add(String());
             }
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Assign(TPersistent *Source)
@@ -826,15 +801,10 @@ void TStrings::Assign(TPersistent *Source)
     if (auto *other = dynamic_cast<TStrings *>(Source)) {
         if (other == this)
             return;
-        BeginUpdate();
-        try {
+        WithUpdate(this, [&] {
             Clear();
             AddStrings(other);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     TPersistent::Assign(Source);
@@ -1198,15 +1168,10 @@ void TCollection::Clear()
 {
     if (items_.empty())
         return;
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         while (!items_.empty())
             delete items_.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::Delete(int Index)
@@ -1233,16 +1198,11 @@ void TCollection::Assign(TPersistent *Source)
     }
     if (other == this)
         return;
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         Clear();
         for (TCollectionItem *item : other->items_)
             Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::BeginUpdate() { ++updateCount_; }
@@ -1306,12 +1266,17 @@ SyncState &Sync()
 
 bool OnMainThread() { return GetCurrentThreadId() == MainThreadID; }
 
-void Post(const std::shared_ptr<SyncEntry> &Entry)
+// Queues Method for the main thread and returns its entry.
+std::shared_ptr<SyncEntry> Post(TThread *Thread, const TThreadMethod &Method, bool Synchronous)
 {
+    auto entry = std::make_shared<SyncEntry>();
+    entry->thread = Thread;
+    entry->method = Method;
+    entry->synchronous = Synchronous;
     SyncState &s = Sync();
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        s.queue.push_back(Entry);
+        s.queue.push_back(entry);
         SetEvent(s.event);
     }
     if (WakeMainThread) {
@@ -1321,14 +1286,25 @@ void Post(const std::shared_ptr<SyncEntry> &Entry)
             // The wake-up is a hint; the closure still runs at the next check.
         }
     }
+    return entry;
+}
+
+// Runs Method at once when called on the main thread (or does nothing for an
+// empty one); false when it has to be handed over.
+bool RanHere(const TThreadMethod &Method)
+{
+    if (!Method)
+        return true;
+    if (!OnMainThread())
+        return false;
+    Method();
+    return true;
 }
 
 // Hands an exception that left a thread to the main thread's handler.
 void ReportFromThread(std::exception_ptr E)
 {
-    auto entry = std::make_shared<SyncEntry>();
-    entry->method = [E] { HandleCallbackException(nullptr, E); };
-    Post(entry);
+    Post(nullptr, [E] { HandleCallbackException(nullptr, E); }, false);
 }
 } // namespace
 
@@ -1371,17 +1347,9 @@ bool CheckSynchronize(DWORD Timeout)
 
 void TThread::Synchronize(TThread *AThread, const TThreadMethod &Method)
 {
-    if (!Method)
+    if (RanHere(Method))
         return;
-    if (OnMainThread()) {
-        Method();
-        return;
-    }
-    auto entry = std::make_shared<SyncEntry>();
-    entry->thread = AThread;
-    entry->method = Method;
-    entry->synchronous = true;
-    Post(entry);
+    std::shared_ptr<SyncEntry> entry = Post(AThread, Method, true);
     SyncState &s = Sync();
     std::unique_lock<std::mutex> guard(s.lock);
     s.done.wait(guard, [&] { return entry->done; });
@@ -1393,16 +1361,8 @@ void TThread::Synchronize(const TThreadMethod &Method) { Synchronize(this, Metho
 
 void TThread::Queue(TThread *AThread, const TThreadMethod &Method)
 {
-    if (!Method)
-        return;
-    if (OnMainThread()) {
-        Method();
-        return;
-    }
-    auto entry = std::make_shared<SyncEntry>();
-    entry->thread = AThread;
-    entry->method = Method;
-    Post(entry);
+    if (!RanHere(Method))
+        Post(AThread, Method, false);
 }
 
 void TThread::Queue(const TThreadMethod &Method) { Queue(this, Method); }

@@ -31,6 +31,21 @@ using TComponentState = TSet<TComponentStateItem>;
 
 enum TOperation { opInsert, opRemove };
 
+// Runs Body between Object->BeginUpdate() and Object->EndUpdate() (a string
+// list, a collection, ...). EndUpdate runs when Body throws too, and the
+// exception goes on.
+template <typename P, typename F> void WithUpdate(const P &Object, F &&Body)
+{
+    Object->BeginUpdate();
+    try {
+        Body();
+    } catch (...) {
+        Object->EndUpdate();
+        throw;
+    }
+    Object->EndUpdate();
+}
+
 class TReader;
 
 class TComponent : public TPersistent {

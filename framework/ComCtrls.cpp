@@ -275,15 +275,10 @@ void TListItems::Delete(int Index)
 
 void TListItems::Clear()
 {
-    BeginUpdate();
-    try {
+    WithUpdate(this, [&] {
         while (!items_.empty())
             Delete(Count() - 1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TListItems::BeginUpdate()
@@ -304,16 +299,11 @@ void TListItems::EndUpdate()
 void TListItems::Assign(TPersistent *Source)
 {
     if (auto *s = dynamic_cast<TListItems *>(Source)) {
-        BeginUpdate();
-        try {
+        WithUpdate(this, [&] {
             Clear();
             for (TListItem *item : s->items_)
                 Add()->Assign(item);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     TPersistent::Assign(Source);
@@ -578,16 +568,11 @@ void TCustomListView::AddItem(const String &Item, void *AObject)
 
 void TCustomListView::DeleteSelected()
 {
-    items_->BeginUpdate();
-    try {
+    WithUpdate(items_, [&] {
         for (int i = items_->Count() - 1; i >= 0; --i)
             if (items_->Item(i)->Selected())
                 items_->Delete(i);
-    } catch (...) {
-        items_->EndUpdate();
-        throw;
-    }
-    items_->EndUpdate();
+    });
 }
 
 TListItem *TCustomListView::Selected() const

@@ -197,55 +197,30 @@ bool TIniContent::SectionExists(const String &Section) const { return FindSectio
 
 void TIniContent::Sections(TStrings *Strings) const
 {
-    Strings->BeginUpdate();
-    try {
+    WithUpdate(Strings, [&] {
         Strings->Clear();
         for (const Section &s : sections_)
             Strings->Add(s.name);
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    });
 }
 
-void TIniContent::Keys(const String &Section, TStrings *Strings) const
+void TIniContent::ListKeys(const String &Section, TStrings *Strings, bool WithValues) const
 {
-    Strings->BeginUpdate();
-    try {
+    WithUpdate(Strings, [&] {
         Strings->Clear();
         if (const TIniContent::Section *s = FindSection(Section)) {
             for (size_t i = 0; i < s->lines.size(); ++i) {
                 const Line &line = s->lines[i];
                 if (line.isKey && s->index.at(UpperCase(line.key)) == i)
-                    Strings->Add(line.key);
+                    Strings->Add(WithValues ? line.key + "=" + line.value : line.key);
             }
         }
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    });
 }
 
-void TIniContent::Values(const String &Section, TStrings *Strings) const
-{
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        if (const TIniContent::Section *s = FindSection(Section)) {
-            for (size_t i = 0; i < s->lines.size(); ++i) {
-                const Line &line = s->lines[i];
-                if (line.isKey && s->index.at(UpperCase(line.key)) == i)
-                    Strings->Add(line.key + "=" + line.value);
-            }
-        }
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
-}
+void TIniContent::Keys(const String &Section, TStrings *Strings) const { ListKeys(Section, Strings, false); }
+
+void TIniContent::Values(const String &Section, TStrings *Strings) const { ListKeys(Section, Strings, true); }
 
 void TIniContent::EraseSection(const String &Section)
 {

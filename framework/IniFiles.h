@@ -55,6 +55,8 @@ private:
     Section &AddSection(const String &Name);
     Section &AddSectionForParse(const String &Name);
     void ReindexSections();
+    // Each key of Section once (its first line), as "key" or "key=value".
+    void ListKeys(const String &Section, TStrings *Strings, bool WithValues) const;
 
     std::vector<String> preamble_; // lines before the first section
     std::vector<Section> sections_;

@@ -79,16 +79,11 @@ std::vector<String> StringsLines(TStrings &Strings)
 
 void SetStringsLines(TStrings &Strings, const std::vector<String> &Lines)
 {
-    Strings.BeginUpdate();
-    try {
+    WithUpdate(&Strings, [&] {
         Strings.Clear();
         for (const String &line : Lines)
             Strings.Add(line);
-    } catch (...) {
-        Strings.EndUpdate();
-        throw;
-    }
-    Strings.EndUpdate();
+    });
 }
 
 // A string list's lines are its published "Strings" (a form writes
