@@ -901,19 +901,31 @@ bool RenameFile(const String &OldName, const String &NewName)
     return MoveFileA(OldName.c_str(), NewName.c_str()) != 0;
 }
 
-String GetCurrentDir()
+namespace {
+// Reads a string from an API call that answers the size it needs (terminator
+// included) when the buffer is too small, else the length it wrote, and 0 on
+// failure; asks again when the value grew between the calls. Fallback on failure.
+template <typename F> String ReadSizedString(F Call, const String &Fallback)
 {
-    DWORD n = GetCurrentDirectoryA(0, nullptr);
+    DWORD n = Call(nullptr, 0);
     while (n) {
         String r(n, '\0');
-        DWORD got = GetCurrentDirectoryA(n, r.data());
+        DWORD got = Call(r.data(), n);
+        if (got == 0)
+            break;
         if (got < n) {
             r.resize(got);
             return r;
         }
-        n = got; // it grew in between
+        n = got;
     }
-    return String();
+    return Fallback;
+}
+} // namespace
+
+String GetCurrentDir()
+{
+    return ReadSizedString([](char *Buf, DWORD Size) { return GetCurrentDirectoryA(Size, Buf); }, String());
 }
 
 bool SetCurrentDir(const String &Dir) { return SetCurrentDirectoryA(Dir.c_str()) != 0; }
@@ -1042,36 +1054,14 @@ String ExpandFileName(const String &FileName)
 {
     if (FileName.empty())
         return String();
-    DWORD n = GetFullPathNameA(FileName.c_str(), 0, nullptr, nullptr);
-    while (n) {
-        String r(n, '\0');
-        DWORD got = GetFullPathNameA(FileName.c_str(), n, r.data(), nullptr);
-        if (got == 0)
-            break;
-        if (got < n) {
-            r.resize(got);
-            return r;
-        }
-        n = got;
-    }
-    return FileName;
+    return ReadSizedString(
+        [&](char *Buf, DWORD Size) { return GetFullPathNameA(FileName.c_str(), Size, Buf, nullptr); }, FileName);
 }
 
 String ExtractShortPathName(const String &FileName)
 {
-    DWORD n = GetShortPathNameA(FileName.c_str(), nullptr, 0);
-    while (n) {
-        String r(n, '\0');
-        DWORD got = GetShortPathNameA(FileName.c_str(), r.data(), n);
-        if (got == 0)
-            break;
-        if (got < n) {
-            r.resize(got);
-            return r;
-        }
-        n = got;
-    }
-    return FileName;
+    return ReadSizedString([&](char *Buf, DWORD Size) { return GetShortPathNameA(FileName.c_str(), Buf, Size); },
+                           FileName);
 }
 
 // ---- Operating system errors -------------------------------------------------
