@@ -1,7 +1,6 @@
 #include "AppTestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -19,52 +18,6 @@ ProductKeySandbox::~ProductKeySandbox()
     if (hadFolder_)
         WriteRegString(ProductKey, "OutputFolder", folder_);
 }
-
-ScratchFolder::ScratchFolder()
-{
-    char temp[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof(temp), temp);
-    static unsigned counter = 0;
-    for (;;) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "lumetra-test-%lu-%u", GetCurrentProcessId(), ++counter);
-        std::string candidate = std::string(temp) + name;
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-            path_ = candidate;
-            break;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            path_ = candidate;
-            break;
-        }
-    }
-}
-
-namespace {
-void RemoveTree(const std::string &path)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string full = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-} // namespace
-
-ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
 void WriteFile(const std::string &path, const std::string &content)
 {
@@ -130,7 +83,9 @@ bool KeyExists(const std::string &key)
     return true;
 }
 
-std::vector<std::string> SubKeys(const std::string &key)
+namespace {
+// The names Enum(h, index, buffer, &length) lists under a key, in order.
+template <typename F> std::vector<std::string> EnumNames(const std::string &key, F Enum)
 {
     std::vector<std::string> names;
     HKEY h = nullptr;
@@ -139,29 +94,27 @@ std::vector<std::string> SubKeys(const std::string &key)
     for (DWORD i = 0;; ++i) {
         char name[256];
         DWORD length = sizeof(name);
-        if (RegEnumKeyExA(h, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (Enum(h, i, name, &length) != ERROR_SUCCESS)
             break;
         names.emplace_back(name, length);
     }
     RegCloseKey(h);
     return names;
 }
+} // namespace
+
+std::vector<std::string> SubKeys(const std::string &key)
+{
+    return EnumNames(key, [](HKEY h, DWORD i, char *name, DWORD *length) {
+        return RegEnumKeyExA(h, i, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
+}
 
 std::vector<std::string> ValueNames(const std::string &key)
 {
-    std::vector<std::string> names;
-    HKEY h = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return names;
-    for (DWORD i = 0;; ++i) {
-        char name[256];
-        DWORD length = sizeof(name);
-        if (RegEnumValueA(h, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        names.emplace_back(name, length);
-    }
-    RegCloseKey(h);
-    return names;
+    return EnumNames(key, [](HKEY h, DWORD i, char *name, DWORD *length) {
+        return RegEnumValueA(h, i, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Convert.h" // ProductKey
+#include "TempFolder.h"
 
 namespace apptest {
 
@@ -26,17 +27,9 @@ private:
 };
 
 // A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
+class ScratchFolder : public TempFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-    const std::string &Path() const { return path_; } // without a trailing "\"
-    std::string operator/(const std::string &name) const { return path_ + "\\" + name; }
-
-private:
-    std::string path_;
+    std::string operator/(const std::string &name) const { return File(name); }
 };
 
 void WriteFile(const std::string &path, const std::string &content);

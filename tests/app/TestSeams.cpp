@@ -1,6 +1,7 @@
 #include "TestSeams.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "Dialogs.h"
 #include "Forms.h"
@@ -33,21 +34,19 @@ bool FillFileNames(OPENFILENAMEA *Ofn, const std::vector<std::string> &Files)
 } // namespace
 
 namespace {
-// The program's own seams, put back by Remove.
-TMessageBoxHook SavedMessageBox;
-std::function<HWND(HWND, const char *, UINT, DWORD_PTR)> SavedHtmlHelp;
-TGetFileNameHook SavedOpenFileName;
-TSelectDirectoryHook SavedSelectDirectory;
-TShellExecuteHook SavedShellExecute;
+// The program's own seams, each listed once: saved by Install, put back by Remove.
+auto Seams()
+{
+    return std::tie(MessageBoxHook, HtmlHelpHook, GetOpenFileNameHook, SelectDirectoryHook, ShellExecuteHook);
+}
+std::tuple<TMessageBoxHook, std::function<HWND(HWND, const char *, UINT, DWORD_PTR)>, TGetFileNameHook,
+           TSelectDirectoryHook, TShellExecuteHook>
+    Saved;
 } // namespace
 
 void TestSeams::Install()
 {
-    SavedMessageBox = MessageBoxHook;
-    SavedHtmlHelp = HtmlHelpHook;
-    SavedOpenFileName = GetOpenFileNameHook;
-    SavedSelectDirectory = SelectDirectoryHook;
-    SavedShellExecute = ShellExecuteHook;
+    Saved = Seams();
     MessageBoxHook = [this](HWND, const String &, const String &, UINT) {
         ++MessageBoxes;
         return IDOK;
@@ -83,11 +82,4 @@ void TestSeams::Install()
     };
 }
 
-void TestSeams::Remove()
-{
-    MessageBoxHook = SavedMessageBox;
-    HtmlHelpHook = SavedHtmlHelp;
-    GetOpenFileNameHook = SavedOpenFileName;
-    SelectDirectoryHook = SavedSelectDirectory;
-    ShellExecuteHook = SavedShellExecute;
-}
+void TestSeams::Remove() { Seams() = Saved; }

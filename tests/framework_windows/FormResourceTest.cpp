@@ -67,17 +67,6 @@ const auto registeredSample = RegisterClassInfo<TSampleMainForm, TForm>("TSample
     .Method("sListView1KeyDown", &TSampleMainForm::sListView1KeyDown)
     .Method("sDirectoryEdit1Change", &TSampleMainForm::sDirectoryEdit1Change);
 
-struct PrivateApplication {
-    PrivateApplication() : saved(Application) { Application = new TApplication(nullptr); }
-    ~PrivateApplication()
-    {
-        delete Application;
-        Application = saved;
-        PumpFor(10);
-    }
-    TApplication *saved;
-};
-
 TEST(FormResourceTest, AFormReadFromItsResourceHasItsControlsPropertiesAndHandlers)
 {
     PrivateApplication app;

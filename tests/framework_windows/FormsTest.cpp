@@ -27,18 +27,6 @@ struct MessageBoxRecorder {
     int answer = IDOK;
 };
 
-// A private application object for tests that run the message loop.
-struct PrivateApplication {
-    PrivateApplication() : saved(Application) { Application = new TApplication(nullptr); }
-    ~PrivateApplication()
-    {
-        delete Application;
-        Application = saved;
-        PumpFor(10);
-    }
-    TApplication *saved;
-};
-
 class TFormEvents : public TObject {
 public:
     void Show(TObject *) { ++shows; }

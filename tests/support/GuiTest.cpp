@@ -3,6 +3,15 @@
 #include "Controls.h"
 #include "Forms.h"
 
+PrivateApplication::PrivateApplication() : saved_(Application) { Application = new TApplication(nullptr); }
+
+PrivateApplication::~PrivateApplication()
+{
+    delete Application;
+    Application = saved_;
+    PumpFor(10);
+}
+
 bool PumpUntil(const std::function<bool()> &Condition, int TimeoutMs)
 {
     const DWORD start = GetTickCount();

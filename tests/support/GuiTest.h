@@ -5,8 +5,22 @@
 #include <windows.h>
 #include <functional>
 
+class TApplication;
 class TControl;
 class TWinControl;
+
+// A private application object for a test that runs the message loop; the
+// one before it is back when the scope ends.
+class PrivateApplication {
+public:
+    PrivateApplication();
+    ~PrivateApplication();
+    PrivateApplication(const PrivateApplication &) = delete;
+    PrivateApplication &operator=(const PrivateApplication &) = delete;
+
+private:
+    TApplication *saved_;
+};
 
 // Handles messages until Condition holds or TimeoutMs passes; true when it held.
 bool PumpUntil(const std::function<bool()> &Condition, int TimeoutMs = 2000);

@@ -61,6 +61,21 @@ std::vector<std::uint8_t> GrabRgb(HDC dc, HBITMAP bitmap, int width, int height)
     }
     return rgb;
 }
+
+// Copies w x h pixels of Source into a bitmap made like Like's and reads them
+// back: GetDIBits wants a bitmap that is not selected into a DC.
+std::vector<std::uint8_t> CopyRgb(HDC Source, HDC Like, int w, int h)
+{
+    HDC mem = CreateCompatibleDC(Like);
+    HBITMAP copy = CreateCompatibleBitmap(Like, w, h);
+    HGDIOBJ old = SelectObject(mem, copy);
+    BitBlt(mem, 0, 0, w, h, Source, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    std::vector<std::uint8_t> rgb = GrabRgb(mem, copy, w, h);
+    DeleteObject(copy);
+    DeleteDC(mem);
+    return rgb;
+}
 } // namespace
 
 std::string TestOutputDir()
@@ -82,17 +97,8 @@ std::string SaveBitmapPng(TBitmap *Bitmap, const std::string &Name)
     if (!Bitmap || Bitmap->Empty())
         return {};
     const int w = Bitmap->Width(), h = Bitmap->Height();
-    HDC dc = Bitmap->Canvas()->Handle();
-    // GetDIBits wants the bitmap not selected into a DC: copy it out first.
     HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, copy);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    std::vector<std::uint8_t> rgb = GrabRgb(mem, copy, w, h);
-    DeleteObject(copy);
-    DeleteDC(mem);
+    std::vector<std::uint8_t> rgb = CopyRgb(Bitmap->Canvas()->Handle(), screen, w, h);
     ReleaseDC(nullptr, screen);
     return WritePng(rgb, w, h, Name);
 }
@@ -104,14 +110,7 @@ std::string SaveWindowPng(HWND Window, const std::string &Name)
         return {};
     const int w = r.right - r.left, h = r.bottom - r.top;
     HDC wdc = GetWindowDC(Window);
-    HDC mem = CreateCompatibleDC(wdc);
-    HBITMAP copy = CreateCompatibleBitmap(wdc, w, h);
-    HGDIOBJ old = SelectObject(mem, copy);
-    BitBlt(mem, 0, 0, w, h, wdc, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    std::vector<std::uint8_t> rgb = GrabRgb(mem, copy, w, h);
-    DeleteObject(copy);
-    DeleteDC(mem);
+    std::vector<std::uint8_t> rgb = CopyRgb(wdc, wdc, w, h);
     ReleaseDC(Window, wdc);
     return WritePng(rgb, w, h, Name);
 }
