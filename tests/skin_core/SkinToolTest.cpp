@@ -43,8 +43,20 @@ Outcome SkinTool(const std::string &Args)
     si.hStdError = errWrite;
     std::string command = "\"" + GetAppPath() + "skintool.exe\" " + Args;
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, nullptr, &si, &pi);
+    // Under Wine on a loaded machine a process start now and then fails at
+    // once; try again before calling it a failure, and say why when it is one.
+    BOOL started = FALSE;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &si, &pi);
+        if (!started) {
+            startError = GetLastError();
+            Sleep(200);
+        }
+    }
+    if (!started)
+        o.err = "CreateProcessA failed with error " + std::to_string(startError);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {
