@@ -710,21 +710,7 @@ void TStrings::SetText(const String &Value)
 {
     WithUpdate(this, [&] {
         Clear();
-        size_t start = 0, i = 0;
-        while (i < Value.size()) {
-            char c = Value[i];
-            if (c == '\r' || c == '\n') {
-                Add(Value.substr(start, i - start));
-                ++i;
-                if (c == '\r' && i < Value.size() && Value[i] == '\n')
-                    ++i;
-                start = i;
-            } else {
-                ++i;
-            }
-        }
-        if (start < Value.size())
-            Add(Value.substr(start));
+        ForEachLine(Value, 0, [this](const String &Line) { Add(Line); });
     });
 }
 

@@ -46,6 +46,27 @@ template <typename P, typename F> void WithUpdate(const P &Object, F &&Body)
     Object->EndUpdate();
 }
 
+// Calls Line(text) for each line of Text from offset Start on. A line ends at
+// CR, LF or CR LF; a last line without an ending counts when it is not empty.
+template <typename F> void ForEachLine(const String &Text, size_t Start, F &&Line)
+{
+    size_t i = Start;
+    while (i < Text.size()) {
+        const char c = Text[i];
+        if (c == '\r' || c == '\n') {
+            Line(Text.substr(Start, i - Start));
+            ++i;
+            if (c == '\r' && i < Text.size() && Text[i] == '\n')
+                ++i;
+            Start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (Start < Text.size())
+        Line(Text.substr(Start));
+}
+
 class TReader;
 
 class TComponent : public TPersistent {

@@ -89,21 +89,7 @@ void TIniContent::SetText(const String &Text)
         else
             preamble_.push_back(raw);
     };
-    size_t i = start;
-    while (i < Text.size()) {
-        char c = Text[i];
-        if (c == '\r' || c == '\n') {
-            addLine(Text.substr(start, i - start));
-            ++i;
-            if (c == '\r' && i < Text.size() && Text[i] == '\n')
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < Text.size())
-        addLine(Text.substr(start));
+    ForEachLine(Text, start, addLine);
     for (Section &s : sections_)
         s.Reindex();
 }
