@@ -141,45 +141,30 @@ void TListItem::Update()
         lv->UpdateItemWindow(this);
 }
 
-bool TListItem::Selected() const
+bool TListItem::ItemState(UINT Mask, bool Kept) const
 {
     TCustomListView *lv = ListView();
     if (lv && lv->HandleAllocated())
-        return SendMessageA(lv->WindowHandle(), LVM_GETITEMSTATE, static_cast<WPARAM>(Index()), LVIS_SELECTED) != 0;
-    return selected_;
+        return SendMessageA(lv->WindowHandle(), LVM_GETITEMSTATE, static_cast<WPARAM>(Index()), Mask) != 0;
+    return Kept;
 }
 
-void TListItem::SetSelected(bool Value)
+void TListItem::SetItemState(UINT Mask, bool &Kept, bool Value)
 {
-    selected_ = Value;
+    Kept = Value;
     TCustomListView *lv = ListView();
     if (lv && lv->HandleAllocated()) {
         LVITEMA item{};
-        item.stateMask = LVIS_SELECTED;
-        item.state = Value ? LVIS_SELECTED : 0;
+        item.stateMask = Mask;
+        item.state = Value ? Mask : 0;
         SendMessageA(lv->WindowHandle(), LVM_SETITEMSTATE, static_cast<WPARAM>(Index()), reinterpret_cast<LPARAM>(&item));
     }
 }
 
-bool TListItem::Focused() const
-{
-    TCustomListView *lv = ListView();
-    if (lv && lv->HandleAllocated())
-        return SendMessageA(lv->WindowHandle(), LVM_GETITEMSTATE, static_cast<WPARAM>(Index()), LVIS_FOCUSED) != 0;
-    return focused_;
-}
-
-void TListItem::SetFocused(bool Value)
-{
-    focused_ = Value;
-    TCustomListView *lv = ListView();
-    if (lv && lv->HandleAllocated()) {
-        LVITEMA item{};
-        item.stateMask = LVIS_FOCUSED;
-        item.state = Value ? LVIS_FOCUSED : 0;
-        SendMessageA(lv->WindowHandle(), LVM_SETITEMSTATE, static_cast<WPARAM>(Index()), reinterpret_cast<LPARAM>(&item));
-    }
-}
+bool TListItem::Selected() const { return ItemState(LVIS_SELECTED, selected_); }
+void TListItem::SetSelected(bool Value) { SetItemState(LVIS_SELECTED, selected_, Value); }
+bool TListItem::Focused() const { return ItemState(LVIS_FOCUSED, focused_); }
+void TListItem::SetFocused(bool Value) { SetItemState(LVIS_FOCUSED, focused_, Value); }
 
 void TListItem::SetChecked(bool Value)
 {

@@ -123,6 +123,9 @@ private:
     friend class TCustomListView;
     friend class TSubItems;
     void SubItemsChanged();
+    // One LVIS_ state bit: the list view's while it has a window, else the field kept for it.
+    bool ItemState(UINT Mask, bool Kept) const;
+    void SetItemState(UINT Mask, bool &Kept, bool Value);
     TListItems *owner_;
     String caption_;
     void *data_ = nullptr;
