@@ -1405,26 +1405,23 @@ void TApplication::HandleException(TObject *Sender, std::exception_ptr error)
         return;
     handlingException_ = true;
     try {
+        auto report = [&](Exception *E) {
+            if (OnException)
+                OnException(Sender, E);
+            else
+                ShowException(E);
+        };
         try {
             std::rethrow_exception(error);
         } catch (const EAbort &) {
         } catch (Exception &e) {
-            if (OnException)
-                OnException(Sender, &e);
-            else
-                ShowException(&e);
+            report(&e);
         } catch (const std::exception &e) {
             Exception wrapped(e.what());
-            if (OnException)
-                OnException(Sender, &wrapped);
-            else
-                ShowException(&wrapped);
+            report(&wrapped);
         } catch (...) {
             Exception wrapped("Unknown exception");
-            if (OnException)
-                OnException(Sender, &wrapped);
-            else
-                ShowException(&wrapped);
+            report(&wrapped);
         }
     } catch (...) {
         // Showing the error failed as well: nothing more can be done here.
