@@ -243,6 +243,27 @@ void TButtonControl::SetWordWrap(bool Value)
     RecreateWnd();
 }
 
+void TButtonControl::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == CN_COMMAND) {
+        CNCommand(Message);
+        return;
+    }
+    TWinControl::Dispatch(Message);
+}
+
+void TButtonControl::CNCommand(TMessage &Message) { TWinControl::Dispatch(Message); }
+
+void TButtonControl::CreateCheckParams(TCreateParams &Params, DWORD ButtonStyle, TAlignment Alignment)
+{
+    CreateSubClass(Params, "BUTTON");
+    Params.Style |= ButtonStyle;
+    if (Alignment == taLeftJustify)
+        Params.Style |= BS_LEFTTEXT;
+    if (wordWrap_)
+        Params.Style |= BS_MULTILINE;
+}
+
 TButton::TButton(TComponent *AOwner) : TButtonControl(AOwner)
 {
     width_ = 75;
@@ -292,15 +313,6 @@ void TButton::Click()
     if (TCustomForm *form = GetParentForm(this); form && modalResult_ != mrNone)
         form->SetModalResult(modalResult_);
     TButtonControl::Click();
-}
-
-void TButton::Dispatch(TMessage &Message)
-{
-    if (Message.Msg == CN_COMMAND) {
-        CNCommand(Message);
-        return;
-    }
-    TButtonControl::Dispatch(Message);
 }
 
 void TButton::CNCommand(TMessage &Message)
@@ -353,12 +365,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent *AOwner) : TButtonControl(AOwner)
 void TCustomCheckBox::CreateParams(TCreateParams &Params)
 {
     TButtonControl::CreateParams(Params);
-    CreateSubClass(Params, "BUTTON");
-    Params.Style |= BS_3STATE;
-    if (alignment_ == taLeftJustify)
-        Params.Style |= BS_LEFTTEXT;
-    if (wordWrap_)
-        Params.Style |= BS_MULTILINE;
+    CreateCheckParams(Params, BS_3STATE, alignment_);
 }
 
 void TCustomCheckBox::CreateWnd()
@@ -395,15 +402,6 @@ void TCustomCheckBox::Toggle()
     }
 }
 
-void TCustomCheckBox::Dispatch(TMessage &Message)
-{
-    if (Message.Msg == CN_COMMAND) {
-        CNCommand(Message);
-        return;
-    }
-    TButtonControl::Dispatch(Message);
-}
-
 void TCustomCheckBox::CNCommand(TMessage &Message)
 {
     if (HIWORD(Message.WParam) == BN_CLICKED)
@@ -432,12 +430,7 @@ TRadioButton::TRadioButton(TComponent *AOwner) : TButtonControl(AOwner)
 void TRadioButton::CreateParams(TCreateParams &Params)
 {
     TButtonControl::CreateParams(Params);
-    CreateSubClass(Params, "BUTTON");
-    Params.Style |= BS_RADIOBUTTON;
-    if (alignment_ == taLeftJustify)
-        Params.Style |= BS_LEFTTEXT;
-    if (wordWrap_)
-        Params.Style |= BS_MULTILINE;
+    CreateCheckParams(Params, BS_RADIOBUTTON, alignment_);
 }
 
 void TRadioButton::CreateWnd()
@@ -469,15 +462,6 @@ void TRadioButton::SetAlignment(TAlignment Value)
         return;
     alignment_ = Value;
     RecreateWnd();
-}
-
-void TRadioButton::Dispatch(TMessage &Message)
-{
-    if (Message.Msg == CN_COMMAND) {
-        CNCommand(Message);
-        return;
-    }
-    TButtonControl::Dispatch(Message);
 }
 
 void TRadioButton::CNCommand(TMessage &Message)

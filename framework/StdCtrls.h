@@ -70,7 +70,13 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
 
+    void Dispatch(TMessage &Message) override;
+    // The button window's BN_ notifications, reflected by the parent.
+    virtual void CNCommand(TMessage &Message);
+
 protected:
+    // The styles a check box or radio button of this alignment and wrapping has.
+    void CreateCheckParams(TCreateParams &Params, DWORD ButtonStyle, TAlignment Alignment);
     bool wordWrap_ = false;
 };
 
@@ -91,8 +97,7 @@ public:
     void Click() override;
     void CreateParams(TCreateParams &Params) override;
     void CreateWnd() override;
-    void Dispatch(TMessage &Message) override;
-    virtual void CNCommand(TMessage &Message);
+    void CNCommand(TMessage &Message) override;
     void CMDialogKey(TMessage &Message) override;
     void CMDialogChar(TMessage &Message) override;
     void CMFocusChanged(TMessage &Message) override;
@@ -126,8 +131,7 @@ public:
 
     void CreateParams(TCreateParams &Params) override;
     void CreateWnd() override;
-    void Dispatch(TMessage &Message) override;
-    virtual void CNCommand(TMessage &Message);
+    void CNCommand(TMessage &Message) override;
     void CMDialogChar(TMessage &Message) override;
 
 private:
@@ -155,8 +159,7 @@ public:
 
     void CreateParams(TCreateParams &Params) override;
     void CreateWnd() override;
-    void Dispatch(TMessage &Message) override;
-    virtual void CNCommand(TMessage &Message);
+    void CNCommand(TMessage &Message) override;
     void CMDialogChar(TMessage &Message) override;
 
 private:
