@@ -2,22 +2,13 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include "TempFolder.h"
 
+// The folder itself comes from the shared TempFolder; this keeps the skin
+// tests' spelling: a path with its trailing backslash and small file helpers.
 class TempDir {
 public:
-    TempDir()
-    {
-        char base[MAX_PATH + 1];
-        GetTempPathA(sizeof(base), base);
-        static unsigned counter = 0;
-        for (;;) {
-            path_ = std::string(base) + "skincore_" + std::to_string(GetCurrentProcessId()) + "_" +
-                    std::to_string(++counter) + "\\";
-            if (CreateDirectoryA(path_.c_str(), nullptr))
-                break;
-        }
-    }
-    ~TempDir() { Remove(path_); }
+    TempDir() : folder_("skincore"), path_(folder_.Path() + "\\") {}
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
 
@@ -57,25 +48,6 @@ public:
     }
 
 private:
-    static void Remove(const std::string &Dir)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((Dir + "*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                std::string full = Dir + name;
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    Remove(full + "\\");
-                else
-                    DeleteFileA(full.c_str());
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(Dir.c_str());
-    }
+    TempFolder folder_;
     std::string path_;
 };

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "TestSkin.h"
 
 #include <windows.h>
@@ -464,26 +465,6 @@ void MakeDirs(const std::string &Dir)
             CreateDirectoryA(Dir.substr(0, i).c_str(), nullptr);
 }
 
-void RemoveTree(const std::string &Dir)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((Dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string n = fd.cFileName;
-            if (n == "." || n == "..")
-                continue;
-            std::string p = Dir + "\\" + n;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(p);
-            else
-                DeleteFileA(p.c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(Dir.c_str());
-}
-
 } // namespace
 
 void WriteFolder(const std::string &Dir, const std::vector<File> &Entries)
@@ -499,7 +480,7 @@ std::string ScratchDir(const std::string &Name)
     DWORD n = GetTempPathA(MAX_PATH, path);
     std::string base = (n > 0 && n < MAX_PATH) ? std::string(path, n) : std::string(".\\");
     std::string dir = base + "lumetra-skin-tests\\" + std::to_string(GetCurrentProcessId()) + "\\" + Name;
-    RemoveTree(dir);
+    TempFolder::RemoveTree(dir);
     MakeDirs(dir);
     return dir;
 }
