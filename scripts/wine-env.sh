@@ -4,6 +4,9 @@
 #   wine_services_start   Xvfb (unless LUMETRA_USE_DISPLAY), wine server, keep-alive
 #   wine_services_stop    stop them again (installed as an EXIT trap by the start)
 
+# The sourcing script sets $build, the build folder that holds the prefix.
+: "${build:?wine-env.sh needs \$build, the build folder}"
+
 WINESERVER_BIN=/usr/lib/wine/wineserver
 [ -x "$WINESERVER_BIN" ] || WINESERVER_BIN=$(command -v wineserver || true)
 
