@@ -2,6 +2,7 @@
 #include "sHtmlParse.h"
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
