@@ -79,3 +79,11 @@ TsColor Hsv2Rgb(double H, double S, double V);
 // The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
 void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
+
+// ---- Corners ------------------------------------------------------------------
+
+class TsCommonData;
+// Refreshes the key-coloured corner pixels of SkinData's cached image from
+// the parent's current background, for skin state State. Nothing is
+// refreshed yet: the corner repair comes with the painting of borders.
+void UpdateCorners(TsCommonData *SkinData, int State);

@@ -547,6 +547,7 @@ TEST_F(SkinState, CopyWinControlCacheLeavesOutGraphicAndOpaqueChildren)
         CopyWinControlCache(c, d, TRect(0, 0, 80, 50), TRect(X, Y, X + 80, Y + 50), target.Canvas()->Handle(),
                             corners, X, Y);
     };
+    auto *const paintersHook = UpdateCornersHook;
     UpdateCornersHook = [](TsCommonData *SkinData, int) {
         ++cornerCalls;
         cornerData = SkinData;
@@ -573,7 +574,7 @@ TEST_F(SkinState, CopyWinControlCacheLeavesOutGraphicAndOpaqueChildren)
     StdTransparency = false;
     EXPECT_EQ(PixelAt(&target, 8, 8), 0x0000FF); // graphic children are not left out
     EXPECT_EQ(PixelAt(&target, 33, 8), 0xFF0000);
-    UpdateCornersHook = nullptr;
+    UpdateCornersHook = paintersHook;
 }
 
 TEST_F(SkinState, CopyHwndCacheLeavesOutChildWindowsAndTheFrameOfAGroupBox)
