@@ -662,27 +662,41 @@ bool CommonWndProc(TMessage &Message, TsCommonData *SkinData)
 // Copying the cache around the children
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Copies the part S of the cache to DC at D with the corners repaired first
+// when asked; CutOut leaves the children out of DC's clip beforehand.
+template <typename F>
+void CopyCacheAround(TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC, bool UpdateCorners, F CutOut)
+{
+    if (UpdateCorners && UpdateCornersHook)
+        UpdateCornersHook(SkinData, 0);
+    SavedDC saved(DC);
+    IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
+    CutOut();
+    BitBlt(DC, D.Left, D.Top, D.Width(), D.Height(), SkinData->FCacheBmp->Canvas()->Handle(), S.Left, S.Top,
+           SRCCOPY);
+}
+
+} // namespace
+
 void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
                          bool UpdateCorners, int X, int Y)
 {
     if (!Control || !SkinData || !SkinData->FCacheBmp || !DC)
         return;
-    if (UpdateCorners && UpdateCornersHook)
-        UpdateCornersHook(SkinData, 0);
-    SavedDC saved(DC);
-    IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
-    for (int i = 0; i < Control->ControlCount(); ++i) {
-        TControl *child = Control->Controls(i);
-        const bool graphic = dynamic_cast<TWinControl *>(child) == nullptr;
-        if ((graphic && StdTransparency) || !child->Visible())
-            continue;
-        if (graphic || child->ControlStyle().Contains(csOpaque) || Designing(Control)) {
-            const TRect r = child->BoundsRect();
-            Exclude(DC, TRect(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y));
+    CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
+        for (int i = 0; i < Control->ControlCount(); ++i) {
+            TControl *child = Control->Controls(i);
+            const bool graphic = dynamic_cast<TWinControl *>(child) == nullptr;
+            if ((graphic && StdTransparency) || !child->Visible())
+                continue;
+            if (graphic || child->ControlStyle().Contains(csOpaque) || Designing(Control)) {
+                const TRect r = child->BoundsRect();
+                Exclude(DC, TRect(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y));
+            }
         }
-    }
-    BitBlt(DC, D.Left, D.Top, D.Width(), D.Height(), SkinData->FCacheBmp->Canvas()->Handle(), S.Left, S.Top,
-           SRCCOPY);
+    });
 }
 
 namespace {
@@ -713,26 +727,22 @@ void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect
 {
     if (!Wnd || !SkinData || !SkinData->FCacheBmp || !DC)
         return;
-    if (UpdateCorners && UpdateCornersHook)
-        UpdateCornersHook(SkinData, 0);
-    SavedDC saved(DC);
-    IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
-    RECT parentRect;
-    GetWindowRect(Wnd, &parentRect);
-    for (HWND child = GetWindow(Wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child))
-            continue;
-        RECT wr;
-        GetWindowRect(child, &wr);
-        TRect r(wr.left - parentRect.left - X, wr.top - parentRect.top - Y, wr.right - parentRect.left - X,
-                wr.bottom - parentRect.top - Y);
-        if (IsGroupBoxFrame(child))
-            ExcludeGroupBoxFrame(DC, child, r);
-        else
-            Exclude(DC, r);
-    }
-    BitBlt(DC, D.Left, D.Top, D.Width(), D.Height(), SkinData->FCacheBmp->Canvas()->Handle(), S.Left, S.Top,
-           SRCCOPY);
+    CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
+        RECT parentRect;
+        GetWindowRect(Wnd, &parentRect);
+        for (HWND child = GetWindow(Wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child))
+                continue;
+            RECT wr;
+            GetWindowRect(child, &wr);
+            const TRect r(wr.left - parentRect.left - X, wr.top - parentRect.top - Y, wr.right - parentRect.left - X,
+                          wr.bottom - parentRect.top - Y);
+            if (IsGroupBoxFrame(child))
+                ExcludeGroupBoxFrame(DC, child, r);
+            else
+                Exclude(DC, r);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -97,13 +97,8 @@ namespace {
 // A form, its control tree and, for an MDI main form, its client window.
 void SendToForm(TCustomForm *Form, const TMessage &Message)
 {
+    DeliverMessageReporting(Form, Message);
     TMessage m{Message.Msg, Message.WParam, Message.LParam, 0};
-    try {
-        DeliverMessage(Form, m);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(Form);
-    }
     VornicBroadCast(Form, m);
     if (Form->FormStyle() == fsMDIForm && Form->ClientHandle())
         SendMessageA(Form->ClientHandle(), Message.Msg, Message.WParam, Message.LParam);

@@ -25,11 +25,7 @@ LRESULT DeliverMessage(TWinControl *Control, TMessage &Message)
     return Message.Result;
 }
 
-namespace {
-
-// Delivers a copy of Message to a windowed child; what the child raises is
-// reported and goes no further, so the caller's walk continues.
-void DeliverReporting(TWinControl *Control, const TMessage &Message)
+void DeliverMessageReporting(TWinControl *Control, const TMessage &Message)
 {
     TMessage m{Message.Msg, Message.WParam, Message.LParam, 0};
     try {
@@ -39,6 +35,8 @@ void DeliverReporting(TWinControl *Control, const TMessage &Message)
             Application->HandleException(Control);
     }
 }
+
+namespace {
 
 void PerformReporting(TControl *Control, const TMessage &Message)
 {
@@ -110,7 +108,7 @@ void VornicBroadCast(TWinControl *Control, TMessage &Message)
         if (!win)
             PerformReporting(child, Message);
         else if (GetBoolMsg(win, EK_ISSKINNED))
-            DeliverReporting(win, Message);
+            DeliverMessageReporting(win, Message);
         else
             VornicBroadCast(win, Message);
     }

@@ -21,6 +21,9 @@ void PassToWindowProc(TControl *Control, TMessage &Message);
 // control whose window does not exist yet is not left out and no window is
 // made for it. Returns the answer in the result.
 LRESULT DeliverMessage(TWinControl *Control, TMessage &Message);
+// Delivers a copy of Message as DeliverMessage does; what the receiver raises
+// is reported through Application->HandleException and goes no further.
+void DeliverMessageReporting(TWinControl *Control, const TMessage &Message);
 
 // ---- Senders ---------------------------------------------------------------------
 

@@ -53,6 +53,17 @@ protected:
         p->SetParent(Parent ? Parent : form_.get());
         return p;
     }
+    // A probe whose cached face is all red.
+    TProbeControl *RedProbe(int Width, int Height)
+    {
+        TProbeControl *p = Probe("T0");
+        p->SetBounds(0, 0, Width, Height);
+        p->SkinData()->InitCacheBmp();
+        TCanvas *canvas = p->SkinData()->FCacheBmp->Canvas();
+        canvas->Brush()->SetColor(0x0000FF);
+        canvas->FillRect(TRect(0, 0, Width, Height));
+        return p;
+    }
     int MaskOf(const char *Section, const char *Prop) const
     {
         const TsMaskData *m = SkinFixture::Mask(*manager_, Section, Prop);
@@ -522,11 +533,8 @@ TsCommonData *cornerData = nullptr;
 
 TEST_F(SkinState, CopyWinControlCacheLeavesOutGraphicAndOpaqueChildren)
 {
-    TProbeControl *c = Probe("T0");
-    c->SetBounds(0, 0, 80, 50);
+    TProbeControl *c = RedProbe(80, 50);
     TsCommonData *d = c->SkinData();
-    d->InitCacheBmp();
-    Fill(d->FCacheBmp.get(), 0x0000FF);
     auto *graphic = new TSmallGraphic(form_.get());
     graphic->SetBounds(5, 5, 10, 10);
     graphic->SetParent(c);
@@ -579,11 +587,8 @@ TEST_F(SkinState, CopyWinControlCacheLeavesOutGraphicAndOpaqueChildren)
 
 TEST_F(SkinState, CopyHwndCacheLeavesOutChildWindowsAndTheFrameOfAGroupBox)
 {
-    TProbeControl *c = Probe("T0");
-    c->SetBounds(0, 0, 100, 80);
+    TProbeControl *c = RedProbe(100, 80);
     TsCommonData *d = c->SkinData();
-    d->InitCacheBmp();
-    Fill(d->FCacheBmp.get(), 0x0000FF);
     HWND plain = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, c->Handle(), nullptr,
                                  nullptr, nullptr);
     HWND group = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 30, 10, 60, 60, c->Handle(),
