@@ -1,7 +1,9 @@
 // sBlendGraph: direct pixel access to 24- and 32-bit bitmaps and the blends
 // that skin painting is made of: the cross-fade of two images by one alpha, a
 // pull toward a solid colour, blends through a mask bitmap that holds a weight
-// per channel, and a soft shadow.
+// per channel, and a soft shadow; the keyed and masked copies of skin images
+// into a control's image, the nine-slice painting of border images, glyphs,
+// the repair of a control's transparent corners and the disabled look.
 //
 // Rounding: integer blends divide by 256 with a shift; floating-point blends
 // round to the nearest integer, halves to the even neighbour.
@@ -12,6 +14,9 @@
 #include "Graphics.h"
 #include "Types.h"
 #include "sConst.h"
+
+struct TsMaskData;
+class TControl;
 
 // Direct access to the pixels of one bitmap of Bytes bytes a pixel (B, G, R
 // and, with four, A). Pixel (X, Y) lies at Row0 + Y * Gap + Bytes * X; Gap is
@@ -139,3 +144,71 @@ void SumByMask(TBitmap *Src1, TBitmap *Src2, TBitmap *Mask, const TRect &R);
 // Transparency of the background, fading to nothing over Blur pixels at the
 // edge, with corners rounded by Radius.
 void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius);
+
+// ---------------------------------------------------------------------------
+// Keyed and masked copies
+// ---------------------------------------------------------------------------
+//
+// Skin images are keyed (pixels of 0xFF00FF are transparent) or masked (below
+// the picture lies a picture of the same size whose bytes are per-channel
+// opacity: d := (d * m + s * (256 - m)) shr 8, m = 0 shows the picture, 255
+// keeps the destination). Where an image is transparent, the copies let
+// through the destination's own pixels, the parent's cached image at the
+// control's place (a TCacheInfo: the destination's point (0, 0) lies at
+// (CI.X, CI.Y) of CI.Bmp) or the parent's colour (CtrlParentColor). Every copy
+// is clipped to both bitmaps before its loop; a parent pixel outside the
+// parent's image leaves the destination pixel as it is. All bitmaps are
+// pf24bit except the parent's image, which may also be pf32bit.
+
+// Where a masked copy reads and writes: W x H pixels from source (SrcX, SrcY)
+// to destination (DstX, DstY).
+struct TCopyExtent {
+    int DstX = 0, DstY = 0, SrcX = 0, SrcY = 0, W = 0, H = 0;
+    constexpr bool operator==(const TCopyExtent &) const = default;
+};
+
+// The extent of a masked copy of SrcRect into DstRect (both half-open): the
+// smaller of the two, moved right (down) together where either begins left
+// of (above) 0, and cut to both bitmaps and to the opacity rows MaskOffset
+// rows below the picture. False when nothing is left.
+bool MaskedCopyExtent(const TRect &DstRect, const TRect &SrcRect, TSize DstSize, TSize SrcSize,
+                      int MaskOffset, TCopyExtent &Extent);
+// The extent of a keyed copy of R of a source (inclusive) to (X, Y): a left or
+// top edge of R raised to 0 moves the destination point by as much, and the
+// copy is cut to both bitmaps. False when nothing is left.
+bool KeyedCopyExtent(int X, int Y, const TRect &R, TSize DstSize, TSize SrcSize, TCopyExtent &Extent);
+
+// Copies SrcRect of the masked image Src (opacity rows height(MaskData.R) div
+// 2 below) into DstRect of Dst. UpdateTrans False blends every pixel, key or
+// not. UpdateTrans True: key pixels take the parent's pixel when CI is ready
+// (a parent image of another format copies nothing), else CtrlParentColor,
+// else (no parent colour set) keep the destination.
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans, const TsMaskData &MaskData);
+// The same for an image whose lower half is its opacity picture. CI not
+// ready: every pixel blended. CI ready: key pixels take the parent's pixel
+// with UpdateTrans, else keep the destination.
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans);
+// The masked copy with the picture in MaskData's manager's master bitmap: key
+// pixels take CtrlParentColor when set, else the parent's pixel when CI is
+// ready, else keep the destination.
+void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData);
+// As CopyMasterRect, but key pixels always keep the destination.
+void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                     const TsMaskData &MaskData);
+// Copies R of Src (inclusive) to (X, Y) of Dst, leaving out pixels of
+// TransColor (0x00BBGGRR, no system colours): they take the parent's pixel
+// when UpdateTrans and CI is ready and readable, else keep the destination.
+void CopyTransRect(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                   const TCacheInfo &CI, bool UpdateTrans);
+// CopyTransRect whose key pixels always keep the destination.
+void CopyTransRectA(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                    const TCacheInfo &CI);
+// Copies all of Src to (X, Y) of Dst, leaving out its pixels of TransColor.
+void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransColor);
+// Copies rows Top .. Bottom - 1 and columns Left .. Right - 1 of R, after R
+// is cut to 0 .. Width - 1 and 0 .. Height - 1 of Src, to (X, Y) of Dst with
+// no key test. TransColor is not used.
+void CopyRect(TBitmap *Dst, TBitmap *Src, int X, int Y, TRect R, TColor TransColor);

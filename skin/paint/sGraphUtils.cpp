@@ -89,6 +89,9 @@ int TruncSector(double h)
 
 } // namespace
 
+TColor ParentCenterColor = 0xFF00FF;
+TColor CtrlParentColor = 0xFF00FF;
+
 // ---- Working bitmaps --------------------------------------------------------
 
 namespace {

@@ -26,6 +26,18 @@ inline int RoundToEven(float Value)
     return _mm_cvtss_si32(_mm_set_ss(Value));
 }
 
+// ---- Painting globals (UI thread only) --------------------------------------
+
+// Both hold 0xFF00FF (no colour) unless a painter has set them for the
+// duration of one paint.
+// A flat colour standing for the parent's background: while set, transparent
+// painting uses it instead of the parent's image (answer slot of
+// EK_GETBGCOLOR).
+extern TColor ParentCenterColor;
+// The parent's colour while a control paints: key-coloured parts of a section
+// and leftover strips of discrete tiles take it when there is no parent image.
+extern TColor CtrlParentColor;
+
 // ---- Working bitmaps --------------------------------------------------------
 
 // A new pf24bit device-independent bitmap of the given size; every pixel is 0
