@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "Graphics.h"
 #include "Types.h"
 #include "sConst.h"
@@ -212,3 +213,70 @@ void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransCol
 // is cut to 0 .. Width - 1 and 0 .. Height - 1 of Src, to (X, Y) of Dst with
 // no key test. TransColor is not used.
 void CopyRect(TBitmap *Dst, TBitmap *Src, int X, int Y, TRect R, TColor TransColor);
+
+// ---------------------------------------------------------------------------
+// Nine-slice painting of border images
+// ---------------------------------------------------------------------------
+//
+// A border image holds ImageCount states side by side; each state is cut into
+// four corners, four edges and a centre. Painted into a rectangle of any
+// size, the corners stay as they are and the edges and the centre are
+// repeated (or stretched) to fill the space between them.
+
+// One state of a border image laid out for a W x H destination.
+struct TNineSlice {
+    int WL = 0, WT = 0, WR = 0, WB = 0; // border widths used, shrunk to fit
+    int SW = 0, SH = 0;                 // the state's size in the image
+    int CW = 0, CH = 0;                 // the middle's size in the image
+    int MX = 0, MY = 0;                 // the state's top-left in the image's bitmap
+    constexpr bool operator==(const TNineSlice &) const = default;
+};
+
+enum TNinePiece { npLeftTop, npLeft, npTop, npLeftBottom, npBottom, npRightBottom, npRightTop, npRight, npCentre };
+
+// One piece: its block in the image's bitmap and the area it covers in the
+// destination (both half-open).
+struct TSlicePiece {
+    TNinePiece Kind = npLeftTop;
+    TRect Src;
+    TRect Dst;
+    constexpr bool operator==(const TSlicePiece &) const = default;
+};
+
+// One tile along a line: where it begins and how long it is.
+struct TSpan {
+    int Pos = 0;
+    int Extent = 0;
+    constexpr bool operator==(const TSpan &) const = default;
+};
+
+// Border widths A and B (left and right, or top and bottom) shrunk to an
+// extent they do not fit: each loses half the excess, B one more for an odd
+// extent, neither stays below 0, and B gives way where they still overlap.
+void ShrinkBorders(int Extent, int &A, int &B);
+// The layout of state State of an image for a W x H destination: the state
+// clamped to 0 .. ImageCount - 1, border widths kept within one state and
+// shrunk to the destination. False when nothing can be painted: ImageCount
+// below 1, a destination smaller than 2 x 2, or an image rectangle that does
+// not lie inside SrcSize (the size of the bitmap its pixels come from).
+bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+// The nine pieces of a layout placed in R, in painting order: left-top
+// corner, left edge, top edge, left-bottom corner, bottom edge, right-bottom
+// corner, right-top corner, right edge, centre.
+std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &Slice, const TRect &R);
+// Tiles of extent Tile from From to To: whole tiles while one more fits
+// before To, then one tile cut to what is left. A tile of extent 0 or less
+// places nothing.
+std::vector<TSpan> TileSpans(int From, int To, int Tile);
+
+// Paints state State of the border image MaskData into R of Bmp (pf24bit).
+// Corners show, under their transparent pixels, the parent's image (CI: where
+// Bmp lies in it) -- for key-coloured images only with UpdateTrans -- and the
+// edges and centre show what Bmp held. Filling paints the centre too (for a
+// key-coloured image only when its BorderWidth is 0). Manager is not used.
+void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
+                  int State, bool UpdateTrans, TObject *Manager = nullptr);
+// The same for an image of the master bitmap whose borders are a third of a
+// state each way; masked pieces go through CopyMasterRect.
+void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
+                       int State);
