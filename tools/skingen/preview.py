@@ -272,8 +272,15 @@ def mock_window(skin, W=520, H=470):
     paint_section(canvas, skin, win, "FORM", 1)
     title_h = 23
     paint_section(canvas, skin, (ox, oy, ox + W, oy + title_h), "FORMTITLE", 1)
-    # Caption buttons from the right.
-    x = ox + W - 4 - int(skin.get("GLOBALINFO", "BISPACE", "0"))
+    # The plate behind the caption buttons, then the buttons from the right.
+    space = int(skin.get("GLOBALINFO", "BISPACE", "0"))
+    bar = skin.mask("FORM", "TITLEBAR")
+    if bar:
+        buttons = sum(glyph_size(skin.mask("GLOBALINFO", k))[0] + space for k in ("BICONCLOSE", "BICONMAX", "BICONMIN"))
+        l, _, r, _ = bar["r"]
+        bw = 2 * ((r - l) // (3 * bar["n"])) + buttons
+        nine(canvas, (ox + W - bw, oy, ox + W, oy + title_h), bar, 1, None)
+    x = ox + W - 4 - space
     for key, st in (("BICONCLOSE", 1), ("BICONMAX", 0), ("BICONMIN", 0)):
         m = skin.mask("GLOBALINFO", key)
         gw, gh = glyph_size(m)

@@ -248,7 +248,8 @@ class SkinBuilder:
         states = []
         for active in (False, True):
             s = Sprite(w, h)
-            plate = rrect(w, h, (3, FRAME, w + 12, h - 2), 7)
+            # Open to the right, where it runs under the buttons up to the frame's line.
+            plate = intersect(rrect(w, h, (3, FRAME, w + 12, h - 2), 7), rect(w, h, (0, 0, w - 1, h)))
             if t["dark"]:
                 s.fill(0x000000, plate, 0.22 if active else 0.12)
                 s.fill(0xFFFFFF, intersect(subtract(plate, shifted(plate, 0, 1)), rect(w, h, (0, 0, w, h - 3))), 0.10)
