@@ -8,11 +8,11 @@
 //   skin_load_max_ms: T   (the median of the slowest skin)
 #include <windows.h>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "BenchUtils.h"
+#include "BuildFiles.h"
 #include "Forms.h"
 #include "sSkinManager.h"
 
@@ -23,32 +23,14 @@ namespace {
 
 constexpr int Rounds = 9;
 
-std::string SkinsDir()
-{
-    std::string dir = LUMETRA_SKINS_DIR;
-    if (!dir.empty() && dir[0] == '/') {
-        for (char &c : dir)
-            if (c == '/')
-                c = '\\';
-        dir = "Z:" + dir;
-    }
-    return dir;
-}
-
-std::string ReadFile(const std::string &Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
 } // namespace
 
 int main()
 {
     std::vector<std::string> names;
-    std::istringstream list(ReadFile(SkinsDir() + "\\skins.txt"));
+    std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
     for (std::string line; std::getline(list, line);)
         if (!line.empty())
             names.push_back(line);
@@ -60,7 +42,7 @@ int main()
     manager.AfterConstruction();
     manager.SetSkinDirectory("c:\\NoSkinsHere");
     for (const std::string &name : names) {
-        const std::string bytes = ReadFile(SkinsDir() + "\\packed\\" + name + ".krp");
+        const std::string bytes = ReadWholeFile(SkinsDir() + "\\packed\\" + name + ".krp");
         auto *stored = static_cast<TsStoredSkin *>(manager.InternalSkins()->Add());
         stored->SetName(name);
         stored->PackedData()->WriteBuffer(bytes.data(), std::int64_t(bytes.size()));

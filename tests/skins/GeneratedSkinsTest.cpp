@@ -5,48 +5,30 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BuildFiles.h"
 #include "Convert.h"
 #include "Forms.h"
 #include "IniFiles.h"
 #include "Mainform.h"
 #include "PngSave.h"
+#include "ToolRun.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
 
 namespace {
 
-// The build folder is a Unix path; Wine reaches it through drive Z:.
-std::string SkinsDir()
-{
-    std::string dir = LUMETRA_SKINS_DIR;
-    if (!dir.empty() && dir[0] == '/') {
-        for (char &c : dir)
-            if (c == '/')
-                c = '\\';
-        dir = "Z:" + dir;
-    }
-    return dir;
-}
-
-std::string ReadFile(const std::string &Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
 // The skins in the order the main form stores them (the last is the start-up skin).
 std::vector<std::string> SkinNames()
 {
     std::vector<std::string> names;
-    std::istringstream in(ReadFile(SkinsDir() + "\\skins.txt"));
+    std::istringstream in(ReadWholeFile(SkinsDir() + "\\skins.txt"));
     std::string line;
     while (std::getline(in, line))
         if (!line.empty())
@@ -226,28 +208,22 @@ TEST(GeneratedSkins, SixDistinctSkins)
         }
 }
 
-TEST(GeneratedSkins, EachLoadsFromItsFolder)
+TEST(GeneratedSkins, EachLoadsFromItsFolderAndItsPackedFile)
 {
-    for (const std::string &name : SkinNames()) {
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\folders");
-        m->SetSkinName(name);
-        ExpectComplete(*m, name);
-        EXPECT_FALSE(m->IsPacked);
-        EXPECT_EQ(m->SkinData->Description, Description(name));
-    }
-}
-
-TEST(GeneratedSkins, EachLoadsFromItsPackedFile)
-{
-    for (const std::string &name : SkinNames()) {
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(name);
-        ExpectComplete(*m, name);
-        EXPECT_TRUE(m->IsPacked);
-        EXPECT_EQ(m->SkinData->Description, Description(name));
-    }
+    struct Source {
+        const char *Dir;
+        bool Packed;
+    };
+    for (const Source &source : {Source{"folders", false}, Source{"packed", true}})
+        for (const std::string &name : SkinNames()) {
+            SCOPED_TRACE(source.Dir);
+            auto m = NewManager();
+            m->SetSkinDirectory(SkinsDir() + "\\" + source.Dir);
+            m->SetSkinName(name);
+            ExpectComplete(*m, name);
+            EXPECT_EQ(m->IsPacked, source.Packed);
+            EXPECT_EQ(m->SkinData->Description, Description(name));
+        }
 }
 
 TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
@@ -263,10 +239,8 @@ TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
         const int close = MaskOf(*m, "GLOBALINFO", "BICONCLOSE");
         ASSERT_GE(close, 0);
         const TsMaskData &c = m->Masks[size_t(close)];
-        const int cw = (c.R.Right - c.R.Left) / c.ImageCount, ch = (c.R.Bottom - c.R.Top) / (c.MaskType + 1);
         // Just inside the edge, beside the symbol: where the button's face shows.
-        ExpectStatesDiffer(*m, "GLOBALINFO", "BICONCLOSE", 3, ch / 2);
-        (void)cw;
+        ExpectStatesDiffer(*m, "GLOBALINFO", "BICONCLOSE", 3, (c.R.Bottom - c.R.Top) / (c.MaskType + 1) / 2);
         ExpectStatesDiffer(*m, "GLOBALINFO", "BOXUNCHECKED", 0, 7);
         ExpectStatesDiffer(*m, "BUTTON", "BORDERSMASK", 0, 6);
         // The check mark shows in the checked box, not in the empty one.
@@ -313,53 +287,25 @@ TEST(GeneratedSkins, TexturesLoad)
 
 TEST(GeneratedSkins, SkintoolListsEachPackedFile)
 {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string tool = self;
-    tool = tool.substr(0, tool.find_last_of('\\') + 1) + "skintool.exe";
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     for (const std::string &name : SkinNames()) {
         SCOPED_TRACE(name);
         const std::string out = std::string(temp) + "skins-list-" + name + ".txt";
-        SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-        HANDLE file = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        STARTUPINFOA si{};
-        si.cb = sizeof(si);
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = file;
-        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        PROCESS_INFORMATION pi{};
-        std::string cmd = "\"" + tool + "\" list \"" + SkinsDir() + "\\packed\\" + name + ".krp\"";
-        DWORD status = 99;
-        ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
-        WaitForSingleObject(pi.hProcess, 60000);
-        GetExitCodeProcess(pi.hProcess, &status);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        CloseHandle(file);
-        EXPECT_EQ(status, 0u);
-        std::istringstream in(ReadFile(out));
+        const ToolRun r = RunBesideTest("skintool.exe", "list \"" + SkinsDir() + "\\packed\\" + name + ".krp\"", out);
         DeleteFileA(out.c_str());
-        std::string line;
-        std::vector<std::string> entries;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            entries.push_back(line);
-        }
+        EXPECT_EQ(r.Status, 0u);
         // The options first, then the master bitmap among the other images,
         // each with the size of its file in the folder.
-        ASSERT_GE(entries.size(), 2u);
-        EXPECT_EQ(entries[0].substr(0, entries[0].find('\t')), "Options.dat");
+        ASSERT_GE(r.Lines.size(), 2u);
+        EXPECT_EQ(r.Lines[0].substr(0, r.Lines[0].find('\t')), "Options.dat");
         bool master = false;
-        for (const std::string &e : entries) {
+        for (const std::string &e : r.Lines) {
             const std::string file = e.substr(0, e.find('\t'));
             const std::string size = e.substr(e.find('\t') + 1);
             master |= file == "Master.bmp";
-            EXPECT_EQ(size, std::to_string(ReadFile(SkinsDir() + "\\folders\\" + name + "\\" + file).size())) << file;
+            EXPECT_EQ(size, std::to_string(ReadWholeFile(SkinsDir() + "\\folders\\" + name + "\\" + file).size()))
+                << file;
         }
         EXPECT_TRUE(master);
     }
@@ -392,7 +338,7 @@ TEST_F(MainFormSkins, StartsWithTheLastStoredSkin)
     for (int i = 0; i < 6; ++i) {
         TsStoredSkin *s = m->InternalSkins()->GetItem(i);
         EXPECT_EQ(s->Name(), names[size_t(i)]);
-        const std::string packed = ReadFile(SkinsDir() + "\\packed\\" + names[size_t(i)] + ".krp");
+        const std::string packed = ReadWholeFile(SkinsDir() + "\\packed\\" + names[size_t(i)] + ".krp");
         ASSERT_EQ(s->PackedData()->Size(), std::int64_t(packed.size())) << s->Name();
         EXPECT_EQ(std::string(static_cast<const char *>(s->PackedData()->Memory()), packed.size()), packed);
     }

@@ -93,12 +93,13 @@ class SkinBuilder:
         return s
 
     def face(self, s, normal, hot=None, transparency=0, hot_transparency=None, image_percent=0,
-             hot_image_percent=None):
-        """Colour or gradient of a section in the normal and hot states."""
+             hot_image_percent=None, mode=0):
+        """Colour or gradient (mode 0 top to bottom, 1 left to right) of a
+        section in the normal and hot states."""
         hot = normal if hot is None else hot
         s["COLOR"] = tcolor(mid(normal))
         s["HOTCOLOR"] = tcolor(mid(hot))
-        g, hg = grad(normal), grad(hot)
+        g, hg = grad(normal, mode), grad(hot, mode)
         s["GRADIENTPERCENT"] = 0 if g is None else 100 - image_percent
         s["GRADIENTDATA"] = g or ""
         hip = image_percent if hot_image_percent is None else hot_image_percent
@@ -972,17 +973,7 @@ class SkinBuilder:
         prog = t["progress"] if not hc else 0xFFE000
         for name, mode in (("PROGRESSH", 0), ("PROGRESSV", 1)):
             s = self.sec(name)
-            s["COLOR"] = tcolor(mid(prog))
-            s["HOTCOLOR"] = tcolor(mid(prog))
-            g = grad(prog, mode)
-            s["GRADIENTPERCENT"] = 0 if g is None else 100
-            s["GRADIENTDATA"] = g or ""
-            s["HOTGRADIENTPERCENT"] = s["GRADIENTPERCENT"]
-            s["HOTGRADIENTDATA"] = g or ""
-            s["IMAGEPERCENT"] = 0
-            s["HOTIMAGEPERCENT"] = 0
-            s["TRANSPARENCY"] = 0
-            s["HOTTRANSPARENCY"] = 0
+            self.face(s, prog, prog, mode=mode)
             s["BORDERSMASK"] = self.img.border([fill], (b, b, b, b))
             contour = t["fonts_contour"] if not hc and paint.luminance(t["accent_text"]) > 0.5 else None
             self.font(s, t["accent_text"], t["accent_text"], contour, contour)
@@ -1037,16 +1028,7 @@ class SkinBuilder:
             hot = [lighten(tab_hot, 0.3), tab_hot] if not hc else 0xFFE000
             if name in ("TABBOTTOM", "TABRIGHT") and not hc:
                 normal, hot = normal[::-1], hot[::-1]
-            s["COLOR"] = tcolor(mid(normal))
-            s["HOTCOLOR"] = tcolor(mid(hot))
-            s["GRADIENTPERCENT"] = 0 if hc else 100
-            s["GRADIENTDATA"] = grad(normal, mode) or ""
-            s["HOTGRADIENTPERCENT"] = 0 if hc else 100
-            s["HOTGRADIENTDATA"] = grad(hot, mode) or ""
-            s["IMAGEPERCENT"] = 0
-            s["HOTIMAGEPERCENT"] = 0
-            s["TRANSPARENCY"] = 0
-            s["HOTTRANSPARENCY"] = 0
+            self.face(s, normal, hot, mode=mode)
             if t["name"] == "Glacier" and name == "TABTOP":
                 s["BORDERSMASK"] = self.img.hash_border(states, bw=b)
             else:
