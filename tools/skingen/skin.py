@@ -510,7 +510,6 @@ class SkinBuilder:
                                       darken(t["button_line_hot"], 0.15) if not self.hc else 0xFFE000,
                                       flat_normal=False, width=width)
         cb["BORDERSMASK"] = self.img.border(cbs, cbw)
-        cb["PATTERN"] = ""
 
         web = self.sec("WEBBUTTON")
         self.face(web, t["face"], t["face"], transparency=100)
@@ -690,7 +689,6 @@ class SkinBuilder:
             self.face(s, t["thumb"], t["thumb_hot"], transparency=100, hot_transparency=100)
             s["BORDERSMASK"] = self.img.border(states, (tb, tb, tb, tb))
             s["GLYPHMASK"] = self.img.glyph(grip)
-            s["PATTERN"] = ""
             self.img.log.append((name, "BORDERSMASK", states))
         # Channels on both sides of the thumb.
         for name, vertical in (("SCROLLBAR1H", False), ("SCROLLBAR2H", False), ("SCROLLBAR1V", True),

@@ -149,7 +149,7 @@ def complete(t):
     t.setdefault("hint_line", t["menu_line"])
     t.setdefault("hint_text", t["menu_text"])
     t.setdefault("track", darken(face, 0.05) if not dark else darken(face, 0.18))
-    t.setdefault("thumb", mix(t["button_line"], face, 0.35) if not hc else 0xFFFFFF)
+    t.setdefault("thumb", 0xFFFFFF if hc else lighten(face, 0.22) if dark else mix(t["button_line"], face, 0.35))
     t.setdefault("thumb_hot", mix(accent, face, 0.15) if not hc else accent)
     t.setdefault("arrow", mix(text, face, 0.35) if not hc else 0xFFFFFF)
     t.setdefault("arrow_hot", accent if not hc else 0x000000)
