@@ -1616,9 +1616,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     if (handle_ && !IsIconic(handle_)) {
-        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, NativeHeight(AHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-        // Windows answered with WM_WINDOWPOSCHANGED; a refused change leaves the
-        // fields as the window has them.
+        SetNativeBounds(ALeft, ATop, AWidth, AHeight, 0);
     } else {
         const bool sized = AWidth != width_ || AHeight != height_;
         left_ = ALeft;
@@ -1633,6 +1631,22 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
     UpdateAnchorRules();
     RequestAlign();
+}
+
+void TWinControl::SetNativeBounds(int ALeft, int ATop, int AWidth, int AHeight, UINT Flags)
+{
+    const int native = NativeHeight(AHeight);
+    SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, native, Flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Windows answered with WM_WINDOWPOSCHANGED; a refused change leaves the
+    // fields as the window has them.
+    // A window handed more height than it keeps (a drop-down combo box takes
+    // its list's height and shrinks back at once, without redrawing) was
+    // erased at the full height in between: the parent paints the strip below
+    // it again, or that strip keeps the child's colour.
+    if (native > height_ && parent_ && parent_->HandleAllocated()) {
+        RECT strip{left_, top_ + height_, left_ + width_, top_ + native};
+        InvalidateRect(parent_->WindowHandle(), &strip, TRUE);
+    }
 }
 
 void TWinControl::UpdateBounds()

@@ -620,6 +620,8 @@ protected:
     // The height handed to the window for a control height (a combo box adds
     // its drop-down list).
     virtual int NativeHeight(int AHeight) const { return AHeight; }
+    // Moves and sizes the window (SWP_ Flags added), handing it NativeHeight.
+    void SetNativeBounds(int ALeft, int ATop, int AWidth, int AHeight, UINT Flags);
     // The native procedure of the class (DefWindowProcA for own classes).
     WNDPROC defWndProc_ = nullptr;
     bool nativeClass_ = false;

@@ -1132,8 +1132,7 @@ void TCustomComboBox::SetDropDownCount(int Value)
 {
     dropDownCount_ = Value;
     if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, Width(), NativeHeight(Height()),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetNativeBounds(Left(), Top(), Width(), Height(), SWP_NOMOVE);
 }
 
 int TCustomComboBox::ItemHeight()

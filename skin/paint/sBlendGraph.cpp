@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #include <algorithm>
 #include <memory>
+#include "sBlendGraph_Rows.h"
 #include "sGraphUtils.h"
 
 namespace {
@@ -26,30 +27,9 @@ TekFast24 *Fast24Src = &Fast24SrcInstance;
 TekFastSum24 *FastSum24 = &FastSum24Instance;
 TekFast32 *Fast32Src = &Fast32SrcInstance;
 
+using namespace sPaintRows;
+
 namespace {
-
-// Row addressing of a bitmap whose size may be 1: row y at Row0 + y * Gap.
-struct TRows {
-    std::uint8_t *Row0 = nullptr;
-    std::ptrdiff_t Gap = 0;
-
-    explicit TRows(TBitmap *Bmp)
-    {
-        if (Bmp->Empty())
-            return;
-        Row0 = static_cast<std::uint8_t *>(Bmp->ScanLine(0));
-        if (Bmp->Height() > 1)
-            Gap = static_cast<std::uint8_t *>(Bmp->ScanLine(1)) - Row0;
-    }
-    std::uint8_t *operator[](int y) const { return Row0 + y * Gap; }
-};
-
-bool Is24(TBitmap *Bmp) { return Bmp && !Bmp->Empty() && Bmp->PixelFormat() == pf24bit; }
-
-std::uint8_t ClampToByte(int Value)
-{
-    return std::uint8_t(Value < 0 ? 0 : Value > 255 ? 255 : Value);
-}
 
 // ---- Cross-fade of one run of bytes -------------------------------------------
 

@@ -1,7 +1,9 @@
 // sBlendGraph: direct pixel access to 24- and 32-bit bitmaps and the blends
 // that skin painting is made of: the cross-fade of two images by one alpha, a
 // pull toward a solid colour, blends through a mask bitmap that holds a weight
-// per channel, and a soft shadow.
+// per channel, and a soft shadow; the keyed and masked copies of skin images
+// into a control's image, the nine-slice painting of border images, glyphs,
+// the repair of a control's transparent corners and the disabled look.
 //
 // Rounding: integer blends divide by 256 with a shift; floating-point blends
 // round to the nearest integer, halves to the even neighbour.
@@ -9,9 +11,13 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "Graphics.h"
 #include "Types.h"
 #include "sConst.h"
+
+struct TsMaskData;
+class TControl;
 
 // Direct access to the pixels of one bitmap of Bytes bytes a pixel (B, G, R
 // and, with four, A). Pixel (X, Y) lies at Row0 + Y * Gap + Bytes * X; Gap is
@@ -139,3 +145,138 @@ void SumByMask(TBitmap *Src1, TBitmap *Src2, TBitmap *Mask, const TRect &R);
 // Transparency of the background, fading to nothing over Blur pixels at the
 // edge, with corners rounded by Radius.
 void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius);
+
+// ---------------------------------------------------------------------------
+// Keyed and masked copies
+// ---------------------------------------------------------------------------
+//
+// Skin images are keyed (pixels of 0xFF00FF are transparent) or masked (below
+// the picture lies a picture of the same size whose bytes are per-channel
+// opacity: d := (d * m + s * (256 - m)) shr 8, m = 0 shows the picture, 255
+// keeps the destination). Where an image is transparent, the copies let
+// through the destination's own pixels, the parent's cached image at the
+// control's place (a TCacheInfo: the destination's point (0, 0) lies at
+// (CI.X, CI.Y) of CI.Bmp) or the parent's colour (CtrlParentColor). Every copy
+// is clipped to both bitmaps before its loop; a parent pixel outside the
+// parent's image leaves the destination pixel as it is. All bitmaps are
+// pf24bit except the parent's image, which may also be pf32bit.
+
+// Where a masked copy reads and writes: W x H pixels from source (SrcX, SrcY)
+// to destination (DstX, DstY).
+struct TCopyExtent {
+    int DstX = 0, DstY = 0, SrcX = 0, SrcY = 0, W = 0, H = 0;
+    constexpr bool operator==(const TCopyExtent &) const = default;
+};
+
+// The extent of a masked copy of SrcRect into DstRect (both half-open): the
+// smaller of the two, moved right (down) together where either begins left
+// of (above) 0, and cut to both bitmaps and to the opacity rows MaskOffset
+// rows below the picture. False when nothing is left.
+bool MaskedCopyExtent(const TRect &DstRect, const TRect &SrcRect, TSize DstSize, TSize SrcSize,
+                      int MaskOffset, TCopyExtent &Extent);
+// The extent of a keyed copy of R of a source (inclusive) to (X, Y): a left or
+// top edge of R raised to 0 moves the destination point by as much, and the
+// copy is cut to both bitmaps. False when nothing is left.
+bool KeyedCopyExtent(int X, int Y, const TRect &R, TSize DstSize, TSize SrcSize, TCopyExtent &Extent);
+
+// Copies SrcRect of the masked image Src (opacity rows height(MaskData.R) div
+// 2 below) into DstRect of Dst. UpdateTrans False blends every pixel, key or
+// not. UpdateTrans True: key pixels take the parent's pixel when CI is ready
+// (a parent image of another format copies nothing), else CtrlParentColor,
+// else (no parent colour set) keep the destination.
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans, const TsMaskData &MaskData);
+// The same for an image whose lower half is its opacity picture. CI not
+// ready: every pixel blended. CI ready: key pixels take the parent's pixel
+// with UpdateTrans, else keep the destination.
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans);
+// The masked copy with the picture in MaskData's manager's master bitmap: key
+// pixels take CtrlParentColor when set, else the parent's pixel when CI is
+// ready, else keep the destination.
+void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData);
+// As CopyMasterRect, but key pixels always keep the destination.
+void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                     const TsMaskData &MaskData);
+// Copies R of Src (inclusive) to (X, Y) of Dst, leaving out pixels of
+// TransColor (0x00BBGGRR, no system colours): they take the parent's pixel
+// when UpdateTrans and CI is ready and readable, else keep the destination.
+void CopyTransRect(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                   const TCacheInfo &CI, bool UpdateTrans);
+// CopyTransRect whose key pixels always keep the destination.
+void CopyTransRectA(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                    const TCacheInfo &CI);
+// Copies all of Src to (X, Y) of Dst, leaving out its pixels of TransColor.
+void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransColor);
+// Copies rows Top .. Bottom - 1 and columns Left .. Right - 1 of R, after R
+// is cut to 0 .. Width - 1 and 0 .. Height - 1 of Src, to (X, Y) of Dst with
+// no key test. TransColor is not used.
+void CopyRect(TBitmap *Dst, TBitmap *Src, int X, int Y, TRect R, TColor TransColor);
+
+// ---------------------------------------------------------------------------
+// Nine-slice painting of border images
+// ---------------------------------------------------------------------------
+//
+// A border image holds ImageCount states side by side; each state is cut into
+// four corners, four edges and a centre. Painted into a rectangle of any
+// size, the corners stay as they are and the edges and the centre are
+// repeated (or stretched) to fill the space between them.
+
+// One state of a border image laid out for a W x H destination.
+struct TNineSlice {
+    int WL = 0, WT = 0, WR = 0, WB = 0; // border widths used, shrunk to fit
+    int SW = 0, SH = 0;                 // the state's size in the image
+    int CW = 0, CH = 0;                 // the middle's size in the image
+    int MX = 0, MY = 0;                 // the state's top-left in the image's bitmap
+    constexpr bool operator==(const TNineSlice &) const = default;
+};
+
+enum TNinePiece { npLeftTop, npLeft, npTop, npLeftBottom, npBottom, npRightBottom, npRightTop, npRight, npCentre };
+
+// One piece: its block in the image's bitmap and the area it covers in the
+// destination (both half-open).
+struct TSlicePiece {
+    TNinePiece Kind = npLeftTop;
+    TRect Src;
+    TRect Dst;
+    constexpr bool operator==(const TSlicePiece &) const = default;
+};
+
+// One tile along a line: where it begins and how long it is.
+struct TSpan {
+    int Pos = 0;
+    int Extent = 0;
+    constexpr bool operator==(const TSpan &) const = default;
+};
+
+// Border widths A and B (left and right, or top and bottom) shrunk to an
+// extent they do not fit: each loses half the excess, B one more for an odd
+// extent, neither stays below 0, and B gives way where they still overlap.
+void ShrinkBorders(int Extent, int &A, int &B);
+// The layout of state State of an image for a W x H destination: the state
+// clamped to 0 .. ImageCount - 1, border widths kept within one state and
+// shrunk to the destination. False when nothing can be painted: ImageCount
+// below 1, a destination smaller than 2 x 2, or an image rectangle that does
+// not lie inside SrcSize (the size of the bitmap its pixels come from).
+bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+// The nine pieces of a layout placed in R, in painting order: left-top
+// corner, left edge, top edge, left-bottom corner, bottom edge, right-bottom
+// corner, right-top corner, right edge, centre.
+std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &Slice, const TRect &R);
+// Tiles of extent Tile from From to To: whole tiles while one more fits
+// before To, then one tile cut to what is left. A tile of extent 0 or less
+// places nothing.
+std::vector<TSpan> TileSpans(int From, int To, int Tile);
+
+// Paints state State of the border image MaskData into R of Bmp (pf24bit).
+// Corners show, under their transparent pixels, the parent's image (CI: where
+// Bmp lies in it) -- for key-coloured images only with UpdateTrans -- and the
+// edges and centre show what Bmp held. Filling paints the centre too (for a
+// key-coloured image only when its BorderWidth is 0). Manager is not used.
+void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
+                  int State, bool UpdateTrans, TObject *Manager = nullptr);
+// The same for an image of the master bitmap whose borders are a third of a
+// state each way; masked pieces go through CopyMasterRect.
+void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
+                       int State);

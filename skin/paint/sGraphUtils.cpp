@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include "ekUtils.h"
+#include "sCommonData.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ int TruncSector(double h)
 }
 
 } // namespace
+
+TColor ParentCenterColor = 0xFF00FF;
+TColor CtrlParentColor = 0xFF00FF;
 
 // ---- Working bitmaps --------------------------------------------------------
 
@@ -344,3 +348,12 @@ void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
     double t = (1 - (1 - f) * S) * V;
     HueSector(i, V, p, q, t, R, G, B);
 }
+
+// ---- Corners ------------------------------------------------------------------
+
+void UpdateCorners(TsCommonData *, int) {}
+
+namespace {
+// The shared cache copy of the skin state (a lower layer) repairs corners here.
+const bool cornersHooked = (UpdateCornersHook = &UpdateCorners, true);
+} // namespace

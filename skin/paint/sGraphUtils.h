@@ -26,6 +26,18 @@ inline int RoundToEven(float Value)
     return _mm_cvtss_si32(_mm_set_ss(Value));
 }
 
+// ---- Painting globals (UI thread only) --------------------------------------
+
+// Both hold 0xFF00FF (no colour) unless a painter has set them for the
+// duration of one paint.
+// A flat colour standing for the parent's background: while set, transparent
+// painting uses it instead of the parent's image (answer slot of
+// EK_GETBGCOLOR).
+extern TColor ParentCenterColor;
+// The parent's colour while a control paints: key-coloured parts of a section
+// and leftover strips of discrete tiles take it when there is no parent image.
+extern TColor CtrlParentColor;
+
 // ---- Working bitmaps --------------------------------------------------------
 
 // A new pf24bit device-independent bitmap of the given size; every pixel is 0
@@ -79,3 +91,11 @@ TsColor Hsv2Rgb(double H, double S, double V);
 // The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
 void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
+
+// ---- Corners ------------------------------------------------------------------
+
+class TsCommonData;
+// Refreshes the key-coloured corner pixels of SkinData's cached image from
+// the parent's current background, for skin state State. Nothing is
+// refreshed yet: the corner repair comes with the painting of borders.
+void UpdateCorners(TsCommonData *SkinData, int State);

@@ -1,0 +1,301 @@
+// sBlendGraph: keyed and masked copies of skin images into a control's image.
+#include <algorithm>
+#include "sBlendGraph.h"
+#include "sBlendGraph_Rows.h"
+#include "sGraphUtils.h"
+#include "sGraphUtils_Skin.h"
+#include "sSkinManager.h"
+
+using namespace sPaintRows;
+
+namespace {
+
+constexpr std::uint32_t KeyColor = 0xFF00FF;
+
+// What a key-coloured picture pixel of a masked copy does to its destination.
+enum class TKeyRule {
+    Blend,  // nothing special: blended by its opacity like any pixel
+    Parent, // the parent's pixel at the same place
+    Colour, // a flat colour
+    Keep,   // the destination stays
+};
+
+struct TKeySource {
+    TKeyRule Rule = TKeyRule::Blend;
+    const TParentPixels *Parent = nullptr;
+    int ParentX = 0, ParentY = 0; // where the destination's (0, 0) lies in the parent
+    std::uint32_t Colour = 0;
+};
+
+// The key pixel at destination (x, y) takes the parent's pixel; outside the
+// parent's image the destination stays.
+inline void FromParent(std::uint8_t *d, const TKeySource &Key, int x, int y)
+{
+    if (const std::uint8_t *p = Key.Parent->At(Key.ParentX + x, Key.ParentY + y)) {
+        d[0] = p[0];
+        d[1] = p[1];
+        d[2] = p[2];
+    }
+}
+
+void MaskedCopy(const TCopyExtent &E, TBitmap *Dst, TBitmap *Src, int MaskOffset, const TKeySource &Key)
+{
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int j = 0; j < E.H; ++j) {
+        std::uint8_t *d = DstRows.Px(E.DstX, E.DstY + j);
+        const std::uint8_t *s = SrcRows.Px(E.SrcX, E.SrcY + j);
+        const std::uint8_t *m = SrcRows.Px(E.SrcX, E.SrcY + MaskOffset + j);
+        for (int i = 0; i < E.W; ++i, d += 3, s += 3, m += 3) {
+            if (Key.Rule != TKeyRule::Blend && IsKey(s)) {
+                if (Key.Rule == TKeyRule::Parent)
+                    FromParent(d, Key, E.DstX + i, E.DstY + j);
+                else if (Key.Rule == TKeyRule::Colour)
+                    PutBGR(d, Key.Colour);
+                continue;
+            }
+            d[0] = OpacityMix(d[0], s[0], m[0]);
+            d[1] = OpacityMix(d[1], s[1], m[1]);
+            d[2] = OpacityMix(d[2], s[2], m[2]);
+        }
+    }
+}
+
+TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
+
+// The masked copy with its key rule; nothing unless both bitmaps are 24-bit.
+void CopyMasked(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, int MaskOffset,
+                TKeySource Key, const TCacheInfo &CI)
+{
+    if (!Is24(Dst) || !Is24(Src))
+        return;
+    TCopyExtent E;
+    if (!MaskedCopyExtent(DstRect, SrcRect, SizeOf(Dst), SizeOf(Src), MaskOffset, E))
+        return;
+    Key.ParentX = CI.X;
+    Key.ParentY = CI.Y;
+    MaskedCopy(E, Dst, Src, MaskOffset, Key);
+}
+
+// The opacity rows of an image lie half its rectangle's height below its
+// picture rows.
+int MaskOffsetOf(const TsMaskData &MaskData) { return MaskData.R.Height() / 2; }
+
+// Key pixels of CopyMasterRect: the parent's colour, else the parent's image.
+// False when the parent's image is wanted but cannot be read.
+bool MasterKeySource(const TCacheInfo &CI, const TParentPixels &Parent, TKeySource &Key)
+{
+    if ((CtrlParentColor & 0xFFFFFF) != KeyColor) {
+        Key.Rule = TKeyRule::Colour;
+        Key.Colour = std::uint32_t(CtrlParentColor);
+    } else if (CI.Ready) {
+        if (!Parent.Readable())
+            return false;
+        Key.Rule = TKeyRule::Parent;
+        Key.Parent = &Parent;
+    } else {
+        Key.Rule = TKeyRule::Keep;
+    }
+    return true;
+}
+
+void KeyedCopy(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, std::uint32_t TransColor,
+               const TParentPixels *Parent, const TCacheInfo &CI)
+{
+    if (!Is24(Dst) || !Is24(Src))
+        return;
+    TCopyExtent E;
+    if (!KeyedCopyExtent(X, Y, R, SizeOf(Dst), SizeOf(Src), E))
+        return;
+    TKeySource Key;
+    Key.Parent = Parent;
+    Key.ParentX = CI.X;
+    Key.ParentY = CI.Y;
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int j = 0; j < E.H; ++j) {
+        std::uint8_t *d = DstRows.Px(E.DstX, E.DstY + j);
+        const std::uint8_t *s = SrcRows.Px(E.SrcX, E.SrcY + j);
+        for (int i = 0; i < E.W; ++i, d += 3, s += 3) {
+            if (!SameBGR(s, TransColor)) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            } else if (Parent) {
+                FromParent(d, Key, E.DstX + i, E.DstY + j);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---- Geometry -------------------------------------------------------------------
+
+bool MaskedCopyExtent(const TRect &DstRect, const TRect &SrcRect, TSize DstSize, TSize SrcSize,
+                      int MaskOffset, TCopyExtent &Extent)
+{
+    if (MaskOffset < 0)
+        return false;
+    // 64-bit sums: rectangles from a skin may hold any 32-bit numbers.
+    std::int64_t dl = DstRect.Left, dt = DstRect.Top, sl = SrcRect.Left, st = SrcRect.Top;
+    std::int64_t w = std::min<std::int64_t>(std::int64_t(DstRect.Right) - dl, std::int64_t(SrcRect.Right) - sl);
+    std::int64_t h = std::min<std::int64_t>(std::int64_t(DstRect.Bottom) - dt, std::int64_t(SrcRect.Bottom) - st);
+    // Both left edges move right together until neither lies left of 0.
+    if (std::int64_t Shift = -std::min(dl, sl); Shift > 0) {
+        dl += Shift;
+        sl += Shift;
+        w -= Shift;
+    }
+    if (std::int64_t Shift = -std::min(dt, st); Shift > 0) {
+        dt += Shift;
+        st += Shift;
+        h -= Shift;
+    }
+    w = std::min({w, DstSize.cx - dl, SrcSize.cx - sl});
+    h = std::min({h, DstSize.cy - dt, SrcSize.cy - st, SrcSize.cy - MaskOffset - st});
+    if (w <= 0 || h <= 0)
+        return false;
+    Extent = TCopyExtent{int(dl), int(dt), int(sl), int(st), int(w), int(h)};
+    return true;
+}
+
+bool KeyedCopyExtent(int X, int Y, const TRect &R, TSize DstSize, TSize SrcSize, TCopyExtent &Extent)
+{
+    std::int64_t sl = R.Left, st = R.Top, dx = X, dy = Y;
+    // A source edge raised to 0 takes the destination with it, so every pixel
+    // still lands where it belongs.
+    if (sl < 0) {
+        dx -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        dy -= st;
+        st = 0;
+    }
+    std::int64_t sr = std::min<std::int64_t>(R.Right, SrcSize.cx - 1);
+    std::int64_t sb = std::min<std::int64_t>(R.Bottom, SrcSize.cy - 1);
+    std::int64_t w = sr - sl + 1, h = sb - st + 1;
+    // Destination pixels outside the destination are left out.
+    if (dx < 0) {
+        sl -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        st -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min(w, DstSize.cx - dx);
+    h = std::min(h, DstSize.cy - dy);
+    if (w <= 0 || h <= 0)
+        return false;
+    Extent = TCopyExtent{int(dx), int(dy), int(sl), int(st), int(w), int(h)};
+    return true;
+}
+
+// ---- Masked copies ----------------------------------------------------------------
+
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans, const TsMaskData &MaskData)
+{
+    TKeySource Key;
+    TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
+    if (UpdateTrans) {
+        if (CI.Ready) {
+            if (!Parent.Readable())
+                return;
+            Key.Rule = TKeyRule::Parent;
+            Key.Parent = &Parent;
+        } else if ((CtrlParentColor & 0xFFFFFF) != KeyColor) {
+            Key.Rule = TKeyRule::Colour;
+            Key.Colour = std::uint32_t(CtrlParentColor);
+        } else {
+            // No parent colour is known: writing the key colour itself would
+            // put magenta on the screen, so what lies under stays.
+            Key.Rule = TKeyRule::Keep;
+        }
+    }
+    CopyMasked(DstRect, SrcRect, Dst, Src, MaskOffsetOf(MaskData), Key, CI);
+}
+
+void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src,
+                const TCacheInfo &CI, bool UpdateTrans)
+{
+    if (!Src)
+        return;
+    TKeySource Key;
+    TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
+    if (CI.Ready) {
+        if (UpdateTrans && Parent.Readable()) {
+            Key.Rule = TKeyRule::Parent;
+            Key.Parent = &Parent;
+        } else {
+            Key.Rule = TKeyRule::Keep;
+        }
+    }
+    CopyMasked(DstRect, SrcRect, Dst, Src, Src->Height() / 2, Key, CI);
+}
+
+void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData)
+{
+    if (!MaskData.Manager)
+        return;
+    TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
+    TKeySource Key;
+    if (!MasterKeySource(CI, Parent, Key))
+        return;
+    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+}
+
+void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                     const TsMaskData &MaskData)
+{
+    if (!MaskData.Manager)
+        return;
+    TKeySource Key;
+    Key.Rule = TKeyRule::Keep;
+    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+}
+
+// ---- Keyed copies ------------------------------------------------------------------
+
+void CopyTransRect(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                   const TCacheInfo &CI, bool UpdateTrans)
+{
+    TParentPixels Parent(UpdateTrans && CI.Ready ? CI.Bmp : nullptr);
+    KeyedCopy(Dst, Src, X, Y, R, std::uint32_t(TransColor), Parent.Readable() ? &Parent : nullptr, CI);
+}
+
+void CopyTransRectA(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TColor TransColor,
+                    const TCacheInfo &CI)
+{
+    KeyedCopy(Dst, Src, X, Y, R, std::uint32_t(TransColor), nullptr, CI);
+}
+
+void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransColor)
+{
+    if (!Src)
+        return;
+    const std::uint32_t Key = std::uint32_t(TransColor.R) | std::uint32_t(TransColor.G) << 8 |
+                              std::uint32_t(TransColor.B) << 16;
+    KeyedCopy(Dst, Src, X, Y, TRect(0, 0, Src->Width() - 1, Src->Height() - 1), Key, nullptr, EmptyCI);
+}
+
+void CopyRect(TBitmap *Dst, TBitmap *Src, int X, int Y, TRect R, TColor)
+{
+    if (!Is24(Dst) || !Is24(Src))
+        return;
+    R.Left = std::max<LONG>(R.Left, 0);
+    R.Top = std::max<LONG>(R.Top, 0);
+    R.Right = std::min<LONG>(R.Right, Src->Width() - 1);
+    R.Bottom = std::min<LONG>(R.Bottom, Src->Height() - 1);
+    // Half-open from here: rows Top .. Bottom - 1, columns Left .. Right - 1.
+    TCopyExtent E;
+    if (R.IsEmpty() ||
+        !KeyedCopyExtent(X, Y, TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1), SizeOf(Dst), SizeOf(Src), E))
+        return;
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int j = 0; j < E.H; ++j)
+        std::copy_n(SrcRows.Px(E.SrcX, E.SrcY + j), std::size_t(E.W) * 3, DstRows.Px(E.DstX, E.DstY + j));
+}

@@ -1,0 +1,31 @@
+// sGraphUtils_Skin: the painters' reading of the skin manager's data.
+#include "sGraphUtils_Skin.h"
+#include "sSkinManager.h"
+
+TsSkinManager *PaintManager(TObject *SkinManager)
+{
+    if (auto *Given = dynamic_cast<TsSkinManager *>(SkinManager))
+        return Given;
+    return DefaultManager;
+}
+
+TBitmap *MaskBitmap(const TsMaskData &Mask)
+{
+    if (Mask.Bmp)
+        return Mask.Bmp;
+    return Mask.Manager ? Mask.Manager->MasterBitmap : nullptr;
+}
+
+const TsMaskData *SkinMask(TsSkinManager *Manager, int Index)
+{
+    if (!Manager || !Manager->IsValidImgIndex(Index))
+        return nullptr;
+    return &Manager->Masks[std::size_t(Index)];
+}
+
+const TsGeneralData *SkinSection(TsSkinManager *Manager, int Index)
+{
+    if (!Manager || !Manager->IsValidSkinIndex(Index))
+        return nullptr;
+    return &Manager->GeneralData[std::size_t(Index)];
+}

@@ -1,0 +1,49 @@
+// A skin made by hand for painting tests: a manager that holds a master
+// bitmap, images placed in it (or with bitmaps of their own) and sections,
+// without loading anything from files. The only place where the tests write
+// into a manager's skin data.
+#pragma once
+#include <memory>
+#include <utility>
+#include "sSkinManager.h"
+
+class TPaintSkin {
+public:
+    // The manager takes Master (it frees it with the skin).
+    explicit TPaintSkin(TBitmap *Master = nullptr)
+    {
+        Manager = std::make_unique<TsSkinManager>(nullptr);
+        Manager->MasterBitmap = Master;
+    }
+    TBitmap *Master() const { return Manager->MasterBitmap; }
+    // Adds an image of this skin; returns its index. An own bitmap is taken
+    // over by the manager.
+    int AddMask(TsMaskData M)
+    {
+        M.Manager = Manager.get();
+        Manager->Masks.push_back(std::move(M));
+        return int(Manager->Masks.size()) - 1;
+    }
+    const TsMaskData &Mask(int Index) const { return Manager->Masks[std::size_t(Index)]; }
+    int AddSection(TsGeneralData G)
+    {
+        Manager->GeneralData.push_back(std::move(G));
+        return int(Manager->GeneralData.size()) - 1;
+    }
+
+    std::unique_ptr<TsSkinManager> Manager;
+};
+
+// An image record of Rect in its bitmap with the given layout.
+inline TsMaskData MaskOf(TRect R, int ImageCount, int MaskType, int WL = 0, int WT = 0, int WR = 0, int WB = 0)
+{
+    TsMaskData M;
+    M.R = R;
+    M.ImageCount = ImageCount;
+    M.MaskType = MaskType;
+    M.WL = WL;
+    M.WT = WT;
+    M.WR = WR;
+    M.WB = WB;
+    return M;
+}
