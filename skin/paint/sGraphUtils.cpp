@@ -90,7 +90,6 @@ int TruncSector(double h)
 
 } // namespace
 
-TColor ParentCenterColor = 0xFF00FF;
 TColor CtrlParentColor = 0xFF00FF;
 
 // ---- Working bitmaps --------------------------------------------------------

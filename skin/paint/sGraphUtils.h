@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "Types.h"
 #include "sConst.h"
+#include "sStyleSimply.h"
 
 // ---- Rounding ---------------------------------------------------------------
 
@@ -30,10 +31,9 @@ inline int RoundToEven(float Value)
 
 // Both hold 0xFF00FF (no colour) unless a painter has set them for the
 // duration of one paint.
-// A flat colour standing for the parent's background: while set, transparent
-// painting uses it instead of the parent's image (answer slot of
-// EK_GETBGCOLOR).
-extern TColor ParentCenterColor;
+// ParentCenterColor, the flat colour standing for the parent's background
+// (answer slot of EK_GETBGCOLOR), lives in sStyleSimply: the skin state
+// writes it, painting only reads it.
 // The parent's colour while a control paints: key-coloured parts of a section
 // and leftover strips of discrete tiles take it when there is no parent image.
 extern TColor CtrlParentColor;
