@@ -16,6 +16,7 @@
 #include "IniFiles.h"
 #include "Mainform.h"
 #include "PngSave.h"
+#include "TempFolder.h"
 #include "ToolRun.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
@@ -236,6 +237,10 @@ TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
         ASSERT_TRUE(m->SkinData->Active);
         if (name != "Beacon") // the high-contrast skin keeps square corners
             ExpectRoundedFrame(*m);
+        if (name == "Ember") { // bracket ornaments on the group frame's corners
+            for (const char *corner : {"IMGTOPLEFT", "IMGTOPRIGHT", "IMGBTMLEFT", "IMGBTMRIGHT"})
+                EXPECT_GE(MaskOf(*m, "GROUPBOX", corner), 0) << corner;
+        }
         const int close = MaskOf(*m, "GLOBALINFO", "BICONCLOSE");
         ASSERT_GE(close, 0);
         const TsMaskData &c = m->Masks[size_t(close)];
@@ -285,29 +290,34 @@ TEST(GeneratedSkins, TexturesLoad)
     }
 }
 
-TEST(GeneratedSkins, SkintoolListsEachPackedFile)
+TEST(GeneratedSkins, SkintoolListsAndUnpacksEachPackedFile)
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
     for (const std::string &name : SkinNames()) {
         SCOPED_TRACE(name);
-        const std::string out = std::string(temp) + "skins-list-" + name + ".txt";
-        const ToolRun r = RunBesideTest("skintool.exe", "list \"" + SkinsDir() + "\\packed\\" + name + ".krp\"", out);
-        DeleteFileA(out.c_str());
-        EXPECT_EQ(r.Status, 0u);
+        TempFolder scratch("skins-tool");
+        const std::string packed = "\"" + SkinsDir() + "\\packed\\" + name + ".krp\"";
+        const std::string folder = SkinsDir() + "\\folders\\" + name + "\\";
+        const ToolRun list = RunBesideTest("skintool.exe", "list " + packed, scratch.File("list.txt"));
+        EXPECT_EQ(list.Status, 0u);
         // The options first, then the master bitmap among the other images,
         // each with the size of its file in the folder.
-        ASSERT_GE(r.Lines.size(), 2u);
-        EXPECT_EQ(r.Lines[0].substr(0, r.Lines[0].find('\t')), "Options.dat");
+        ASSERT_GE(list.Lines.size(), 2u);
+        EXPECT_EQ(list.Lines[0].substr(0, list.Lines[0].find('\t')), "Options.dat");
         bool master = false;
-        for (const std::string &e : r.Lines) {
+        std::vector<std::string> files;
+        for (const std::string &e : list.Lines) {
             const std::string file = e.substr(0, e.find('\t'));
-            const std::string size = e.substr(e.find('\t') + 1);
+            files.push_back(file);
             master |= file == "Master.bmp";
-            EXPECT_EQ(size, std::to_string(ReadWholeFile(SkinsDir() + "\\folders\\" + name + "\\" + file).size()))
-                << file;
+            EXPECT_EQ(e.substr(e.find('\t') + 1), std::to_string(ReadWholeFile(folder + file).size())) << file;
         }
         EXPECT_TRUE(master);
+        // Unpacked, every entry is the folder's file byte for byte.
+        const ToolRun unpack =
+            RunBesideTest("skintool.exe", "unpack " + packed + " \"" + scratch.File("out") + "\"", scratch.File("u.txt"));
+        EXPECT_EQ(unpack.Status, 0u);
+        for (const std::string &file : files)
+            EXPECT_EQ(ReadWholeFile(scratch.File("out\\" + file)), ReadWholeFile(folder + file)) << file;
     }
 }
 

@@ -249,6 +249,12 @@ def paint_section(canvas, skin, rect, section, state, border=True, filling=True,
     canvas.paste(face, (x0, y0))
     if border and not (skip_border_state0 and state == 0):
         nine(canvas, rect, skin.mask(section, "BORDERSMASK"), state, parent, filling)
+    for key, right, bottom in (("IMGTOPLEFT", False, False), ("IMGTOPRIGHT", True, False),
+                               ("IMGBTMLEFT", False, True), ("IMGBTMRIGHT", True, True)):
+        m = skin.mask(section, key)
+        if m:
+            gw, gh = glyph_size(m)
+            glyph(canvas, (x1 - gw if right else x0, y1 - gh if bottom else y0), m, state)
 
 
 def text(canvas, pos, s, skin, section, state, bold=False, anchor="la", size=11):

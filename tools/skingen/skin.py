@@ -881,7 +881,8 @@ class SkinBuilder:
         self.font(pl, t["text"], t["text"], against=low)
 
         # Group box frame: rounded, with the caption area left to the control.
-        r = 5 if not hc else 0
+        # Square where bracket ornaments sit on the corners.
+        r = 0 if hc or t.get("corner_brackets") else 5
         gb = 6
         gw = gh = 2 * gb + 2
         frame = Sprite(gw, gh, rrect(gw, gh, (0, 0, gw, gh), r))
@@ -892,6 +893,8 @@ class SkinBuilder:
         self.face(g, t["face"], t["face"], transparency=100)
         g["BORDERSMASK"] = self.img.border([frame], (gb, gb, gb, gb))
         self.font(g, t["text"], t["text"], against=t["face"])
+        if t.get("corner_brackets"):
+            self.brackets(g)
 
         for name in ("CHECKBOX", "RADIOBUTTON"):
             s = self.sec(name)
@@ -943,6 +946,26 @@ class SkinBuilder:
         if not hc:
             pm.fill(0x000000, rect(8, 8, (1, 1, 7, 7)), 0.03)
         st["STATUSPANELMASK"] = self.img.border([pm], (3, 3, 3, 3))
+
+    def brackets(self, s):
+        """Small bracket ornaments over the four corners of a frame."""
+        t = self.t
+        n = 9
+        base = Sprite(n, n)
+        arm = union(rect(n, n, (0, 0, n, 2)), rect(n, n, (0, 0, 2, n)))
+        base.shape = union(arm, shifted(arm, 1, 1))
+        base.fill(lighten(t["accent"], 0.6), shifted(arm, 1, 1), 0.8)
+        base.fill(t["accent"], arm)
+        from PIL import Image
+        for key, ops in (("IMGTOPLEFT", ()), ("IMGTOPRIGHT", (Image.FLIP_LEFT_RIGHT,)),
+                         ("IMGBTMLEFT", (Image.FLIP_TOP_BOTTOM,)),
+                         ("IMGBTMRIGHT", (Image.FLIP_LEFT_RIGHT, Image.FLIP_TOP_BOTTOM))):
+            c = base.copy()
+            for op in ops:
+                c.rgba = c.rgba.transpose(op)
+                c.shape = c.shape.transpose(op)
+            s[key] = self.img.glyph([c])
+            self.img.log.append((next(n for n, k in self.opts.sections if k is s), key, [c]))
 
     # =====================================================================================
     # Gauges, progress, tabs, page controls, track bars

@@ -66,7 +66,7 @@ EMBER = dict(
     caption_shape="rrect", caption_glyph=0xFFF3E6,
     radius=8, button_radius=5, gloss=False,
     texture="paper", texture_form="jpeg-large",
-    fonts_contour=0x5E2410,
+    fonts_contour=0x5E2410, corner_brackets=True,
 )
 
 FERN = dict(
