@@ -1,11 +1,14 @@
 // Controls: the control classes and their message model.
 //
-// Every control has a replaceable WindowProc (an event bound to its virtual
-// WndProc by default). Perform hands a message to WindowProc; WndProc does the
+// Every control has a chain of hooks (TControlHook) that layers above put on
+// it and take off in any order, and below them a replaceable WindowProc (an
+// event bound to its virtual WndProc by default). Perform and the window
+// procedure hand a message to the top hook (DeliverMessage); WndProc does the
 // generic work (mouse enter and leave, hints, graphic children) and Dispatch
 // sends each message to the one small named handler of its number; what no
 // handler takes reaches DefaultHandler, which for a windowed control is the
-// native class procedure (DefWndProc).
+// native class procedure (DefWndProc). Native windows, the framework's and
+// foreign ones, are subclassed through one stack per window (TWindowSubclass).
 //
 // A windowed control's window class is the control's class name ("TButton");
 // a control that wraps a system class superclasses it ("TButton" over
