@@ -1116,6 +1116,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams &Params)
         // A window whose class procedure is not the framework's: subclass it
         // now; what the framework leaves goes on down the window's stack.
         AttachHandle(wnd);
+        RemovePropA(wnd, kNativeProcProp); // the stack knows the window's procedure
         nativeClass_ = true;
         if (!subclass_.Install(wnd, TWndMethod(this, &TWinControl::HandleWindowMessage)))
             throw EOutOfResources("Cannot subclass the window of " + Params.WinClassName);
