@@ -23,31 +23,21 @@ std::string told;
 
 constexpr UINT kProbe = WM_USER + 7;
 
-// A windowed control that marks the messages reaching its own WndProc.
-class TTrailControl : public TCustomControl {
+// A control that marks the probe messages reaching its own WndProc: windowed
+// (TTrailControl) or windowless (TTrailGraphic).
+template <typename Base> class TTrail : public Base {
 public:
-    DECLARE_CLASSNAME(TTrailControl)
-    using TCustomControl::TCustomControl;
+    DECLARE_CLASSNAME(TTrail)
+    using Base::Base;
     void WndProc(TMessage &Message) override
     {
         if (Message.Msg == kProbe)
             trail += '.';
-        TCustomControl::WndProc(Message);
+        Base::WndProc(Message);
     }
 };
-
-// A windowless one.
-class TTrailGraphic : public TGraphicControl {
-public:
-    DECLARE_CLASSNAME(TTrailGraphic)
-    using TGraphicControl::TGraphicControl;
-    void WndProc(TMessage &Message) override
-    {
-        if (Message.Msg == kProbe)
-            trail += '.';
-        TGraphicControl::WndProc(Message);
-    }
-};
+using TTrailControl = TTrail<TCustomControl>;
+using TTrailGraphic = TTrail<TGraphicControl>;
 
 // A hook that marks the probe message with its letter and passes everything
 // on; a test can make it do something more while it holds the message.
