@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include <algorithm>
 #include <commctrl.h>
+#include <uxtheme.h>
 #include "Forms.h"
 #include "Menus.h"
 #include "TypInfo.h"
@@ -11,6 +12,10 @@ namespace {
 
 // The property that ties a window to its control.
 const char *const kControlProp = "LumetraControl";
+// The procedure of the system class a framework window is made of, kept on
+// the window: once its control is gone (destroyed before the window) the
+// window's messages go straight there.
+const char *const kNativeProcProp = "LumetraNativeProc";
 
 // The control whose window CreateWindowExA is making on this thread: the
 // window procedure attaches the new window to it on its first message.
@@ -62,15 +67,22 @@ bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c)
 
 LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp));
-    if (!control) {
-        control = creatingControl;
-        if (!control)
-            return DefWindowProcA(Wnd, Msg, WParam, LParam);
+    LRESULT result = 0;
+    if (auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp))) {
+        result = control->MainWndProc(Msg, WParam, LParam);
+    } else if (auto native = reinterpret_cast<WNDPROC>(GetPropA(Wnd, kNativeProcProp))) {
+        // The control went first; the window finishes on its own.
+        result = CallWindowProcA(native, Wnd, Msg, WParam, LParam);
+    } else if (TWinControl *creating = creatingControl) {
         creatingControl = nullptr;
-        control->AttachHandle(Wnd);
+        creating->AttachHandle(Wnd);
+        result = creating->MainWndProc(Msg, WParam, LParam);
+    } else {
+        return DefWindowProcA(Wnd, Msg, WParam, LParam);
     }
-    return control->MainWndProc(Msg, WParam, LParam);
+    if (Msg == WM_NCDESTROY)
+        RemovePropA(Wnd, kNativeProcProp);
+    return result;
 }
 
 TWinControl *FindControl(HWND Handle)
@@ -239,6 +251,7 @@ TControl::TControl(TComponent *AOwner)
 TControl::~TControl()
 {
     SetComponentStateItem(csDestroying, true);
+    DetachHooks();
     WindowProc = TWndMethod(this, &TControl::WndProc);
     if (Application)
         Application->ControlDestroyed(this);
@@ -263,10 +276,7 @@ void TControl::Notification(TComponent *AComponent, TOperation Operation)
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    if (WindowProc)
-        WindowProc(m);
-    else
-        WndProc(m);
+    DeliverMessage(m);
     return m.Result;
 }
 
@@ -960,8 +970,10 @@ TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner), brush_(std::mak
 TWinControl::~TWinControl()
 {
     // From here on messages reach only this level's handlers: the derived
-    // parts and any handler installed in WindowProc may be gone already.
+    // parts and any handler installed in WindowProc may be gone already, and
+    // the hooks are told and taken off.
     SetComponentStateItem(csDestroying, true);
+    DetachHooks();
     WindowProc = TWndMethod(static_cast<TControl *>(this), &TControl::WndProc);
     if (TCustomForm *form = ::GetParentForm(this); form && form != this)
         form->ControlRemoving(this);
@@ -973,11 +985,10 @@ TWinControl::~TWinControl()
     }
     if (handle_) {
         // The object is half destroyed: the window goes on without it, straight
-        // to its native procedure, and is destroyed from there.
+        // to its native procedure (subclasses others put on it stay and see
+        // it go), and is destroyed from there.
         HWND wnd = handle_;
-        WNDPROC native = defWndProc_ ? defWndProc_ : DefWindowProcA;
         DetachHandle();
-        SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
         DestroyWindow(wnd);
     }
 }
@@ -1102,11 +1113,13 @@ void TWinControl::CreateWindowHandle(const TCreateParams &Params)
                                Params.WndParent, id, ModuleInstance(), Params.Param);
     creatingControl = outer;
     if (wnd && handle_ != wnd) {
-        // A window whose class procedure is not the framework's: subclass it now.
+        // A window whose class procedure is not the framework's: subclass it
+        // now; what the framework leaves goes on down the window's stack.
         AttachHandle(wnd);
-        defWndProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+        RemovePropA(wnd, kNativeProcProp); // the stack knows the window's procedure
         nativeClass_ = true;
+        if (!subclass_.Install(wnd, TWndMethod(this, &TWinControl::HandleWindowMessage)))
+            throw EOutOfResources("Cannot subclass the window of " + Params.WinClassName);
     }
 }
 
@@ -1178,12 +1191,14 @@ void TWinControl::AttachHandle(HWND Wnd)
 {
     handle_ = Wnd;
     SetPropA(Wnd, kControlProp, this);
+    SetPropA(Wnd, kNativeProcProp, reinterpret_cast<HANDLE>(defWndProc_ ? defWndProc_ : DefWindowProcA));
 }
 
 void TWinControl::DetachHandle()
 {
     if (handle_)
         RemovePropA(handle_, kControlProp);
+    subclass_.Remove();
     handle_ = nullptr;
     trackingMouse_ = false;
     showing_ = false;
@@ -1192,24 +1207,30 @@ void TWinControl::DetachHandle()
 LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
+    HandleWindowMessage(m);
+    return m.Result;
+}
+
+void TWinControl::HandleWindowMessage(TMessage &Message)
+{
     try {
-        if (WindowProc)
-            WindowProc(m);
-        else
-            WndProc(m);
+        DeliverMessage(Message);
     } catch (...) {
         if (Application)
             Application->HandleException(this);
     }
-    if (Msg == WM_NCDESTROY && handle_)
+    if (Message.Msg == WM_NCDESTROY && handle_)
         DetachHandle();
-    return m.Result;
 }
 
 void TWinControl::DefWndProc(TMessage &Message)
 {
     if (!handle_)
         return;
+    if (subclass_.Installed()) {
+        subclass_.CallNext(Message);
+        return;
+    }
     Message.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, Message.Msg,
                                      Message.WParam, Message.LParam);
 }
@@ -1220,8 +1241,9 @@ void TWinControl::DefaultHandler(TMessage &Message)
         TControl::DefaultHandler(Message);
         return;
     }
-    // The framework's own messages mean nothing to a native window.
-    if (Message.Msg >= CM_BASE && Message.Msg < CN_BASE + 0x400)
+    // The framework's own messages mean nothing to a native window; other
+    // private numbers (those of layers above) go on like any message.
+    if (IsFrameworkMessage(Message.Msg))
         return;
     DefWndProc(Message);
 }
@@ -1260,6 +1282,7 @@ void TWinControl::Dispatch(TMessage &Message)
     switch (Message.Msg) {
     case WM_PAINT: WMPaint(Message); break;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
+    case WM_PRINTCLIENT: WMPrintClient(Message); break;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
@@ -1314,14 +1337,14 @@ void TWinControl::Dispatch(TMessage &Message)
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_CHILDKEY:
         if (Parent())
-            Parent()->WindowProc(Message);
+            Parent()->DeliverMessage(Message);
         break;
     case WM_CONTEXTMENU: {
         // A windowless child under the point gets the first word.
         if (Message.XPos() != -1 || Message.YPos() != -1) {
             TControl *c = ControlAtPos(ScreenToClient(TPoint(Message.XPos(), Message.YPos())), false);
             if (c && !IsWindowed(c)) {
-                c->WindowProc(Message);
+                c->DeliverMessage(Message);
                 if (Message.Result)
                     break;
             }
@@ -1445,7 +1468,7 @@ void TWinControl::Broadcast(TMessage &Message)
     for (TControl *c : list) {
         if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
             continue;
-        c->WindowProc(Message);
+        c->DeliverMessage(Message);
         if (Message.Result != 0)
             return;
     }
@@ -1940,6 +1963,10 @@ void TWinControl::PaintControls(HDC DC, TControl *First)
 void TWinControl::PaintHandler(TMessage &Message)
 {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!dc && doubleBuffered_) {
+        PaintBuffered(Message);
+        return;
+    }
     PAINTSTRUCT ps{};
     const bool own = dc == nullptr;
     if (own)
@@ -1960,6 +1987,10 @@ void TWinControl::PaintHandler(TMessage &Message)
         if (!IsWindowed(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
             ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
     try {
+        // Painted here, not on WM_ERASEBKGND: an invalidation that skips the
+        // erase must not leave the old picture behind the control's painting.
+        if (ShowsParentBackground())
+            PaintParentBackground(dc);
         PaintWindow(dc);
     } catch (...) {
         RestoreDC(dc, saved);
@@ -1968,6 +1999,57 @@ void TWinControl::PaintHandler(TMessage &Message)
     RestoreDC(dc, saved);
     PaintControls(dc, nullptr);
     Message.Result = 0;
+}
+
+void TWinControl::PaintBuffered(TMessage &Message)
+{
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(handle_, &ps);
+    struct EndPaintGuard {
+        HWND wnd;
+        PAINTSTRUCT *ps;
+        ~EndPaintGuard() { EndPaint(wnd, ps); }
+    } endPaint{handle_, &ps};
+    RECT client{};
+    GetClientRect(handle_, &client);
+    if (!dc || client.right <= 0 || client.bottom <= 0)
+        return;
+    TBitmap buffer(client.right, client.bottom, pf24bit);
+    HDC mem = buffer.Canvas()->Handle();
+    // Only the part to be painted is drawn and copied.
+    IntersectClipRect(mem, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+    // WParam = LParam marks the erase of the buffer (the window's own is skipped).
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
+    WMPaint(paint);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    Message.Result = 0;
+}
+
+bool ThemesEnabled() { return IsThemeActive() && IsAppThemed(); }
+
+bool TWinControl::ShowsParentBackground() const
+{
+    return controlStyle_.Contains(csParentBackground) && Parent() && ThemesEnabled();
+}
+
+void TWinControl::PaintParentBackground(HDC DC)
+{
+    TWinControl *parent = Parent();
+    if (!parent || !parent->HandleAllocated())
+        return;
+    const int saved = SaveDC(DC);
+    struct RestoreGuard {
+        HDC dc;
+        int saved;
+        ~RestoreGuard() { RestoreDC(dc, saved); }
+    } restore{DC, saved};
+    // The parent paints in its own client coordinates, clipped to this control.
+    MoveWindowOrg(DC, -left_, -top_);
+    IntersectClipRect(DC, left_, top_, left_ + width_, top_ + height_);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    parent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
 }
 
 void TWinControl::PaintTo(HDC DC, int X, int Y)
@@ -2168,7 +2250,7 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
     TMessage m = Message;
     m.LParam = MAKELPARAM(Message.XPos() - target->Left(), Message.YPos() - target->Top());
     m.Result = 0;
-    target->WindowProc(m);
+    target->DeliverMessage(m);
     Message.Result = m.Result;
     return true;
 }
@@ -2177,6 +2259,10 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
 
 void TWinControl::WMPaint(TMessage &Message)
 {
+    if (doubleBuffered_ && !Message.WParam) {
+        PaintBuffered(Message);
+        return;
+    }
     if (nativeClass_ && !HasGraphicChildren() && !controlState_.Contains(csCustomPaint)) {
         DefaultHandler(Message);
         return;
@@ -2191,9 +2277,33 @@ void TWinControl::WMEraseBkgnd(TMessage &Message)
         DefaultHandler(Message);
         return;
     }
+    Message.Result = 1;
+    // A double-buffered control erases its buffer (WParam = LParam), not the
+    // window: the buffer covers it whole a moment later.
+    if (doubleBuffered_ && static_cast<WPARAM>(Message.LParam) != Message.WParam && !controlState_.Contains(csPaintCopy))
+        return;
+    if (ShowsParentBackground()) {
+        // The paint handler lays the parent's background under the control's
+        // painting; a system control paints over what its erase leaves.
+        if (nativeClass_)
+            PaintParentBackground(dc);
+        return;
+    }
     RECT r = ClientRect();
     FillRect(dc, &r, brush_->Handle());
-    Message.Result = 1;
+}
+
+void TWinControl::WMPrintClient(TMessage &Message)
+{
+    // A window of the framework's own class paints its client area into the
+    // DC it is given; a system control knows how to do that itself.
+    if (nativeClass_ || !Message.WParam || !(Message.LParam & PRF_CLIENT)) {
+        DefaultHandler(Message);
+        return;
+    }
+    TMessage paint{WM_PAINT, Message.WParam, 0, 0};
+    PaintHandler(paint);
+    Message.Result = 0;
 }
 
 void TWinControl::WMWindowPosChanged(TMessage &Message)
@@ -2567,7 +2677,7 @@ void TWinControl::CMInvalidate(TMessage &Message)
 void TWinControl::CMControlListChange(TMessage &Message)
 {
     if (Parent())
-        Parent()->WindowProc(Message);
+        Parent()->DeliverMessage(Message);
 }
 
 void TWinControl::CMCancelMode(TMessage &Message) { Broadcast(Message); }

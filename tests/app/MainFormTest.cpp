@@ -23,22 +23,21 @@ namespace {
 // (a short run disables and enables Start again within one pump).
 class DisableWatch : public TObject {
 public:
-    explicit DisableWatch(TControl *Control) : control_(Control), old_(Control->WindowProc)
+    explicit DisableWatch(TControl *Control) : control_(Control)
     {
-        control_->WindowProc = TWndMethod(this, &DisableWatch::Watch);
+        hook_.Install(Control, TWndMethod(this, &DisableWatch::Watch));
     }
-    ~DisableWatch() override { control_->WindowProc = old_; }
     int Disabled = 0;
 
 private:
     void Watch(TMessage &Message)
     {
-        old_(Message);
+        hook_.CallNext(Message);
         if (Message.Msg == CM_ENABLEDCHANGED && !control_->Enabled())
             ++Disabled;
     }
     TControl *control_;
-    TWndMethod old_;
+    TControlHook hook_;
 };
 
 // A main form and an about form as WinMain makes them, freed at the end.
