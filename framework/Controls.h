@@ -670,7 +670,7 @@ public:
     ~TControlCanvas() override;
     TControl *Control() const { return control_; }
     void SetControl(TControl *Value);
-    void FreeHandle();
+    void FreeHandle() override;
     void UpdateTextFlags() {}
 
 protected:

@@ -135,19 +135,13 @@ bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis)
     TMenuItem *item = TMenuItem::FromItemData(Mis->itemData);
     if (!item)
         return false;
-    HDC dc = GetDC(Wnd);
-    TCanvas canvas;
-    canvas.SetHandle(dc);
     int w = static_cast<int>(Mis->itemWidth), h = static_cast<int>(Mis->itemHeight);
-    try {
+    {
+        TWindowDC dc(Wnd);
+        TCanvas canvas;
+        TCanvasDCScope scope(&canvas, dc.Handle());
         item->MeasureItem(&canvas, w, h);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        ReleaseDC(Wnd, dc);
-        throw;
     }
-    canvas.SetHandle(nullptr);
-    ReleaseDC(Wnd, dc);
     Mis->itemWidth = static_cast<UINT>(std::max(w, 0));
     Mis->itemHeight = static_cast<UINT>(std::max(h, 0));
     return true;
@@ -158,18 +152,10 @@ bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel)
     TMenuItem *item = TMenuItem::FromItemData(Dis->itemData);
     if (!item)
         return false;
+    TSavedDC saved(Dis->hDC);
     TCanvas canvas;
-    const int saved = SaveDC(Dis->hDC);
-    canvas.SetHandle(Dis->hDC);
-    try {
-        item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        RestoreDC(Dis->hDC, saved);
-        throw;
-    }
-    canvas.SetHandle(nullptr);
-    RestoreDC(Dis->hDC, saved);
+    TCanvasDCScope scope(&canvas, Dis->hDC);
+    item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
     return true;
 }
 

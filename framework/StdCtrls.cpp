@@ -5,29 +5,15 @@
 
 namespace {
 
-// Measures or draws with a control canvas on a screen DC for one scope (a
+// Measures or draws with a control canvas on the screen's DC for one scope (a
 // windowless control measured before its parent has a window).
 class ScreenCanvasScope {
 public:
-    explicit ScreenCanvasScope(TCanvas *Canvas) : canvas_(static_cast<TControlCanvas *>(Canvas))
-    {
-        canvas_->Lock();
-        canvas_->FreeHandle();
-        dc_ = GetDC(nullptr);
-        canvas_->SetHandle(dc_);
-    }
-    ~ScreenCanvasScope()
-    {
-        canvas_->SetHandle(nullptr);
-        ReleaseDC(nullptr, dc_);
-        canvas_->Unlock();
-    }
-    ScreenCanvasScope(const ScreenCanvasScope &) = delete;
-    ScreenCanvasScope &operator=(const ScreenCanvasScope &) = delete;
+    explicit ScreenCanvasScope(TCanvas *Canvas) : scope_(Canvas, screen_.Handle()) {}
 
 private:
-    TControlCanvas *canvas_;
-    HDC dc_;
+    TWindowDC screen_{nullptr};
+    TCanvasDCScope scope_;
 };
 
 UINT AlignmentFlags(TAlignment a)
