@@ -2209,14 +2209,14 @@ void TWinControl::WMNotify(TMessage &Message)
 
 void TWinControl::WMDrawItem(TMessage &Message)
 {
-    const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(Message.LParam);
+    const DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
     if (!dis || dis->CtlType == ODT_MENU || !ReflectToChild(FindControl(dis->hwndItem), CN_DRAWITEM, Message))
         DefaultHandler(Message);
 }
 
 void TWinControl::WMMeasureItem(TMessage &Message)
 {
-    const auto *mis = reinterpret_cast<const MEASUREITEMSTRUCT *>(Message.LParam);
+    const MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (mis && mis->CtlType != ODT_MENU && handle_) {
         TWinControl *c = FindControl(GetDlgItem(handle_, static_cast<int>(mis->CtlID)));
         if (!c) {
@@ -2385,13 +2385,13 @@ void TWinControl::WMNCCalcSize(TMessage &Message)
 {
     DefaultHandler(Message);
     const int size = BevelSize(bevelKind_, bevelInner_, bevelOuter_, bevelWidth_);
-    if (size == 0 || !Message.LParam)
+    RECT *r = TWMNCCalcSize{Message}.Rect();
+    if (size == 0 || !r)
         return;
-    RECT &r = reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam)->rgrc[0];
-    if (bevelEdges_.Contains(beLeft)) r.left += size;
-    if (bevelEdges_.Contains(beTop)) r.top += size;
-    if (bevelEdges_.Contains(beRight)) r.right -= size;
-    if (bevelEdges_.Contains(beBottom)) r.bottom -= size;
+    if (bevelEdges_.Contains(beLeft)) r->left += size;
+    if (bevelEdges_.Contains(beTop)) r->top += size;
+    if (bevelEdges_.Contains(beRight)) r->right -= size;
+    if (bevelEdges_.Contains(beBottom)) r->bottom -= size;
 }
 
 void TWinControl::WMNCPaint(TMessage &Message)

@@ -1223,7 +1223,7 @@ void TCustomComboBox::CNCommand(TMessage &Message)
 
 void TCustomComboBox::CNMeasureItem(TMessage &Message)
 {
-    auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam);
+    MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (!mis)
         return;
     int h = itemHeight_;

@@ -404,6 +404,53 @@ TEST_F(StdCtrlsTest, MenuCommandsReachTheItemsOnClick)
     EXPECT_EQ(GetMenuItemCount(file->Handle()), 2);
 }
 
+TEST_F(StdCtrlsTest, TheApplicationHintFollowsTheMenuItemUnderTheSelection)
+{
+    auto item = [&](const char *caption, const char *hint) {
+        TMenuItem *i = new TMenuItem(form);
+        i->SetCaption(caption);
+        i->SetHint(hint);
+        return i;
+    };
+    TMainMenu *menu = new TMainMenu(form);
+    TMenuItem *file = item("File", "File commands");
+    menu->Items()->Add(file);
+    TMenuItem *open = item("Open", "Opens a file");
+    file->Add(open);
+    TMenuItem *recent = item("Recent", "Files opened lately");
+    file->Add(recent);
+    recent->Add(item("a.avi", "The last file"));
+    TPopupMenu *popup = new TPopupMenu(form);
+    TMenuItem *folder = item("Add folder", "Adds a whole folder");
+    popup->Items()->Add(folder);
+    form->SetMenu(menu);
+    form->Show();
+    const struct Case {
+        const char *name;
+        HWND to;
+        WPARAM wparam;
+        LPARAM lparam;
+        const char *hint;
+    } cases[] = {
+        {"command of the main menu", form->Handle(), MAKEWPARAM(open->Command(), 0),
+         reinterpret_cast<LPARAM>(file->Handle()), "Opens a file"},
+        {"submenu by its position", form->Handle(), MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(file->Handle()),
+         "Files opened lately"},
+        {"top-level submenu", form->Handle(), MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(menu->Handle()),
+         "File commands"},
+        {"menu closed", form->Handle(), MAKEWPARAM(0, 0xFFFF), 0, ""},
+        {"command of a popup menu", PopupListWindow(), MAKEWPARAM(folder->Command(), 0),
+         reinterpret_cast<LPARAM>(popup->Handle()), "Adds a whole folder"},
+        {"popup menu closed", PopupListWindow(), MAKEWPARAM(0, 0xFFFF), 0, ""},
+    };
+    for (const Case &c : cases) {
+        Application->SetHint("stale");
+        SendMessageA(c.to, WM_MENUSELECT, c.wparam, c.lparam);
+        EXPECT_EQ(Application->Hint(), c.hint) << c.name;
+    }
+    Application->SetHint("");
+}
+
 TEST_F(StdCtrlsTest, OwnerDrawnMenuItemsAreMeasuredAndDrawnThroughTheirEvents)
 {
     struct Painter : TObject {
