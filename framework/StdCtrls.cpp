@@ -186,22 +186,22 @@ void TCustomLabel::Loaded()
 
 void TCustomLabel::Dispatch(TMessage &Message)
 {
-    switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-        Invalidate();
-        AdjustBounds();
-        break;
-    case CM_FONTCHANGED:
-        TGraphicControl::Dispatch(Message);
-        AdjustBounds();
-        break;
-    case CM_DIALOGCHAR:
+    if (Message.Msg == CM_DIALOGCHAR)
         CMDialogChar(Message);
-        break;
-    default:
+    else
         TGraphicControl::Dispatch(Message);
-        break;
-    }
+}
+
+void TCustomLabel::CMTextChanged(TMessage &Message)
+{
+    TGraphicControl::CMTextChanged(Message);
+    AdjustBounds();
+}
+
+void TCustomLabel::CMFontChanged(TMessage &Message)
+{
+    TGraphicControl::CMFontChanged(Message);
+    AdjustBounds();
 }
 
 void TCustomLabel::CMDialogChar(TMessage &Message)

@@ -277,6 +277,31 @@ TEST_F(StdCtrlsTest, ListViewItemsKeepTheirData)
     EXPECT_STREQ(text, "c:\\a.avi - 50");
 }
 
+TEST_F(StdCtrlsTest, SelectedAndItemFocusedEachAnswerTheirOwnState)
+{
+    for (bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "with a window" : "without a window");
+        TListView *list = Make<TListView>(10, 10);
+        list->SetViewStyle(vsReport);
+        list->SetMultiSelect(true);
+        for (const char *name : {"a.avi", "b.avi", "c.avi"})
+            list->AddItem(name, nullptr);
+        if (withWindow)
+            list->HandleNeeded();
+        ASSERT_EQ(list->HandleAllocated(), withWindow);
+        EXPECT_EQ(list->Selected(), nullptr);
+        EXPECT_EQ(list->ItemFocused(), nullptr);
+        list->Items()->Item(2)->SetSelected(true);
+        list->SetItemFocused(list->Items()->Item(0));
+        EXPECT_EQ(list->Selected(), list->Items()->Item(2));
+        EXPECT_EQ(list->ItemFocused(), list->Items()->Item(0));
+        list->Items()->Item(2)->SetSelected(false);
+        EXPECT_EQ(list->Selected(), nullptr);
+        EXPECT_EQ(list->ItemFocused(), list->Items()->Item(0));
+        delete list;
+    }
+}
+
 TEST_F(StdCtrlsTest, AnAutoSizedColumnFillsTheListWidth)
 {
     TListView *list = Make<TListView>(10, 10);
@@ -339,6 +364,36 @@ TEST_F(StdCtrlsTest, LabelsSizeToTheirTextAndFocusTheirControl)
     EXPECT_EQ(GetPixel(dc, 9 + label->Width(), 10), static_cast<COLORREF>(clWhite));
     ReleaseDC(form->Handle(), dc);
     EXPECT_GT(dark, 10);
+}
+
+// A label class of a library that reacts to caption and font changes itself.
+class TNotedLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    void CMTextChanged(TMessage &Message) override
+    {
+        ++textChanges;
+        TLabel::CMTextChanged(Message);
+    }
+    void CMFontChanged(TMessage &Message) override
+    {
+        ++fontChanges;
+        TLabel::CMFontChanged(Message);
+    }
+    int textChanges = 0, fontChanges = 0;
+};
+
+TEST_F(StdCtrlsTest, ALabelsOwnTextAndFontChangeHandlersRunAndTheSizeStillFollows)
+{
+    auto *label = Make<TNotedLabel>(10, 10);
+    label->SetCaption("Name");
+    const int width = label->Width(), height = label->Height();
+    label->SetCaption("Name of the output folder");
+    EXPECT_EQ(label->textChanges, 2);
+    EXPECT_GT(label->Width(), width);
+    label->Font()->SetHeight(-24);
+    EXPECT_GE(label->fontChanges, 1);
+    EXPECT_GT(label->Height(), height);
 }
 
 TEST_F(StdCtrlsTest, TimersTickWhileEnabled)
