@@ -40,27 +40,6 @@ void MoveWindowOrg(HDC DC, int DX, int DY)
     SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
 }
 
-// Paints with a control canvas attached to a DC for one scope.
-class CanvasScope {
-public:
-    CanvasScope(TControlCanvas *Canvas, HDC DC) : canvas_(Canvas)
-    {
-        canvas_->Lock();
-        canvas_->FreeHandle();
-        canvas_->SetHandle(DC);
-    }
-    ~CanvasScope()
-    {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-    }
-    CanvasScope(const CanvasScope &) = delete;
-    CanvasScope &operator=(const CanvasScope &) = delete;
-
-private:
-    TControlCanvas *canvas_;
-};
-
 bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c) != nullptr; }
 
 } // namespace
@@ -1947,16 +1926,10 @@ void TWinControl::PaintControls(HDC DC, TControl *First)
         RECT r = c->BoundsRect();
         if (!RectVisible(DC, &r))
             continue;
-        const int saved = SaveDC(DC);
+        TSavedDC saved(DC);
         MoveWindowOrg(DC, c->Left(), c->Top());
         IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-        try {
-            c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        } catch (...) {
-            RestoreDC(DC, saved);
-            throw;
-        }
-        RestoreDC(DC, saved);
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     }
 }
 
@@ -1981,22 +1954,18 @@ void TWinControl::PaintHandler(TMessage &Message)
                 EndPaint(wnd, ps);
         }
     } guard{handle_, &ps, own};
-    const int saved = SaveDC(dc);
-    // Opaque windowless children paint their whole area: leave it to them.
-    for (TControl *c : controls_)
-        if (!IsWindowed(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
-            ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
-    try {
+    {
+        TSavedDC saved(dc);
+        // Opaque windowless children paint their whole area: leave it to them.
+        for (TControl *c : controls_)
+            if (!IsWindowed(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
+                ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
         // Painted here, not on WM_ERASEBKGND: an invalidation that skips the
         // erase must not leave the old picture behind the control's painting.
         if (ShowsParentBackground())
             PaintParentBackground(dc);
         PaintWindow(dc);
-    } catch (...) {
-        RestoreDC(dc, saved);
-        throw;
     }
-    RestoreDC(dc, saved);
     PaintControls(dc, nullptr);
     Message.Result = 0;
 }
@@ -2039,12 +2008,7 @@ void TWinControl::PaintParentBackground(HDC DC)
     TWinControl *parent = Parent();
     if (!parent || !parent->HandleAllocated())
         return;
-    const int saved = SaveDC(DC);
-    struct RestoreGuard {
-        HDC dc;
-        int saved;
-        ~RestoreGuard() { RestoreDC(dc, saved); }
-    } restore{DC, saved};
+    TSavedDC saved(DC);
     // The parent paints in its own client coordinates, clipped to this control.
     MoveWindowOrg(DC, -left_, -top_);
     IntersectClipRect(DC, left_, top_, left_ + width_, top_ + height_);
@@ -2056,79 +2020,74 @@ void TWinControl::PaintTo(HDC DC, int X, int Y)
 {
     HandleNeeded();
     controlState_.Include(csPaintCopy);
-    const int saved = SaveDC(DC);
-    try {
-        MoveWindowOrg(DC, X, Y);
-        RECT wr;
-        GetWindowRect(handle_, &wr);
-        POINT origin{0, 0};
-        ::ClientToScreen(handle_, &origin);
-        const int bx = origin.x - wr.left, by = origin.y - wr.top;
-        const int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
-        IntersectClipRect(DC, 0, 0, ww, wh);
-        // The frame: a captioned window prints its own; a bordered control
-        // gets its edge drawn as the system draws it.
-        const LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
-        const LONG_PTR exStyle = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
-        RECT frame{0, 0, ww, wh};
-        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) {
-            const int s2 = SaveDC(DC);
-            SendMessageA(handle_, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
-            RestoreDC(DC, s2);
-        } else if (exStyle & WS_EX_CLIENTEDGE) {
-            DrawEdge(DC, &frame, EDGE_SUNKEN, BF_RECT);
-        } else if (style & WS_BORDER) {
-            DrawEdge(DC, &frame, BDR_OUTER, BF_RECT | BF_MONO);
-        }
-        MoveWindowOrg(DC, bx, by);
-        const TRect client = ClientRect();
-        IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
-        if (nativeClass_ && client.Width() > 0 && client.Height() > 0) {
-            // System controls clip to their client rectangle in device
-            // coordinates: they paint into a DC of their own size, which is
-            // then copied into place.
-            HDC mem = CreateCompatibleDC(DC);
-            HBITMAP bmp = CreateCompatibleBitmap(DC, client.Width(), client.Height());
-            if (!mem || !bmp) {
-                if (bmp)
-                    DeleteObject(bmp);
-                if (mem)
-                    DeleteDC(mem);
-                throw EOutOfResources("Out of system resources");
-            }
-            HGDIOBJ old = SelectObject(mem, bmp);
-            struct MemGuard {
-                HDC dc;
-                HGDIOBJ old;
-                HBITMAP bmp;
-                ~MemGuard()
-                {
-                    SelectObject(dc, old);
-                    DeleteObject(bmp);
-                    DeleteDC(dc);
-                }
-            } guard{mem, old, bmp};
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-            BitBlt(DC, 0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
-        } else {
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        }
-        // Windowless children came with the paint handler; windowed ones here.
-        std::vector<TControl *> list = controls_;
-        for (TControl *c : list) {
-            auto *w = dynamic_cast<TWinControl *>(c);
-            if (w && w->Visible())
-                w->PaintTo(DC, w->Left(), w->Top());
-        }
-    } catch (...) {
-        RestoreDC(DC, saved);
-        controlState_.Exclude(csPaintCopy);
-        throw;
+    struct PaintCopyGuard {
+        TControlState &state;
+        ~PaintCopyGuard() { state.Exclude(csPaintCopy); }
+    } copying{controlState_};
+    TSavedDC saved(DC);
+    MoveWindowOrg(DC, X, Y);
+    RECT wr;
+    GetWindowRect(handle_, &wr);
+    POINT origin{0, 0};
+    ::ClientToScreen(handle_, &origin);
+    const int bx = origin.x - wr.left, by = origin.y - wr.top;
+    const int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
+    IntersectClipRect(DC, 0, 0, ww, wh);
+    // The frame: a captioned window prints its own; a bordered control
+    // gets its edge drawn as the system draws it.
+    const LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+    RECT frame{0, 0, ww, wh};
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) {
+        TSavedDC printing(DC);
+        SendMessageA(handle_, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
+    } else if (exStyle & WS_EX_CLIENTEDGE) {
+        DrawEdge(DC, &frame, EDGE_SUNKEN, BF_RECT);
+    } else if (style & WS_BORDER) {
+        DrawEdge(DC, &frame, BDR_OUTER, BF_RECT | BF_MONO);
     }
-    RestoreDC(DC, saved);
-    controlState_.Exclude(csPaintCopy);
+    MoveWindowOrg(DC, bx, by);
+    const TRect client = ClientRect();
+    IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+    if (nativeClass_ && client.Width() > 0 && client.Height() > 0) {
+        // System controls clip to their client rectangle in device
+        // coordinates: they paint into a DC of their own size, which is
+        // then copied into place.
+        HDC mem = CreateCompatibleDC(DC);
+        HBITMAP bmp = CreateCompatibleBitmap(DC, client.Width(), client.Height());
+        if (!mem || !bmp) {
+            if (bmp)
+                DeleteObject(bmp);
+            if (mem)
+                DeleteDC(mem);
+            throw EOutOfResources("Out of system resources");
+        }
+        HGDIOBJ old = SelectObject(mem, bmp);
+        struct MemGuard {
+            HDC dc;
+            HGDIOBJ old;
+            HBITMAP bmp;
+            ~MemGuard()
+            {
+                SelectObject(dc, old);
+                DeleteObject(bmp);
+                DeleteDC(dc);
+            }
+        } guard{mem, old, bmp};
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+        BitBlt(DC, 0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    } else {
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    }
+    // Windowless children came with the paint handler; windowed ones here.
+    std::vector<TControl *> list = controls_;
+    for (TControl *c : list) {
+        auto *w = dynamic_cast<TWinControl *>(c);
+        if (w && w->Visible())
+            w->PaintTo(DC, w->Left(), w->Top());
+    }
 }
 
 void TWinControl::SetZOrder(bool TopMost)
@@ -2355,14 +2314,14 @@ void TWinControl::WMNotify(TMessage &Message)
 
 void TWinControl::WMDrawItem(TMessage &Message)
 {
-    const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(Message.LParam);
+    const DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
     if (!dis || dis->CtlType == ODT_MENU || !ReflectToChild(FindControl(dis->hwndItem), CN_DRAWITEM, Message))
         DefaultHandler(Message);
 }
 
 void TWinControl::WMMeasureItem(TMessage &Message)
 {
-    const auto *mis = reinterpret_cast<const MEASUREITEMSTRUCT *>(Message.LParam);
+    const MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (mis && mis->CtlType != ODT_MENU && handle_) {
         TWinControl *c = FindControl(GetDlgItem(handle_, static_cast<int>(mis->CtlID)));
         if (!c) {
@@ -2531,13 +2490,13 @@ void TWinControl::WMNCCalcSize(TMessage &Message)
 {
     DefaultHandler(Message);
     const int size = BevelSize(bevelKind_, bevelInner_, bevelOuter_, bevelWidth_);
-    if (size == 0 || !Message.LParam)
+    RECT *r = TWMNCCalcSize{Message}.Rect();
+    if (size == 0 || !r)
         return;
-    RECT &r = reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam)->rgrc[0];
-    if (bevelEdges_.Contains(beLeft)) r.left += size;
-    if (bevelEdges_.Contains(beTop)) r.top += size;
-    if (bevelEdges_.Contains(beRight)) r.right -= size;
-    if (bevelEdges_.Contains(beBottom)) r.bottom -= size;
+    if (bevelEdges_.Contains(beLeft)) r->left += size;
+    if (bevelEdges_.Contains(beTop)) r->top += size;
+    if (bevelEdges_.Contains(beRight)) r->right -= size;
+    if (bevelEdges_.Contains(beBottom)) r->bottom -= size;
 }
 
 void TWinControl::WMNCPaint(TMessage &Message)
@@ -2794,7 +2753,7 @@ void TGraphicControl::WMPaint(TMessage &Message)
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     if (!dc)
         return;
-    CanvasScope scope(canvas_.get(), dc);
+    TCanvasDCScope scope(canvas_.get(), dc);
     Paint();
 }
 
@@ -2813,7 +2772,7 @@ TCustomControl::~TCustomControl()
 
 void TCustomControl::PaintWindow(HDC DC)
 {
-    CanvasScope scope(canvas_.get(), DC);
+    TCanvasDCScope scope(canvas_.get(), DC);
     Paint();
 }
 

@@ -809,7 +809,7 @@ public:
     ~TControlCanvas() override;
     TControl *Control() const { return control_; }
     void SetControl(TControl *Value);
-    void FreeHandle();
+    void FreeHandle() override;
     void UpdateTextFlags() {}
 
 protected:

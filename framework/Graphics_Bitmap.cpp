@@ -175,7 +175,7 @@ std::unique_ptr<Image> CloneImage(const Image &source, TPixelFormat format)
 class TBitmapCanvas : public TCanvas {
 public:
     explicit TBitmapCanvas(TBitmap *bitmap) : bitmap_(bitmap) {}
-    ~TBitmapCanvas() override { FreeContext(); }
+    ~TBitmapCanvas() override { FreeHandle(); }
 
     // The bitmap got a new DIB section (or none): select it in place of the old.
     void Reselect()
@@ -185,7 +185,7 @@ public:
         SelectObject(memDC_, bitmap_->image_ ? HGDIOBJ(bitmap_->image_->handle) : oldBitmap_);
     }
 
-    void FreeContext()
+    void FreeHandle() override
     {
         if (!memDC_)
             return;
@@ -332,7 +332,7 @@ TCanvas *TBitmap::Canvas()
 void TBitmap::FreeCanvas()
 {
     if (canvas_)
-        static_cast<TBitmapCanvas *>(canvas_.get())->FreeContext();
+        canvas_->FreeHandle();
 }
 
 HBITMAP TBitmap::Handle() { return image_ ? image_->handle : nullptr; }

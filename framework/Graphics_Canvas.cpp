@@ -374,3 +374,33 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
     Changed();
 }
 
+// ---- Scoped DC state ---------------------------------------------------------
+
+TWindowDC::TWindowDC(HWND Wnd) : wnd_(Wnd), dc_(GetDC(Wnd))
+{
+    if (!dc_)
+        throw EOutOfResources("Out of system resources (device context)");
+}
+
+TWindowDC::~TWindowDC() { ReleaseDC(wnd_, dc_); }
+
+TSavedDC::TSavedDC(HDC DC) : dc_(DC), saved_(SaveDC(DC)) {}
+
+TSavedDC::~TSavedDC()
+{
+    if (saved_)
+        RestoreDC(dc_, saved_);
+}
+
+TCanvasDCScope::TCanvasDCScope(TCanvas *Canvas, HDC DC) : canvas_(Canvas)
+{
+    canvas_->Lock();
+    canvas_->FreeHandle();
+    canvas_->SetHandle(DC);
+}
+
+TCanvasDCScope::~TCanvasDCScope()
+{
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+}

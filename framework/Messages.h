@@ -30,6 +30,43 @@ struct TMessage {
 // The replaceable message handler of a control: an object and its method.
 using TWndMethod = TEvent<void(TMessage &)>;
 
+// ---- Typed views of messages that point at a structure -----------------------
+// Each reads the message record in place, so what a handler writes through it
+// reaches the sender. The pointers are null when the message carries none.
+
+// WM_NCCALCSIZE. LParam points at NCCALCSIZE_PARAMS when CalcValidRects()
+// (WParam TRUE), else at a lone RECT; either way Rect() is the proposed window
+// rectangle, which the handler turns into the client rectangle.
+struct TWMNCCalcSize {
+    TMessage &Message;
+    bool CalcValidRects() const { return Message.WParam != 0; }
+    RECT *Rect() const { return reinterpret_cast<RECT *>(Message.LParam); }
+    NCCALCSIZE_PARAMS *Params() const
+    {
+        return CalcValidRects() ? reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam) : nullptr;
+    }
+};
+
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
+struct TWMWindowPos {
+    TMessage &Message;
+    WINDOWPOS *WindowPos() const { return reinterpret_cast<WINDOWPOS *>(Message.LParam); }
+};
+
+// WM_DRAWITEM and CN_DRAWITEM.
+struct TWMDrawItem {
+    TMessage &Message;
+    UINT CtlId() const { return static_cast<UINT>(Message.WParam); }
+    DRAWITEMSTRUCT *DrawItemStruct() const { return reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam); }
+};
+
+// WM_MEASUREITEM and CN_MEASUREITEM.
+struct TWMMeasureItem {
+    TMessage &Message;
+    UINT CtlId() const { return static_cast<UINT>(Message.WParam); }
+    MEASUREITEMSTRUCT *MeasureItemStruct() const { return reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam); }
+};
+
 // ---- CM_: messages of the control layer ------------------------------------
 // Kept inside 0xB000..0xB0FF, clear of the skin library's private messages.
 constexpr UINT CM_BASE = 0xB000;
