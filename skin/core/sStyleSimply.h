@@ -20,13 +20,9 @@ extern bool aSkinRemoving;
 // The section named by the last "section changed" notice.
 extern String GlobalSectionName;
 
-// Global data of the loaded skin, owned by its skin manager and filled from
-// the GLOBALINFO section of the skin's options.
-class TsSkinData : public TObject {
-public:
-    DECLARE_CLASSNAME(TsSkinData)
-    ~TsSkinData() override;
-
+// Global data of the loaded skin, part of the skin its manager owns, filled
+// from the GLOBALINFO section of the skin's options.
+struct TsSkinData {
     // Folder of the skin's files, with a trailing backslash; empty for a stored skin.
     String SkinPath;
     // The skin's data are complete and may be read.
