@@ -6,9 +6,12 @@
 #include <windows.h>
 #include <emmintrin.h>
 #include <cstdint>
+#include <vector>
 #include "Graphics.h"
 #include "Types.h"
 #include "sConst.h"
+
+class TCanvas;
 
 // ---- Rounding ---------------------------------------------------------------
 
@@ -91,3 +94,37 @@ TsColor Hsv2Rgb(double H, double S, double V);
 // The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
 void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
+
+// ---- Small drawing routines ---------------------------------------------------
+
+// Fills R with a solid brush of ColorToRGB(Color); the DC's state is saved
+// and restored.
+void FillDC(HDC DC, const TRect &R, TColor Color);
+// The four border strips, BorderWidth thick, of the rectangle (X, Y, Width,
+// Height), each inside it: left, top, right, bottom. None when BorderWidth
+// or the rectangle is empty.
+std::vector<TRect> BorderStrips(int X, int Y, int Width, int Height, int BorderWidth);
+// Copies (SRCCOPY) the border strips of (X, Y, Width, Height) from SrcDC at
+// (XSrc, YSrc): the window's frame from an off-screen image.
+void BitBltBorder(HDC DestDC, int X, int Y, int Width, int Height, HDC SrcDC, int XSrc, int YSrc,
+                  int BorderWidth);
+// Every pixel of a 24-bit bitmap becomes (B + G + R) div 3 in all three bytes.
+void GrayScale(TBitmap *Bmp);
+// The same, leaving pixels of exactly TransColor as they are.
+void GrayScaleTrans(TBitmap *Bmp, const TsColor &TransColor);
+// Which image of a glyph bitmap of NumGlyphs images a button shows: 0 when
+// enabled (state 0 or 1), the fourth (or last) pressed, the second (or last)
+// disabled.
+int GlyphImageIndex(int NumGlyphs, bool Enabled, int State);
+// Draws one image of Glyph at R's top-left of DstBmp (pf24bit), the colour of
+// the image's bottom-left pixel transparent. One image: disabled, greyed
+// (dgGrayed) and half blended over DstBmp (dgBlended) or copied; enabled,
+// greyed in state 0 when Grayed, blended with Blend per cent of DstBmp kept
+// in state 0 when Blend > 0, else copied. Several images side by side: the
+// image of GlyphImageIndex, copied, or blended when disabled in state 0 with
+// Blend > 0. NumGlyphs below 1 draws nothing.
+void DrawGlyphEx(TBitmap *Glyph, TBitmap *DstBmp, const TRect &R, int NumGlyphs, bool Enabled, bool Grayed,
+                 TsDisabledGlyphKind DisabledKind, int State, int Blend);
+// A check mark inside R (shrunk by an eighth of its width on each side): in
+// Color, or embossed in the 3D light and button shadow colours when disabled.
+void PaintCheck(TCanvas *Canvas, const TRect &R, bool Enabled, TColor Color);
