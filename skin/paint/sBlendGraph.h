@@ -197,6 +197,10 @@ void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitma
 // ready, else keep the destination.
 void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData);
+// CopyMasterRect of the image block Tile repeated over Area of Dst from
+// Area's top-left, the last column and row cut: one pass over Area.
+void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData);
 // As CopyMasterRect, but key pixels always keep the destination.
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData);

@@ -7,11 +7,16 @@
 #include <emmintrin.h>
 #include <cstdint>
 #include <vector>
+#include "Buttons.h"
 #include "Graphics.h"
+#include "StdCtrls.h"
 #include "Types.h"
 #include "sConst.h"
 
 class TCanvas;
+class TGraphic;
+class TPicture;
+struct TsMaskData;
 
 // ---- Rounding ---------------------------------------------------------------
 
@@ -128,3 +133,97 @@ void DrawGlyphEx(TBitmap *Glyph, TBitmap *DstBmp, const TRect &R, int NumGlyphs,
 // A check mark inside R (shrunk by an eighth of its width on each side): in
 // Color, or embossed in the 3D light and button shadow colours when disabled.
 void PaintCheck(TCanvas *Canvas, const TRect &R, bool Enabled, TColor Color);
+
+// ---- Tiling and textures --------------------------------------------------------
+//
+// A section's texture is one skin image repeated or stretched over a
+// rectangle by the image's fill mode. The tilers paint it and hand back, in
+// their var rectangle, the part they left for the section's plain colour:
+// NoRest means nothing is left.
+
+inline constexpr TRect NoRest{-1, -1, -1, -1};
+
+// One block of a texture layout: Dst in the destination takes Src of the tile
+// (coordinates within the tile). Equal sizes copy; different sizes stretch.
+struct TTileBlock {
+    TRect Dst;
+    TRect Src;
+    constexpr bool operator==(const TTileBlock &) const = default;
+};
+
+// Where a texture goes in R: either one stretched block (StretchSrc of the
+// tile over Area) or tiles over Area on the grid through Origin; and the part
+// of R left for the colour.
+struct TTileLayout {
+    int W = 0, H = 0;          // the tile's size
+    bool Stretched = false;
+    TRect Area;                // empty: nothing is painted
+    TPoint Origin;             // top-left of one tile of the grid
+    TRect StretchSrc;          // the part of the tile a stretch shows
+    TRect Rest = NoRest;       // what the caller fills with the colour
+    // Every block the layout paints.
+    std::vector<TTileBlock> Blocks() const;
+};
+
+// Tiles W x H laid from Origin over Area: every tile that meets Area, cut to
+// it. Nothing for an empty area or tile.
+std::vector<TTileBlock> TileGrid(const TRect &Area, int W, int H, TPoint Origin);
+// The layout of a W x H tile over R by fill mode:
+//  - fmTiled, fmDisTiled: tiles over all of R from its top-left;
+//  - fmStretched: the tile stretched over R;
+//  - fmTiledHorz, fmDiscHorTop: one row of tiles along the top;
+//    fmTiledVert, fmDiscVertLeft: one column down the left;
+//    fmTileHorBtm, fmDiscHorBottom: one row along the bottom;
+//    fmTileVertRight, fmDiscVertRight: one column down the right;
+//  - fmStretchHorz, fmStretchHorBtm: the tile stretched across the top or
+//    the bottom; fmStretchVert, fmStretchVertRight: down the left or the right;
+// a band leaves the rest of R for the colour. A tile of no extent, or an
+// unknown mode, lays nothing and leaves all of R.
+TTileLayout TextureLayout(const TRect &R, int W, int H, TekFillMode Mode);
+// Whole W x H tiles only, from R's top-left: the area they cover together
+// (empty when none fits) and the two strips no tile covered, below the last
+// row and right of the last column (each all of R when no tile fits).
+struct TDiscreteTiles {
+    TRect Whole;
+    TRect Bottom;
+    TRect Right;
+};
+TDiscreteTiles DiscreteTiles(const TRect &R, int W, int H);
+
+// Repeats a whole bitmap or JPEG image over R from its top-left, the last
+// column and row cut; other graphics paint nothing.
+void TileBitmap(TCanvas *Canvas, const TRect &R, TGraphic *Graphic);
+// A texture by fill mode: Graphic (when given and not empty) is tiled whole
+// over R and nothing is left; else the image area MaskData.R of the master
+// bitmap is laid by TextureLayout. R becomes what is left for the colour; it
+// stays as it was when nothing is painted (no manager, an image outside the
+// master bitmap).
+void TileBitmap(TCanvas *Canvas, TRect &R, TGraphic *Graphic, const TsMaskData &MaskData, TekFillMode FillMode);
+// A masked texture (one state is width(MR) div ImageCount wide, half of MR
+// high) over Bmp, mixed with what Bmp holds: fmTiled covers R, cut tiles at
+// the right and bottom; fmDisTiled places whole tiles only and fills the
+// strips no tile covers from the parent's image (CI) or with CtrlParentColor
+// (left alone when neither is there). Other modes paint nothing and leave R.
+void TileMasked(TBitmap *Bmp, TRect &R, const TCacheInfo &CI, const TsMaskData &MaskData, TekFillMode FillMode);
+// Repeats the area MaskData.R of the image's own bitmap over R.
+void TileBitmapFromOther(TCanvas *Canvas, const TRect &R, const TsMaskData &MaskData);
+
+// ---- Layout helpers ---------------------------------------------------------------
+
+// Places a glyph and a caption in a button's client rectangle: GlyphPos
+// (the glyph's top-left) and TextBounds (the caption's rectangle). Margin -1
+// centres or spaces them automatically; Spacing -1 spreads them. BiDiFlags
+// holding DT_RIGHT swaps left and right layouts.
+void CalcButtonLayout(const TRect &Client, const TPoint &GlyphSize, const TSize &TextSize, TButtonLayout Layout,
+                      TAlignment Alignment, int Margin, int Spacing, TPoint &GlyphPos, TRect &TextBounds,
+                      int BiDiFlags);
+// The font's tmHeight on the screen, plus 6.
+int GetFontHeight(HFONT Font);
+// The text's size in the font on the screen; (0, 0) when that fails.
+TSize GetStringSize(HFONT Font, const String &Text);
+// A dotted focus frame: a black pixel every third along R's edges, a white
+// one up and left of each.
+void FocusRect(TCanvas *Canvas, const TRect &R);
+// Loads a .jpg/.jpeg (grey when Gray) or .bmp file (made 24-bit, greyed when
+// Gray) into Picture; a missing file clears it.
+void LoadJpegOrBmp(TPicture *Picture, const String &FileName, bool Gray);
