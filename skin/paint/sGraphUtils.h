@@ -227,3 +227,26 @@ void FocusRect(TCanvas *Canvas, const TRect &R);
 // Loads a .jpg/.jpeg (grey when Gray) or .bmp file (made 24-bit, greyed when
 // Gray) into Picture; a missing file clears it.
 void LoadJpegOrBmp(TPicture *Picture, const String &FileName, bool Gray);
+
+// ---- Regions from key-coloured pixels ----------------------------------------------
+//
+// A window whose border image has key-coloured corners gets a region without
+// those pixels. Key pixels are gathered as runs, one rectangle per run of a
+// row: (first column, row, last column + 1, row + 1).
+
+// Appends every run of pixels of Color (B, G, R compared) in Bmp (pf24bit).
+void AddRgnBmp(std::vector<TRect> &Rects, TBitmap *Bmp, TsColor Color);
+// Rgn := a new region of (0, 0, Bmp.Width, Bmp.Height) less every pixel of
+// Color; the caller deletes it.
+void GetRgnFromBmp(HRGN &Rgn, TBitmap *Bmp, TColor Color);
+// Appends the key-coloured runs of the two top corners (Bottom False) or the
+// two bottom corners (Bottom True) of state 0 of an image, placed in a window
+// Width wide with the corners' first row at Y.
+void AddRgn(std::vector<TRect> &Rects, int Width, const TsMaskData &MaskData, int Y, bool Bottom);
+// The region of a Width x Height window whose four corners lose the key
+// pixels of image Index of the manager (or the default manager); 0 when the
+// index is not valid or nothing is cut. The caller deletes it.
+HRGN GetRgnForMask(int Index, int Width, int Height, TObject *Manager);
+// One region made of the rectangles (0 when there are none); the caller
+// deletes it.
+HRGN RegionFromRects(const std::vector<TRect> &Rects);

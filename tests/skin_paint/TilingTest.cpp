@@ -187,7 +187,7 @@ TEST_F(TextureSkin, EveryFillModeReadBack)
             FillDC(Bmp->Canvas()->Handle(), Rest, RGBc(255, 220, 150));
         BitBlt(Sheet->Canvas()->Handle(), 31 * m, 0, 30, 46, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
-    SaveBitmapPng(Sheet.get(), "tiling_fill_modes");
+    SaveScaledPng(Sheet.get(), "tiling_fill_modes", 3);
 }
 
 TEST_F(TextureSkin, OwnGraphicIsTiledWholeWhateverTheMode)
