@@ -18,6 +18,7 @@
 
 struct TsMaskData;
 class TControl;
+class TCustomImageList;
 
 // Direct access to the pixels of one bitmap of Bytes bytes a pixel (B, G, R
 // and, with four, A). Pixel (X, Y) lies at Row0 + Y * Gap + Bytes * X; Gap is
@@ -196,6 +197,10 @@ void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitma
 // ready, else keep the destination.
 void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData);
+// CopyMasterRect of the image block Tile repeated over Area of Dst from
+// Area's top-left, the last column and row cut: one pass over Area.
+void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData);
 // As CopyMasterRect, but key pixels always keep the destination.
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData);
@@ -280,3 +285,44 @@ void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &
 // state each way; masked pieces go through CopyMasterRect.
 void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
                        int State);
+
+// ---------------------------------------------------------------------------
+// Glyphs, corner repair and the disabled look
+// ---------------------------------------------------------------------------
+
+enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
+using TsCorners = TSet<TsCorner>;
+inline constexpr TsCorners AllCorners = {scLeftTop, scLeftBottom, scRightTop, scRightBottom};
+
+// Draws state State (clamped to the image's states) of a small skin image
+// with its top-left at P; Mode 1 draws it opaque, any other Mode faded (a
+// keyed image half and half over Bmp, a masked one with its opacity raised
+// by 100). Left of column 0 and above row 0 nothing is drawn: the glyph is
+// cut there. An image with no states draws nothing.
+void DrawSkinGlyph(TBitmap *Bmp, TPoint P, int State, int Mode, const TsMaskData &MaskData);
+// Copies a glyph state, SrcRect of Src (inclusive, opacity rows a state's
+// height below) to DstRect of Dst (inclusive), cut to both bitmaps on all
+// four sides. Key pixels keep the destination; Mode other than 1 raises the
+// opacity by 100. A keyed image (MaskType 0) is copied opaque. TransColor is
+// not used.
+void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, TColor TransColor,
+                      int Mode, const TsMaskData &MaskData);
+// Refreshes the key-coloured corner pixels of a control's cached image Cache
+// (the control is Cache's size) after its parent's background changed,
+// without repainting the control: each pixel of the chosen corners that is
+// key-coloured in state State of the border image takes ParentColor when that
+// is not 0xFF00FF, else the parent's pixel (CI: the control's place in the
+// parent's image) when CI is ready. The corners are those DrawSkinRect paints
+// for the same size (borders shrunk the same way). An image with no states
+// but a bitmap of its own counts as three masked states over the bitmap.
+void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCorners Corners, const TCacheInfo &CI,
+                        TColor ParentColor);
+// Gives a control's image its disabled look: dkGrayed turns it grey, then
+// dkBlended mixes it 40 % image to 60 % parent image (under the control:
+// CI moved by Offset) when CI is ready, else half and half with
+// ParentCenterColor, or with the parent's colour when that is not set.
+void BmpDisabledKind(TBitmap *Bmp, TsDisabledKind DisabledKind, TControl *Parent, const TCacheInfo &CI,
+                     const TPoint &Offset);
+// Bmp := image Index of the list as a keyed glyph: the list's image size,
+// filled with its BkColor (0xFF00FF for clNone), the image drawn at (0, 0).
+void CopyImage(TBitmap *Bmp, TCustomImageList *ImageList, int Index);

@@ -248,6 +248,52 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
     CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
 }
 
+void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData)
+{
+    if (!MaskData.Manager || !Is24(Dst))
+        return;
+    TBitmap *Src = MaskData.Manager->MasterBitmap;
+    const int MaskOffset = MaskOffsetOf(MaskData);
+    // The tile and its opacity rows must lie inside the master bitmap.
+    if (!Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
+        MaskOffset < 0 || Tile.Bottom + std::int64_t(MaskOffset) > Src->Height())
+        return;
+    const int Left = std::max<LONG>(Area.Left, 0), Top = std::max<LONG>(Area.Top, 0);
+    const int Right = std::min<LONG>(Area.Right, Dst->Width()), Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
+    if (Left >= Right || Top >= Bottom)
+        return;
+    TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
+    TKeySource Key;
+    if (!MasterKeySource(CI, Parent, Key))
+        return;
+    Key.ParentX = CI.X;
+    Key.ParentY = CI.Y;
+    const int w = Tile.Width(), h = Tile.Height();
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int y = Top; y < Bottom; ++y) {
+        const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
+        std::uint8_t *d = DstRows.Px(Left, y);
+        int tx = int((std::int64_t(Left) - Area.Left) % w);
+        for (int x = Left; x < Right; ++x, d += 3) {
+            const std::uint8_t *s = SrcRows.Px(Tile.Left + tx, ty);
+            if (IsKey(s)) {
+                if (Key.Rule == TKeyRule::Parent)
+                    FromParent(d, Key, x, y);
+                else if (Key.Rule == TKeyRule::Colour)
+                    PutBGR(d, Key.Colour);
+            } else {
+                const std::uint8_t *m = SrcRows.Px(Tile.Left + tx, ty + MaskOffset);
+                d[0] = OpacityMix(d[0], s[0], m[0]);
+                d[1] = OpacityMix(d[1], s[1], m[1]);
+                d[2] = OpacityMix(d[2], s[2], m[2]);
+            }
+            if (++tx == w)
+                tx = 0;
+        }
+    }
+}
+
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData)
 {

@@ -6,10 +6,18 @@
 #include <windows.h>
 #include <emmintrin.h>
 #include <cstdint>
+#include <vector>
+#include "Buttons.h"
 #include "Graphics.h"
+#include "StdCtrls.h"
 #include "Types.h"
 #include "sConst.h"
 #include "sStyleSimply.h"
+
+class TCanvas;
+class TGraphic;
+class TPicture;
+struct TsMaskData;
 
 // ---- Rounding ---------------------------------------------------------------
 
@@ -99,3 +107,154 @@ class TsCommonData;
 // the parent's current background, for skin state State. Nothing is
 // refreshed yet: the corner repair comes with the painting of borders.
 void UpdateCorners(TsCommonData *SkinData, int State);
+
+// ---- Small drawing routines ---------------------------------------------------
+
+// Fills R with a solid brush of ColorToRGB(Color); the DC's state is saved
+// and restored.
+void FillDC(HDC DC, const TRect &R, TColor Color);
+// The four border strips, BorderWidth thick, of the rectangle (X, Y, Width,
+// Height), each inside it: left, top, right, bottom. None when BorderWidth
+// or the rectangle is empty.
+std::vector<TRect> BorderStrips(int X, int Y, int Width, int Height, int BorderWidth);
+// Copies (SRCCOPY) the border strips of (X, Y, Width, Height) from SrcDC at
+// (XSrc, YSrc): the window's frame from an off-screen image.
+void BitBltBorder(HDC DestDC, int X, int Y, int Width, int Height, HDC SrcDC, int XSrc, int YSrc,
+                  int BorderWidth);
+// Every pixel of a 24-bit bitmap becomes (B + G + R) div 3 in all three bytes.
+void GrayScale(TBitmap *Bmp);
+// The same, leaving pixels of exactly TransColor as they are.
+void GrayScaleTrans(TBitmap *Bmp, const TsColor &TransColor);
+// Which image of a glyph bitmap of NumGlyphs images a button shows: 0 when
+// enabled (state 0 or 1), the fourth (or last) pressed, the second (or last)
+// disabled.
+int GlyphImageIndex(int NumGlyphs, bool Enabled, int State);
+// Draws one image of Glyph at R's top-left of DstBmp (pf24bit), the colour of
+// the image's bottom-left pixel transparent. One image: disabled, greyed
+// (dgGrayed) and half blended over DstBmp (dgBlended) or copied; enabled,
+// greyed in state 0 when Grayed, blended with Blend per cent of DstBmp kept
+// in state 0 when Blend > 0, else copied. Several images side by side: the
+// image of GlyphImageIndex, copied, or blended when disabled in state 0 with
+// Blend > 0. NumGlyphs below 1 draws nothing.
+void DrawGlyphEx(TBitmap *Glyph, TBitmap *DstBmp, const TRect &R, int NumGlyphs, bool Enabled, bool Grayed,
+                 TsDisabledGlyphKind DisabledKind, int State, int Blend);
+// A check mark inside R (shrunk by an eighth of its width on each side): in
+// Color, or embossed in the 3D light and button shadow colours when disabled.
+void PaintCheck(TCanvas *Canvas, const TRect &R, bool Enabled, TColor Color);
+
+// ---- Tiling and textures --------------------------------------------------------
+//
+// A section's texture is one skin image repeated or stretched over a
+// rectangle by the image's fill mode. The tilers paint it and hand back, in
+// their var rectangle, the part they left for the section's plain colour:
+// NoRest means nothing is left.
+
+inline constexpr TRect NoRest{-1, -1, -1, -1};
+
+// One block of a texture layout: Dst in the destination takes Src of the tile
+// (coordinates within the tile). Equal sizes copy; different sizes stretch.
+struct TTileBlock {
+    TRect Dst;
+    TRect Src;
+    constexpr bool operator==(const TTileBlock &) const = default;
+};
+
+// Where a texture goes in R: either one stretched block (StretchSrc of the
+// tile over Area) or tiles over Area on the grid through Origin; and the part
+// of R left for the colour.
+struct TTileLayout {
+    int W = 0, H = 0;          // the tile's size
+    bool Stretched = false;
+    TRect Area;                // empty: nothing is painted
+    TPoint Origin;             // top-left of one tile of the grid
+    TRect StretchSrc;          // the part of the tile a stretch shows
+    TRect Rest = NoRest;       // what the caller fills with the colour
+    // Every block the layout paints.
+    std::vector<TTileBlock> Blocks() const;
+};
+
+// Tiles W x H laid from Origin over Area: every tile that meets Area, cut to
+// it. Nothing for an empty area or tile.
+std::vector<TTileBlock> TileGrid(const TRect &Area, int W, int H, TPoint Origin);
+// The layout of a W x H tile over R by fill mode:
+//  - fmTiled, fmDisTiled: tiles over all of R from its top-left;
+//  - fmStretched: the tile stretched over R;
+//  - fmTiledHorz, fmDiscHorTop: one row of tiles along the top;
+//    fmTiledVert, fmDiscVertLeft: one column down the left;
+//    fmTileHorBtm, fmDiscHorBottom: one row along the bottom;
+//    fmTileVertRight, fmDiscVertRight: one column down the right;
+//  - fmStretchHorz, fmStretchHorBtm: the tile stretched across the top or
+//    the bottom; fmStretchVert, fmStretchVertRight: down the left or the right;
+// a band leaves the rest of R for the colour. A tile of no extent, or an
+// unknown mode, lays nothing and leaves all of R.
+TTileLayout TextureLayout(const TRect &R, int W, int H, TekFillMode Mode);
+// Whole W x H tiles only, from R's top-left: the area they cover together
+// (empty when none fits) and the two strips no tile covered, below the last
+// row and right of the last column (each all of R when no tile fits).
+struct TDiscreteTiles {
+    TRect Whole;
+    TRect Bottom;
+    TRect Right;
+};
+TDiscreteTiles DiscreteTiles(const TRect &R, int W, int H);
+
+// Repeats a whole bitmap or JPEG image over R from its top-left, the last
+// column and row cut; other graphics paint nothing.
+void TileBitmap(TCanvas *Canvas, const TRect &R, TGraphic *Graphic);
+// A texture by fill mode: Graphic (when given and not empty) is tiled whole
+// over R and nothing is left; else the image area MaskData.R of the master
+// bitmap is laid by TextureLayout. R becomes what is left for the colour; it
+// stays as it was when nothing is painted (no manager, an image outside the
+// master bitmap).
+void TileBitmap(TCanvas *Canvas, TRect &R, TGraphic *Graphic, const TsMaskData &MaskData, TekFillMode FillMode);
+// A masked texture (one state is width(MR) div ImageCount wide, half of MR
+// high) over Bmp, mixed with what Bmp holds: fmTiled covers R, cut tiles at
+// the right and bottom; fmDisTiled places whole tiles only and fills the
+// strips no tile covers from the parent's image (CI) or with CtrlParentColor
+// (left alone when neither is there). Other modes paint nothing and leave R.
+void TileMasked(TBitmap *Bmp, TRect &R, const TCacheInfo &CI, const TsMaskData &MaskData, TekFillMode FillMode);
+// Repeats the area MaskData.R of the image's own bitmap over R.
+void TileBitmapFromOther(TCanvas *Canvas, const TRect &R, const TsMaskData &MaskData);
+
+// ---- Layout helpers ---------------------------------------------------------------
+
+// Places a glyph and a caption in a button's client rectangle: GlyphPos
+// (the glyph's top-left) and TextBounds (the caption's rectangle). Margin -1
+// centres or spaces them automatically; Spacing -1 spreads them. BiDiFlags
+// holding DT_RIGHT swaps left and right layouts.
+void CalcButtonLayout(const TRect &Client, const TPoint &GlyphSize, const TSize &TextSize, TButtonLayout Layout,
+                      TAlignment Alignment, int Margin, int Spacing, TPoint &GlyphPos, TRect &TextBounds,
+                      int BiDiFlags);
+// The font's tmHeight on the screen, plus 6.
+int GetFontHeight(HFONT Font);
+// The text's size in the font on the screen; (0, 0) when that fails.
+TSize GetStringSize(HFONT Font, const String &Text);
+// A dotted focus frame: a black pixel every third along R's edges, a white
+// one up and left of each.
+void FocusRect(TCanvas *Canvas, const TRect &R);
+// Loads a .jpg/.jpeg (grey when Gray) or .bmp file (made 24-bit, greyed when
+// Gray) into Picture; a missing file clears it.
+void LoadJpegOrBmp(TPicture *Picture, const String &FileName, bool Gray);
+
+// ---- Regions from key-coloured pixels ----------------------------------------------
+//
+// A window whose border image has key-coloured corners gets a region without
+// those pixels. Key pixels are gathered as runs, one rectangle per run of a
+// row: (first column, row, last column + 1, row + 1).
+
+// Appends every run of pixels of Color (B, G, R compared) in Bmp (pf24bit).
+void AddRgnBmp(std::vector<TRect> &Rects, TBitmap *Bmp, TsColor Color);
+// Rgn := a new region of (0, 0, Bmp.Width, Bmp.Height) less every pixel of
+// Color; the caller deletes it.
+void GetRgnFromBmp(HRGN &Rgn, TBitmap *Bmp, TColor Color);
+// Appends the key-coloured runs of the two top corners (Bottom False) or the
+// two bottom corners (Bottom True) of state 0 of an image, placed in a window
+// Width wide with the corners' first row at Y.
+void AddRgn(std::vector<TRect> &Rects, int Width, const TsMaskData &MaskData, int Y, bool Bottom);
+// The region of a Width x Height window whose four corners lose the key
+// pixels of image Index of the manager (or the default manager); 0 when the
+// index is not valid or nothing is cut. The caller deletes it.
+HRGN GetRgnForMask(int Index, int Width, int Height, TObject *Manager);
+// One region made of the rectangles (0 when there are none); the caller
+// deletes it.
+HRGN RegionFromRects(const std::vector<TRect> &Rects);

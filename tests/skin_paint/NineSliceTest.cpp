@@ -178,7 +178,7 @@ TEST_F(NineSliceSkin, CornersKeptAndEdgesTiledAtEverySize)
                         << "state " << State << " size " << Size.cx << "x" << Size.cy << " at " << x << "," << y;
                 }
             if (State == 2 && Size.cx == 100)
-                SaveBitmapPng(Bmp.get(), "nineslice_coded_100x10");
+                SaveScaledPng(Bmp.get(), "nineslice_coded_100x10", 6);
         }
 }
 
@@ -274,7 +274,7 @@ TEST_F(NineSliceSkin, MaskedBorderBlendsByItsOpacityPicture)
     auto Bmp = MakeBmp(30, 40);
     FillColor(Bmp.get(), White);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 30, 40), true, CI, Skin->Mask(Index), 0, false);
-    SaveBitmapPng(Bmp.get(), "nineslice_masked_no_middle");
+    SaveScaledPng(Bmp.get(), "nineslice_masked_no_middle", 6);
     EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), RGBc(9, 8, 7));   // key corner pixel: the parent
     EXPECT_EQ(PixelColor(Bmp.get(), 1, 0), RGBc(254, 254, 254)); // opacity white: Bmp kept
     EXPECT_EQ(PixelColor(Bmp.get(), 2, 1), Code(2, 15));     // opacity black: the picture

@@ -7,6 +7,7 @@
 #include <string>
 #include "Graphics.h"
 #include "sConst.h"
+#include "PngSave.h"
 #include "sGraphUtils.h"
 
 enum class TRowOrder { BottomUp, TopDown };
@@ -91,4 +92,15 @@ inline std::string Snapshot(TBitmap *Bmp)
     for (int y = 0; y < Bmp->Height(); ++y)
         Bytes.append(static_cast<const char *>(Bmp->ScanLine(y)), std::size_t(RowLen));
     return Bytes;
+}
+
+// Saves the bitmap enlarged Scale times, pixel for pixel, so that a person
+// can see single pixels of a small painting.
+inline std::string SaveScaledPng(TBitmap *Bmp, const std::string &Name, int Scale)
+{
+    auto Big = MakeBmp(Bmp->Width() * Scale, Bmp->Height() * Scale);
+    for (int y = 0; y < Big->Height(); ++y)
+        for (int x = 0; x < Big->Width(); ++x)
+            SetPixelColor(Big.get(), x, y, PixelColor(Bmp, x / Scale, y / Scale));
+    return SaveBitmapPng(Big.get(), Name);
 }

@@ -1,0 +1,129 @@
+// sBorders: shaped borders painted and cut out of a region in one pass.
+#include "sBorders.h"
+#include <algorithm>
+#include <vector>
+#include "sBlendGraph.h"
+#include "sBlendGraph_Rows.h"
+#include "sGraphUtils.h"
+#include "sGraphUtils_Gdi.h"
+#include "sGraphUtils_Skin.h"
+#include "sSkinManager.h"
+
+using namespace sPaintRows;
+using namespace sPaintGdi;
+
+namespace {
+
+TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
+
+// Removes the runs from the region: a difference, so a run that was not in
+// the region never comes back into it.
+void CutRuns(HRGN Rgn, const std::vector<TRect> &Runs)
+{
+    if (!Rgn)
+        return;
+    TGdiObject<HRGN> Cut(RegionFromRects(Runs));
+    if (Cut.Get())
+        CombineRgn(Rgn, Rgn, Cut.Get(), RGN_DIFF);
+}
+
+// One piece copied into Bmp; with Runs, key pixels keep the destination and
+// are gathered as runs of destination pixels.
+void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TsMaskData &Mask,
+               std::vector<TRect> *Runs)
+{
+    if (Dst.Left < 0 || Dst.Top < 0 || Dst.Right < 0 || Dst.Bottom < 0)
+        return;
+    const bool Masked = Mask.MaskType == 1;
+    const int Offset = Masked ? Mask.R.Height() / 2 : 0;
+    TCopyExtent E;
+    if (!MaskedCopyExtent(Dst, Src, SizeOf(Bmp), SizeOf(Image), Offset, E))
+        return;
+    TRows DstRows(Bmp), SrcRows(Image);
+    for (int j = 0; j < E.H; ++j) {
+        std::uint8_t *d = DstRows.Px(E.DstX, E.DstY + j);
+        const std::uint8_t *s = SrcRows.Px(E.SrcX, E.SrcY + j);
+        const std::uint8_t *m = SrcRows.Px(E.SrcX, E.SrcY + Offset + j);
+        int Start = -1;
+        for (int i = 0; i < E.W; ++i, d += 3, s += 3, m += 3) {
+            if (Runs && IsKey(s)) {
+                if (Start < 0)
+                    Start = i;
+                continue;
+            }
+            if (Start >= 0) {
+                Runs->push_back(TRect(E.DstX + Start, E.DstY + j, E.DstX + i, E.DstY + j + 1));
+                Start = -1;
+            }
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] = Masked ? OpacityMix(d[ch], s[ch], m[ch]) : s[ch];
+        }
+        if (Start >= 0)
+            Runs->push_back(TRect(E.DstX + Start, E.DstY + j, E.DstX + E.W, E.DstY + j + 1));
+    }
+}
+
+bool CanCopy(TBitmap *Bmp, const TsMaskData &MaskData, TBitmap *&Image)
+{
+    Image = MaskBitmap(MaskData);
+    return MaskData.Manager && Is24(Bmp) && Bmp->Width() >= 2 && Bmp->Height() >= 2 && Is24(Image);
+}
+
+} // namespace
+
+void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, int SrcX2, int SrcY2, TBitmap *Bmp,
+              HRGN Rgn, const TsMaskData &MaskData, bool UpdateRgn)
+{
+    TBitmap *Image;
+    if (!CanCopy(Bmp, MaskData, Image))
+        return;
+    // Inclusive rectangles: the smaller extent of the two, from their top-lefts.
+    const int w = std::min(DstX2 - DstX1, SrcX2 - SrcX1) + 1, h = std::min(DstY2 - DstY1, SrcY2 - SrcY1) + 1;
+    if (DstX1 < 0 || DstY1 < 0 || DstX2 < 0 || DstY2 < 0 || w <= 0 || h <= 0)
+        return;
+    std::vector<TRect> Runs;
+    CopyPiece(TRect(DstX1, DstY1, DstX1 + w, DstY1 + h), TRect(SrcX1, SrcY1, SrcX1 + w, SrcY1 + h), Bmp, Image,
+              MaskData, UpdateRgn ? &Runs : nullptr);
+    CutRuns(Rgn, Runs);
+}
+
+void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &MaskData, int State)
+{
+    TBitmap *Image;
+    if (!CanCopy(Bmp, MaskData, Image))
+        return;
+    TsMaskData Mask = MaskData;
+    if (Mask.ImageCount < 1) {
+        if (!Mask.Bmp)
+            return;
+        Mask.ImageCount = 1;
+        Mask.R = TRect(0, 0, Mask.Bmp->Width(), Mask.Bmp->Height());
+    }
+    TNineSlice Slice;
+    if (!NineSliceGeometry(Mask, State, Bmp->Width(), Bmp->Height(), SizeOf(Image), Slice))
+        return;
+    const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Bmp->Width(), Bmp->Height()));
+    std::vector<TRect> Runs;
+    auto Corner = [&](TNinePiece Kind) { CopyPiece(Pieces[Kind].Dst, Pieces[Kind].Src, Bmp, Image, Mask, &Runs); };
+    auto Tiled = [&](TNinePiece Kind) {
+        const TSlicePiece &P = Pieces[Kind];
+        if (P.Src.IsEmpty())
+            return;
+        const auto Columns = TileSpans(P.Dst.Left, P.Dst.Right, P.Src.Width());
+        for (const TSpan &Row : TileSpans(P.Dst.Top, P.Dst.Bottom, P.Src.Height()))
+            for (const TSpan &Col : Columns)
+                CopyPiece(TRect(Col.Pos, Row.Pos, Col.Pos + Col.Extent, Row.Pos + Row.Extent), P.Src, Bmp, Image,
+                          Mask, nullptr);
+    };
+    Corner(npLeftTop);
+    Corner(npLeftBottom);
+    Tiled(npLeft);
+    Tiled(npTop);
+    Tiled(npBottom);
+    Tiled(npRight);
+    Corner(npRightBottom);
+    Corner(npRightTop);
+    if (Filling)
+        Tiled(npCentre);
+    CutRuns(Rgn, Runs);
+}
