@@ -344,3 +344,10 @@ void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
     double t = (1 - (1 - f) * S) * V;
     HueSector(i, V, p, q, t, R, G, B);
 }
+
+namespace sGraphUtils {
+constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
+} // namespace sGraphUtils
+
+constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
+constinit TWriteTextExEntry WriteTextExEntry = nullptr;
