@@ -235,10 +235,10 @@ std::array<TPoint, 3> TailTriangle(const TRect &Body, const TPoint &Tip, bool Ab
 // How much a W x H box grows so that the ellipse inscribed in it covers the box.
 TSize EllipseGrowth(int W, int H);
 
-// The five bubbles of a balloon hint's tail for a body M in a window W x H,
-// from the largest (by the body) to the smallest (by the tip), each inset by
-// Inset (right and bottom one pixel larger, as an ellipse is filled); a
-// bubble no larger than 2 x Inset is left out.
+// The five round bubbles of a balloon hint's tail for a body M in a window
+// W x H, from the largest (by the body) to the smallest (by the tip), each
+// inset by Inset (right and bottom one pixel larger, as an ellipse is
+// filled); a bubble no larger than 2 x Inset is left out.
 std::vector<TRect> BalloonBubbles(const TRect &M, int W, int H, TsMousePosition Position, int ShadowOffset,
                                   int Inset);
 

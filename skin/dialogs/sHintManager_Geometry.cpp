@@ -135,8 +135,15 @@ std::vector<TRect> BalloonBubbles(const TRect &M, int W, int H, TsMousePosition 
         const int Bw = Wm / (Divisor * K), Bh = Hm / (Divisor * K);
         X -= Sx;
         Y -= Sy;
-        if (Bw > 2 * Inset && Bh > 2 * Inset)
-            Bubbles.emplace_back(X + Inset, Y + Inset, X + Bw - Inset + 1, Y + Bh - Inset + 1);
+        // Each bubble is round, as large as the body's share Bw x Bh would be
+        // in area, centred where that share lies: a wide, flat body would
+        // otherwise trail flat dashes. It stays inside the window.
+        const int Cx = X + Bw / 2, Cy = Y + Bh / 2;
+        const int Room = 2 * std::max(0, std::min({Cx, Cy, W - Cx, H - Cy}));
+        const int D = std::min(int(std::lround(std::sqrt(double(Bw) * Bh))), Room);
+        const int L = Cx - D / 2, T = Cy - D / 2;
+        if (D > 2 * Inset)
+            Bubbles.emplace_back(L + Inset, T + Inset, L + D - Inset + 1, T + D - Inset + 1);
     }
     return Bubbles;
 }

@@ -373,7 +373,9 @@ std::unique_ptr<TBitmap> TsCustomHintWindow::BuildLayeredImage()
         for (int X = 0; X < W; ++X, Mk += 3, Bd += 3, Sh += 3, Out += 4) {
             if (Mk[2] == 255) {
                 Out[0] = Out[1] = Out[2] = 0;
-                Out[3] = std::uint8_t(255 - Sh[2]);
+                // Darkening through a white mask keeps white within one
+                // step (255 becomes 254): that is no shadow.
+                Out[3] = Sh[2] >= 254 ? 0 : std::uint8_t(255 - Sh[2]);
             } else {
                 Out[0] = Bd[0];
                 Out[1] = Bd[1];
@@ -505,10 +507,10 @@ void TsCustomHintWindow::PaintFrameContent(TBitmap *Bmp, const TRect &R)
         sHintManager::Frame = nullptr;
         F->SetVisible(false);
         F->SetBounds(R.Left, R.Top, F->Width(), F->Height());
-        F->SetParent(this);
-        // Without a skin the frame wears the hint's colour.
+        // Without a skin a frame that takes its parent's colour wears the hint's.
         if (!SkinActive())
-            F->SetColor(Manager->HintKind()->Color);
+            SetColor(Manager->HintKind()->Color);
+        F->SetParent(this);
         framePicture_.reset(CreateBmp24(F->Width(), F->Height()));
         if (!framePicture_->Empty()) {
             F->SetVisible(true);
@@ -605,7 +607,9 @@ void TsSimplyHintWindow::PaintShadow(TBitmap *Bmp)
     TBitmap *Target = Bmp ? Bmp : Manager->WorkBitmap();
     const TsHintKind *K = Manager->HintKind();
     const int O = K->ShadowOffset;
-    FadeBmp(Target, TRect(O, O, HintWidth(), HintHeight()), K->ShadowStrength(), ColorToSColor(clBlack),
+    // FadeBmp's rings leave its last column and row out (they would take the
+    // full shadow colour): they fall one pixel beyond the bitmap.
+    FadeBmp(Target, TRect(O, O, HintWidth() + 1, HintHeight() + 1), K->ShadowStrength(), ColorToSColor(clBlack),
             K->ShadowBlur, 0);
 }
 

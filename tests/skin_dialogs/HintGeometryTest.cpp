@@ -115,9 +115,13 @@ TEST(HintShapeTest, BalloonBubblesWalkTowardTheTipInsideTheWindow)
         ASSERT_EQ(Bubbles.size(), 5u);
         const TPoint Tip = ArrowPosition(W, H, Code);
         double Last = 1e9;
+        int LastSize = W;
         for (std::size_t K = 0; K < Bubbles.size(); ++K) {
             const TRect &B = Bubbles[K];
-            EXPECT_EQ(B.Width(), M.Width() / (4 * int(K + 1)) + 1);
+            EXPECT_EQ(B.Width(), B.Height());
+            EXPECT_LT(B.Width(), LastSize);
+            EXPECT_GE(B.Width(), 5);
+            LastSize = B.Width();
             EXPECT_GE(B.Left, 0);
             EXPECT_GE(B.Top, 0);
             EXPECT_LE(B.Right, W + 1);
@@ -135,11 +139,17 @@ TEST(HintShapeTest, InnerBubblePassesShrinkAndVanish)
     const TRect M(0, 18, 292, 122);
     const auto Outer = BalloonBubbles(M, 300, 130, mpLeftTop, 8, 0);
     const auto Inner = BalloonBubbles(M, 300, 130, mpLeftTop, 8, 3);
+    const auto Deep = BalloonBubbles(M, 300, 130, mpLeftTop, 8, 6);
     ASSERT_EQ(Outer.size(), 5u);
-    // The two smallest bubbles (18 x 6 and 14 x 5) are no larger than the inset twice.
-    ASSERT_EQ(Inner.size(), 3u);
+    ASSERT_EQ(Inner.size(), 5u);
     for (std::size_t K = 0; K < Inner.size(); ++K)
         EXPECT_EQ(Inner[K], TRect(Outer[K].Left + 3, Outer[K].Top + 3, Outer[K].Right - 3, Outer[K].Bottom - 3));
+    // Bubbles of 12 pixels or less vanish at an inset of 6.
+    std::size_t Larger = 0;
+    for (const TRect &B : Outer)
+        Larger += B.Width() - 1 > 12;
+    EXPECT_LT(Larger, Outer.size());
+    EXPECT_EQ(Deep.size(), Larger);
 }
 
 TEST(HintShadeTest, SoftPassesStepFromNearWhiteToTheCoreGrey)
