@@ -1013,6 +1013,15 @@ int TCustomForm::ShowModal()
     return result;
 }
 
+// ---- TFrame ---------------------------------------------------------------------------------
+
+TFrame::TFrame(TComponent *AOwner) : TWinControl(AOwner)
+{
+    controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    width_ = 320;
+    height_ = 240;
+}
+
 // ---- THintWindow ---------------------------------------------------------------------------
 
 THintWindow::THintWindow(TComponent *AOwner) : TCustomControl(AOwner)

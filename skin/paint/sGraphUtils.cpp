@@ -356,3 +356,10 @@ namespace {
 // The shared cache copy of the skin state (a lower layer) repairs corners here.
 const bool cornersHooked = (UpdateCornersHook = &UpdateCorners, true);
 } // namespace
+
+namespace sGraphUtils {
+constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
+} // namespace sGraphUtils
+
+constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
+constinit TWriteTextExEntry WriteTextExEntry = nullptr;

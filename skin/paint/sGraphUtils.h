@@ -258,3 +258,35 @@ HRGN GetRgnForMask(int Index, int Width, int Height, TObject *Manager);
 // One region made of the rectangles (0 when there are none); the caller
 // deletes it.
 HRGN RegionFromRects(const std::vector<TRect> &Rects);
+
+// ---- Layered windows ----------------------------------------------------------
+// USER32's UpdateLayeredWindow when the system has it (looked up at run time by
+// the hint unit, which is its only caller); nullptr otherwise.
+namespace sGraphUtils {
+using TUpdateLayeredWindowProc = BOOL(WINAPI *)(HWND Wnd, HDC DstDC, POINT *DstPoint, SIZE *Size,
+                                                HDC SrcDC, POINT *SrcPoint, COLORREF Key,
+                                                BLENDFUNCTION *Blend, DWORD Flags);
+extern TUpdateLayeredWindowProc UpdateLayeredWindow;
+} // namespace sGraphUtils
+
+// ---- Section painting entries ---------------------------------------------------
+// Painting one skin section's face into a bitmap (PaintItemFast: background,
+// texture, border image) and writing text in a section's colours (WriteTextEx)
+// belong to this unit's section painter. Callers reach them through these
+// entries, which stay empty until the painter fills them; while
+// PaintItemFastEntry is empty no hint counts as skinned and hints keep their
+// own look.
+//
+// PaintItemFastEntry paints section SkinIndex in State into R of the pf24bit
+// ItemBmp with the border image MaskIndex and the textures, over the parent
+// image of CI when it is ready; ParentColor stands for the parent's colour
+// under transparent parts while the face is painted (clFuchsia: none).
+using TPaintItemFastEntry = void (*)(TBitmap *ItemBmp, const TRect &R, int SkinIndex, int MaskIndex,
+                                     int TextureIndex, int HotTextureIndex, int State,
+                                     const TCacheInfo &CI, TColor ParentColor, TObject *SkinManager);
+// WriteTextExEntry writes Text into R of Canvas with the DrawText Flags in the
+// font and contour colours of section SkinIndex (hot or normal state).
+using TWriteTextExEntry = void (*)(TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
+                                   unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager);
+extern TPaintItemFastEntry PaintItemFastEntry;
+extern TWriteTextExEntry WriteTextExEntry;
