@@ -245,7 +245,7 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
     TKeySource Key;
     if (!MasterKeySource(CI, Parent, Key))
         return;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap.get(), MaskOffsetOf(MaskData), Key, CI);
 }
 
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
@@ -253,7 +253,7 @@ void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TC
 {
     if (!MaskData.Manager || !Is24(Dst))
         return;
-    TBitmap *Src = MaskData.Manager->MasterBitmap;
+    TBitmap *Src = MaskData.Manager->MasterBitmap.get();
     const int MaskOffset = MaskOffsetOf(MaskData);
     // The tile and its opacity rows must lie inside the master bitmap.
     if (!Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
@@ -301,7 +301,7 @@ void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, c
         return;
     TKeySource Key;
     Key.Rule = TKeyRule::Keep;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap.get(), MaskOffsetOf(MaskData), Key, CI);
 }
 
 // ---- Keyed copies ------------------------------------------------------------------

@@ -197,7 +197,7 @@ void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheI
 {
     if (MaskData.Bmp || !MaskData.Manager || MaskData.ImageCount < 1 || MaskData.MaskType < 0)
         return;
-    TBitmap *Src = MaskData.Manager->MasterBitmap;
+    TBitmap *Src = MaskData.Manager->MasterBitmap.get();
     if (!Is24(Bmp) || !Is24(Src))
         return;
     // Every border is a third of the state.

@@ -1,4 +1,5 @@
-// sGraphUtils_Gdi: scoped guards for device-context state and GDI objects, so
+// sGraphUtils_Gdi: scoped guards for GDI objects and their selection (the DC
+// state guard is the framework's TSavedDC), so
 // the painters restore and delete what they create on every path, also when
 // an exception passes.
 #pragma once
@@ -6,25 +7,8 @@
 
 namespace sPaintGdi {
 
-// SaveDC now, RestoreDC at the end of the scope.
-class TSavedDC {
-public:
-    explicit TSavedDC(HDC DC) : dc_(DC), saved_(DC ? SaveDC(DC) : 0) {}
-    ~TSavedDC()
-    {
-        if (saved_)
-            RestoreDC(dc_, saved_);
-    }
-    TSavedDC(const TSavedDC &) = delete;
-    TSavedDC &operator=(const TSavedDC &) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
-
 // Owns a pen, brush, font or region and deletes it at the end of the scope
-// (deselect it first: a TSavedDC made after it, or TSelected).
+// (deselect it first: a TSavedDC of Graphics made after it, or TSelected).
 template <typename H> class TGdiObject {
 public:
     explicit TGdiObject(H Handle) : handle_(Handle) {}

@@ -12,8 +12,8 @@ TsSkinManager *PaintManager(TObject *SkinManager)
 TBitmap *MaskBitmap(const TsMaskData &Mask)
 {
     if (Mask.Bmp)
-        return Mask.Bmp;
-    return Mask.Manager ? Mask.Manager->MasterBitmap : nullptr;
+        return Mask.Bmp.get();
+    return Mask.Manager ? Mask.Manager->MasterBitmap.get() : nullptr;
 }
 
 const TsMaskData *SkinMask(TsSkinManager *Manager, int Index)

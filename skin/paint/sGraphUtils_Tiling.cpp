@@ -88,7 +88,7 @@ bool MasterTile(const TsMaskData &MaskData, TBitmap *&Master, TRect &Tile)
 {
     if (!MaskData.Manager || !MaskData.Manager->MasterBitmap)
         return false;
-    Master = MaskData.Manager->MasterBitmap;
+    Master = MaskData.Manager->MasterBitmap.get();
     Tile = MaskData.R;
     return !Tile.IsEmpty() && Tile.Left >= 0 && Tile.Top >= 0 && Tile.Right <= Master->Width() &&
            Tile.Bottom <= Master->Height();
@@ -247,7 +247,7 @@ void TileMasked(TBitmap *Bmp, TRect &R, const TCacheInfo &CI, const TsMaskData &
 
 void TileBitmapFromOther(TCanvas *Canvas, const TRect &R, const TsMaskData &MaskData)
 {
-    TBitmap *Own = MaskData.Bmp;
+    TBitmap *Own = MaskData.Bmp.get();
     const TRect &Tile = MaskData.R;
     if (!Canvas || !Own || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Own->Width() ||
         Tile.Bottom > Own->Height())

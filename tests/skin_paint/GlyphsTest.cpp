@@ -96,7 +96,7 @@ TEST_F(GlyphSkin, OwnBitmapOfAKeyedImageIsOpaqueWhateverTheMode)
     FillColor(Own.get(), RGBc(0, 0, 200));
     SetPixelColor(Own.get(), 3, 1, Key);
     TsMaskData M = MaskOf(TRect(0, 0, 4, 2), 2, 0);
-    M.Bmp = Own.release();
+    M.Bmp = std::move(Own);
     const int Index = Skin->AddMask(M);
     DrawSkinGlyph(Bmp.get(), TPoint(1, 1), 1, 0, Skin->Mask(Index));
     EXPECT_EQ(PixelColor(Bmp.get(), 1, 1), RGBc(0, 0, 200));
@@ -221,7 +221,7 @@ TEST(BmpDisabledKind, BlendedOverTheParentColourOrImage)
 {
     auto Bmp = MakeBmp(4, 4);
     FillColor(Bmp.get(), 0);
-    TsHackedControl Parent(nullptr);
+    TControl Parent(nullptr);
     Parent.SetColor(clWhite);
     BmpDisabledKind(Bmp.get(), {dkBlended}, &Parent, EmptyCI, TPoint(0, 0));
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 3), Grey(128));

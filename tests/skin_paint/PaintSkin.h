@@ -7,31 +7,40 @@
 #include <utility>
 #include "sSkinManager.h"
 
+// The manager's friend for hand-made skins: the one writer besides loading.
+class TsSkinEditor {
+public:
+    static TsLoadedSkin &Skin(TsSkinManager &Manager) { return Manager.skin_; }
+};
+
 class TPaintSkin {
 public:
     // The manager takes Master (it frees it with the skin).
     explicit TPaintSkin(TBitmap *Master = nullptr)
     {
         Manager = std::make_unique<TsSkinManager>(nullptr);
-        Manager->MasterBitmap = Master;
+        Skin().MasterBitmap.reset(Master);
     }
-    TBitmap *Master() const { return Manager->MasterBitmap; }
+    TBitmap *Master() const { return Manager->MasterBitmap.get(); }
     // Adds an image of this skin; returns its index. An own bitmap is taken
     // over by the manager.
     int AddMask(TsMaskData M)
     {
         M.Manager = Manager.get();
-        Manager->Masks.push_back(std::move(M));
+        Skin().Masks.push_back(std::move(M));
         return int(Manager->Masks.size()) - 1;
     }
     const TsMaskData &Mask(int Index) const { return Manager->Masks[std::size_t(Index)]; }
     int AddSection(TsGeneralData G)
     {
-        Manager->GeneralData.push_back(std::move(G));
+        Skin().GeneralData.push_back(std::move(G));
         return int(Manager->GeneralData.size()) - 1;
     }
 
     std::unique_ptr<TsSkinManager> Manager;
+
+private:
+    TsLoadedSkin &Skin() { return TsSkinEditor::Skin(*Manager); }
 };
 
 // An image record of Rect in its bitmap with the given layout.

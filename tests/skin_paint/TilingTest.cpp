@@ -242,7 +242,7 @@ TEST_F(TextureSkin, TileBitmapFromOtherRepeatsTheOwnBitmapsArea)
     auto Own = MakeBmp(8, 8);
     FillBytes(Own.get(), [](int x, int y, int ch) { return std::uint8_t(ch == 2 ? 10 * x : ch == 1 ? 10 * y : 0); });
     TsMaskData M = MaskOf(TRect(2, 3, 5, 5), 1, 0);
-    M.Bmp = Own.release();
+    M.Bmp = std::move(Own);
     const int I = Skin->AddMask(M);
     auto Bmp = MakeBmp(10, 10);
     FillColor(Bmp.get(), White);
