@@ -275,6 +275,8 @@ public:
     void ActivateHint(TRect Rect, const String &AHint) override;
     void Paint() override;
     void Dispatch(TMessage &Message) override;
+    void WMEraseBkgnd(TMessage &Message) override;
+    void WMNCPaint(TMessage &Message) override;
 
     // The point the hint is shown at, instead of the manager's or the cursor's.
     void SetHintPoint(const TPoint &P) { hintPoint_ = P; }
@@ -305,7 +307,6 @@ public:
     virtual void TextOut(TBitmap *Bmp);
 
 protected:
-    TsHintManager *Mgr() const;
     bool Skinned() const;
     bool ShadowOn() const;
     int ShadowOffsetNow() const;
@@ -317,7 +318,6 @@ protected:
     int SkinMargin(int Side) const;
     // The text size of the hint (or its frame), before margins.
     TRect MeasureContent(const String &AHint);
-    TBitmap *Mask() const { return mask_.get(); }
     // Paints the mask's shape edge in the border colours onto Bmp.
     void PaintMaskEdge(TBitmap *Bmp);
 

@@ -99,33 +99,28 @@ void TsCustomHintWindow::CreateParams(TCreateParams &Params)
     Params.Style &= ~WS_BORDER;
 }
 
-TsHintManager *TsCustomHintWindow::Mgr() const { return Manager; }
-
 bool TsCustomHintWindow::Skinned() const { return Manager && Manager->Skinned(); }
 
 bool TsCustomHintWindow::ShadowOn() const { return Manager && Manager->HintKind()->ShadowOn(); }
 
 int TsCustomHintWindow::ShadowOffsetNow() const { return ShadowOn() ? Manager->HintKind()->ShadowOffset : 0; }
 
+// The hint paints every pixel itself.
+void TsCustomHintWindow::WMEraseBkgnd(TMessage &Message) { Message.Result = 1; }
+
+// No frame; a skinned hint's region follows its shape.
+void TsCustomHintWindow::WMNCPaint(TMessage &Message)
+{
+    if (Manager && HintWidth() > 0 && HintHeight() > 0)
+        PrepareMask();
+    Message.Result = 1;
+}
+
 void TsCustomHintWindow::Dispatch(TMessage &Message)
 {
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
+    if (Message.Msg == WM_TIMER && Message.WParam == FadeTimerId) {
+        FadeStep();
         return;
-    case WM_NCPAINT:
-        if (Manager && HintWidth() > 0 && HintHeight() > 0)
-            PrepareMask();
-        Message.Result = 1;
-        return;
-    case WM_TIMER:
-        if (Message.WParam == FadeTimerId) {
-            FadeStep();
-            return;
-        }
-        break;
-    default:
-        break;
     }
     THintWindow::Dispatch(Message);
 }

@@ -110,6 +110,11 @@ TEST_F(SkinnedHintTest, TheSkinsFaceTransparencyAndRegionMakeTheHint)
     RECT Wr;
     GetWindowRect(W->Handle(), &Wr);
     EXPECT_EQ(Wr.top, 300);
+    // Shown at once, it takes the section's transparency too.
+    M->Animated = false;
+    auto AtOnce = Show("Skinned hint", &P);
+    EXPECT_EQ(Recorder->FramesOf(AtOnce->Handle()).back().Alpha, HintAlpha(30));
+    M->Animated = true;
     // Back to the look: no region, no system shadow.
     M->SetUseSkinData(false);
     auto Plain = Show("Plain hint", &P);
