@@ -120,6 +120,18 @@ private:
     std::unique_ptr<TRecorder> recorder_;
 };
 
+// Counts the exceptions the application is handed.
+class TExceptionCatcher : public TObject {
+public:
+    void Caught(TObject *, Exception *E)
+    {
+        ++count;
+        message = E ? E->Message() : String();
+    }
+    int count = 0;
+    String message;
+};
+
 // A form without owner, freed with the test.
 inline std::unique_ptr<TForm> NewForm(TComponent *Owner = nullptr)
 {
