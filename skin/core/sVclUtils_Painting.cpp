@@ -8,6 +8,7 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+#include "sGraphUtils_Scratch.h"
 #include "sStyleSimply.h"
 
 HDC ekPrintDC = nullptr;
@@ -44,42 +45,8 @@ bool IsFaceToolButton(TControl *Control)
     return style == "tbsButton" || style == "tbsCheck" || style == "tbsDropDown";
 }
 
-// ---- The off-screen image of PaintControls ----------------------------------------------
-
-// One image kept for every PaintControls: it only grows. A nested call (a
-// child painting a tree of its own) gets an image of its own.
-std::unique_ptr<TBitmap> sharedImage;
-bool sharedImageInUse = false;
-
-class TOffscreen {
-public:
-    TOffscreen(int Width, int Height)
-    {
-        if (sharedImageInUse) {
-            own_.reset(CreateBmp24(Width, Height));
-            bmp_ = own_.get();
-            return;
-        }
-        if (!sharedImage)
-            sharedImage.reset(CreateBmp24(0, 0));
-        if (sharedImage->Width() < Width || sharedImage->Height() < Height)
-            sharedImage->SetSize(std::max(sharedImage->Width(), Width), std::max(sharedImage->Height(), Height));
-        bmp_ = sharedImage.get();
-        sharedImageInUse = true;
-    }
-    ~TOffscreen()
-    {
-        if (!own_)
-            sharedImageInUse = false;
-    }
-    TOffscreen(const TOffscreen &) = delete;
-    TOffscreen &operator=(const TOffscreen &) = delete;
-    HDC DC() const { return bmp_->Canvas()->Handle(); }
-
-private:
-    std::unique_ptr<TBitmap> own_;
-    TBitmap *bmp_ = nullptr;
-};
+// The off-screen image of PaintControls, kept from call to call.
+sPaintScratch::TScratchSlot offscreenSlot;
 
 // The windowless children that PaintControls paints, in child order.
 std::vector<TControl *> PaintedChildren(HDC DC, TWinControl *Control)
@@ -207,8 +174,8 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    TOffscreen image(Control->Width(), Control->Height());
-    HDC off = image.DC();
+    sPaintScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
+    HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
     for (TControl *child : children) {
         if (mdiMain && child->Align() != alNone) {

@@ -361,5 +361,10 @@ namespace sGraphUtils {
 constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
 } // namespace sGraphUtils
 
-constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
+// The section painter (sGraphUtils_Sections), with the hint's parent colour
+// standing for the background under transparent parts while it paints.
+void PaintItemFastThroughEntry(TBitmap *ItemBmp, const TRect &R, int SkinIndex, int MaskIndex, int TextureIndex,
+                               int HotTextureIndex, int State, const TCacheInfo &CI, TColor ParentColor,
+                               TObject *SkinManager);
+constinit TPaintItemFastEntry PaintItemFastEntry = &PaintItemFastThroughEntry;
 constinit TWriteTextExEntry WriteTextExEntry = nullptr;
