@@ -276,7 +276,7 @@ void TControl::Notification(TComponent *AComponent, TOperation Operation)
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    DeliverMessage(m);
+    PerformMessage(m);
     return m.Result;
 }
 
@@ -1214,7 +1214,7 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 void TWinControl::HandleWindowMessage(TMessage &Message)
 {
     try {
-        DeliverMessage(Message);
+        PerformMessage(Message);
     } catch (...) {
         if (Application)
             Application->HandleException(this);
@@ -1337,14 +1337,14 @@ void TWinControl::Dispatch(TMessage &Message)
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_CHILDKEY:
         if (Parent())
-            Parent()->DeliverMessage(Message);
+            Parent()->PerformMessage(Message);
         break;
     case WM_CONTEXTMENU: {
         // A windowless child under the point gets the first word.
         if (Message.XPos() != -1 || Message.YPos() != -1) {
             TControl *c = ControlAtPos(ScreenToClient(TPoint(Message.XPos(), Message.YPos())), false);
             if (c && !IsWindowed(c)) {
-                c->DeliverMessage(Message);
+                c->PerformMessage(Message);
                 if (Message.Result)
                     break;
             }
@@ -1468,7 +1468,7 @@ void TWinControl::Broadcast(TMessage &Message)
     for (TControl *c : list) {
         if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
             continue;
-        c->DeliverMessage(Message);
+        c->PerformMessage(Message);
         if (Message.Result != 0)
             return;
     }
@@ -2236,7 +2236,7 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
     TMessage m = Message;
     m.LParam = MAKELPARAM(Message.XPos() - target->Left(), Message.YPos() - target->Top());
     m.Result = 0;
-    target->DeliverMessage(m);
+    target->PerformMessage(m);
     Message.Result = m.Result;
     return true;
 }
@@ -2663,7 +2663,7 @@ void TWinControl::CMInvalidate(TMessage &Message)
 void TWinControl::CMControlListChange(TMessage &Message)
 {
     if (Parent())
-        Parent()->DeliverMessage(Message);
+        Parent()->PerformMessage(Message);
 }
 
 void TWinControl::CMCancelMode(TMessage &Message) { Broadcast(Message); }

@@ -174,7 +174,7 @@ protected:
 
 void TControl::THookChainDeleter::operator()(THookChain *Chain) const { delete Chain; }
 
-void TControl::DeliverMessage(TMessage &Message)
+void TControl::PerformMessage(TMessage &Message)
 {
     if (hooks_) {
         hooks_->Run(Message);
