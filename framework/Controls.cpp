@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include <algorithm>
+#include "Controls_WindowTable.h"
 #include <commctrl.h>
 #include <uxtheme.h>
 #include "Forms.h"
@@ -10,8 +11,11 @@
 
 namespace {
 
-// The property that ties a window to its control.
+// The property that ties a window to its control, for FindControl on a window
+// of another thread; the window procedure finds its control in the thread's
+// table of controls.
 const char *const kControlProp = "LumetraControl";
+using TControlTable = TWindowTable<TWinControl>;
 // The procedure of the system class a framework window is made of, kept on
 // the window: once its control is gone (destroyed before the window) the
 // window's messages go straight there.
@@ -68,7 +72,7 @@ bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c)
 LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     LRESULT result = 0;
-    if (auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp))) {
+    if (TWinControl *control = TControlTable::Find(Wnd)) {
         result = control->MainWndProc(Msg, WParam, LParam);
     } else if (auto native = reinterpret_cast<WNDPROC>(GetPropA(Wnd, kNativeProcProp))) {
         // The control went first; the window finishes on its own.
@@ -88,6 +92,10 @@ LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 TWinControl *FindControl(HWND Handle)
 {
     if (!Handle)
+        return nullptr;
+    if (TWinControl *control = TControlTable::Find(Handle))
+        return control;
+    if (GetWindowThreadProcessId(Handle, nullptr) == GetCurrentThreadId())
         return nullptr;
     return static_cast<TWinControl *>(GetPropA(Handle, kControlProp));
 }
@@ -1190,14 +1198,17 @@ void TWinControl::RecreateWnd()
 void TWinControl::AttachHandle(HWND Wnd)
 {
     handle_ = Wnd;
+    TControlTable::Set(Wnd, this);
     SetPropA(Wnd, kControlProp, this);
     SetPropA(Wnd, kNativeProcProp, reinterpret_cast<HANDLE>(defWndProc_ ? defWndProc_ : DefWindowProcA));
 }
 
 void TWinControl::DetachHandle()
 {
-    if (handle_)
+    if (handle_) {
+        TControlTable::Remove(handle_, this);
         RemovePropA(handle_, kControlProp);
+    }
     subclass_.Remove();
     handle_ = nullptr;
     trackingMouse_ = false;
