@@ -1,8 +1,8 @@
 #include "Controls.h"
 #include <algorithm>
-#include "Controls_WindowTable.h"
 #include <commctrl.h>
 #include <uxtheme.h>
+#include "Controls_WindowTable.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "TypInfo.h"
@@ -2277,7 +2277,8 @@ void TWinControl::WMEraseBkgnd(TMessage &Message)
     Message.Result = 1;
     // A double-buffered control erases its buffer (WParam = LParam), not the
     // window: the buffer covers it whole a moment later.
-    if (doubleBuffered_ && static_cast<WPARAM>(Message.LParam) != Message.WParam && !controlState_.Contains(csPaintCopy))
+    const bool bufferErase = static_cast<WPARAM>(Message.LParam) == Message.WParam;
+    if (doubleBuffered_ && !bufferErase && !controlState_.Contains(csPaintCopy))
         return;
     if (ShowsParentBackground()) {
         // The paint handler lays the parent's background under the control's
