@@ -125,7 +125,10 @@ int FadeAlpha(int Frame, int Iterations)
 // TsFrameTimer
 // ---------------------------------------------------------------------------
 
-TsFrameTimer::TsFrameTimer(TComponent *AOwner) : TTimer(AOwner) {}
+TsFrameTimer::TsFrameTimer(TComponent *AOwner)
+    : TTimer(AOwner), BmpFrom(std::make_unique<TBitmap>(0, 0, pf24bit))
+{
+}
 
 TsFrameTimer::~TsFrameTimer() { Unlist(); }
 
@@ -152,8 +155,9 @@ void TsFrameTimer::StopTicking() noexcept
     }
 }
 
-void TsFrameTimer::AbandonFade(TControl *Control) noexcept
+void TsFrameTimer::AbandonFade() noexcept
 {
+    TControl *Control = OwnerData ? OwnerData->FOwnerControl : nullptr;
     StopTicking();
     if (Application)
         Application->HandleException(this);
@@ -213,8 +217,7 @@ void CALLBACK TsFrameTimer::FreePending(HWND, UINT, UINT_PTR Id, DWORD)
 // ---------------------------------------------------------------------------
 
 TsFadeTimer::TsFadeTimer(TComponent *AOwner)
-    : TsFrameTimer(AOwner), BmpFrom(std::make_unique<TBitmap>(0, 0, pf24bit)),
-      frame_(std::make_unique<TBitmap>(0, 0, pf24bit))
+    : TsFrameTimer(AOwner), frame_(std::make_unique<TBitmap>(0, 0, pf24bit))
 {
     SetDirection(fdNone);
 }
@@ -306,18 +309,17 @@ void TsFadeTimer::Change()
 
 void TsFadeTimer::Timer()
 {
-    if (Destroying(this))
-        return;
-    TInUse use(*this);
-    try {
+    RunTick([this] {
         if (!ToEnd() && (Direction == fdUp || Direction == fdDown))
             Change();
-    } catch (...) {
-        // Ended: the next change of state starts a fade from its first frame.
-        Direction = fdNone;
-        i = Iterations + 1;
-        AbandonFade(OwnerData ? OwnerData->FOwnerControl : nullptr);
-    }
+    });
+}
+
+void TsFadeTimer::Abandoned()
+{
+    // Ended: the next change of state starts a fade from its first frame.
+    Direction = fdNone;
+    i = Iterations + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -380,8 +382,7 @@ void StopFading(TsFadeTimer *&Timer, TsCommonData *)
 // ---------------------------------------------------------------------------
 
 TsAnimTimer::TsAnimTimer(TComponent *AOwner)
-    : TsFrameTimer(AOwner), BmpFrom(std::make_unique<TBitmap>(0, 0, pf24bit)),
-      BmpOut(std::make_unique<TBitmap>(0, 0, pf24bit))
+    : TsFrameTimer(AOwner), BmpOut(std::make_unique<TBitmap>(0, 0, pf24bit))
 {
     SetEnabled(false);
 }
@@ -464,13 +465,8 @@ void TsAnimTimer::DoFade()
 
 void TsAnimTimer::Timer()
 {
-    if (Destroying(this))
-        return;
-    TInUse use(*this);
-    try {
+    RunTick([this] {
         if (!ToEnd())
             DoFade();
-    } catch (...) {
-        AbandonFade(OwnerData ? OwnerData->FOwnerControl : nullptr);
-    }
+    });
 }

@@ -42,6 +42,13 @@ public:
     explicit TsFrameTimer(TComponent *AOwner);
     ~TsFrameTimer() override;
 
+    // The control's skin state (not owned).
+    TsCommonData *OwnerData = nullptr;
+    // Frames of this fade.
+    int Iterations = 0;
+    // The face before the change.
+    std::unique_ptr<TBitmap> BmpFrom;
+
     // Stops Timer and frees it: at once when none of its code is running,
     // else from the message loop once the code has returned (its owner may
     // still free it first). Nothing for nullptr.
@@ -66,11 +73,26 @@ protected:
     // Switches the timer off without raising (a failing system call leaves
     // it as it is).
     void StopTicking() noexcept;
-    // Ends a fade that failed: the timer stops, the control shows its face
-    // as it is now, and the failure goes to Application->HandleException.
-    void AbandonFade(TControl *Control) noexcept;
+    // One tick: Work runs unless the timer is being destroyed; what it
+    // raises ends the fade (Abandoned, then the timer stops, the control
+    // shows its face as it is now) and goes to Application->HandleException.
+    template <typename F> void RunTick(F &&Work)
+    {
+        if (ComponentState().Contains(csDestroying))
+            return;
+        TInUse use(*this);
+        try {
+            Work();
+        } catch (...) {
+            Abandoned();
+            AbandonFade();
+        }
+    }
+    // A fade ended by a failure forgets where it was.
+    virtual void Abandoned() {}
 
 private:
+    void AbandonFade() noexcept;
     // Frees the timers whose release was put off (a thread timer's callback).
     static void CALLBACK FreePending(HWND, UINT, UINT_PTR, DWORD);
     // Takes the timer off the list of timers waiting to be freed.
@@ -97,14 +119,8 @@ public:
 
     // fdUp or fdDown while a fade runs; fdNone stops the timer.
     TFadeDirection Direction = fdNone;
-    // The control's skin state (not owned).
-    TsCommonData *OwnerData = nullptr;
-    // Frames of this fade.
-    int Iterations = 0;
     // The next frame, from 1; a fade is under way while it is not past Iterations.
     int i = 1;
-    // The face before the change.
-    std::unique_ptr<TBitmap> BmpFrom;
 
     // Direction := Value; a negative frame counter restarts at 1; the timer
     // runs unless Value is fdNone.
@@ -123,6 +139,7 @@ public:
 
 protected:
     void Timer() override;
+    void Abandoned() override;
 
 private:
     // The fade cannot go on at the control's present size: the timer stops,
@@ -165,12 +182,9 @@ public:
 
     // A frame is being painted; a tick meanwhile only advances Step.
     bool Busy = false;
-    // The face before the change, filled by the control.
-    std::unique_ptr<TBitmap> BmpFrom;
-    // The current frame.
+    // The current frame (BmpFrom, the face before the change, is filled by
+    // the control).
     std::unique_ptr<TBitmap> BmpOut;
-    TsCommonData *OwnerData = nullptr; // not owned
-    int Iterations = 0;
     // The next frame.
     int Step = 0;
 

@@ -230,6 +230,21 @@ bool FitsIn(const TRect &R, const TBitmap *ItemBmp)
            R.Bottom <= ItemBmp->Height();
 }
 
+// The background of section SkinIndex into R: its layers, with the
+// texture that Texture picks, laid over the parent. False when nothing was
+// painted (no section, R outside ItemBmp).
+template <typename F>
+bool PaintBackground(TsSkinManager *M, int SkinIndex, const TCacheInfo &CI, int State, const TRect &R,
+                     const TPoint &Offset, TBitmap *ItemBmp, TColor CustomColor, bool Fast, F &&Texture)
+{
+    const TsGeneralData *s = SectionOf(M, SkinIndex);
+    if (!s || !FitsIn(R, ItemBmp))
+        return false;
+    const TLayers layers = LayersOf(*s, State, CustomColor);
+    PaintOverParent(ItemBmp, R, Offset, CI, layers, layers.Image > 0 ? Texture() : TTexture{}, Fast);
+    return true;
+}
+
 TCacheInfo Moved(TCacheInfo CI, const TPoint &Offset)
 {
     CI.X += Offset.X;
@@ -293,15 +308,10 @@ void PaintItemBG(int SkinIndex, const String &SkinSection, const TCacheInfo &CI,
                  TColor CustomColor)
 {
     TsSkinManager *m = PaintManager(SkinManager);
-    const TsGeneralData *s = SectionOf(m, SkinIndex);
-    if (!s || !FitsIn(R, ItemBmp))
-        return;
-    const TLayers layers = LayersOf(*s, State, CustomColor);
-    TTexture texture;
-    if (layers.Image > 0)
-        texture = ChooseTexture(m, SkinIndex, SkinSection, State, TextureIndex, HotTextureIndex);
-    PaintOverParent(ItemBmp, R, Offset, CI, layers, texture, false);
-    if (State == 0)
+    const bool painted = PaintBackground(m, SkinIndex, CI, State, R, Offset, ItemBmp, CustomColor, false, [&] {
+        return ChooseTexture(m, SkinIndex, SkinSection, State, TextureIndex, HotTextureIndex);
+    });
+    if (painted && State == 0)
         PaintMaskedOverlay(ItemBmp, R, CI, m, TextureIndex, HotTextureIndex);
 }
 
@@ -318,14 +328,11 @@ void PaintItemBGFast(int SkinIndex, int TextureIndex, int HotTextureIndex, const
                      int State, const TRect &R, const TPoint &Offset, TBitmap *ItemBmp, TObject *SkinManager)
 {
     TsSkinManager *m = PaintManager(SkinManager);
-    const TsGeneralData *s = SectionOf(m, SkinIndex);
-    if (!s || !FitsIn(R, ItemBmp))
-        return;
-    const TLayers layers = LayersOf(*s, State, clFuchsia);
-    TTexture texture;
-    if (layers.Image > 0)
+    PaintBackground(m, SkinIndex, CI, State, R, Offset, ItemBmp, clFuchsia, true, [&] {
+        TTexture texture;
         texture.Mask = SkinMask(m, State == 0 ? TextureIndex : HotTextureIndex);
-    PaintOverParent(ItemBmp, R, Offset, CI, layers, texture, true);
+        return texture;
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
 #include "PngSave.h"
+#include "ScopedValue.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
 #include "sGradient.h"
@@ -67,17 +68,6 @@ testing::AssertionResult AllOf(TBitmap *Bmp, const TRect &R, TColor C)
                                                    << PixelColor(Bmp, x, y) << ", not " << C;
     return testing::AssertionSuccess();
 }
-
-// Sets a painting global for one scope.
-class TColourScope {
-public:
-    TColourScope(TColor &Global, TColor Value) : global_(Global), old_(Global) { Global = Value; }
-    ~TColourScope() { global_ = old_; }
-
-private:
-    TColor &global_;
-    TColor old_;
-};
 
 // A hand-made skin for section painting. The master bitmap holds:
 //  (0, 0, 8, 8)     a plain texture of TexColor;
@@ -353,7 +343,7 @@ TEST(SectionTransparency, FullyTransparentShowsTheParentOrItsFlatColour)
         for (int x = f.r.Left; x < f.r.Right; ++x)
             ASSERT_EQ(PixelColor(f.item.get(), x, y), f.Under(x, y));
     {
-        TColourScope flat(ParentCenterColor, 0x00C0C0);
+        TScopedValue<TColor> flat(ParentCenterColor, 0x00C0C0);
         TParentFixture g(100);
         g.Paint(false);
         EXPECT_TRUE(AllOf(g.item.get(), g.r, 0x00C0C0));
@@ -376,7 +366,7 @@ TEST(SectionTransparency, WithoutAParentImageOrTransparencyTheSectionPaintsAlone
     f.Paint(false);
     EXPECT_TRUE(AllOf(f.item.get(), f.r, SecColor));
     // A transparent section without a parent image takes the flat parent colour when one is set.
-    TColourScope flat(ParentCenterColor, 0x00C0C0);
+    TScopedValue<TColor> flat(ParentCenterColor, 0x00C0C0);
     TParentFixture g(50, SecColor);
     g.ci.Ready = false;
     g.Paint(false);
@@ -545,7 +535,7 @@ TEST(SectionPainting, TheHintsEntryPaintsTheFastFormWithTheirParentColour)
                   direct.get(), s.Manager());
     EXPECT_EQ(Snapshot(viaEntry.get()), Snapshot(direct.get()));
     EXPECT_EQ(PixelColor(direct.get(), 10, 0), TSectionSkin::StateColors[1]);
-    TColourScope colour(CtrlParentColor, 0x010203);
+    TScopedValue<TColor> colour(CtrlParentColor, 0x010203);
     PaintItemFastEntry(viaEntry.get(), TRect(0, 0, 20, 15), index, border, texture, texture, 1, TCacheInfo{},
                        0xFF00FE, s.Manager());
     EXPECT_EQ(CtrlParentColor, 0x010203u) << "the parent colour is back as it was";

@@ -10,6 +10,7 @@
 #include "GuiTest.h"
 #include "PaintTestBitmaps.h"
 #include "PngSave.h"
+#include "ScopedValue.h"
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
 #include "sFade.h"
@@ -159,25 +160,10 @@ private:
     bool frameComing_ = false;
 };
 
-// Sets a global flag for one scope.
-class TFlagScope {
-public:
-    TFlagScope(bool &Flag, bool Value) : flag_(Flag), old_(Flag) { Flag = Value; }
-    ~TFlagScope() { flag_ = old_; }
+constexpr char FadeScratch[] = "fade";
 
-private:
-    bool &flag_;
-    bool old_;
-};
-
-class Fade : public testing::Test {
+class Fade : public TSkinSuite<&FadeSkin, FadeScratch> {
 protected:
-    static void SetUpTestSuite() { manager_ = SkinFixture::LoadFolder(FadeSkin(), "fade").release(); }
-    static void TearDownTestSuite()
-    {
-        delete manager_;
-        manager_ = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_EQ(DefaultManager, manager_);
@@ -203,7 +189,6 @@ protected:
     // The probe's fade timer is gone: no component of the probe is left.
     static bool TimerFreed(TFadeProbe *P) { return P->timer == nullptr && P->ComponentCount() == 0; }
 
-    static inline TsSkinManager *manager_ = nullptr;
     PrivateApplication app_;
     TExceptionCatcher catcher_;
     std::unique_ptr<TForm> form_;
@@ -393,8 +378,8 @@ TEST_F(Fade, TheDecisionFadesOnlyWhenEverythingAllowsIt)
             p->SkinData()->FCacheBmp->SetSize(0, 0);
         p->SkinData()->BGChanged = row.faceStale;
         {
-            TFlagScope changing(aSkinChanging, row.skinChanging);
-            TFlagScope forbidden(FadingForbidden, row.forbidden);
+            TScopedValue changing(aSkinChanging, row.skinChanging);
+            TScopedValue forbidden(FadingForbidden, row.forbidden);
             DoChangePaint(p->timer, p->SkinData(), false, row.allow, fdUp);
         }
         EXPECT_EQ(p->timer != nullptr, row.fades);

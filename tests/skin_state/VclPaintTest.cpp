@@ -92,21 +92,16 @@ private:
     TColor color_;
 };
 
-class VclPaint : public testing::Test {
+constexpr char TreeScratch[] = "vclpaint";
+
+class VclPaint : public TSkinSuite<&TreeSkin, TreeScratch> {
 protected:
-    static void SetUpTestSuite() { manager_ = SkinFixture::LoadFolder(TreeSkin(), "vclpaint").release(); }
-    static void TearDownTestSuite()
-    {
-        delete manager_;
-        manager_ = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_EQ(DefaultManager, manager_);
         form_ = NewForm();
         form_->SetColor(clWhite);
     }
-    static inline TsSkinManager *manager_ = nullptr;
     PrivateApplication app_;
     std::unique_ptr<TForm> form_;
 };
@@ -133,18 +128,18 @@ TEST_F(VclPaint, AControlTreePaintedIntoOneBitmapMatchesTheWindows)
     auto *a = new TPrintProbe(form_.get(), 0x3060C0);
     a->SetBounds(10, 10, 50, 30);
     a->SetParent(form_.get());
-    auto *panel = new TPanel(form_.get());
-    panel->SetBounds(80, 10, 150, 100);
-    panel->SetCaption("");
-    panel->SetColor(0x80C0FF);
-    panel->SetParentBackground(false);
-    panel->SetParent(form_.get());
-    auto *inner = new TPanel(form_.get());
-    inner->SetBounds(10, 40, 100, 50);
-    inner->SetCaption("");
-    inner->SetColor(0xC0FFC0);
-    inner->SetParentBackground(false);
-    inner->SetParent(panel);
+    // Plain panels in colours of their own.
+    auto addPanel = [&](TWinControl *Parent, TRect Bounds, TColor Color) {
+        auto *p = new TPanel(form_.get());
+        p->SetBoundsRect(Bounds);
+        p->SetCaption("");
+        p->SetColor(Color);
+        p->SetParentBackground(false);
+        p->SetParent(Parent);
+        return p;
+    };
+    TPanel *panel = addPanel(form_.get(), TRect(80, 10, 230, 110), 0x80C0FF);
+    TPanel *inner = addPanel(panel, TRect(10, 40, 110, 90), 0xC0FFC0);
     auto *b = new TPrintProbe(form_.get(), 0xA040A0);
     b->SetBounds(20, 8, 40, 30);
     b->SetParent(inner);

@@ -46,6 +46,15 @@ std::unique_ptr<TsSkinManager> NewManager()
     return m;
 }
 
+// A manager with the packed skin Name loaded from the build's skins.
+std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
+{
+    auto m = NewManager();
+    m->SetSkinDirectory(SkinsDir() + "\\packed");
+    m->SetSkinName(Name);
+    return m;
+}
+
 const char *const RequiredSections[] = {
     "GLOBALINFO", "FORM", "FORMTITLE", "DIALOG", "MDIAREA", "BUTTON", "SPEEDBUTTON", "SPEEDBUTTON_SMALL",
     "TOOLBUTTON", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "PANEL", "PANEL_LOW", "EDIT", "COMBOBOX", "COMBOBTN",
@@ -232,9 +241,7 @@ TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
 {
     for (const std::string &name : SkinNames()) {
         SCOPED_TRACE(name);
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(name);
+        auto m = LoadPacked(name);
         ASSERT_TRUE(m->SkinData->Active);
         if (name != "Beacon") // the high-contrast skin keeps square corners
             ExpectRoundedFrame(*m);
@@ -276,9 +283,7 @@ TEST(GeneratedSkins, TexturesLoad)
                         {"Graphite", "FORMTITLE", false}, {"Glacier", "MENULINE", false}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.Name);
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(r.Name);
+        auto m = LoadPacked(r.Name);
         ASSERT_TRUE(m->SkinData->Active);
         const int s = m->GetSkinIndex(r.Section);
         if (r.Pattern) {
@@ -382,9 +387,7 @@ TEST(GeneratedSkins, EverySectionPaintsInEachStateOverItsParent)
     constexpr int CellW = 90, CellH = 30, LabelW = 150, Gap = 6;
     for (const std::string &name : SkinNames()) {
         SCOPED_TRACE(name);
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(name);
+        auto m = LoadPacked(name);
         ASSERT_TRUE(m->SkinData->Active);
         const int count = int(m->GeneralData.size());
         std::unique_ptr<TBitmap> sheet(CreateBmp24(LabelW + 3 * (CellW + Gap), count * (CellH + Gap) + Gap));
