@@ -71,6 +71,7 @@ public:
     std::function<void()> onFrame;
     int prepares = 0;
     int stops = 0;
+    int timersLeftAtStop = -1;
 
     void ShowFace(TColor Color)
     {
@@ -105,6 +106,8 @@ protected:
         case EK_STOPFADING:
             ++stops;
             StopFading(timer, SkinData());
+            // Told from inside the timer's own tick, the timer is not freed yet.
+            timersLeftAtStop = ComponentCount();
             return true;
         default:
             return TsSkinnedControl::SkinCommand(Message);
@@ -239,6 +242,7 @@ TEST_F(Fade, FramesFollowTheSectionsFrameCountAndTheTimerFreesItself)
     EXPECT_EQ(p->frames, FramesOf({204, 153, 102, 51, 0}));
     EXPECT_EQ(p->stops, 1);
     // Stopped from inside its own tick, the timer goes once the loop is back.
+    EXPECT_EQ(p->timersLeftAtStop, 1);
     EXPECT_TRUE(PumpUntil([&] { return TimerFreed(p); }));
     // The last frame, the new face itself, reached the window.
     EXPECT_EQ(p->WindowPixel(3, 3), NewFace);
@@ -284,6 +288,7 @@ TEST_F(Fade, StoppingOutsideATickFreesTheTimerAtOnce)
     const std::size_t shown = p->frames.size();
     p->Perform(SM_VORNICCMD, VornicWParam(EK_STOPFADING), 0);
     EXPECT_TRUE(TimerFreed(p));
+    EXPECT_EQ(p->timersLeftAtStop, 0);
     PumpFor(60);
     EXPECT_EQ(p->frames.size(), shown);
 }

@@ -23,6 +23,9 @@ TestSkin::Options TreeSkin()
 {
     TestSkin::Options o = TestSkin::Sound();
     o.Sections.push_back({"PLAIN", {{"COLOR", "0"}}});
+    o.Sections.push_back({"HALF", {{"COLOR", "0"}, {"TRANSPARENCY", "50"}}});
+    o.Sections.push_back({"FLAT", {{"COLOR", "3368601"}}}); // 0x336699
+    o.Sections.push_back({"SHADED", {{"COLOR", "8421504"}, {"GRADIENTPERCENT", "100"}, {"GRADIENTDATA", "0;255;100;0;0"}}});
     return o;
 }
 
@@ -176,9 +179,9 @@ namespace {
 
 // A skinned container whose cached face is coordinate-coded (red = x,
 // green = y), so every background pixel tells where it came from.
-TProbeControl *CodedContainer(TForm *Form)
+TProbeControl *CodedContainer(TForm *Form, const char *Section = "PLAIN")
 {
-    auto *c = new TProbeControl(Form, 0, "PLAIN");
+    auto *c = new TProbeControl(Form, 0, Section);
     c->SetBounds(0, 0, 60, 40);
     c->SetParent(Form);
     c->SkinData()->InitCacheBmp();
@@ -249,6 +252,46 @@ TEST_F(VclPaint, AnEmptyClipBoxPaintsNothingAndMarksTheControlClipped)
     EXPECT_EQ(c->seen, Commands{EK_SETCLIPPED});
     EXPECT_TRUE(c->SkinData()->Clipped);
     EXPECT_EQ(PixelColor(target.get(), 6, 6), Grey);
+}
+
+// ---- A face over its parent's cache ---------------------------------------------------
+
+TEST_F(VclPaint, AHalfTransparentFaceMixesWithItsParentsCacheWhereItLies)
+{
+    form_->Show();
+    // (d * 127 + s * 128 + 127) shr 8 per channel.
+    auto half = [](TColor Under, TColor Face) {
+        TColor c = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+            c |= TColor((((Under >> shift) & 0xFF) * 127 + ((Face >> shift) & 0xFF) * 128 + 127) >> 8) << shift;
+        return c;
+    };
+    // A textured parent: the black face mixes with its cached image where the
+    // child lies. A plain one stands for its image with its flat colour, which
+    // also takes the place of a transparent section's own colour.
+    for (const char *section : {"SHADED", "FLAT"}) {
+        SCOPED_TRACE(section);
+        TProbeControl *parent = CodedContainer(form_.get(), section);
+        auto *child = new TProbeControl(form_.get(), 0, "HALF");
+        child->SetBounds(17, 9, 20, 12);
+        child->SetParent(parent);
+        TsCommonData *data = child->SkinData();
+        // The parent's own answer to EK_GETCACHE.
+        const TCacheInfo ci = GetParentCache(data);
+        ASSERT_TRUE(ci.Ready);
+        ASSERT_EQ(ci.Bmp, parent->SkinData()->FCacheBmp.get());
+        data->InitCacheBmp();
+        PaintItem(data, ci, true, 0, TRect(0, 0, 20, 12), TPoint(child->Left(), child->Top()),
+                  data->FCacheBmp.get(), false);
+        SaveBitmapPng(data->FCacheBmp.get(), std::string("face_over_parent_") + section);
+        const bool textured = std::string(section) == "SHADED";
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(PixelColor(data->FCacheBmp.get(), x, y),
+                          textured ? half(Coded(17 + x, 9 + y), 0) : half(0x336699, 0x336699))
+                    << x << "," << y;
+        delete parent;
+    }
 }
 
 // ---- Show animation --------------------------------------------------------------------
