@@ -3,7 +3,7 @@
 #include "sSkinManager_Load.h"
 
 #include "SysUtils.h"
-#include "sGraphUtils.h"
+#include "ekUtils.h"
 
 using SkinRead::Holds;
 using SkinRead::IsPatternKey;
