@@ -296,10 +296,14 @@ const auto storedSkinClass =
         .Object("Images", &TsStoredSkin::Images, &TsStoredSkin::SetImages)
         .Object("Patterns", &TsStoredSkin::Patterns, &TsStoredSkin::SetPatterns)
         .Object("MasterBitmap", &TsStoredSkin::MasterBitmap, &TsStoredSkin::SetMasterBitmap)
-        .Int("Shadow1Color", &TsStoredSkin::Shadow1Color, &TsStoredSkin::Shadow1Color)
-        .Int("Shadow1Offset", &TsStoredSkin::Shadow1Offset, &TsStoredSkin::Shadow1Offset)
-        .Int("Shadow1Blur", &TsStoredSkin::Shadow1Blur, &TsStoredSkin::Shadow1Blur, -1)
-        .Int("Shadow1Transparency", &TsStoredSkin::Shadow1Transparency, &TsStoredSkin::Shadow1Transparency)
+        .Int("Shadow1Color", [](TsStoredSkin &S) { return S.Shadow1.Color; },
+             [](TsStoredSkin &S, TColor V) { S.Shadow1.Color = V; })
+        .Int("Shadow1Offset", [](TsStoredSkin &S) { return S.Shadow1.Offset; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Offset = V; })
+        .Int("Shadow1Blur", [](TsStoredSkin &S) { return S.Shadow1.Blur; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Blur = V; }, -1)
+        .Int("Shadow1Transparency", [](TsStoredSkin &S) { return S.Shadow1.Transparency; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Transparency = V; })
         .Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::BorderColor, 0xFF00FF)
         .Float("Version", &TsStoredSkin::Version, &TsStoredSkin::Version)
         .String("Author", &TsStoredSkin::Author, &TsStoredSkin::Author)

@@ -342,10 +342,8 @@ public:
     double Version = 0;
     String Description;
     String Author;
-    int Shadow1Offset = 0;
-    TColor Shadow1Color = 0;
-    int Shadow1Blur = -1;
-    int Shadow1Transparency = 0;
+    // Published as Shadow1Color, Shadow1Offset, Shadow1Blur (-1: none), Shadow1Transparency.
+    TsShadowData Shadow1 = {0, 0, -1, 0};
     TColor BorderColor = 0xFF00FF;
 
     // The bytes of a packed skin, streamed as the binary property "Data".

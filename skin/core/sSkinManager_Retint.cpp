@@ -70,7 +70,7 @@ template <typename F> void RetintSkin(TsLoadedSkin &Skin, bool KeepGrey, bool Gl
             }
         }
     if (GlobalColours) {
-        RetintColor(Skin.Data.Shadow1Color, Change);
+        RetintColor(Skin.Data.Shadow1.Color, Change);
         RetintColor(Skin.Data.BorderColor, Change);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "Graphics.h"
 #include "System.h"
+#include "sConst.h"
 
 // True while a skin loads (set and cleared by the skin manager).
 extern bool aSkinChanging;
@@ -21,10 +22,8 @@ struct TsSkinData {
     double Version = 0;
     String Author;
     String Description;
-    TColor Shadow1Color = 0;
-    int Shadow1Offset = 0;
-    int Shadow1Blur = 0;
-    int Shadow1Transparency = 0;
+    // SHADOW1COLOR, SHADOW1OFFSET, SHADOW1BLUR, SHADOW1TRANSPARENCY.
+    TsShadowData Shadow1;
     TColor BorderColor = 0;
     // Spacing of the title-bar buttons.
     int BISpacing = 0;

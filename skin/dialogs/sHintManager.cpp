@@ -65,10 +65,16 @@ static const auto RegisteredHintKind =
         .Int("ColorBorderBottom", &TsHintKind::ColorBorderBottom, &TsHintKind::ColorBorderBottom, 0)
         .Idents(&ColorIdentMap)
         .Int("Transparency", &TsHintKind::Transparency, &TsHintKind::Transparency, 0)
-        .Int("ShadowBlur", &TsHintKind::ShadowBlur, &TsHintKind::ShadowBlur, 0)
+        .Int("ShadowBlur", [](TsHintKind &K) { return K.Shadow.Blur; },
+             [](TsHintKind &K, int V) { K.Shadow.Blur = V; }, 0)
+        .Int("ShadowColor", [](TsHintKind &K) { return K.Shadow.Color; },
+             [](TsHintKind &K, TColor V) { K.Shadow.Color = V; }, 0)
+        .Idents(&ColorIdentMap)
         .Bool("ShadowEnabled", &TsHintKind::ShadowEnabled, &TsHintKind::ShadowEnabled, false)
-        .Int("ShadowOffset", &TsHintKind::ShadowOffset, &TsHintKind::ShadowOffset, 0)
-        .Int("ShadowTransparency", &TsHintKind::ShadowTransparency, &TsHintKind::ShadowTransparency, 0)
+        .Int("ShadowOffset", [](TsHintKind &K) { return K.Shadow.Offset; },
+             [](TsHintKind &K, int V) { K.Shadow.Offset = V; }, 0)
+        .Int("ShadowTransparency", [](TsHintKind &K) { return K.Shadow.Transparency; },
+             [](TsHintKind &K, int V) { K.Shadow.Transparency = V; }, 0)
         .Int("MarginH", &TsHintKind::MarginH, &TsHintKind::MarginH, 15)
         .Int("MarginV", &TsHintKind::MarginV, &TsHintKind::MarginV, 10)
         .Int("MaxWidth", &TsHintKind::MaxWidth, &TsHintKind::MaxWidth, 200)
