@@ -280,27 +280,31 @@ void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
 
 // ---- Gradient descriptions ------------------------------------------------
 
-namespace {
-
-const TekCharSet GradDelims{';'};
-
-} // namespace
-
 void PrepareGradArray(const String &Data, TsGradArray &Gradient)
 {
     Gradient.clear(); // a description that fails to parse leaves no gradient
+    // One pass over the text: its words (runs between ";") are taken five at
+    // a time, so a long description costs no more per word than a short one.
     TsGradArray Result;
-    const int Count = WordCount(Data, GradDelims) / 5;
-    Result.reserve(std::size_t(Count));
-    for (int k = 0; k < Count; ++k) {
-        auto Word = [&](int j) { return StrToInt(ExtractWord(5 * k + j, Data, GradDelims)); };
-        TsGradPie Pie;
-        Pie.Color1 = Word(1);
-        Pie.Color2 = Word(2);
-        // A share is 0..100 percent whatever the skin file says.
-        Pie.Percent = std::uint8_t(std::clamp(Word(3), 0, 100));
-        Pie.Mode = Word(4);
-        Result.push_back(Pie);
+    String Words[5];
+    int InGroup = 0;
+    std::size_t At = 0;
+    while (At < Data.size()) {
+        const std::size_t End = std::min(Data.find(';', At), Data.size());
+        if (End > At) {
+            Words[InGroup++].assign(Data, At, End - At);
+            if (InGroup == 5) {
+                TsGradPie Pie;
+                Pie.Color1 = StrToInt(Words[0]);
+                Pie.Color2 = StrToInt(Words[1]);
+                // A share is 0..100 percent whatever the skin file says.
+                Pie.Percent = std::uint8_t(std::clamp(StrToInt(Words[2]), 0, 100));
+                Pie.Mode = StrToInt(Words[3]);
+                Result.push_back(Pie);
+                InGroup = 0;
+            }
+        }
+        At = End + 1;
     }
     Gradient = std::move(Result);
 }
