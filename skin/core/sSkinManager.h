@@ -27,8 +27,7 @@
 #include "Messages.h"
 #include "Types.h"
 #include "sConst.h"
-#include "sGradient.h"
-#include "sSkinMenus.h"
+#include "ekUtils.h"
 #include "sStyleSimply.h"
 
 class TsSkinManager;
@@ -345,10 +344,8 @@ public:
     double Version = 0;
     String Description;
     String Author;
-    int Shadow1Offset = 0;
-    TColor Shadow1Color = 0;
-    int Shadow1Blur = -1;
-    int Shadow1Transparency = 0;
+    // Published as Shadow1Color, Shadow1Offset, Shadow1Blur (-1: none), Shadow1Transparency.
+    TsShadowData Shadow1 = {0, 0, -1, 0};
     TColor BorderColor = 0xFF00FF;
 
     // The bytes of a packed skin, streamed as the binary property "Data".
@@ -462,6 +459,53 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------
+
+// The manager's published MenuSupport: options of popup menus, read by the
+// menu painter.
+class TekMenuSupport : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekMenuSupport)
+    TekMenuSupport();
+    ~TekMenuSupport() override;
+
+    // Section of the icon column of popup menus.
+    const String &IcoLineSkin() const { return icoLineSkin_; }
+    void SetIcoLineSkin(const String &Value) { icoLineSkin_ = Value; }
+    bool UseExtraLine() const { return useExtraLine_; }
+    void SetUseExtraLine(bool Value) { useExtraLine_ = Value; }
+    int ExtraLineWidth() const { return extraLineWidth_; }
+    void SetExtraLineWidth(int Value) { extraLineWidth_ = Value; }
+    TFont *ExtraLineFont() const { return extraLineFont_.get(); }
+    void SetExtraLineFont(TFont *Value) { extraLineFont_->Assign(Value); }
+
+private:
+    String icoLineSkin_;
+    bool useExtraLine_ = false;
+    int extraLineWidth_ = 32;
+    std::unique_ptr<TFont> extraLineFont_;
+};
+
+// The menu painter a manager owns, as the manager sees it. The painter itself
+// (TsSkinableMenus) belongs to the menus unit (sSkinMenus), which installs
+// MakeMenuPainter; in a program without that unit managers have none.
+class TsMenuPainter : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TsMenuPainter)
+    // Measures taken from the skin are taken again from the next one.
+    virtual void ForgetSkinMeasures() = 0;
+    // Menus follow the manager: skinned while its skin is active.
+    virtual void UpdateMenus() = 0;
+    // A message of the application's main window about popup-menu borders:
+    // True when the painter handled it.
+    virtual bool MainWindowMessage(TMessage &Message) = 0;
+};
+using TsMakeMenuPainter = std::unique_ptr<TsMenuPainter> (*)(TsSkinManager *Owner);
+// Makes the menu painter of every new manager; nullptr: none.
+extern TsMakeMenuPainter MakeMenuPainter;
+
+// ---------------------------------------------------------------------------
 // The skin manager
 // ---------------------------------------------------------------------------
 
@@ -528,7 +572,8 @@ public:
     // broadcast (the loading road does that).
     void ReplaceSkin(TsLoadedSkin Skin);
 
-    std::unique_ptr<TsSkinableMenus> SkinableMenus;
+    // The menu painter (none when the program has no menus unit).
+    std::unique_ptr<TsMenuPainter> SkinableMenus;
     bool HookInstalled = false;
 
     // The hook on the application's main window (installed by the first

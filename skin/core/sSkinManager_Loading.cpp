@@ -217,7 +217,7 @@ String TsSkinManager::GetFullSkinDirectory() const
 void TsSkinManager::SendNewSkin()
 {
     if (SkinableMenus)
-        SkinableMenus->SkinBorderWidth = -1;
+        SkinableMenus->ForgetSkinMeasures();
     skin_.Data.Active = false;
     InitConstantIndexes();
     // Every form and control is told of the new skin here (the library message).

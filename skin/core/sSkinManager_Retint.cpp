@@ -3,7 +3,7 @@
 #include "sSkinManager_Load.h"
 
 #include "SysUtils.h"
-#include "sGraphUtils.h"
+#include "ekUtils.h"
 
 using SkinRead::Holds;
 using SkinRead::IsPatternKey;
@@ -70,7 +70,7 @@ template <typename F> void RetintSkin(TsLoadedSkin &Skin, bool KeepGrey, bool Gl
             }
         }
     if (GlobalColours) {
-        RetintColor(Skin.Data.Shadow1Color, Change);
+        RetintColor(Skin.Data.Shadow1.Color, Change);
         RetintColor(Skin.Data.BorderColor, Change);
     }
 }

@@ -294,10 +294,10 @@ void TsSkinLoad::ReadGlobalInfo()
     data.Version = version;
     data.Author = options.ReadString(gi, "AUTHOR", "");
     data.Description = options.ReadString(gi, "DESCRIPTION", "");
-    data.Shadow1Color = options.ReadInteger(gi, "SHADOW1COLOR", 0);
-    data.Shadow1Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
-    data.Shadow1Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
-    data.Shadow1Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
+    data.Shadow1.Color = options.ReadInteger(gi, "SHADOW1COLOR", 0);
+    data.Shadow1.Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
+    data.Shadow1.Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
+    data.Shadow1.Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
     data.BorderColor = options.ReadInteger(gi, "BORDERCOLOR", 0);
     data.BISpacing = options.ReadInteger(gi, "BISPACE", 0);
 }
@@ -353,10 +353,7 @@ void TsSkinLoad::LoadStoredItemGeneralData()
     data.Version = items_->Version;
     data.Author = items_->Author;
     data.Description = items_->Description;
-    data.Shadow1Color = items_->Shadow1Color;
-    data.Shadow1Offset = items_->Shadow1Offset;
-    data.Shadow1Blur = items_->Shadow1Blur;
-    data.Shadow1Transparency = items_->Shadow1Transparency;
+    data.Shadow1 = items_->Shadow1;
     data.BorderColor = items_->BorderColor;
     const TekCharSet blank{' '};
     TsSkinGenerals *items = items_->GeneralData();

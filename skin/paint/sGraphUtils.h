@@ -1,16 +1,19 @@
-// sGraphUtils: the working bitmaps every painter composes in, colour arithmetic
-// on the three bytes R, G, B of a colour value, a bevelled frame drawn on a
-// device context, and the conversions between RGB and hue, saturation and
-// value with the per-colour re-tint primitives built on them. No state.
+// sGraphUtils: the working bitmaps every painter composes in and a bevelled
+// frame drawn on a device context. No state.
+//
+// The colour arithmetic painters use (colour bytes, mixes, the conversions
+// between RGB and hue, saturation and value, the per-colour re-tints) and
+// rounding to the even neighbour come with this header from ekUtils, where
+// the skin loader, which re-tints skins, finds them too.
 #pragma once
 #include <windows.h>
-#include <emmintrin.h>
 #include <cstdint>
 #include <vector>
 #include "Buttons.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
 #include "Types.h"
+#include "ekUtils.h"
 #include "sConst.h"
 #include "sStyleSimply.h"
 
@@ -18,22 +21,6 @@ class TCanvas;
 class TGraphic;
 class TPicture;
 struct TsMaskData;
-
-// ---- Rounding ---------------------------------------------------------------
-
-// Every floating-point result written as a colour byte rounds to the nearest
-// integer, a value exactly halfway going to the even neighbour (0.5 -> 0,
-// 127.5 -> 128). The SSE conversion rounds by the MXCSR mode, which is
-// round-to-nearest-even unless someone changed it: one instruction, no call,
-// usable inside pixel loops. (std::round would send halves away from zero.)
-inline int RoundToEven(double Value)
-{
-    return _mm_cvtsd_si32(_mm_set_sd(Value));
-}
-inline int RoundToEven(float Value)
-{
-    return _mm_cvtss_si32(_mm_set_ss(Value));
-}
 
 // ---- Painting globals (UI thread only) --------------------------------------
 
@@ -57,48 +44,12 @@ TBitmap *CreateBmp32(int Width, int Height);
 TBitmap *CreateBmpLike(TBitmap *Bmp);
 void InitCI(TCacheInfo &CI, TBitmap *Bmp, int X, int Y);
 
-// ---- Colour arithmetic --------------------------------------------------------
+// ---- The bevelled frame ------------------------------------------------------
 
-// The same 32 bits as a TsColor; system colours are not converted.
-TsColor ColorToSColor(TColor Color);
-// The TsColor's four bytes as a colour value.
-TColor SColorToColor(TsColor Color);
-// Color1 moved toward Color2 by the fraction p (0 gives Color1, 1 gives Color2).
-TColor ChangeColor(TColor Color1, TColor Color2, double p);
-// (127 * c1 + 129 * c2) div 256 per channel: the average, one step toward C2.
-TsColor AverageColor(TsColor C1, TsColor C2);
-TColor AverageColor(TColor C1, TColor C2);
-// Color1 weighted by p against Color2 (1 gives Color1, 0 gives Color2); the
-// top byte is Color1's.
-TColor MixColors(TColor Color1, TColor Color2, double p);
 // A bevelled frame Width pixels thick inside R: top and left in ColorTop
 // (system colours converted), bottom and right in ColorBottom (an RGB value).
 // On return R is the rectangle inside the frame and Width is 0.
 void DrawRectangleOnDC(HDC DC, TRect &R, TColor ColorTop, TColor ColorBottom, int &Width);
-
-// ---- Colour space and re-tint primitives --------------------------------------
-
-struct TsHsv {
-    int H = 0;      // hue in degrees
-    double S = 0;   // saturation 0..1
-    double V = 0;   // value 0..1
-};
-
-// Red and blue bytes exchanged (0x00BBGGRR <-> 0x00RRGGBB).
-int SwapColor(int Color);
-// Delta percent of the way toward white (positive) or black (negative); the top
-// byte of Color is kept.
-TColor ChangeBrightness(TColor Color, int Delta);
-// Positive Delta moves every channel toward the grey average by Delta percent,
-// negative Delta away from it.
-TColor ChangeSaturation(TColor Color, int Delta);
-// The hue turned by Delta degrees (either direction).
-TColor ChangeHue(int Delta, TColor Color);
-TsHsv Rgb2Hsv(TsColor C);
-TsColor Hsv2Rgb(double H, double S, double V);
-// The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
-void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
-void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
 
 // ---- Corners ------------------------------------------------------------------
 

@@ -80,7 +80,7 @@ TEST_F(Streaming, StoredSkinsReadFromAFormKeepTheirExactBytes)
     ASSERT_EQ(m->InternalSkins()->Count(), 2);
     EXPECT_EQ(m->InternalSkins()->GetItem(0)->PackedData()->Size(), 0);
     EXPECT_EQ(Bytes(m->InternalSkins()->GetItem(1)->PackedData()), packed);
-    EXPECT_EQ(m->InternalSkins()->GetItem(1)->Shadow1Blur, 4);
+    EXPECT_EQ(m->InternalSkins()->GetItem(1)->Shadow1.Blur, 4);
     // the skin name came after the stored skins: the stored skin is loaded
     EXPECT_EQ(m->SkinName(), "One");
     EXPECT_TRUE(m->SkinData->Active);

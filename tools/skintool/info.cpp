@@ -107,8 +107,8 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
     Line("skin")("Name", Name)("Source", Packed ? "packed" : "folder")("Path", Path);
     const TsSkinData &d = *M.SkinData;
     Line("global")("Version", FloatToStr(d.Version, point))("Author", d.Author)("Description", d.Description)(
-        "Shadow1Color", d.Shadow1Color)("Shadow1Offset", d.Shadow1Offset)("Shadow1Blur", d.Shadow1Blur)(
-        "Shadow1Transparency", d.Shadow1Transparency)("BorderColor", d.BorderColor)("BISpacing", d.BISpacing);
+        "Shadow1Color", d.Shadow1.Color)("Shadow1Offset", d.Shadow1.Offset)("Shadow1Blur", d.Shadow1.Blur)(
+        "Shadow1Transparency", d.Shadow1.Transparency)("BorderColor", d.BorderColor)("BISpacing", d.BISpacing);
     Line("master")("Width", M.MasterBitmap ? M.MasterBitmap->Width() : 0)(
         "Height", M.MasterBitmap ? M.MasterBitmap->Height() : 0);
     for (std::size_t i = 0; i < M.GeneralData.size(); ++i) {
