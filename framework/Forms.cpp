@@ -384,6 +384,7 @@ TRect TCustomForm::ClientRect()
 
 void TCustomForm::SetClientWidth(int Value)
 {
+    CheckControlExtent(Value, "ClientWidth");
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientWidth_ = Value;
         DWORD style, exStyle;
@@ -398,6 +399,7 @@ void TCustomForm::SetClientWidth(int Value)
 
 void TCustomForm::SetClientHeight(int Value)
 {
+    CheckControlExtent(Value, "ClientHeight");
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientHeight_ = Value;
         DWORD style, exStyle;
