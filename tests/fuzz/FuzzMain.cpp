@@ -30,6 +30,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,43 @@ void Watchdog()
     }
 }
 
+// FUZZ_SELF_TEST="<number>:<fault>,..." makes the child commit a fault at
+// those inputs, so a test can see that the harness reports each kind of
+// failure: trap, abort, hang, memory, standard.
+void SelfTestFault(std::uint64_t Number)
+{
+    const char *spec = std::getenv("FUZZ_SELF_TEST");
+    if (!spec)
+        return;
+    const std::string list = std::string(",") + spec + ",";
+    const std::string key = "," + std::to_string(Number) + ":";
+    const std::size_t at = list.find(key);
+    if (at == std::string::npos)
+        return;
+    const std::size_t start = at + key.size();
+    const std::string fault = list.substr(start, list.find(',', start) - start);
+    if (fault == "trap") {
+        __builtin_trap();
+    } else if (fault == "abort") {
+        std::abort();
+    } else if (fault == "hang") {
+        for (;;)
+            Sleep(1000);
+    } else if (fault == "memory") {
+        // Touching pages is slow under Wine on a busy machine: the clock of
+        // the input starts again with each block, so that the memory limit
+        // and not the time limit is what this fault meets.
+        static std::vector<std::unique_ptr<char[]>> blocks;
+        for (;;) {
+            blocks.emplace_back(new char[64 << 20]);
+            std::memset(blocks.back().get(), 1, 64 << 20);
+            inputStart = GetTickCount64();
+        }
+    } else if (fault == "standard") {
+        throw std::length_error("a standard exception");
+    }
+}
+
 int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
 {
     imageStart = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
@@ -169,6 +207,7 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
         const Input in = MakeInput(K, Seed, n);
         inputStart = GetTickCount64();
         try {
+            SelfTestFault(n);
             if (roads.Run(in, verbose) > 0)
                 ++refused;
         } catch (const std::exception &e) {
