@@ -3,24 +3,7 @@
 #include <climits>
 #include <cstring>
 
-// stb_image decodes the JPEG data; only its JPEG reader is compiled, and it
-// reads from memory only.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 32768
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmisleading-indentation"
-#pragma GCC diagnostic ignored "-Wshift-negative-value"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "Jpeg_Decoder.h"
 
 namespace {
 struct StbPixels {
