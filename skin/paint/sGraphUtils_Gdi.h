@@ -66,3 +66,31 @@ private:
 };
 
 } // namespace sPaintGdi
+
+namespace sPaintGdi {
+
+// Narrows a DC's clipping to a rectangle for the scope and puts the clipping
+// it had back, touching nothing else of the DC (a canvas keeps its selected
+// font, pen and brush).
+class TClipTo {
+public:
+    TClipTo(HDC DC, const RECT &R) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0))
+    {
+        had_ = GetClipRgn(DC, saved_) == 1;
+        IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+    }
+    ~TClipTo()
+    {
+        SelectClipRgn(dc_, had_ ? saved_ : nullptr);
+        DeleteObject(saved_);
+    }
+    TClipTo(const TClipTo &) = delete;
+    TClipTo &operator=(const TClipTo &) = delete;
+
+private:
+    HDC dc_;
+    HRGN saved_;
+    bool had_ = false;
+};
+
+} // namespace sPaintGdi
