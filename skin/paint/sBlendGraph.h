@@ -201,6 +201,12 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
 // Area's top-left, the last column and row cut: one pass over Area.
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData);
+// CopyByMask (UpdateTrans False) of the block Tile of the masked image Src
+// repeated over Area of Dst from Area's top-left, the last column and row cut.
+void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, const TsMaskData &MaskData);
+// The block Tile of Src copied as it is, repeated over Area of Dst from
+// Area's top-left, the last column and row cut (both bitmaps pf24bit).
+void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src);
 // As CopyMasterRect, but key pixels always keep the destination.
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData);
@@ -248,13 +254,6 @@ struct TSlicePiece {
     constexpr bool operator==(const TSlicePiece &) const = default;
 };
 
-// One tile along a line: where it begins and how long it is.
-struct TSpan {
-    int Pos = 0;
-    int Extent = 0;
-    constexpr bool operator==(const TSpan &) const = default;
-};
-
 // Border widths A and B (left and right, or top and bottom) shrunk to an
 // extent they do not fit: each loses half the excess, B one more for an odd
 // extent, neither stays below 0, and B gives way where they still overlap.
@@ -269,11 +268,6 @@ bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize Sr
 // corner, left edge, top edge, left-bottom corner, bottom edge, right-bottom
 // corner, right-top corner, right edge, centre.
 std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &Slice, const TRect &R);
-// Tiles of extent Tile from From to To: whole tiles while one more fits
-// before To, then one tile cut to what is left. A tile of extent 0 or less
-// places nothing.
-std::vector<TSpan> TileSpans(int From, int To, int Tile);
-
 // Paints state State of the border image MaskData into R of Bmp (pf24bit).
 // Corners show, under their transparent pixels, the parent's image (CI: where
 // Bmp lies in it) -- for key-coloured images only with UpdateTrans -- and the

@@ -21,18 +21,6 @@ TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bot
 
 TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
 
-// An opaque copy of a W x H block, cut to both bitmaps (both pf24bit).
-void CopyBlock(TBitmap *Dst, int X, int Y, TBitmap *Src, int SrcX, int SrcY, int W, int H)
-{
-    TCopyExtent E;
-    if (W <= 0 || H <= 0 ||
-        !KeyedCopyExtent(X, Y, TRect(SrcX, SrcY, SrcX + W - 1, SrcY + H - 1), SizeOf(Dst), SizeOf(Src), E))
-        return;
-    TRows DstRows(Dst), SrcRows(Src);
-    for (int j = 0; j < E.H; ++j)
-        std::copy_n(SrcRows.Px(E.SrcX, E.SrcY + j), std::size_t(E.W) * 3, DstRows.Px(E.DstX, E.DstY + j));
-}
-
 // How the pieces of one image are put into the destination.
 struct TSlicePainter {
     TBitmap *Bmp;
@@ -61,19 +49,13 @@ struct TSlicePainter {
                        Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), SRCCOPY);
             return;
         }
-        const auto Columns = TileSpans(P.Dst.Left, P.Dst.Right, P.Src.Width());
-        for (const TSpan &Row : TileSpans(P.Dst.Top, P.Dst.Bottom, P.Src.Height()))
-            for (const TSpan &Col : Columns) {
-                if (Mask.MaskType == 0) {
-                    CopyBlock(Bmp, Col.Pos, Row.Pos, Src, P.Src.Left, P.Src.Top, Col.Extent, Row.Extent);
-                } else {
-                    const TRect Tile(Col.Pos, Row.Pos, Col.Pos + Col.Extent, Row.Pos + Row.Extent);
-                    if (ThroughMaster)
-                        CopyMasterRect(Tile, P.Src, Bmp, CI, Mask);
-                    else
-                        CopyByMask(Tile, P.Src, Bmp, Src, EmptyCI, false, Mask);
-                }
-            }
+        // Tiles from the piece's top-left, the last column and row cut to fit.
+        if (Mask.MaskType == 0)
+            TileCopy(P.Dst, P.Src, Bmp, Src);
+        else if (ThroughMaster)
+            TileMasterRect(P.Dst, P.Src, Bmp, CI, Mask);
+        else
+            TileByMask(P.Dst, P.Src, Bmp, Src, Mask);
     }
 
     void Paint(const TNineSlice &Slice, const TRect &R, bool Filling) const
@@ -161,21 +143,6 @@ std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &S, const TRect &R)
         {npRight, {X2, Y1, X3, Y2}, {Ri, Ti, Rr, Bi}},
         {npCentre, {X1, Y1, X2, Y2}, {Li, Ti, Ri, Bi}},
     };
-}
-
-std::vector<TSpan> TileSpans(int From, int To, int Tile)
-{
-    std::vector<TSpan> Spans;
-    if (Tile <= 0)
-        return Spans; // a piece of no extent has nothing to repeat
-    int p = From;
-    while (To - Tile > p) {
-        Spans.push_back({p, Tile});
-        p += Tile;
-    }
-    if (To > p)
-        Spans.push_back({p, To - p});
-    return Spans;
 }
 
 // ---- Painting -------------------------------------------------------------------

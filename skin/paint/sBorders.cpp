@@ -105,15 +105,13 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Bmp->Width(), Bmp->Height()));
     std::vector<TRect> Runs;
     auto Corner = [&](TNinePiece Kind) { CopyPiece(Pieces[Kind].Dst, Pieces[Kind].Src, Bmp, Image, Mask, &Runs); };
+    // Edges and centre repeat their piece from its top-left, key pixels and all.
     auto Tiled = [&](TNinePiece Kind) {
         const TSlicePiece &P = Pieces[Kind];
-        if (P.Src.IsEmpty())
-            return;
-        const auto Columns = TileSpans(P.Dst.Left, P.Dst.Right, P.Src.Width());
-        for (const TSpan &Row : TileSpans(P.Dst.Top, P.Dst.Bottom, P.Src.Height()))
-            for (const TSpan &Col : Columns)
-                CopyPiece(TRect(Col.Pos, Row.Pos, Col.Pos + Col.Extent, Row.Pos + Row.Extent), P.Src, Bmp, Image,
-                          Mask, nullptr);
+        if (Mask.MaskType == 1)
+            TileByMask(P.Dst, P.Src, Bmp, Image, Mask);
+        else
+            TileCopy(P.Dst, P.Src, Bmp, Image);
     };
     Corner(npLeftTop);
     Corner(npLeftBottom);

@@ -36,24 +36,6 @@ TEST(ShrinkBorders, BordersThatDoNotFitShareTheLoss)
     }
 }
 
-TEST(TileSpans, WholeTilesThenOneCutToTheRest)
-{
-    // A top edge from 3 to 97 with tiles of 4: 3, 7, ..., 91 whole, 95 cut to 2.
-    auto Spans = TileSpans(3, 97, 4);
-    ASSERT_EQ(Spans.size(), 24u);
-    EXPECT_EQ(Spans.front(), (TSpan{3, 4}));
-    EXPECT_EQ(Spans[22], (TSpan{91, 4}));
-    EXPECT_EQ(Spans.back(), (TSpan{95, 2}));
-
-    EXPECT_EQ(TileSpans(0, 10, 10), (std::vector<TSpan>{{0, 10}}));
-    EXPECT_EQ(TileSpans(0, 25, 10), (std::vector<TSpan>{{0, 10}, {10, 10}, {20, 5}}));
-    EXPECT_EQ(TileSpans(0, 3, 10), (std::vector<TSpan>{{0, 3}}));
-    EXPECT_TRUE(TileSpans(0, 25, 0).empty()); // a piece of no extent repeats nothing
-    EXPECT_TRUE(TileSpans(0, 25, -4).empty());
-    EXPECT_TRUE(TileSpans(10, 10, 4).empty());
-    EXPECT_TRUE(TileSpans(10, 4, 4).empty());
-}
-
 // A border image three states wide, 30 x 10, borders 3 wide, at (5, 3) of a
 // 64 x 32 bitmap.
 TsMaskData ThreeStates()
