@@ -204,9 +204,10 @@ void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TC
 // CopyByMask (UpdateTrans False) of the block Tile of the masked image Src
 // repeated over Area of Dst from Area's top-left, the last column and row cut.
 void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, const TsMaskData &MaskData);
-// The block Tile of Src copied as it is, repeated over Area of Dst from
-// Area's top-left, the last column and row cut (both bitmaps pf24bit).
-void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src);
+// The block Tile of Src copied, repeated over Area of Dst from Area's
+// top-left, the last column and row cut (both bitmaps pf24bit). With Keyed,
+// key-coloured pixels keep the destination.
+void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, bool Keyed = false);
 // As CopyMasterRect, but key pixels always keep the destination.
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData);
@@ -271,7 +272,7 @@ std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &Slice, const TRect &R
 // Paints state State of the border image MaskData into R of Bmp (pf24bit).
 // Corners show, under their transparent pixels, the parent's image (CI: where
 // Bmp lies in it) -- for key-coloured images only with UpdateTrans -- and the
-// edges and centre show what Bmp held. Filling paints the centre too (for a
+// edges and centre show what Bmp held (the key colour never lands in Bmp). Filling paints the centre too (for a
 // key-coloured image only when its BorderWidth is 0). Manager is not used.
 void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
                   int State, bool UpdateTrans, TObject *Manager = nullptr);

@@ -316,7 +316,35 @@ void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src
     MaskedTile(Area, Tile, Dst, Src, MaskOffsetOf(MaskData), TKeySource{});
 }
 
-void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src)
+namespace {
+
+bool HasKey(TBitmap *Src, const TRect &Tile)
+{
+    TRows Rows(Src);
+    for (int y = Tile.Top; y < Tile.Bottom; ++y)
+        for (int x = Tile.Left; x < Tile.Right; ++x)
+            if (IsKey(Rows.Px(x, y)))
+                return true;
+    return false;
+}
+
+// N pixels from s to d, leaving out key pixels.
+void CopyKeyed(std::uint8_t *d, const std::uint8_t *s, int N)
+{
+    for (int i = 0; i < N;) {
+        int j = i;
+        while (j < N && !IsKey(s + 3 * j))
+            ++j;
+        std::memcpy(d + 3 * i, s + 3 * i, std::size_t(j - i) * 3);
+        while (j < N && IsKey(s + 3 * j))
+            ++j;
+        i = j;
+    }
+}
+
+} // namespace
+
+void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, bool Keyed)
 {
     if (!Is24(Dst) || !Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
         Tile.Bottom > Src->Height())
@@ -327,8 +355,18 @@ void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src)
         return;
     const int w = Tile.Width(), h = Tile.Height();
     const int Phase = int((std::int64_t(Left) - Area.Left) % w);
-    const std::size_t RowBytes = std::size_t(Right - Left) * 3;
     TRows DstRows(Dst), SrcRows(Src);
+    if (Keyed && HasKey(Src, Tile)) {
+        // What shows through the key pixels differs from place to place:
+        // every piece of every row is copied from the tile.
+        for (int y = Top; y < Bottom; ++y) {
+            const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
+            for (int x = Left, tx = Phase; x < Right; x += w - tx, tx = 0)
+                CopyKeyed(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, ty), std::min(w - tx, Right - x));
+        }
+        return;
+    }
+    const std::size_t RowBytes = std::size_t(Right - Left) * 3;
     for (int y = Top; y < Bottom; ++y) {
         std::uint8_t *d = DstRows.Px(Left, y);
         // A row one tile higher holds the same pixels.

@@ -44,14 +44,16 @@ struct TSlicePainter {
     {
         if (P.Src.IsEmpty() || P.Dst.IsEmpty())
             return;
+        // Key pixels of edges and centre show what Bmp held: the section's
+        // background, never the key colour.
         if (Mask.MaskType == 0 && Mask.StretchMode != 0) {
-            StretchBlt(Bmp->Canvas()->Handle(), P.Dst.Left, P.Dst.Top, P.Dst.Width(), P.Dst.Height(),
-                       Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), SRCCOPY);
+            TransparentBlt(Bmp->Canvas()->Handle(), P.Dst.Left, P.Dst.Top, P.Dst.Width(), P.Dst.Height(),
+                           Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), KeyColor);
             return;
         }
         // Tiles from the piece's top-left, the last column and row cut to fit.
         if (Mask.MaskType == 0)
-            TileCopy(P.Dst, P.Src, Bmp, Src);
+            TileCopy(P.Dst, P.Src, Bmp, Src, true);
         else if (ThroughMaster)
             TileMasterRect(P.Dst, P.Src, Bmp, CI, Mask);
         else

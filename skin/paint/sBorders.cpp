@@ -105,13 +105,14 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Bmp->Width(), Bmp->Height()));
     std::vector<TRect> Runs;
     auto Corner = [&](TNinePiece Kind) { CopyPiece(Pieces[Kind].Dst, Pieces[Kind].Src, Bmp, Image, Mask, &Runs); };
-    // Edges and centre repeat their piece from its top-left, key pixels and all.
+    // Edges and centre repeat their piece from its top-left; their key pixels
+    // keep what Bmp held and stay in the region.
     auto Tiled = [&](TNinePiece Kind) {
         const TSlicePiece &P = Pieces[Kind];
         if (Mask.MaskType == 1)
             TileByMask(P.Dst, P.Src, Bmp, Image, Mask);
         else
-            TileCopy(P.Dst, P.Src, Bmp, Image);
+            TileCopy(P.Dst, P.Src, Bmp, Image, true);
     };
     Corner(npLeftTop);
     Corner(npLeftBottom);

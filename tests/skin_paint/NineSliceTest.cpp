@@ -210,7 +210,9 @@ TEST_F(NineSliceSkin, KeyColouredCornersShowTheParentOnlyWithUpdateTrans)
     FillColor(Bmp.get(), White);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 20, 10), true, CI, Skin->Mask(Index), 0, true);
     EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), RGBc(1, 2, 3));
-    EXPECT_EQ(PixelColor(Bmp.get(), 4, 0), Key); // edges are copied as they are
+    // A key pixel of an edge shows what the bitmap held, never the key colour.
+    EXPECT_EQ(PixelColor(Bmp.get(), 4, 0), White);
+    EXPECT_EQ(PixelColor(Bmp.get(), 5, 0), Code(10, 3));
 
     FillColor(Bmp.get(), White);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 20, 10), true, CI, Skin->Mask(Index), 0, false);

@@ -132,11 +132,11 @@ TEST_F(ShapedSkin, PaintRgnBorderPaintsAndCutsOnlyTheCorners)
         EXPECT_FALSE(Rgn.Has(P.X, P.Y)) << P.X << "," << P.Y;
         EXPECT_EQ(PixelColor(Bmp.get(), P.X, P.Y), White) << P.X << "," << P.Y;
     }
-    // The state's colour everywhere else; the top edge's key pixel is copied
-    // as it is and stays in the region.
+    // The state's colour everywhere else; the top edge's key pixel keeps what
+    // the bitmap held (never the key colour) and stays in the region.
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 0), RGBc(0, 0, 101));
     EXPECT_EQ(PixelColor(Bmp.get(), 20, 12), RGBc(0, 0, 101));
-    EXPECT_EQ(PixelColor(Bmp.get(), 6, 0), Key);
+    EXPECT_EQ(PixelColor(Bmp.get(), 6, 0), White);
     EXPECT_TRUE(Rgn.Has(6, 0));
     EXPECT_TRUE(Rgn.Has(3, 0));
 
