@@ -226,6 +226,7 @@ bool TMainForm::updateInfo(unsigned FormSerial)
 
 static const auto RegisteredMainForm =
     RegisterClassInfo<TMainForm, TForm>("TMainForm")
+        .Field("sSkinManager1", &TMainForm::sSkinManager1)
         .Field("sLabel1", &TMainForm::sLabel1)
         .Field("sLabel2", &TMainForm::sLabel2)
         .Field("sLabel3", &TMainForm::sLabel3)

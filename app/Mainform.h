@@ -15,6 +15,7 @@
 #include "sLabel.h"
 #include "sListView.h"
 #include "sMemo.h"
+#include "sSkinManager.h"
 #include "sTooledit.h"
 
 class CEncodingProfile;
@@ -35,6 +36,7 @@ public:
     explicit TMainForm(TComponent *AOwner);
     ~TMainForm() override;
 
+    TsSkinManager *sSkinManager1 = nullptr;
     TsLabel *sLabel1 = nullptr;
     TsLabel *sLabel2 = nullptr;
     TsLabel *sLabel3 = nullptr;

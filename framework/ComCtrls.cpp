@@ -560,17 +560,19 @@ void TCustomListView::DeleteSelected()
     });
 }
 
-TListItem *TCustomListView::Selected() const
+TListItem *TCustomListView::FirstItemIn(UINT State, bool TListItem::*Kept) const
 {
     if (HandleAllocated()) {
-        const LRESULT i = SendMessageA(WindowHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        const LRESULT i = SendMessageA(WindowHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), State);
         return i >= 0 && i < items_->Count() ? items_->Item(static_cast<int>(i)) : nullptr;
     }
     for (TListItem *item : items_->items_)
-        if (item->selected_)
+        if (item->*Kept)
             return item;
     return nullptr;
 }
+
+TListItem *TCustomListView::Selected() const { return FirstItemIn(LVNI_SELECTED, &TListItem::selected_); }
 
 void TCustomListView::SetSelected(TListItem *Value)
 {
@@ -581,17 +583,7 @@ void TCustomListView::SetSelected(TListItem *Value)
     }
 }
 
-TListItem *TCustomListView::ItemFocused() const
-{
-    if (HandleAllocated()) {
-        const LRESULT i = SendMessageA(WindowHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
-        return i >= 0 && i < items_->Count() ? items_->Item(static_cast<int>(i)) : nullptr;
-    }
-    for (TListItem *item : items_->items_)
-        if (item->focused_)
-            return item;
-    return nullptr;
-}
+TListItem *TCustomListView::ItemFocused() const { return FirstItemIn(LVNI_FOCUSED, &TListItem::focused_); }
 
 void TCustomListView::SetItemFocused(TListItem *Value)
 {

@@ -255,6 +255,9 @@ protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
     void ImageListChange(TObject *Sender);
     void ApplyImageLists();
+    // The first item in a state (LVNI_SELECTED, LVNI_FOCUSED): the window's
+    // answer, or while there is none the state the items keep in Kept.
+    TListItem *FirstItemIn(UINT State, bool TListItem::*Kept) const;
 
 private:
     std::unique_ptr<TListColumns> columns_;

@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include <algorithm>
 #include <commctrl.h>
+#include <uxtheme.h>
 #include "Forms.h"
 #include "Menus.h"
 #include "TypInfo.h"
@@ -11,6 +12,10 @@ namespace {
 
 // The property that ties a window to its control.
 const char *const kControlProp = "LumetraControl";
+// The procedure of the system class a framework window is made of, kept on
+// the window: once its control is gone (destroyed before the window) the
+// window's messages go straight there.
+const char *const kNativeProcProp = "LumetraNativeProc";
 
 // The control whose window CreateWindowExA is making on this thread: the
 // window procedure attaches the new window to it on its first message.
@@ -35,42 +40,28 @@ void MoveWindowOrg(HDC DC, int DX, int DY)
     SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
 }
 
-// Paints with a control canvas attached to a DC for one scope.
-class CanvasScope {
-public:
-    CanvasScope(TControlCanvas *Canvas, HDC DC) : canvas_(Canvas)
-    {
-        canvas_->Lock();
-        canvas_->FreeHandle();
-        canvas_->SetHandle(DC);
-    }
-    ~CanvasScope()
-    {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-    }
-    CanvasScope(const CanvasScope &) = delete;
-    CanvasScope &operator=(const CanvasScope &) = delete;
-
-private:
-    TControlCanvas *canvas_;
-};
-
 bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c) != nullptr; }
 
 } // namespace
 
 LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp));
-    if (!control) {
-        control = creatingControl;
-        if (!control)
-            return DefWindowProcA(Wnd, Msg, WParam, LParam);
+    LRESULT result = 0;
+    if (auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp))) {
+        result = control->MainWndProc(Msg, WParam, LParam);
+    } else if (auto native = reinterpret_cast<WNDPROC>(GetPropA(Wnd, kNativeProcProp))) {
+        // The control went first; the window finishes on its own.
+        result = CallWindowProcA(native, Wnd, Msg, WParam, LParam);
+    } else if (TWinControl *creating = creatingControl) {
         creatingControl = nullptr;
-        control->AttachHandle(Wnd);
+        creating->AttachHandle(Wnd);
+        result = creating->MainWndProc(Msg, WParam, LParam);
+    } else {
+        return DefWindowProcA(Wnd, Msg, WParam, LParam);
     }
-    return control->MainWndProc(Msg, WParam, LParam);
+    if (Msg == WM_NCDESTROY)
+        RemovePropA(Wnd, kNativeProcProp);
+    return result;
 }
 
 TWinControl *FindControl(HWND Handle)
@@ -239,6 +230,7 @@ TControl::TControl(TComponent *AOwner)
 TControl::~TControl()
 {
     SetComponentStateItem(csDestroying, true);
+    DetachHooks();
     WindowProc = TWndMethod(this, &TControl::WndProc);
     if (Application)
         Application->ControlDestroyed(this);
@@ -263,10 +255,7 @@ void TControl::Notification(TComponent *AComponent, TOperation Operation)
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    if (WindowProc)
-        WindowProc(m);
-    else
-        WndProc(m);
+    DeliverMessage(m);
     return m.Result;
 }
 
@@ -960,8 +949,10 @@ TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner), brush_(std::mak
 TWinControl::~TWinControl()
 {
     // From here on messages reach only this level's handlers: the derived
-    // parts and any handler installed in WindowProc may be gone already.
+    // parts and any handler installed in WindowProc may be gone already, and
+    // the hooks are told and taken off.
     SetComponentStateItem(csDestroying, true);
+    DetachHooks();
     WindowProc = TWndMethod(static_cast<TControl *>(this), &TControl::WndProc);
     if (TCustomForm *form = ::GetParentForm(this); form && form != this)
         form->ControlRemoving(this);
@@ -973,11 +964,10 @@ TWinControl::~TWinControl()
     }
     if (handle_) {
         // The object is half destroyed: the window goes on without it, straight
-        // to its native procedure, and is destroyed from there.
+        // to its native procedure (subclasses others put on it stay and see
+        // it go), and is destroyed from there.
         HWND wnd = handle_;
-        WNDPROC native = defWndProc_ ? defWndProc_ : DefWindowProcA;
         DetachHandle();
-        SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
         DestroyWindow(wnd);
     }
 }
@@ -1102,11 +1092,13 @@ void TWinControl::CreateWindowHandle(const TCreateParams &Params)
                                Params.WndParent, id, ModuleInstance(), Params.Param);
     creatingControl = outer;
     if (wnd && handle_ != wnd) {
-        // A window whose class procedure is not the framework's: subclass it now.
+        // A window whose class procedure is not the framework's: subclass it
+        // now; what the framework leaves goes on down the window's stack.
         AttachHandle(wnd);
-        defWndProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+        RemovePropA(wnd, kNativeProcProp); // the stack knows the window's procedure
         nativeClass_ = true;
+        if (!subclass_.Install(wnd, TWndMethod(this, &TWinControl::HandleWindowMessage)))
+            throw EOutOfResources("Cannot subclass the window of " + Params.WinClassName);
     }
 }
 
@@ -1178,12 +1170,14 @@ void TWinControl::AttachHandle(HWND Wnd)
 {
     handle_ = Wnd;
     SetPropA(Wnd, kControlProp, this);
+    SetPropA(Wnd, kNativeProcProp, reinterpret_cast<HANDLE>(defWndProc_ ? defWndProc_ : DefWindowProcA));
 }
 
 void TWinControl::DetachHandle()
 {
     if (handle_)
         RemovePropA(handle_, kControlProp);
+    subclass_.Remove();
     handle_ = nullptr;
     trackingMouse_ = false;
     showing_ = false;
@@ -1192,24 +1186,30 @@ void TWinControl::DetachHandle()
 LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
+    HandleWindowMessage(m);
+    return m.Result;
+}
+
+void TWinControl::HandleWindowMessage(TMessage &Message)
+{
     try {
-        if (WindowProc)
-            WindowProc(m);
-        else
-            WndProc(m);
+        DeliverMessage(Message);
     } catch (...) {
         if (Application)
             Application->HandleException(this);
     }
-    if (Msg == WM_NCDESTROY && handle_)
+    if (Message.Msg == WM_NCDESTROY && handle_)
         DetachHandle();
-    return m.Result;
 }
 
 void TWinControl::DefWndProc(TMessage &Message)
 {
     if (!handle_)
         return;
+    if (subclass_.Installed()) {
+        subclass_.CallNext(Message);
+        return;
+    }
     Message.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, Message.Msg,
                                      Message.WParam, Message.LParam);
 }
@@ -1220,8 +1220,9 @@ void TWinControl::DefaultHandler(TMessage &Message)
         TControl::DefaultHandler(Message);
         return;
     }
-    // The framework's own messages mean nothing to a native window.
-    if (Message.Msg >= CM_BASE && Message.Msg < CN_BASE + 0x400)
+    // The framework's own messages mean nothing to a native window; other
+    // private numbers (those of layers above) go on like any message.
+    if (IsFrameworkMessage(Message.Msg))
         return;
     DefWndProc(Message);
 }
@@ -1260,6 +1261,7 @@ void TWinControl::Dispatch(TMessage &Message)
     switch (Message.Msg) {
     case WM_PAINT: WMPaint(Message); break;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
+    case WM_PRINTCLIENT: WMPrintClient(Message); break;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
@@ -1314,14 +1316,14 @@ void TWinControl::Dispatch(TMessage &Message)
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_CHILDKEY:
         if (Parent())
-            Parent()->WindowProc(Message);
+            Parent()->DeliverMessage(Message);
         break;
     case WM_CONTEXTMENU: {
         // A windowless child under the point gets the first word.
         if (Message.XPos() != -1 || Message.YPos() != -1) {
             TControl *c = ControlAtPos(ScreenToClient(TPoint(Message.XPos(), Message.YPos())), false);
             if (c && !IsWindowed(c)) {
-                c->WindowProc(Message);
+                c->DeliverMessage(Message);
                 if (Message.Result)
                     break;
             }
@@ -1445,7 +1447,7 @@ void TWinControl::Broadcast(TMessage &Message)
     for (TControl *c : list) {
         if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
             continue;
-        c->WindowProc(Message);
+        c->DeliverMessage(Message);
         if (Message.Result != 0)
             return;
     }
@@ -1616,9 +1618,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
     if (handle_ && !IsIconic(handle_)) {
-        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, NativeHeight(AHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-        // Windows answered with WM_WINDOWPOSCHANGED; a refused change leaves the
-        // fields as the window has them.
+        SetNativeBounds(ALeft, ATop, AWidth, AHeight, 0);
     } else {
         const bool sized = AWidth != width_ || AHeight != height_;
         left_ = ALeft;
@@ -1633,6 +1633,22 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
     UpdateAnchorRules();
     RequestAlign();
+}
+
+void TWinControl::SetNativeBounds(int ALeft, int ATop, int AWidth, int AHeight, UINT Flags)
+{
+    const int native = NativeHeight(AHeight);
+    SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, native, Flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Windows answered with WM_WINDOWPOSCHANGED; a refused change leaves the
+    // fields as the window has them.
+    // A window handed more height than it keeps (a drop-down combo box takes
+    // its list's height and shrinks back at once, without redrawing) was
+    // erased at the full height in between: the parent paints the strip below
+    // it again, or that strip keeps the child's colour.
+    if (native > height_ && parent_ && parent_->HandleAllocated()) {
+        RECT strip{left_, top_ + height_, left_ + width_, top_ + native};
+        InvalidateRect(parent_->WindowHandle(), &strip, TRUE);
+    }
 }
 
 void TWinControl::UpdateBounds()
@@ -1910,22 +1926,20 @@ void TWinControl::PaintControls(HDC DC, TControl *First)
         RECT r = c->BoundsRect();
         if (!RectVisible(DC, &r))
             continue;
-        const int saved = SaveDC(DC);
+        TSavedDC saved(DC);
         MoveWindowOrg(DC, c->Left(), c->Top());
         IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-        try {
-            c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        } catch (...) {
-            RestoreDC(DC, saved);
-            throw;
-        }
-        RestoreDC(DC, saved);
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     }
 }
 
 void TWinControl::PaintHandler(TMessage &Message)
 {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!dc && doubleBuffered_) {
+        PaintBuffered(Message);
+        return;
+    }
     PAINTSTRUCT ps{};
     const bool own = dc == nullptr;
     if (own)
@@ -1940,99 +1954,140 @@ void TWinControl::PaintHandler(TMessage &Message)
                 EndPaint(wnd, ps);
         }
     } guard{handle_, &ps, own};
-    const int saved = SaveDC(dc);
-    // Opaque windowless children paint their whole area: leave it to them.
-    for (TControl *c : controls_)
-        if (!IsWindowed(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
-            ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
-    try {
+    {
+        TSavedDC saved(dc);
+        // Opaque windowless children paint their whole area: leave it to them.
+        for (TControl *c : controls_)
+            if (!IsWindowed(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
+                ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+        // Painted here, not on WM_ERASEBKGND: an invalidation that skips the
+        // erase must not leave the old picture behind the control's painting.
+        if (ShowsParentBackground())
+            PaintParentBackground(dc);
         PaintWindow(dc);
-    } catch (...) {
-        RestoreDC(dc, saved);
-        throw;
     }
-    RestoreDC(dc, saved);
     PaintControls(dc, nullptr);
     Message.Result = 0;
+}
+
+void TWinControl::PaintBuffered(TMessage &Message)
+{
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(handle_, &ps);
+    struct EndPaintGuard {
+        HWND wnd;
+        PAINTSTRUCT *ps;
+        ~EndPaintGuard() { EndPaint(wnd, ps); }
+    } endPaint{handle_, &ps};
+    RECT client{};
+    GetClientRect(handle_, &client);
+    if (!dc || client.right <= 0 || client.bottom <= 0)
+        return;
+    TBitmap buffer(client.right, client.bottom, pf24bit);
+    HDC mem = buffer.Canvas()->Handle();
+    // Only the part to be painted is drawn and copied.
+    IntersectClipRect(mem, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+    // WParam = LParam marks the erase of the buffer (the window's own is skipped).
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
+    WMPaint(paint);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    Message.Result = 0;
+}
+
+bool ThemesEnabled() { return IsThemeActive() && IsAppThemed(); }
+
+bool TWinControl::ShowsParentBackground() const
+{
+    return controlStyle_.Contains(csParentBackground) && Parent() && ThemesEnabled();
+}
+
+void TWinControl::PaintParentBackground(HDC DC)
+{
+    TWinControl *parent = Parent();
+    if (!parent || !parent->HandleAllocated())
+        return;
+    TSavedDC saved(DC);
+    // The parent paints in its own client coordinates, clipped to this control.
+    MoveWindowOrg(DC, -left_, -top_);
+    IntersectClipRect(DC, left_, top_, left_ + width_, top_ + height_);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    parent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
 }
 
 void TWinControl::PaintTo(HDC DC, int X, int Y)
 {
     HandleNeeded();
     controlState_.Include(csPaintCopy);
-    const int saved = SaveDC(DC);
-    try {
-        MoveWindowOrg(DC, X, Y);
-        RECT wr;
-        GetWindowRect(handle_, &wr);
-        POINT origin{0, 0};
-        ::ClientToScreen(handle_, &origin);
-        const int bx = origin.x - wr.left, by = origin.y - wr.top;
-        const int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
-        IntersectClipRect(DC, 0, 0, ww, wh);
-        // The frame: a captioned window prints its own; a bordered control
-        // gets its edge drawn as the system draws it.
-        const LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
-        const LONG_PTR exStyle = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
-        RECT frame{0, 0, ww, wh};
-        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) {
-            const int s2 = SaveDC(DC);
-            SendMessageA(handle_, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
-            RestoreDC(DC, s2);
-        } else if (exStyle & WS_EX_CLIENTEDGE) {
-            DrawEdge(DC, &frame, EDGE_SUNKEN, BF_RECT);
-        } else if (style & WS_BORDER) {
-            DrawEdge(DC, &frame, BDR_OUTER, BF_RECT | BF_MONO);
-        }
-        MoveWindowOrg(DC, bx, by);
-        const TRect client = ClientRect();
-        IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
-        if (nativeClass_ && client.Width() > 0 && client.Height() > 0) {
-            // System controls clip to their client rectangle in device
-            // coordinates: they paint into a DC of their own size, which is
-            // then copied into place.
-            HDC mem = CreateCompatibleDC(DC);
-            HBITMAP bmp = CreateCompatibleBitmap(DC, client.Width(), client.Height());
-            if (!mem || !bmp) {
-                if (bmp)
-                    DeleteObject(bmp);
-                if (mem)
-                    DeleteDC(mem);
-                throw EOutOfResources("Out of system resources");
-            }
-            HGDIOBJ old = SelectObject(mem, bmp);
-            struct MemGuard {
-                HDC dc;
-                HGDIOBJ old;
-                HBITMAP bmp;
-                ~MemGuard()
-                {
-                    SelectObject(dc, old);
-                    DeleteObject(bmp);
-                    DeleteDC(dc);
-                }
-            } guard{mem, old, bmp};
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-            BitBlt(DC, 0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
-        } else {
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        }
-        // Windowless children came with the paint handler; windowed ones here.
-        std::vector<TControl *> list = controls_;
-        for (TControl *c : list) {
-            auto *w = dynamic_cast<TWinControl *>(c);
-            if (w && w->Visible())
-                w->PaintTo(DC, w->Left(), w->Top());
-        }
-    } catch (...) {
-        RestoreDC(DC, saved);
-        controlState_.Exclude(csPaintCopy);
-        throw;
+    struct PaintCopyGuard {
+        TControlState &state;
+        ~PaintCopyGuard() { state.Exclude(csPaintCopy); }
+    } copying{controlState_};
+    TSavedDC saved(DC);
+    MoveWindowOrg(DC, X, Y);
+    RECT wr;
+    GetWindowRect(handle_, &wr);
+    POINT origin{0, 0};
+    ::ClientToScreen(handle_, &origin);
+    const int bx = origin.x - wr.left, by = origin.y - wr.top;
+    const int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
+    IntersectClipRect(DC, 0, 0, ww, wh);
+    // The frame: a captioned window prints its own; a bordered control
+    // gets its edge drawn as the system draws it.
+    const LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+    RECT frame{0, 0, ww, wh};
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) {
+        TSavedDC printing(DC);
+        SendMessageA(handle_, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
+    } else if (exStyle & WS_EX_CLIENTEDGE) {
+        DrawEdge(DC, &frame, EDGE_SUNKEN, BF_RECT);
+    } else if (style & WS_BORDER) {
+        DrawEdge(DC, &frame, BDR_OUTER, BF_RECT | BF_MONO);
     }
-    RestoreDC(DC, saved);
-    controlState_.Exclude(csPaintCopy);
+    MoveWindowOrg(DC, bx, by);
+    const TRect client = ClientRect();
+    IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+    if (nativeClass_ && client.Width() > 0 && client.Height() > 0) {
+        // System controls clip to their client rectangle in device
+        // coordinates: they paint into a DC of their own size, which is
+        // then copied into place.
+        HDC mem = CreateCompatibleDC(DC);
+        HBITMAP bmp = CreateCompatibleBitmap(DC, client.Width(), client.Height());
+        if (!mem || !bmp) {
+            if (bmp)
+                DeleteObject(bmp);
+            if (mem)
+                DeleteDC(mem);
+            throw EOutOfResources("Out of system resources");
+        }
+        HGDIOBJ old = SelectObject(mem, bmp);
+        struct MemGuard {
+            HDC dc;
+            HGDIOBJ old;
+            HBITMAP bmp;
+            ~MemGuard()
+            {
+                SelectObject(dc, old);
+                DeleteObject(bmp);
+                DeleteDC(dc);
+            }
+        } guard{mem, old, bmp};
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+        BitBlt(DC, 0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    } else {
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    }
+    // Windowless children came with the paint handler; windowed ones here.
+    std::vector<TControl *> list = controls_;
+    for (TControl *c : list) {
+        auto *w = dynamic_cast<TWinControl *>(c);
+        if (w && w->Visible())
+            w->PaintTo(DC, w->Left(), w->Top());
+    }
 }
 
 void TWinControl::SetZOrder(bool TopMost)
@@ -2154,7 +2209,7 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
     TMessage m = Message;
     m.LParam = MAKELPARAM(Message.XPos() - target->Left(), Message.YPos() - target->Top());
     m.Result = 0;
-    target->WindowProc(m);
+    target->DeliverMessage(m);
     Message.Result = m.Result;
     return true;
 }
@@ -2163,6 +2218,10 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
 
 void TWinControl::WMPaint(TMessage &Message)
 {
+    if (doubleBuffered_ && !Message.WParam) {
+        PaintBuffered(Message);
+        return;
+    }
     if (nativeClass_ && !HasGraphicChildren() && !controlState_.Contains(csCustomPaint)) {
         DefaultHandler(Message);
         return;
@@ -2177,9 +2236,33 @@ void TWinControl::WMEraseBkgnd(TMessage &Message)
         DefaultHandler(Message);
         return;
     }
+    Message.Result = 1;
+    // A double-buffered control erases its buffer (WParam = LParam), not the
+    // window: the buffer covers it whole a moment later.
+    if (doubleBuffered_ && static_cast<WPARAM>(Message.LParam) != Message.WParam && !controlState_.Contains(csPaintCopy))
+        return;
+    if (ShowsParentBackground()) {
+        // The paint handler lays the parent's background under the control's
+        // painting; a system control paints over what its erase leaves.
+        if (nativeClass_)
+            PaintParentBackground(dc);
+        return;
+    }
     RECT r = ClientRect();
     FillRect(dc, &r, brush_->Handle());
-    Message.Result = 1;
+}
+
+void TWinControl::WMPrintClient(TMessage &Message)
+{
+    // A window of the framework's own class paints its client area into the
+    // DC it is given; a system control knows how to do that itself.
+    if (nativeClass_ || !Message.WParam || !(Message.LParam & PRF_CLIENT)) {
+        DefaultHandler(Message);
+        return;
+    }
+    TMessage paint{WM_PAINT, Message.WParam, 0, 0};
+    PaintHandler(paint);
+    Message.Result = 0;
 }
 
 void TWinControl::WMWindowPosChanged(TMessage &Message)
@@ -2231,14 +2314,14 @@ void TWinControl::WMNotify(TMessage &Message)
 
 void TWinControl::WMDrawItem(TMessage &Message)
 {
-    const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(Message.LParam);
+    const DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
     if (!dis || dis->CtlType == ODT_MENU || !ReflectToChild(FindControl(dis->hwndItem), CN_DRAWITEM, Message))
         DefaultHandler(Message);
 }
 
 void TWinControl::WMMeasureItem(TMessage &Message)
 {
-    const auto *mis = reinterpret_cast<const MEASUREITEMSTRUCT *>(Message.LParam);
+    const MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (mis && mis->CtlType != ODT_MENU && handle_) {
         TWinControl *c = FindControl(GetDlgItem(handle_, static_cast<int>(mis->CtlID)));
         if (!c) {
@@ -2407,13 +2490,13 @@ void TWinControl::WMNCCalcSize(TMessage &Message)
 {
     DefaultHandler(Message);
     const int size = BevelSize(bevelKind_, bevelInner_, bevelOuter_, bevelWidth_);
-    if (size == 0 || !Message.LParam)
+    RECT *r = TWMNCCalcSize{Message}.Rect();
+    if (size == 0 || !r)
         return;
-    RECT &r = reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam)->rgrc[0];
-    if (bevelEdges_.Contains(beLeft)) r.left += size;
-    if (bevelEdges_.Contains(beTop)) r.top += size;
-    if (bevelEdges_.Contains(beRight)) r.right -= size;
-    if (bevelEdges_.Contains(beBottom)) r.bottom -= size;
+    if (bevelEdges_.Contains(beLeft)) r->left += size;
+    if (bevelEdges_.Contains(beTop)) r->top += size;
+    if (bevelEdges_.Contains(beRight)) r->right -= size;
+    if (bevelEdges_.Contains(beBottom)) r->bottom -= size;
 }
 
 void TWinControl::WMNCPaint(TMessage &Message)
@@ -2553,7 +2636,7 @@ void TWinControl::CMInvalidate(TMessage &Message)
 void TWinControl::CMControlListChange(TMessage &Message)
 {
     if (Parent())
-        Parent()->WindowProc(Message);
+        Parent()->DeliverMessage(Message);
 }
 
 void TWinControl::CMCancelMode(TMessage &Message) { Broadcast(Message); }
@@ -2670,7 +2753,7 @@ void TGraphicControl::WMPaint(TMessage &Message)
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     if (!dc)
         return;
-    CanvasScope scope(canvas_.get(), dc);
+    TCanvasDCScope scope(canvas_.get(), dc);
     Paint();
 }
 
@@ -2689,7 +2772,7 @@ TCustomControl::~TCustomControl()
 
 void TCustomControl::PaintWindow(HDC DC)
 {
-    CanvasScope scope(canvas_.get(), DC);
+    TCanvasDCScope scope(canvas_.get(), DC);
     Paint();
 }
 

@@ -1,11 +1,14 @@
 // Controls: the control classes and their message model.
 //
-// Every control has a replaceable WindowProc (an event bound to its virtual
-// WndProc by default). Perform hands a message to WindowProc; WndProc does the
+// Every control has a chain of hooks (TControlHook) that layers above put on
+// it and take off in any order, and below them a replaceable WindowProc (an
+// event bound to its virtual WndProc by default). Perform and the window
+// procedure hand a message to the top hook (DeliverMessage); WndProc does the
 // generic work (mouse enter and leave, hints, graphic children) and Dispatch
 // sends each message to the one small named handler of its number; what no
 // handler takes reaches DefaultHandler, which for a windowed control is the
-// native class procedure (DefWndProc).
+// native class procedure (DefWndProc). Native windows, the framework's and
+// foreign ones, are subclassed through one stack per window (TWindowSubclass).
 //
 // A windowed control's window class is the control's class name ("TButton");
 // a control that wraps a system class superclasses it ("TButton" over
@@ -169,6 +172,105 @@ struct TCreateParams {
     String WinClassName;
 };
 
+// ---- Hooks on a control's messages and on a native window ----------------------
+
+class THookChain;
+
+// One place in a chain of message handlers that several layers stand on at
+// once (the skin of a form, the wrapper of a window, a label bound to an
+// edit): each is put on top when it arrives and taken out from wherever it
+// stands when it leaves, and the others go on working. A hook belongs to
+// whoever installs it; the chain only points at it. Its handler sees a message
+// before everything below it and passes it on with CallNext, or answers it
+// alone (Message.Result) by not passing it on.
+//
+// The chain stays sound while hooks come and go in the middle of a message:
+// a hook removed while a message is on its way passes that message on to
+// what was below it, and one installed meanwhile sees only later messages.
+// When the thing hooked goes away first, every hook is taken out and told;
+// from then on it is not installed, CallNext does nothing and Remove has
+// nothing to do, so a hook that outlives what it hooked never reaches into
+// freed memory. UI thread only.
+class TMessageHook {
+public:
+    TMessageHook(const TMessageHook &) = delete;
+    TMessageHook &operator=(const TMessageHook &) = delete;
+    // Removes the hook.
+    virtual ~TMessageHook();
+
+    bool Installed() const { return chain_ != nullptr; }
+    // Takes the hook out of its chain, wherever it stands.
+    void Remove();
+    // Hands Message to what lies below this hook: the next hook down, and at
+    // the bottom the hooked thing's own handling; its answer is left in
+    // Message.Result. Called from the hook's handler (any number of times);
+    // outside of it the message goes to what lies below the hook now.
+    void CallNext(TMessage &Message);
+
+protected:
+    TMessageHook() = default;
+    // Puts the hook on top of Chain with Proc as its handler (taking it out
+    // of the chain it stood in first).
+    void Attach(THookChain *Chain, TWndMethod Proc);
+    THookChain *Chain() const { return chain_; }
+    // The hooked thing is going away: the hook is out of the chain already.
+    virtual void ChainDestroyed() {}
+
+private:
+    friend class THookChain;
+    THookChain *chain_ = nullptr;
+    TWndMethod proc_;
+    TMessageHook *below_ = nullptr;
+};
+
+// A hook on a framework control: it sees what the control gets, from Perform
+// and from its window, before the hooks installed earlier and before the
+// control's WindowProc. It is how a layer "replaces a control's WindowProc
+// and keeps the old one": Install, CallNext for the old one, and Remove to
+// put it back. A hook cannot be installed on a control that is being
+// destroyed.
+class TControlHook : public TMessageHook {
+public:
+    using TControlDestroyedEvent = TEvent<void(TControlHook *Hook)>;
+    TControlHook() = default;
+
+    void Install(TControl *Control, TWndMethod Proc);
+    // The control hooked; nullptr when not installed.
+    TControl *Control() const;
+    // The control is being destroyed (its destructor has begun; the hook is
+    // out of its chain already and Control() is nullptr).
+    TControlDestroyedEvent OnControlDestroyed;
+
+protected:
+    void ChainDestroyed() override { OnControlDestroyed(this); }
+};
+
+// A subclass of a native window (any window of the thread, a framework
+// control's or a foreign one). Every subclass the program makes goes through
+// one stack per window: each entry removes only itself, the window gets its
+// procedure back when the last entry leaves, and the stack's own records are
+// not freed while a message still runs through them. At the bottom of the
+// stack is the window procedure that was in place when the first entry came
+// (for a framework control: the framework's procedure, so its WindowProc and
+// hooks still see every message). Messages pass in their ANSI form.
+class TWindowSubclass : public TMessageHook {
+public:
+    using TWindowDestroyedEvent = TEvent<void(TWindowSubclass *Subclass)>;
+    TWindowSubclass() = default;
+
+    // Subclasses Wnd; false (and nothing installed) when Wnd is not a window
+    // of this thread.
+    bool Install(HWND Wnd, TWndMethod Proc);
+    // The window subclassed; nullptr when not installed.
+    HWND Window() const;
+    // The window is destroyed: told after WM_NCDESTROY has passed through
+    // the stack (the entry is out of it already and Window() is nullptr).
+    TWindowDestroyedEvent OnWindowDestroyed;
+
+protected:
+    void ChainDestroyed() override { OnWindowDestroyed(this); }
+};
+
 // ---- TControl -------------------------------------------------------------------------
 
 class TControl : public TComponent {
@@ -178,9 +280,14 @@ public:
     ~TControl() override;
 
     // -- the message model
-    // The replaceable handler Perform and the window procedure call; bound to
-    // WndProc until someone installs another (and maybe chains to the old one).
+    // The replaceable handler at the bottom of the control's hooks; bound to
+    // WndProc until someone puts another there (and maybe chains to the old
+    // one). A layer that stands on the control beside others installs a
+    // TControlHook instead, which leaves and comes in any order.
     TWndMethod WindowProc;
+    // Hands a message to the control as Perform and the window procedure do:
+    // through the installed hooks, top first, then WindowProc.
+    void DeliverMessage(TMessage &Message);
     virtual void WndProc(TMessage &Message);
     // Sends one message to the handler of its number (or DefaultHandler).
     virtual void Dispatch(TMessage &Message);
@@ -382,6 +489,7 @@ protected:
     friend class TWinControl;
     friend class TApplication;
     friend class TCustomForm;
+    friend class TControlAccess;
 
     TControlStyle controlStyle_;
     TControlState controlState_;
@@ -396,7 +504,16 @@ protected:
 private:
     void MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double);
     void MouseUpMessage(TMouseButton Button, TMessage &Message);
+    // Takes every hook off the control and tells each: the control is being
+    // destroyed, and no hook may see its half-destroyed parts.
+    void DetachHooks();
 
+    friend class TControlHook;
+    struct THookChainDeleter {
+        void operator()(THookChain *Chain) const;
+    };
+    // The hooks on the control's messages (made when the first one comes).
+    std::unique_ptr<THookChain, THookChainDeleter> hooks_;
     TWinControl *parent_ = nullptr;
     TAlign align_ = alNone;
     TAnchors anchors_ = {akLeft, akTop};
@@ -454,8 +571,8 @@ public:
     void DefaultHandler(TMessage &Message) override;
     void WndProc(TMessage &Message) override;
     void Dispatch(TMessage &Message) override;
-    // The entry from the window procedure: WindowProc, exceptions handed to
-    // the application.
+    // The entry from the window procedure: the hooks and WindowProc,
+    // exceptions handed to the application.
     LRESULT MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam);
 
     // -- children
@@ -526,6 +643,7 @@ public:
     void SetBevelEdges(TBevelEdges Value);
     int BevelWidth() const { return bevelWidth_; }
     void SetBevelWidth(int Value);
+    // Paints through an off-screen bitmap of the client area (PaintHandler).
     bool DoubleBuffered() const { return doubleBuffered_; }
     void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
     TBrush *Brush() { return brush_.get(); }
@@ -540,7 +658,17 @@ public:
     // Paints the windowless children (from First on, all when nullptr).
     void PaintControls(HDC DC, TControl *First);
     virtual void PaintWindow(HDC DC);
+    // Paints the control (its background from the parent when it shows the
+    // parent's background, PaintWindow, the windowless children) into the DC
+    // in WParam, or into the window between BeginPaint and EndPaint when
+    // WParam is 0: with DoubleBuffered through a bitmap of the client area,
+    // so the screen never shows a half-painted control.
     void PaintHandler(TMessage &Message);
+    // csParentBackground is set, visual styles are on and there is a parent.
+    bool ShowsParentBackground() const;
+    // Paints what the parent shows under the control (its background and its
+    // own painting, without the control) into DC at the control's place.
+    void PaintParentBackground(HDC DC);
     void SetZOrder(bool TopMost) override;
     bool Showing() const override { return showing_; }
     void SetParent(TWinControl *AParent) override;
@@ -555,6 +683,7 @@ public:
     // -- message handlers
     virtual void WMPaint(TMessage &Message);
     virtual void WMEraseBkgnd(TMessage &Message);
+    virtual void WMPrintClient(TMessage &Message);
     virtual void WMWindowPosChanged(TMessage &Message);
     virtual void WMSize(TMessage &Message);
     virtual void WMSetFocus(TMessage &Message);
@@ -617,9 +746,14 @@ protected:
     bool IsControlMouseMsg(TMessage &Message);
     void TrackMouse(TControl *Target);
     bool HasGraphicChildren() const;
+    // PaintHandler without a DC given, for DoubleBuffered: the client area is
+    // erased and painted into a bitmap that is then copied to the window.
+    void PaintBuffered(TMessage &Message);
     // The height handed to the window for a control height (a combo box adds
     // its drop-down list).
     virtual int NativeHeight(int AHeight) const { return AHeight; }
+    // Moves and sizes the window (SWP_ Flags added), handing it NativeHeight.
+    void SetNativeBounds(int ALeft, int ATop, int AWidth, int AHeight, UINT Flags);
     // The native procedure of the class (DefWindowProcA for own classes).
     WNDPROC defWndProc_ = nullptr;
     bool nativeClass_ = false;
@@ -628,8 +762,15 @@ protected:
     friend class TCustomForm;
     friend class TApplication;
     friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend class TControlAccess;
     void AttachHandle(HWND Wnd);
     void DetachHandle();
+    // MainWndProc's work on a message record (the window's subclass entry
+    // calls it too).
+    void HandleWindowMessage(TMessage &Message);
+    // A window whose class procedure is not the framework's (made by an
+    // override of CreateWindowHandle) is subclassed through this entry.
+    TWindowSubclass subclass_;
 
     HWND handle_ = nullptr;
     bool showing_ = false;
@@ -668,7 +809,7 @@ public:
     ~TControlCanvas() override;
     TControl *Control() const { return control_; }
     void SetControl(TControl *Value);
-    void FreeHandle();
+    void FreeHandle() override;
     void UpdateTextFlags() {}
 
 protected:
@@ -709,6 +850,55 @@ public:
 private:
     std::unique_ptr<TControlCanvas> canvas_;
 };
+
+// ---- Reaching a control's protected parts -------------------------------------------------
+
+// The one way for a layer above the framework (the skin that paints and wraps
+// controls it did not make) to reach the protected members of TControl and
+// TWinControl it needs, without deriving from every control class it meets.
+// Each member forwards to the control's own; add one here when such a layer
+// needs another, rather than making the member public. A derived class cannot
+// open protected members of other objects in C++, so this class is a friend
+// of both instead.
+class TControlAccess {
+public:
+    TControlAccess() = delete;
+
+    // -- TControl
+    // Asks the parent to lay its children out again (alignment, anchors).
+    static void RequestAlign(TControl *Control) { Control->RequestAlign(); }
+    // Invalidates a windowless control's area on its parent.
+    static void InvalidateControl(TControl *Control, bool IsVisible, bool IsOpaque)
+    {
+        Control->InvalidateControl(IsVisible, IsOpaque);
+    }
+    // Records the control's distances to its parent's sides afresh.
+    static void UpdateAnchorRules(TControl *Control) { Control->UpdateAnchorRules(); }
+
+    // -- TWinControl
+    // Reads the window's position and size back into the control.
+    static void UpdateBounds(TWinControl *Control) { Control->UpdateBounds(); }
+    // Brings the window's visibility in line with the control's.
+    static void UpdateShowing(TWinControl *Control) { Control->UpdateShowing(); }
+    // Hands a mouse message over a windowless child to that child; true when
+    // one took it.
+    static bool IsControlMouseMsg(TWinControl *Control, TMessage &Message)
+    {
+        return Control->IsControlMouseMsg(Message);
+    }
+    static bool HasGraphicChildren(const TWinControl *Control) { return Control->HasGraphicChildren(); }
+    // The procedure of the system class the control's window is made of
+    // (DefWindowProcA for a class of the framework's own).
+    static WNDPROC NativeWndProc(const TWinControl *Control)
+    {
+        return Control->defWndProc_ ? Control->defWndProc_ : DefWindowProcA;
+    }
+};
+
+// True when the system draws controls with visual styles. A control with
+// csParentBackground then shows its parent's background behind its own
+// painting instead of filling it with its colour.
+bool ThemesEnabled();
 
 // ---- The mouse ----------------------------------------------------------------------------------
 

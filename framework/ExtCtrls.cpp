@@ -164,9 +164,12 @@ void TCustomPanel::Paint()
 {
     TCanvas *c = Canvas();
     TRect r = ClientRect();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Color());
-    c->FillRect(r);
+    // Showing the parent's background, the panel has no face of its own.
+    if (!ShowsParentBackground()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+    }
     auto bevel = [&](TBevelCut cut) {
         if (cut == bvNone)
             return;

@@ -185,18 +185,8 @@ void TCustomForm::Paint() { OnPaint(this); }
 
 void TCustomForm::PaintWindow(HDC DC)
 {
-    canvas_->Lock();
-    canvas_->FreeHandle();
-    canvas_->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    TCanvasDCScope scope(canvas_.get(), DC);
+    Paint();
 }
 
 // -- appearance
@@ -508,15 +498,7 @@ void TCustomForm::Dispatch(TMessage &Message)
     case CM_ICONCHANGED: CMIconChanged(Message); break;
     case CM_MENUCHANGED: CMMenuChanged(Message); break;
     case WM_MENUSELECT: {
-        TMenuItem *item = nullptr;
-        if (menu_) {
-            if (HIWORD(Message.WParam) & MF_POPUP) {
-                HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(Message.LParam), LOWORD(Message.WParam));
-                item = menu_->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
-            } else {
-                item = menu_->FindItem(LOWORD(Message.WParam), fkCommand);
-            }
-        }
+        TMenuItem *item = menu_ ? menu_->FindSelectedItem(Message) : nullptr;
         if (Application)
             Application->SetHint(item ? item->Hint() : String());
         DefaultHandler(Message);
@@ -601,7 +583,7 @@ void TCustomForm::WMCommand(TMessage &Message)
 
 void TCustomForm::WMDrawItem(TMessage &Message)
 {
-    auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
+    DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
     if (dis && dis->CtlType == ODT_MENU) {
         const bool topLevel = menu_ && reinterpret_cast<HMENU>(dis->hwndItem) == menu_->Handle();
         if (DrawMenuItem(dis, topLevel)) {
@@ -614,7 +596,7 @@ void TCustomForm::WMDrawItem(TMessage &Message)
 
 void TCustomForm::WMMeasureItem(TMessage &Message)
 {
-    auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam);
+    MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (mis && mis->CtlType == ODT_MENU && MeasureMenuItem(handle_, mis)) {
         Message.Result = TRUE;
         return;
@@ -1029,6 +1011,15 @@ int TCustomForm::ShowModal()
     const TModalResult result = modalResult_;
     finish();
     return result;
+}
+
+// ---- TFrame ---------------------------------------------------------------------------------
+
+TFrame::TFrame(TComponent *AOwner) : TWinControl(AOwner)
+{
+    controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    width_ = 320;
+    height_ = 240;
 }
 
 // ---- THintWindow ---------------------------------------------------------------------------

@@ -216,6 +216,15 @@ public:
 
 using TFormClass = std::function<TCustomForm *(TComponent *AOwner)>;
 
+// A container of controls placed inside another window (a piece of a form,
+// or the content a program hands the hint machinery to show instead of a
+// hint text). It paints its background in its colour, the parent's by default.
+class TFrame : public TWinControl {
+public:
+    DECLARE_CLASSNAME(TFrame)
+    explicit TFrame(TComponent *AOwner);
+};
+
 // ---- Hints ---------------------------------------------------------------------------------
 
 // A small topmost popup that shows a hint text.

@@ -298,6 +298,9 @@ public:
     // are put back into the DC that is let go.
     void SetHandle(HDC Value);
     bool HandleAllocated() const { return dc_ != nullptr; }
+    // Lets go of a DC the canvas made itself (a control's, a bitmap's); the
+    // plain canvas makes none and detaches whatever DC is attached.
+    virtual void FreeHandle() { SetHandle(nullptr); }
 
     // Serialises drawing from several threads (a critical section).
     void Lock();
@@ -393,6 +396,55 @@ private:
     HGDIOBJ originalBrush_ = nullptr;
     CRITICAL_SECTION lock_;
     int lockCount_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Scoped DC state
+// ---------------------------------------------------------------------------
+
+// A window's DC (GetDC; a null window: the screen's), released at the end of
+// the scope.
+class TWindowDC {
+public:
+    explicit TWindowDC(HWND Wnd);
+    ~TWindowDC();
+    TWindowDC(const TWindowDC &) = delete;
+    TWindowDC &operator=(const TWindowDC &) = delete;
+    HDC Handle() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+};
+
+// Saves a DC's state (selected objects, origin, clipping, modes) and puts it
+// back at the end of the scope, also when an exception passes. Scopes nest.
+class TSavedDC {
+public:
+    explicit TSavedDC(HDC DC);
+    ~TSavedDC();
+    TSavedDC(const TSavedDC &) = delete;
+    TSavedDC &operator=(const TSavedDC &) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+// Draws with a canvas on a DC that someone else owns, for one scope (a paint
+// handler's DC, an owner-drawn item's): the canvas is locked, lets go of a DC
+// it made itself and takes DC; at the end it detaches DC again (which gets its
+// own font, pen and brush back) and is unlocked, also when an exception passes.
+class TCanvasDCScope {
+public:
+    TCanvasDCScope(TCanvas *Canvas, HDC DC);
+    ~TCanvasDCScope();
+    TCanvasDCScope(const TCanvasDCScope &) = delete;
+    TCanvasDCScope &operator=(const TCanvasDCScope &) = delete;
+    TCanvas *Canvas() const { return canvas_; }
+
+private:
+    TCanvas *canvas_;
 };
 
 // ---------------------------------------------------------------------------

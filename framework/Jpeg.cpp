@@ -1,4 +1,5 @@
 #include "Jpeg.h"
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -26,6 +27,260 @@ struct StbPixels {
     unsigned char *data;
     ~StbPixels() { stbi_image_free(data); }
 };
+
+[[noreturn]] void Refuse(const char *Why)
+{
+    throw EInvalidGraphic(String("JPEG image is not valid: ") + Why);
+}
+
+// Walks the marker segments of a JPEG the way the decoder will, and refuses
+// every field the decoder would trust without checking: Huffman tables whose
+// code counts add up to more than its 256-entry tables hold (it writes past
+// them), tables and scans that do not fit their segment, frame and scan
+// headers out of range, and scans that use a Huffman table never defined
+// (the decoder's tables are not zeroed, so such a scan reads garbage as a
+// table). Anything the decoder then still rejects it rejects by itself.
+class TJpegSegments {
+public:
+    TJpegSegments(const std::uint8_t *Data, std::size_t Size) : d_(Data), n_(Size) {}
+
+    void Check()
+    {
+        if (n_ < 2 || d_[0] != 0xFF || d_[1] != 0xD8)
+            Refuse("no start of image");
+        pos_ = 2;
+        // Before the frame: the decoder wants a marker straight after the
+        // start of image, then skips stray bytes between segments.
+        int m = NextMarker(false);
+        while (!IsFrame(m)) {
+            if (m < 0)
+                return; // data ends: the decoder fails on its own, having read nothing more
+            Segment(m);
+            m = NextMarker(true);
+        }
+        Frame(m);
+        for (;;) {
+            m = NextMarker(true);
+            if (m < 0 || m == 0xD9)
+                return;
+            if (m == 0xDA) {
+                Scan();
+                SkipEntropyData();
+            } else if (m == 0xDC) {
+                Length(4, 4, "bad line count");
+                pos_ += 2;
+            } else {
+                Segment(m);
+            }
+        }
+    }
+
+private:
+    const std::uint8_t *d_;
+    std::size_t n_;
+    std::size_t pos_ = 0;
+    bool dc_[4] = {}, ac_[4] = {};
+    bool progressive_ = false;
+    int components_ = 0;
+    std::uint8_t ids_[4] = {};
+
+    static bool IsFrame(int m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
+
+    // The next marker code, or -1 at the end of the data. Fill bytes (0xFF)
+    // before a code are skipped; with SkipStray, so are other bytes.
+    int NextMarker(bool SkipStray)
+    {
+        for (;;) {
+            if (pos_ >= n_)
+                return -1;
+            if (d_[pos_] != 0xFF) {
+                if (!SkipStray)
+                    Refuse("marker expected");
+                ++pos_;
+                continue;
+            }
+            while (pos_ < n_ && d_[pos_] == 0xFF)
+                ++pos_;
+            if (pos_ >= n_)
+                return -1;
+            return d_[pos_++];
+        }
+    }
+
+    // Reads a segment's length, which must lie in [Min, Max] and fit in the
+    // data; returns the bytes after the length field.
+    std::size_t Length(std::size_t Min, std::size_t Max, const char *Why)
+    {
+        if (n_ - pos_ < 2)
+            Refuse("segment cut short");
+        const std::size_t len = std::size_t(d_[pos_]) << 8 | d_[pos_ + 1];
+        if (len < Min || len > Max)
+            Refuse(Why);
+        if (len > n_ - pos_)
+            Refuse("segment cut short");
+        pos_ += 2;
+        return len - 2;
+    }
+
+    void Segment(int m)
+    {
+        if (m == 0xC4)
+            return HuffmanTables();
+        if (m == 0xDB)
+            return QuantTables();
+        if (m == 0xDD) {
+            Length(4, 4, "bad restart interval length");
+            pos_ += 2;
+            return;
+        }
+        if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
+            pos_ += Length(2, 0xFFFF, "bad segment length");
+            return;
+        }
+        Refuse(m >= 0xC0 && m <= 0xCF ? "coding process not supported" : "unknown marker");
+    }
+
+    void HuffmanTables()
+    {
+        std::size_t left = Length(2, 0xFFFF, "bad Huffman table length");
+        while (left > 0) {
+            if (left < 17)
+                Refuse("Huffman table cut short");
+            const int tc = d_[pos_] >> 4, th = d_[pos_] & 15;
+            if (tc > 1 || th > 3)
+                Refuse("bad Huffman table class or number");
+            // The codes of each length must fit in the code space left by
+            // the shorter ones, and there are at most 256 symbols.
+            std::size_t symbols = 0;
+            std::uint32_t space = 1;
+            for (int i = 0; i < 16; ++i) {
+                const std::uint32_t count = d_[pos_ + 1 + std::size_t(i)];
+                space <<= 1;
+                if (count > space)
+                    Refuse("bad Huffman code lengths");
+                space -= count;
+                symbols += count;
+            }
+            if (symbols > 256)
+                Refuse("Huffman table holds more than 256 symbols");
+            if (left - 17 < symbols)
+                Refuse("Huffman table cut short");
+            (tc == 0 ? dc_ : ac_)[th] = true;
+            pos_ += 17 + symbols;
+            left -= 17 + symbols;
+        }
+    }
+
+    void QuantTables()
+    {
+        std::size_t left = Length(2, 0xFFFF, "bad quantization table length");
+        while (left > 0) {
+            const int pq = d_[pos_] >> 4, tq = d_[pos_] & 15;
+            if (pq > 1 || tq > 3)
+                Refuse("bad quantization table precision or number");
+            const std::size_t size = pq ? 129 : 65;
+            if (left < size)
+                Refuse("quantization table cut short");
+            pos_ += size;
+            left -= size;
+        }
+    }
+
+    void Frame(int m)
+    {
+        progressive_ = m == 0xC2;
+        const std::size_t left = Length(11, 8 + 3 * 4, "bad frame header length");
+        const std::uint8_t *f = d_ + pos_;
+        if (f[0] != 8)
+            Refuse("only 8-bit samples are supported");
+        const int height = f[1] << 8 | f[2], width = f[3] << 8 | f[4];
+        if (height == 0 || width == 0)
+            Refuse("zero width or height");
+        components_ = f[5];
+        if (components_ != 1 && components_ != 3 && components_ != 4)
+            Refuse("bad component count");
+        if (left != 6 + 3 * std::size_t(components_))
+            Refuse("bad frame header length");
+        int hMax = 1, vMax = 1;
+        for (int i = 0; i < components_; ++i) {
+            const std::uint8_t *c = f + 6 + 3 * i;
+            ids_[i] = c[0];
+            const int h = c[1] >> 4, v = c[1] & 15;
+            if (h < 1 || h > 4 || v < 1 || v > 4)
+                Refuse("bad sampling factors");
+            if (c[2] > 3)
+                Refuse("bad quantization table number");
+            hMax = std::max(hMax, h);
+            vMax = std::max(vMax, v);
+        }
+        for (int i = 0; i < components_; ++i) {
+            const int h = f[6 + 3 * i + 1] >> 4, v = f[6 + 3 * i + 1] & 15;
+            if (hMax % h != 0 || vMax % v != 0)
+                Refuse("bad sampling factors");
+        }
+        pos_ += left;
+    }
+
+    void Scan()
+    {
+        if (n_ - pos_ < 3)
+            Refuse("scan header cut short");
+        const int count = d_[pos_ + 2];
+        if (count < 1 || count > 4 || count > components_)
+            Refuse("bad scan component count");
+        Length(6 + 2 * std::size_t(count), 6 + 2 * std::size_t(count), "bad scan header length");
+        const std::uint8_t *s = d_ + pos_ + 1;
+        const std::uint8_t *tail = s + 2 * count;
+        const int ss = tail[0], se = tail[1], ah = tail[2] >> 4, al = tail[2] & 15;
+        if (progressive_) {
+            if (ss > 63 || se > 63 || ss > se || ah > 13 || al > 13)
+                Refuse("bad spectral selection or approximation");
+            // A DC scan takes one component at a time after the first, an AC scan one.
+            if (ss != 0 && count != 1)
+                Refuse("bad scan component count");
+        } else if (ss != 0 || ah != 0 || al != 0) {
+            Refuse("bad spectral selection or approximation");
+        }
+        // Which tables the scan decodes with: DC for a baseline scan and a
+        // first DC scan, AC for a baseline scan and every AC scan.
+        const bool needDc = !progressive_ || (ss == 0 && ah == 0);
+        const bool needAc = !progressive_ || ss != 0;
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t id = s[2 * i];
+            bool known = false;
+            for (int k = 0; k < components_; ++k)
+                known = known || ids_[k] == id;
+            if (!known)
+                Refuse("scan names an unknown component");
+            const int td = s[2 * i + 1] >> 4, ta = s[2 * i + 1] & 15;
+            if (td > 3 || ta > 3)
+                Refuse("bad Huffman table number");
+            if ((needDc && !dc_[td]) || (needAc && !ac_[ta]))
+                Refuse("scan uses an undefined Huffman table");
+        }
+        pos_ += 2 * std::size_t(count) + 4;
+    }
+
+    // Entropy-coded data runs to the next marker other than a stuffed zero
+    // byte or a restart marker.
+    void SkipEntropyData()
+    {
+        while (pos_ < n_) {
+            if (d_[pos_] != 0xFF) {
+                ++pos_;
+                continue;
+            }
+            std::size_t p = pos_;
+            while (p < n_ && d_[p] == 0xFF)
+                ++p;
+            if (p >= n_ || (d_[p] != 0 && (d_[p] < 0xD0 || d_[p] > 0xD7))) {
+                pos_ = p - 1; // on the 0xFF before the marker code
+                return;
+            }
+            pos_ = p + 1;
+        }
+    }
+};
 } // namespace
 
 TJPEGImage::TJPEGImage() = default;
@@ -38,6 +293,7 @@ std::unique_ptr<TBitmap> TJPEGImage::Decode(const std::uint8_t *data, std::size_
 {
     if (!data || size == 0 || size > std::size_t(INT_MAX))
         throw EInvalidGraphic("JPEG image is not valid: no data");
+    TJpegSegments(data, size).Check();
     const int len = int(size);
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))

@@ -45,6 +45,7 @@ void ReleaseCommand(UINT Id) { UsedCommands().erase(Id); }
 // The hidden window owning popup menus.
 LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
+    TMessage message{Msg, WParam, LParam, 0};
     try {
         switch (Msg) {
         case WM_COMMAND:
@@ -58,13 +59,13 @@ LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
                     return 0;
             break;
         case WM_MEASUREITEM: {
-            auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(LParam);
+            MEASUREITEMSTRUCT *mis = TWMMeasureItem{message}.MeasureItemStruct();
             if (mis && mis->CtlType == ODT_MENU && MeasureMenuItem(Wnd, mis))
                 return TRUE;
             break;
         }
         case WM_DRAWITEM: {
-            auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(LParam);
+            DRAWITEMSTRUCT *dis = TWMDrawItem{message}.DrawItemStruct();
             if (dis && dis->CtlType == ODT_MENU && DrawMenuItem(dis, false))
                 return TRUE;
             break;
@@ -72,16 +73,9 @@ LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
         case WM_MENUSELECT:
             if (Application) {
                 TMenuItem *item = nullptr;
-                if (HIWORD(WParam) & MF_POPUP) {
-                    HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(LParam), LOWORD(WParam));
-                    for (TPopupMenu *menu : PopupMenus())
-                        if ((item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle)))
-                            break;
-                } else {
-                    for (TPopupMenu *menu : PopupMenus())
-                        if ((item = menu->FindItem(LOWORD(WParam), fkCommand)))
-                            break;
-                }
+                for (TPopupMenu *menu : PopupMenus())
+                    if ((item = menu->FindSelectedItem(message)))
+                        break;
                 Application->SetHint(item ? item->Hint() : String());
             }
             break;
@@ -135,19 +129,13 @@ bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis)
     TMenuItem *item = TMenuItem::FromItemData(Mis->itemData);
     if (!item)
         return false;
-    HDC dc = GetDC(Wnd);
-    TCanvas canvas;
-    canvas.SetHandle(dc);
     int w = static_cast<int>(Mis->itemWidth), h = static_cast<int>(Mis->itemHeight);
-    try {
+    {
+        TWindowDC dc(Wnd);
+        TCanvas canvas;
+        TCanvasDCScope scope(&canvas, dc.Handle());
         item->MeasureItem(&canvas, w, h);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        ReleaseDC(Wnd, dc);
-        throw;
     }
-    canvas.SetHandle(nullptr);
-    ReleaseDC(Wnd, dc);
     Mis->itemWidth = static_cast<UINT>(std::max(w, 0));
     Mis->itemHeight = static_cast<UINT>(std::max(h, 0));
     return true;
@@ -158,18 +146,10 @@ bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel)
     TMenuItem *item = TMenuItem::FromItemData(Dis->itemData);
     if (!item)
         return false;
+    TSavedDC saved(Dis->hDC);
     TCanvas canvas;
-    const int saved = SaveDC(Dis->hDC);
-    canvas.SetHandle(Dis->hDC);
-    try {
-        item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        RestoreDC(Dis->hDC, saved);
-        throw;
-    }
-    canvas.SetHandle(nullptr);
-    RestoreDC(Dis->hDC, saved);
+    TCanvasDCScope scope(&canvas, Dis->hDC);
+    item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
     return true;
 }
 
@@ -704,6 +684,18 @@ TMenuItem *TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const
             stack.push_back(child);
     }
     return nullptr;
+}
+
+TMenuItem *TMenu::FindSelectedItem(const TMessage &MenuSelect) const
+{
+    // A submenu is named by its position in the menu in LParam, an item by
+    // its command.
+    const UINT index = LOWORD(MenuSelect.WParam);
+    if (HIWORD(MenuSelect.WParam) & MF_POPUP) {
+        HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(MenuSelect.LParam), static_cast<int>(index));
+        return sub ? FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle) : nullptr;
+    }
+    return FindItem(index, fkCommand);
 }
 
 bool TMenu::DispatchCommand(UINT ACommand)

@@ -175,6 +175,8 @@ public:
     void SetImages(TCustomImageList *Value);
 
     TMenuItem *FindItem(UINT_PTR Value, TFindItemKind Kind) const;
+    // The item a WM_MENUSELECT names (nullptr when it is none of this menu's).
+    TMenuItem *FindSelectedItem(const TMessage &MenuSelect) const;
     // Runs the OnClick of the item with this command; False when none has it.
     bool DispatchCommand(UINT ACommand);
     // A submenu opens: its item's OnClick runs (so it can set up its items).

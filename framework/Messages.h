@@ -30,6 +30,43 @@ struct TMessage {
 // The replaceable message handler of a control: an object and its method.
 using TWndMethod = TEvent<void(TMessage &)>;
 
+// ---- Typed views of messages that point at a structure -----------------------
+// Each reads the message record in place, so what a handler writes through it
+// reaches the sender. The pointers are null when the message carries none.
+
+// WM_NCCALCSIZE. LParam points at NCCALCSIZE_PARAMS when CalcValidRects()
+// (WParam TRUE), else at a lone RECT; either way Rect() is the proposed window
+// rectangle, which the handler turns into the client rectangle.
+struct TWMNCCalcSize {
+    TMessage &Message;
+    bool CalcValidRects() const { return Message.WParam != 0; }
+    RECT *Rect() const { return reinterpret_cast<RECT *>(Message.LParam); }
+    NCCALCSIZE_PARAMS *Params() const
+    {
+        return CalcValidRects() ? reinterpret_cast<NCCALCSIZE_PARAMS *>(Message.LParam) : nullptr;
+    }
+};
+
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
+struct TWMWindowPos {
+    TMessage &Message;
+    WINDOWPOS *WindowPos() const { return reinterpret_cast<WINDOWPOS *>(Message.LParam); }
+};
+
+// WM_DRAWITEM and CN_DRAWITEM.
+struct TWMDrawItem {
+    TMessage &Message;
+    UINT CtlId() const { return static_cast<UINT>(Message.WParam); }
+    DRAWITEMSTRUCT *DrawItemStruct() const { return reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam); }
+};
+
+// WM_MEASUREITEM and CN_MEASUREITEM.
+struct TWMMeasureItem {
+    TMessage &Message;
+    UINT CtlId() const { return static_cast<UINT>(Message.WParam); }
+    MEASUREITEMSTRUCT *MeasureItemStruct() const { return reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam); }
+};
+
 // ---- CM_: messages of the control layer ------------------------------------
 // Kept inside 0xB000..0xB0FF, clear of the skin library's private messages.
 constexpr UINT CM_BASE = 0xB000;
@@ -133,8 +170,37 @@ constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
 constexpr UINT CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
 
-// The skin library owns 0xA100, 0xBC4D, 0xBCB3 and 0xBCB4: none of them may
-// fall on a framework message.
+// ---- The framework's message numbers ----------------------------------------
+// The numbers above are the framework's own; a layer above that picks private
+// message numbers of its own keeps them clear of these ranges (and can check
+// that at compile time with IsFrameworkMessage). A native window never sees
+// them: a message in these ranges that nobody handles ends at DefaultHandler.
+// Other numbers between them are free.
+struct TMessageRange {
+    UINT First;
+    UINT Last;
+};
+inline constexpr TMessageRange FrameworkMessageRanges[] = {
+    {CM_BASE, CM_LAST},
+    // Notifications reflected to the child that sent them.
+    {CN_DRAWITEM, CN_CHARTOITEM},
+    {CN_COMPAREITEM, CN_COMPAREITEM},
+    {CN_NOTIFY, CN_NOTIFY},
+    {CN_BASE + WM_KEYFIRST, CN_BASE + WM_KEYLAST}, // keys offered to a control before translation
+    {CN_COMMAND, CN_COMMAND},
+    {CN_HSCROLL, CN_VSCROLL},
+    {CN_CTLCOLORMSGBOX, CN_CTLCOLORSTATIC},
+    {CN_PARENTNOTIFY, CN_PARENTNOTIFY},
+};
+
+constexpr bool IsFrameworkMessage(UINT Msg)
+{
+    for (const TMessageRange &r : FrameworkMessageRanges)
+        if (Msg >= r.First && Msg <= r.Last)
+            return true;
+    return false;
+}
+
 namespace MessagesDetail {
 constexpr UINT kReflected[] = {
     CN_CHARTOITEM, CN_COMMAND, CN_COMPAREITEM, CN_CTLCOLORBTN, CN_CTLCOLORDLG,
@@ -142,12 +208,12 @@ constexpr UINT kReflected[] = {
     CN_CTLCOLORSTATIC, CN_DELETEITEM, CN_DRAWITEM, CN_HSCROLL, CN_MEASUREITEM,
     CN_PARENTNOTIFY, CN_VKEYTOITEM, CN_VSCROLL, CN_KEYDOWN, CN_KEYUP, CN_CHAR,
     CN_SYSKEYDOWN, CN_SYSCHAR, CN_NOTIFY};
-constexpr bool ClearOfLibrary()
+constexpr bool RangesHoldEveryMessage()
 {
     for (UINT m : kReflected)
-        if (m == 0xBC4D || m == 0xBCB3 || m == 0xBCB4 || m == 0xA100)
+        if (!IsFrameworkMessage(m))
             return false;
-    return CM_LAST < 0xBC00 && CM_BASE > 0xA100;
+    return IsFrameworkMessage(CM_SYNCHRONIZE) && CM_LAST < CN_BASE;
 }
-static_assert(ClearOfLibrary(), "a framework message collides with the skin library's");
+static_assert(RangesHoldEveryMessage(), "a framework message lies outside FrameworkMessageRanges");
 } // namespace MessagesDetail

@@ -5,29 +5,15 @@
 
 namespace {
 
-// Measures or draws with a control canvas on a screen DC for one scope (a
+// Measures or draws with a control canvas on the screen's DC for one scope (a
 // windowless control measured before its parent has a window).
 class ScreenCanvasScope {
 public:
-    explicit ScreenCanvasScope(TCanvas *Canvas) : canvas_(static_cast<TControlCanvas *>(Canvas))
-    {
-        canvas_->Lock();
-        canvas_->FreeHandle();
-        dc_ = GetDC(nullptr);
-        canvas_->SetHandle(dc_);
-    }
-    ~ScreenCanvasScope()
-    {
-        canvas_->SetHandle(nullptr);
-        ReleaseDC(nullptr, dc_);
-        canvas_->Unlock();
-    }
-    ScreenCanvasScope(const ScreenCanvasScope &) = delete;
-    ScreenCanvasScope &operator=(const ScreenCanvasScope &) = delete;
+    explicit ScreenCanvasScope(TCanvas *Canvas) : scope_(Canvas, screen_.Handle()) {}
 
 private:
-    TControlCanvas *canvas_;
-    HDC dc_;
+    TWindowDC screen_{nullptr};
+    TCanvasDCScope scope_;
 };
 
 UINT AlignmentFlags(TAlignment a)
@@ -200,22 +186,22 @@ void TCustomLabel::Loaded()
 
 void TCustomLabel::Dispatch(TMessage &Message)
 {
-    switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-        Invalidate();
-        AdjustBounds();
-        break;
-    case CM_FONTCHANGED:
-        TGraphicControl::Dispatch(Message);
-        AdjustBounds();
-        break;
-    case CM_DIALOGCHAR:
+    if (Message.Msg == CM_DIALOGCHAR)
         CMDialogChar(Message);
-        break;
-    default:
+    else
         TGraphicControl::Dispatch(Message);
-        break;
-    }
+}
+
+void TCustomLabel::CMTextChanged(TMessage &Message)
+{
+    TGraphicControl::CMTextChanged(Message);
+    AdjustBounds();
+}
+
+void TCustomLabel::CMFontChanged(TMessage &Message)
+{
+    TGraphicControl::CMFontChanged(Message);
+    AdjustBounds();
 }
 
 void TCustomLabel::CMDialogChar(TMessage &Message)
@@ -1132,8 +1118,7 @@ void TCustomComboBox::SetDropDownCount(int Value)
 {
     dropDownCount_ = Value;
     if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, Width(), NativeHeight(Height()),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetNativeBounds(Left(), Top(), Width(), Height(), SWP_NOMOVE);
 }
 
 int TCustomComboBox::ItemHeight()
@@ -1238,7 +1223,7 @@ void TCustomComboBox::CNCommand(TMessage &Message)
 
 void TCustomComboBox::CNMeasureItem(TMessage &Message)
 {
-    auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam);
+    MEASUREITEMSTRUCT *mis = TWMMeasureItem{Message}.MeasureItemStruct();
     if (!mis)
         return;
     int h = itemHeight_;

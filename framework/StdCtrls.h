@@ -41,6 +41,9 @@ public:
     void Loaded() override;
     void Dispatch(TMessage &Message) override;
     virtual void CMDialogChar(TMessage &Message);
+    // A new caption or font: repainted, and the size fitted again.
+    void CMTextChanged(TMessage &Message) override;
+    void CMFontChanged(TMessage &Message) override;
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;

@@ -10,6 +10,7 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth
   googletest libstb-dev
   fp-utils
+  python3 python3-pil
 )
 
 missing=()

@@ -2,6 +2,11 @@
 
 #include "TypInfo.h"
 
-TsButton::TsButton(TComponent *AOwner) : TButton(AOwner) {}
+namespace {
+constexpr int ButtonCategory = 93;
+}
 
-static const auto RegisteredTsButton = RegisterClassInfo<TsButton, TButton>("TsButton");
+TsButton::TsButton(TComponent *AOwner) : TsSkinnedControl(AOwner, ButtonCategory) {}
+
+static const auto RegisteredTsButton =
+    RegisterClassInfo<TsButton, TButton>("TsButton").Object("SkinData", &TsButton::SkinData, nullptr);

@@ -1,9 +1,11 @@
 // sButton: the skinned push button.
-// For now the framework's control itself; the skin comes with its own units.
+// It owns its skin state and answers the library's message; its skinned face
+// comes with its painting.
 #pragma once
 #include "StdCtrls.h"
+#include "sCommonData.h"
 
-class TsButton : public TButton {
+class TsButton : public TsSkinnedControl<TButton> {
 public:
     DECLARE_CLASSNAME(TsButton)
     explicit TsButton(TComponent *AOwner);

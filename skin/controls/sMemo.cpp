@@ -2,6 +2,11 @@
 
 #include "TypInfo.h"
 
-TsMemo::TsMemo(TComponent *AOwner) : TMemo(AOwner) {}
+namespace {
+constexpr int MemoCategory = 7;
+}
 
-static const auto RegisteredTsMemo = RegisterClassInfo<TsMemo, TMemo>("TsMemo");
+TsMemo::TsMemo(TComponent *AOwner) : TsSkinnedControl(AOwner, MemoCategory, "EDIT") {}
+
+static const auto RegisteredTsMemo =
+    RegisterClassInfo<TsMemo, TMemo>("TsMemo").Object("SkinData", &TsMemo::SkinData, nullptr);

@@ -1,9 +1,11 @@
 // sMemo: the skinned memo.
-// For now the framework's control itself; the skin comes with its own units.
+// It owns its skin state (section "EDIT" unless another is named) and answers
+// the library's message; its skinned face comes with its painting.
 #pragma once
 #include "StdCtrls.h"
+#include "sCommonData.h"
 
-class TsMemo : public TMemo {
+class TsMemo : public TsSkinnedControl<TMemo> {
 public:
     DECLARE_CLASSNAME(TsMemo)
     explicit TsMemo(TComponent *AOwner);

@@ -22,9 +22,14 @@ String TsDirectoryEdit::GetLongName()
     return result;
 }
 
-TsDirectoryEdit::TsDirectoryEdit(TComponent *AOwner) : TEdit(AOwner) {}
+namespace {
+constexpr int DirectoryEditCategory = 134;
+}
+
+TsDirectoryEdit::TsDirectoryEdit(TComponent *AOwner) : TsSkinnedControl(AOwner, DirectoryEditCategory) {}
 
 static const auto RegisteredDirectoryEdit =
     RegisterClassInfo<TsDirectoryEdit, TEdit>("TsDirectoryEdit")
+        .Object("SkinData", &TsDirectoryEdit::SkinData, nullptr)
         .String("Root", &TsDirectoryEdit::Root, &TsDirectoryEdit::Root)
         .Bool("MultipleDirs", &TsDirectoryEdit::MultipleDirs, &TsDirectoryEdit::MultipleDirs, false);

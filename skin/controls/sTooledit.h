@@ -1,11 +1,13 @@
 // sTooledit: the edits with a browse button. TsDirectoryEdit is for now the
-// framework's edit with the folder edit's own properties.
+// framework's edit with the folder edit's own properties, its skin state and
+// its answers to the library's message.
 #pragma once
 #include "StdCtrls.h"
+#include "sCommonData.h"
 #include "sConst.h"
 
 // A folder field.
-class TsDirectoryEdit : public TEdit {
+class TsDirectoryEdit : public TsSkinnedControl<TEdit> {
 public:
     DECLARE_CLASSNAME(TsDirectoryEdit)
     explicit TsDirectoryEdit(TComponent *AOwner);

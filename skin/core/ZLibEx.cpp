@@ -36,6 +36,17 @@ int DCheck(int Code)
     return Code;
 }
 
+// inflate itself: anything but progress or the stream's end is an error. A
+// stream asking for a preset dictionary ("need dictionary") can never go on,
+// as no reader here has one to give, and would answer the same for ever.
+int Inflate(z_stream &zs, int Flush)
+{
+    const int code = inflate(&zs, Flush);
+    if (code != Z_OK && code != Z_STREAM_END)
+        throw EZDecompressionError(code, String());
+    return code;
+}
+
 // Opens zs for deflate: the plain zlib format, or the one WindowBits,
 // MemLevel and Strategy give.
 void DeflateInit(z_stream &zs, bool Plain, TZCompressionLevel Level, int WindowBits, int MemLevel,
@@ -233,7 +244,7 @@ std::int64_t TZDecompressionStream::Read(void *Data, std::int64_t Count)
                 StreamPos = Stream->Position();
                 DoProgress();
             }
-            code = DCheck(inflate(&ZStream, Z_NO_FLUSH));
+            code = Inflate(ZStream, Z_NO_FLUSH);
         }
         delivered += asked - ZStream.avail_out;
     }
@@ -397,7 +408,7 @@ void DecompressBlock(const void *In, int InSize, unsigned char *&Out, int &OutSi
         zs.avail_in = static_cast<uInt>(InSize);
         zs.next_out = block.p;
         zs.avail_out = static_cast<uInt>(block.size);
-        while (DCheck(inflate(&zs, Z_NO_FLUSH)) != Z_STREAM_END) {
+        while (Inflate(zs, Z_NO_FLUSH) != Z_STREAM_END) {
             CheckedSize(block.size + step, false);
             block.Resize(block.size + step);
             zs.next_out = block.p + zs.total_out;
@@ -569,7 +580,7 @@ void DecompressWholeStream(TStream *InStream, TStream *OutStream, bool Plain, in
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
     WithInflate(zs, Plain, WindowBits, [&] {
-        PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return DCheck(inflate(&zs, Flush)); });
+        PumpWholeStream(zs, InStream, OutStream, [&zs](int Flush) { return Inflate(zs, Flush); });
     });
 }
 

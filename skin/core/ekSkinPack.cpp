@@ -113,6 +113,11 @@ void TekPackReader::ReadEntry(String &Name, std::int32_t &Size)
     if (size < 0 || size > left * kMaxInflateRatio)
         Damaged("entry \"" + Printable(Name) + "\" cannot hold " + std::to_string(size) +
                 " bytes in the remaining " + std::to_string(left) + " bytes");
+    if (size > MaxUnpackedSkinSize - unpacked_)
+        throw EekSkinPackError("Packed skin too large: with entry \"" + Printable(Name) + "\" (" +
+                               std::to_string(size) + " bytes) it unpacks to more than " +
+                               std::to_string(MaxUnpackedSkinSize / (1024 * 1024)) + " MiB");
+    unpacked_ += size;
     Size = size_ = size;
     dataPending_ = true;
 }
@@ -133,16 +138,6 @@ void ExpectStreamEnd(TZDecompressionStream &Z, const String &Name)
 }
 
 } // namespace
-
-void TekPackReader::ReadData(void *Dest)
-{
-    if (!dataPending_)
-        throw EekSkinPackError("No packed skin entry to read");
-    dataPending_ = false;
-    TZDecompressionStream z(source_);
-    z.ReadBuffer(Dest, size_);
-    ExpectStreamEnd(z, String());
-}
 
 void TekPackReader::CopyData(TStream *Dest)
 {
@@ -181,13 +176,17 @@ bool IsSafeEntryName(const String &Name)
     String base = UpperCase(Name.substr(0, Name.find('.')));
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
-    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
     for (const char *d : devices)
         if (base == d)
             return false;
-    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-        base[3] >= '0' && base[3] <= '9')
-        return false;
+    // COM and LPT with a digit, the superscript digits of the ANSI code page
+    // (1252: 0xB9, 0xB2, 0xB3) counting as digits too.
+    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0)) {
+        const auto d = static_cast<unsigned char>(base[3]);
+        if ((d >= '0' && d <= '9') || d == 0xB9 || d == 0xB2 || d == 0xB3)
+            return false;
+    }
     return true;
 }
 
@@ -222,8 +221,8 @@ void ExtractPackedData(TekSkinConvertor *Convertor)
         std::int32_t size = 0;
         reader.ReadEntry(name, size);
         auto data = std::make_unique<TMemoryStream>();
-        data->SetSize(size);
-        reader.ReadData(data->Memory());
+        reader.CopyData(data.get());
+        data->SetPosition(0);
         if (IsOptionsEntry(name)) {
             // A second options entry replaces the first.
             delete Convertor->Options;
@@ -334,11 +333,75 @@ void PackDir(const String &Dir, const String &FileName)
     }
 }
 
+namespace {
+
+// True when a symbolic link, junction or other reparse point stands at Path
+// (as the folder lists it, so also one whose target is missing).
+bool IsReparsePoint(const String &Path)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(Path.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(h);
+    return (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A new, empty file of this process beside the entries: "~unpack<pid>-<n>.tmp".
+String CreateTempFile(const String &Dir)
+{
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const String name = Dir + "~unpack" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(++serial) + ".tmp";
+        HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return name;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            throw EFCreateError("Cannot create file \"" + name + "\". " + SysErrorMessage(error));
+    }
+    throw EFCreateError("Cannot create a temporary file in \"" + Dir + "\"");
+}
+
+// Writes the current entry of Reader as Dir + Name. The data goes into a new
+// file of its own, which then takes the entry's place: whatever stands at the
+// name is never opened, followed or deleted through. A link or folder standing
+// there is refused; where the system shows a link as a plain file (Wine's view
+// of a Unix link), the move replaces the link itself, never what it points at.
+void UnpackEntry(TekPackReader &Reader, const String &Dir, const String &Name)
+{
+    const String target = Dir + Name;
+    if (IsReparsePoint(target) || DirExists(target))
+        throw EekSkinPackError("Packed skin entry \"" + Printable(Name) +
+                               "\" names a link or folder standing in the target folder; nothing "
+                               "was written through it");
+    const String temp = CreateTempFile(Dir);
+    try {
+        {
+            TFileStream out(temp, fmOpenWrite | fmShareDenyWrite);
+            Reader.CopyData(&out);
+        }
+        if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            const DWORD error = GetLastError();
+            throw EFCreateError("Cannot create file \"" + target + "\". " + SysErrorMessage(error));
+        }
+    } catch (...) {
+        DeleteFileA(temp.c_str());
+        throw;
+    }
+}
+
+} // namespace
+
 void UnpackSkinFile(const String &FileName, const String &Dir)
 {
     const String dir = NormalDir(Dir);
-    if (!DirExists(dir))
-        ekCreateDir(dir);
+    if (!DirExists(dir) && !ForceDirectories(dir))
+        throw EInOutError("Cannot create the folder \"" + dir + "\". " + SysErrorMessage(GetLastError()));
     TFileStream in(FileName, fmOpenRead | fmShareDenyWrite);
     TekPackReader reader(&in);
     if (!reader.ReadHeader()) {
@@ -352,15 +415,6 @@ void UnpackSkinFile(const String &FileName, const String &Dir)
         if (!IsSafeEntryName(name))
             throw EekSkinPackError("Packed skin entry name \"" + Printable(name) +
                                    "\" would leave the target folder");
-        const String target = dir + name;
-        if (FileExistsPlain(target))
-            ekDeleteFile(target);
-        try {
-            TFileStream out(target, fmCreate);
-            reader.CopyData(&out);
-        } catch (...) {
-            DeleteFileA(target.c_str());
-            throw;
-        }
+        UnpackEntry(reader, dir, name);
     }
 }

@@ -13,6 +13,11 @@
 #include <vector>
 #include "Classes.h"
 
+// The most one packed skin may unpack to, all its entries together: 256 MiB,
+// far beyond any real skin. A packed skin claiming more is refused before
+// anything is inflated for the entry that goes past it.
+constexpr std::int64_t MaxUnpackedSkinSize = std::int64_t(256) * 1024 * 1024;
+
 // Packed data that cannot be what it claims (a count, a name or a size that
 // does not fit in what remains, an entry name that would leave its folder).
 DECLARE_EXCEPTION(EekSkinPackError, Exception);
@@ -68,9 +73,11 @@ void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool
 // the packed skin file FileName. An empty folder creates no file.
 void PackDir(const String &Dir, const String &FileName);
 
-// Writes the entries of a packed skin file into Dir. An entry name holding a
-// path separator, a drive or nothing but dots raises EekSkinPackError before
-// anything is written for it.
+// Writes the entries of a packed skin file into Dir, creating Dir with every
+// folder above it (EInOutError when that fails). An entry name holding a path
+// separator, a drive, a device name or nothing but dots, or naming a symbolic
+// link or other reparse point that stands in Dir, raises EekSkinPackError
+// before anything is written for it.
 void UnpackSkinFile(const String &FileName, const String &Dir);
 
 // The image entry whose name in upper case equals Name exactly (skin files
@@ -89,11 +96,12 @@ public:
     bool ReadHeader();
     int Count() const { return count_; }
 
-    // Reads the next entry's name and uncompressed size.
+    // Reads the next entry's name and uncompressed size. A size that cannot
+    // fit in what remains, or that takes the skin past MaxUnpackedSkinSize,
+    // raises EekSkinPackError.
     void ReadEntry(String &Name, std::int32_t &Size);
-    // Inflates the current entry's Size bytes into Dest (room for Size bytes).
-    void ReadData(void *Dest);
     // Inflates the current entry into Dest, or discards it when Dest is nil.
+    // Dest grows with the data inflated, never ahead of it by the size claimed.
     void CopyData(TStream *Dest);
 
 private:
@@ -102,6 +110,7 @@ private:
     TStream *source_;
     int count_ = 0;
     std::int32_t size_ = 0;
+    std::int64_t unpacked_ = 0; // the sizes of the entries read so far
     bool dataPending_ = false;
 };
 

@@ -68,14 +68,16 @@ enum TFadeDirection { fdNone, fdUp, fdDown };
 // A root folder name (such as "rfDesktop") or a path.
 using TekRoot = String;
 
-// A control class without members of its own, through which the library's
-// units reach the protected members of any control. Reach them through a
-// member pointer taken in this class (obj->*&TsHackedControl::Member), never
-// by casting a control to this class: the control is not one.
-class TsHackedControl : public TControl {
-public:
-    using TControl::TControl;
-};
+// The way the library's units reach the protected members of any control:
+// the framework's accessor, which forwards to the control's own members
+// (TsHackedControl::UpdateBounds(Control)).
+using TsHackedControl = TControlAccess;
+
+// The skin's private window messages (SM_VORNICCMD, the region probe, the two
+// menu-border messages) must never be taken for one of the framework's.
+static_assert(!IsFrameworkMessage(0xA100) && !IsFrameworkMessage(0xBC4D) &&
+                  !IsFrameworkMessage(0xBCB3) && !IsFrameworkMessage(0xBCB4),
+              "a skin message number lies in the framework's ranges");
 
 // A set of small numbers 0..255, such as control categories.
 class TekByteSet {

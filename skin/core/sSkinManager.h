@@ -1,9 +1,24 @@
-// sSkinManager: the skin manager component, the data of the loaded skin (its
-// sections, images and JPEG patterns), the lookups that turn names into
-// indexes, the re-tinting of a loaded skin, the skins stored inside a form and
-// the animation settings.
+// sSkinManager: the skin manager component and the skin it has loaded (its
+// global data, sections, images and JPEG patterns), the table of section
+// properties every reader and writer of sections follows, the lookups that
+// turn names into indexes, the re-tinting of a loaded skin, the skins stored
+// inside a form and the animation settings.
+//
+// The implementation is split by concern:
+//   sSkinManager.cpp              the component, its properties, published classes
+//   sSkinManager_Loading.cpp      the loading road, one load, the broadcasts
+//   sSkinManager_Sections.cpp     the section properties and the section readers
+//   sSkinManager_Images.cpp       images, the master bitmap and JPEG patterns
+//   sSkinManager_Lookups.cpp      indexes by name, constant indexes, colour getters
+//   sSkinManager_Retint.cpp       re-tinting, replacing one image of a shown skin
+//   sSkinManager_StoredSkins.cpp  stored skins, their itemised form, writing one out
 #pragma once
 #include <windows.h>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <variant>
 #include <vector>
 #include "Classes.h"
 #include "Graphics.h"
@@ -17,7 +32,8 @@
 #include "sStyleSimply.h"
 
 class TsSkinManager;
-class TekSkinConvertor;
+class TsSkinGeneral;
+class TsSkinLoad;
 class TMenuItem;
 
 // ---------------------------------------------------------------------------
@@ -25,7 +41,7 @@ class TMenuItem;
 // ---------------------------------------------------------------------------
 
 // One section of the skin: its colours, font colours, shadow, transparency,
-// gradients and fading.
+// gradients and fading. Fields in the order of the section property table.
 struct TsGeneralData {
     String ParentClass;
     String SectionName;
@@ -65,8 +81,8 @@ using TsGeneralDataArray = std::vector<TsGeneralData>;
 
 // One image of the skin: an area R of the master bitmap, or a bitmap of its own.
 struct TsMaskData {
-    // The image's own bitmap, owned by the manager; nullptr for an area of the master.
-    TBitmap *Bmp = nullptr;
+    // The image's own bitmap; none for an area of the master.
+    std::unique_ptr<TBitmap> Bmp;
     String SectionName;
     String PropertyName;
     // All the image's states in its bitmap; always inside that bitmap.
@@ -87,11 +103,76 @@ using TsMaskArray = std::vector<TsMaskData>;
 
 // One JPEG texture of the skin.
 struct TsPatternData {
-    TJPEGImage *Image = nullptr; // owned by the manager
+    std::unique_ptr<TJPEGImage> Image;
     String SectionName;
     String PropertyName;
 };
 using TsPatternArray = std::vector<TsPatternData>;
+
+// Everything one load of a skin makes: the skin's global data, its sections
+// (index = skin index), its images (index = mask index), its JPEG patterns and
+// the master bitmap the images lie in. A manager owns one and replaces it whole
+// when another skin loads or the skin is removed, which frees every bitmap and
+// JPEG of the old one; controls keep indexes into it, never pointers.
+struct TsLoadedSkin {
+    TsSkinData Data;
+    TsGeneralDataArray GeneralData;
+    TsMaskArray Masks;
+    TsPatternArray Patterns;
+    std::unique_ptr<TBitmap> MasterBitmap;
+    // Made from packed bytes (a packed file or a stored skin).
+    bool IsPacked = false;
+};
+
+// ---------------------------------------------------------------------------
+// The section properties
+// ---------------------------------------------------------------------------
+
+// How a section property is written in an options file and kept.
+enum TsSectionPropKind : std::uint8_t {
+    spParent,      // PARENTCLASS: the section a section inherits from; never inherited itself
+    spInteger,     // a number (hexadecimal after "0x" or "$")
+    spColour,      // a colour value (system colours are negative)
+    spBoolean,     // true exactly when the text, in upper case, is "TRUE"
+    spBevel,       // a TsControlBevel by its number, 0 to 4
+    spGradient,    // a gradient description, kept as text and parsed
+    spFontColours, // five colours under five keys: the text colour, then the contours
+};
+
+// Where a section property lives in a record T.
+template <class T>
+using TsSectionField = std::variant<std::int32_t T::*, bool T::*, TsControlBevel T::*, String T::*, TColor (T::*)[5]>;
+
+// One property of a skin section: every reader and writer of sections (the
+// options reader, the itemised stored skins, the common sections, the writer
+// of options, the published properties, skintool) walks the table of these.
+struct TsSectionProperty {
+    // The name of the property: the field of a section record and the
+    // published property of an itemised section (TsSkinGeneral).
+    const char *Name;
+    // The key in an options file (five for spFontColours; none: never in a file).
+    std::array<const char *, 5> Keys;
+    TsSectionPropKind Kind;
+    // A section whose options lack the key takes its parent's value.
+    bool Inherited;
+    // Read from an options file, the colour is resolved to RGB (system colours).
+    bool ToRgb;
+    // A re-tint changes it.
+    bool Retinted;
+    // The value a section without the key (and without a parent giving it)
+    // gets; for spFontColours the text colour, the contours default to -1.
+    std::int32_t Default;
+    const char *TextDefault;
+    // The field in a section record, and for gradients the parsed array.
+    TsSectionField<TsGeneralData> Record;
+    TsGradArray TsGeneralData::*Parsed;
+    // The field in an itemised section, where five colours are one text of
+    // five words.
+    TsSectionField<TsSkinGeneral> Item;
+};
+
+// Every section property, in the order of TsGeneralData's fields.
+std::span<const TsSectionProperty> SectionProperties();
 
 // ---------------------------------------------------------------------------
 // Stored skins and their itemised form
@@ -109,7 +190,7 @@ public:
 
     const String &SectionName() const { return sectionName_; }
     void SetClassName(const String &Value) { sectionName_ = Value; }
-    TBitmap *Image() const { return image_; }
+    TBitmap *Image() const { return image_.get(); }
     void SetImage(TBitmap *Value);
     const String &Name() const { return name_; }
     void SetName(const String &Value);
@@ -127,13 +208,14 @@ public:
 
 private:
     String name_;
-    TBitmap *image_;
+    std::unique_ptr<TBitmap> image_;
     String sectionName_;
     String propertyName_;
 };
 
-// The property set of one section of an itemised stored skin. The five text
-// colours of FontColor and HotFontColor are written as words separated by blanks.
+// The property set of one section of an itemised stored skin: one published
+// property per section property. The five text colours of FontColor and
+// HotFontColor are written as words separated by blanks.
 class TsSkinGeneral : public TCollectionItem {
 public:
     DECLARE_CLASSNAME(TsSkinGeneral)
@@ -193,7 +275,7 @@ public:
 
     const String &SectionName() const { return sectionName_; }
     void SetClassName(const String &Value) { sectionName_ = Value; }
-    TJPEGImage *Image() const { return image_; }
+    TJPEGImage *Image() const { return image_.get(); }
     void SetImage(TJPEGImage *Value);
     const String &Name() const { return name_; }
     void SetName(const String &Value);
@@ -202,7 +284,7 @@ public:
 
 private:
     String name_;
-    TJPEGImage *image_;
+    std::unique_ptr<TJPEGImage> image_;
     String sectionName_;
     String propertyName_;
 };
@@ -247,15 +329,15 @@ public:
     // Copies the whole stored skin, its packed bytes included.
     void Assign(TPersistent *Source) override;
 
-    TsSkinImages *Images() const { return images_; }
+    TsSkinImages *Images() const { return images_.get(); }
     void SetImages(TsSkinImages *Value) { images_->Assign(Value); }
     const String &Name() const { return name_; }
     void SetName(const String &Value);
-    TsSkinGenerals *GeneralData() const { return generalData_; }
+    TsSkinGenerals *GeneralData() const { return generalData_.get(); }
     void SetGeneralData(TsSkinGenerals *Value) { generalData_->Assign(Value); }
-    TsSkinPatterns *Patterns() const { return patterns_; }
+    TsSkinPatterns *Patterns() const { return patterns_.get(); }
     void SetPatterns(TsSkinPatterns *Value) { patterns_->Assign(Value); }
-    TBitmap *MasterBitmap() const { return masterBitmap_; }
+    TBitmap *MasterBitmap() const { return masterBitmap_.get(); }
     void SetMasterBitmap(TBitmap *Value) { masterBitmap_->Assign(Value); }
 
     double Version = 0;
@@ -268,7 +350,7 @@ public:
     TColor BorderColor = 0xFF00FF;
 
     // The bytes of a packed skin, streamed as the binary property "Data".
-    TMemoryStream *PackedData() const { return packedData_; }
+    TMemoryStream *PackedData() const { return packedData_.get(); }
     // The form reader and writer of "Data": the whole value in, the whole value out.
     void ReadData(TStream *Stream);
     void WriteData(TStream *Stream);
@@ -278,12 +360,12 @@ public:
     void LoadFromIni(TsSkinGenerals *Generals, TMemIniFile *Ini);
 
 private:
-    TsSkinImages *images_;
+    std::unique_ptr<TsSkinImages> images_;
     String name_;
-    TsSkinGenerals *generalData_;
-    TsSkinPatterns *patterns_;
-    TBitmap *masterBitmap_;
-    TMemoryStream *packedData_;
+    std::unique_ptr<TsSkinGenerals> generalData_;
+    std::unique_ptr<TsSkinPatterns> patterns_;
+    std::unique_ptr<TBitmap> masterBitmap_;
+    std::unique_ptr<TMemoryStream> packedData_;
 };
 
 class TsStoredSkins : public TCollection {
@@ -361,20 +443,20 @@ public:
     DECLARE_CLASSNAME(TekAnimEffects)
     TekAnimEffects();
     ~TekAnimEffects() override;
-    TekBtnEffects *Buttons() const { return buttons_; }
-    TekDialogShow *DialogShow() const { return dialogShow_; }
-    TekFormShow *FormShow() const { return formShow_; }
-    TekSkinChanging *SkinChanging() const { return skinChanging_; }
-    TekPageChange *PageChange() const { return pageChange_; }
+    TekBtnEffects *Buttons() const { return buttons_.get(); }
+    TekDialogShow *DialogShow() const { return dialogShow_.get(); }
+    TekFormShow *FormShow() const { return formShow_.get(); }
+    TekSkinChanging *SkinChanging() const { return skinChanging_.get(); }
+    TekPageChange *PageChange() const { return pageChange_.get(); }
 
     TsSkinManager *Manager = nullptr;
 
 private:
-    TekBtnEffects *buttons_;
-    TekDialogShow *dialogShow_;
-    TekFormShow *formShow_;
-    TekSkinChanging *skinChanging_;
-    TekPageChange *pageChange_;
+    std::unique_ptr<TekBtnEffects> buttons_;
+    std::unique_ptr<TekDialogShow> dialogShow_;
+    std::unique_ptr<TekFormShow> formShow_;
+    std::unique_ptr<TekSkinChanging> skinChanging_;
+    std::unique_ptr<TekPageChange> pageChange_;
 };
 
 // ---------------------------------------------------------------------------
@@ -389,6 +471,11 @@ using TekGetExtraLineData = TEvent<void(TMenuItem *FirstItem, String &SkinSectio
                                         TBitmap *&Glyph, bool &LineVisible)>;
 
 class TsSkinManager : public TComponent {
+private:
+    // The loaded skin; replaced whole by every load and removal. Declared
+    // first: the views below refer to it.
+    TsLoadedSkin skin_;
+
 public:
     DECLARE_CLASSNAME(TsSkinManager)
     explicit TsSkinManager(TComponent *AOwner);
@@ -397,20 +484,20 @@ public:
     void Loaded() override;
 
     // ---- published properties
-    TekAnimEffects *AnimEffects() const { return animEffects_; }
+    TekAnimEffects *AnimEffects() const { return animEffects_.get(); }
     bool IsDefault() const;
     void SetIsDefault(bool Value);
     bool Active() const { return active_; }
     void SetActive(bool Value);
-    TStringList *CommonSections() const { return commonSections_; }
+    TStringList *CommonSections() const { return commonSections_.get(); }
     void SetCommonSections(TStrings *Value);
     int Saturation() const { return saturation_; }
     void SetSaturation(int Value);
     int HueOffset() const { return hueOffset_; }
     void SetHueOffset(int Value);
-    TsStoredSkins *InternalSkins() const { return internalSkins_; }
+    TsStoredSkins *InternalSkins() const { return internalSkins_.get(); }
     void SetBuiltInSkins(TsStoredSkins *Value);
-    TekMenuSupport *MenuSupport() const { return menuSupport_; }
+    TekMenuSupport *MenuSupport() const { return menuSupport_.get(); }
     const String &SkinDirectory() const { return skinDirectory_; }
     void SetSkinDirectory(const String &Value);
     const String &SkinName() const { return skinName_; }
@@ -426,15 +513,20 @@ public:
     TNotifyEvent OnBeforeChange;
     TekGetExtraLineData OnGetMenuExtraLineData;
 
-    // ---- the loaded skin
-    TsSkinData *SkinData;
-    TsMaskArray Masks;
-    TsPatternArray Patterns;
-    TsGeneralDataArray GeneralData;
-    TBitmap *MasterBitmap = nullptr;
-    // The loaded skin came from packed bytes (a packed file or a stored skin).
-    bool IsPacked = false;
-    TsSkinableMenus *SkinableMenus = nullptr;
+    // ---- the loaded skin, read only
+    const TsLoadedSkin &Skin() const { return skin_; }
+    // Its parts under the names every reader of the skin uses.
+    TsSkinData *const SkinData = &skin_.Data;
+    const TsGeneralDataArray &GeneralData = skin_.GeneralData;
+    const TsMaskArray &Masks = skin_.Masks;
+    const TsPatternArray &Patterns = skin_.Patterns;
+    const std::unique_ptr<TBitmap> &MasterBitmap = skin_.MasterBitmap;
+    const bool &IsPacked = skin_.IsPacked;
+    // Makes Skin the loaded skin, replacing the current one whole; nothing is
+    // broadcast (the loading road does that).
+    void ReplaceSkin(TsLoadedSkin Skin);
+
+    std::unique_ptr<TsSkinableMenus> SkinableMenus;
     bool HookInstalled = false;
 
     // The hook on the application's main window (installed by the first
@@ -454,11 +546,6 @@ public:
     void RepaintForms();
     void UpdateSkin();
 
-    void LoadAllMasks();
-    void LoadAllPatterns();
-    void LoadAllGeneralData();
-    void FreeBitmaps();
-    void FreeJpegs();
     // Writes stored skin Index, given as item collections, as a skin folder
     // "<Name> extracted" inside DestDir.
     void ExtractByIndex(int Index, const String &DestDir);
@@ -519,29 +606,24 @@ private:
     // Where the loaded skin came from, so a re-tint reloads the same source.
     enum TSkinSource { ssNone, ssFolder, ssPackedFile, ssStoredSkin };
 
-    void LoadStoredItemMasks();
-    void LoadStoredItemPatterns();
-    void LoadStoredItemGeneralData();
-    void MergeCommonMasks();
-    void MergeCommonPatterns();
-    void MergeCommonGeneralData();
-    void ReadGlobalInfo();
-    void ReadSection(TsGeneralData &G);
-    TBitmap *LoadImageByName(const String &Name, bool FileOnly);
-    TJPEGImage *LoadJpegByName(const String &Name, bool FileOnly);
-    void AddMask(TsMaskData &&M);
-    void AddHashMask(const String &Section, const String &Key, const String &V);
-    void AddBmpFileMask(const String &Section, const String &Key, const String &UpperName, bool FileOnly);
-    TJPEGImage *LoadJpegValue(const String &UpperValue, bool FileOnly);
+    friend class TsSkinLoad;
+    friend void ChangeSkinHue(TsSkinManager *SkinManager, int Value);
+    friend void ChangeSkinSaturation(TsSkinManager *SkinManager, int Value);
+    friend void ChangeSkinBrightness(TsSkinManager *SkinManager, int Value);
+    friend bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const String &FileName,
+                                  TsSkinManager *SkinManager);
+
+    // Loads with Load and, when it made a skin, makes that skin the loaded one.
+    void RunLoad(TsSkinLoad &Load);
     void ReloadSource();
 
-    TekAnimEffects *animEffects_;
+    std::unique_ptr<TekAnimEffects> animEffects_;
     bool active_ = true;
-    TStringList *commonSections_;
+    std::unique_ptr<TStringList> commonSections_;
     int saturation_ = 0;
     int hueOffset_ = 0;
-    TsStoredSkins *internalSkins_;
-    TekMenuSupport *menuSupport_;
+    std::unique_ptr<TsStoredSkins> internalSkins_;
+    std::unique_ptr<TekMenuSupport> menuSupport_;
     String skinDirectory_;
     String skinName_;
     bool skinnedPopups_ = true;
@@ -566,10 +648,6 @@ bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const 
 // ---------------------------------------------------------------------------
 
 extern TsSkinManager *DefaultManager;
-// The options of the skin being loaded; exists only during a load.
-extern TMemIniFile *SkinFile;
-// The unpacked packed skin being loaded; exists only during a load.
-extern TekSkinConvertor *sc;
 extern OSVERSIONINFOA OSVersionInfo;
 extern bool IsNT;
 // Load without telling the windows.

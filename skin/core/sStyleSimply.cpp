@@ -1,13 +1,218 @@
 #include "sStyleSimply.h"
+
+#include <shellapi.h>
+#include <algorithm>
+#include <memory>
+#include "Forms.h"
 #include "IniFiles.h"
+#include "ekUtils.h"
+#include "sCommonData.h"
 #include "sSkinManager.h"
+#include "sVclUtils.h"
 
 bool aSkinChanging = false;
 bool aSkinRemoving = false;
 String GlobalSectionName;
 
-TsSkinData::~TsSkinData()
+// ---------------------------------------------------------------------------
+// Answer slots
+// ---------------------------------------------------------------------------
+
+TCacheInfo GlobalCacheInfo;
+TColor ParentCenterColor = clFuchsia;
+
+// ---------------------------------------------------------------------------
+// The program's icons
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Both icons of the program file, asked for once.
+struct ProgramIcons {
+    std::unique_ptr<TIcon> small;
+    std::unique_ptr<TIcon> large;
+    ProgramIcons()
+    {
+        const String exe = Application ? Application->ExeName() : String();
+        small.reset(GetIconForFile(exe, SHGFI_SMALLICON));
+        large.reset(GetIconForFile(exe, SHGFI_LARGEICON));
+    }
+};
+
+const ProgramIcons &Icons()
 {
-    // The options of a skin whose load was cut short die with the skin data.
-    FreeAndNil(SkinFile);
+    static const ProgramIcons icons;
+    return icons;
+}
+
+} // namespace
+
+TIcon *AppIcon() { return Icons().small.get(); }
+TIcon *AppIconLarge() { return Icons().large.get(); }
+
+// ---------------------------------------------------------------------------
+// Skinned forms and broadcasts
+// ---------------------------------------------------------------------------
+
+std::vector<TCustomForm *> HookedComponents;
+void (*UpdateRgnHook)(TObject *Provider, bool Repaint) = nullptr;
+
+namespace {
+
+// How many redraw locks each locked form holds.
+std::vector<std::pair<TCustomForm *, int>> lockDepths;
+
+std::vector<std::pair<TCustomForm *, int>>::iterator FindLock(TCustomForm *Form)
+{
+    return std::find_if(lockDepths.begin(), lockDepths.end(), [Form](const auto &e) { return e.first == Form; });
+}
+
+} // namespace
+
+void IntSkinForm(TCustomForm *Form)
+{
+    if (Form && std::find(HookedComponents.begin(), HookedComponents.end(), Form) == HookedComponents.end())
+        HookedComponents.push_back(Form);
+}
+
+void IntUnSkinForm(TCustomForm *Form)
+{
+    auto it = std::find(HookedComponents.begin(), HookedComponents.end(), Form);
+    if (it != HookedComponents.end()) {
+        *it = HookedComponents.back();
+        HookedComponents.pop_back();
+    }
+    if (auto lock = FindLock(Form); lock != lockDepths.end())
+        lockDepths.erase(lock);
+}
+
+namespace {
+
+// A form, its control tree and, for an MDI main form, its client window.
+void SendToForm(TCustomForm *Form, const TMessage &Message)
+{
+    DeliverMessageReporting(Form, Message);
+    TMessage m{Message.Msg, Message.WParam, Message.LParam, 0};
+    VornicBroadCast(Form, m);
+    if (Form->FormStyle() == fsMDIForm && Form->ClientHandle())
+        SendMessageA(Form->ClientHandle(), Message.Msg, Message.WParam, Message.LParam);
+}
+
+} // namespace
+
+void AppBroadCastS(TMessage &Message)
+{
+    if (Application) {
+        // From the last component to the first; the count is read again at
+        // every step, as a receiver may free forms.
+        for (int i = Application->ComponentCount() - 1; i >= 0 && i < Application->ComponentCount(); --i) {
+            auto *form = dynamic_cast<TCustomForm *>(Application->Components(i));
+            if (!form || form->FormStyle() == fsMDIChild || Destroying(form) ||
+                form->ComponentState().Contains(csLoading))
+                continue;
+            // A form that answers for itself (it has a skin provider) is
+            // reached through the list of skinned forms below.
+            if (GetBoolMsg(form, EK_ISSKINNED))
+                continue;
+            SendToForm(form, Message);
+        }
+    }
+    SendToHooked(Message);
+}
+
+void SendToHooked(TMessage &Message)
+{
+    for (std::size_t i = 0; i < HookedComponents.size(); ++i) {
+        TCustomForm *form = HookedComponents[i];
+        if (form && !Destroying(form))
+            SendToForm(form, Message);
+    }
+}
+
+namespace {
+
+// The skin provider of a form that uses Manager, else nullptr.
+TObject *ProviderUsing(TCustomForm *Form, TsSkinManager *Manager)
+{
+    auto *provider = reinterpret_cast<TObject *>(SendAMessage(Form, EK_GETPROVIDER, 0));
+    TsCommonData *data = SkinDataOf(provider);
+    return data && data->GetSkinManager() == Manager ? provider : nullptr;
+}
+
+// Calls Visit(form, provider) for each visible top-level form of
+// HookedComponents whose provider uses Manager.
+template <typename F> void ForEachLockable(TsSkinManager *Manager, F Visit)
+{
+    for (std::size_t i = 0; i < HookedComponents.size(); ++i) {
+        TCustomForm *form = HookedComponents[i];
+        if (!form || Destroying(form) || form->FormStyle() == fsMDIChild || form->Parent() || !form->Visible() ||
+            !form->HandleAllocated())
+            continue;
+        if (TObject *provider = ProviderUsing(form, Manager))
+            Visit(form, provider);
+    }
+}
+
+bool BeforeVista() { return OSVersionInfo.dwMajorVersion < 6; }
+
+} // namespace
+
+void LockForms(TsSkinManager *Manager)
+{
+    ForEachLockable(Manager, [](TCustomForm *Form, TObject *) {
+        auto lock = FindLock(Form);
+        if (lock != lockDepths.end()) {
+            ++lock->second;
+            return;
+        }
+        lockDepths.emplace_back(Form, 1);
+        SendMessageA(Form->WindowHandle(), WM_SETREDRAW, 0, 0);
+    });
+}
+
+void UnLockForms(TsSkinManager *Manager, bool Repaint)
+{
+    ForEachLockable(Manager, [Manager, Repaint](TCustomForm *Form, TObject *Provider) {
+        if (auto lock = FindLock(Form); lock != lockDepths.end()) {
+            if (--lock->second > 0)
+                return;
+            lockDepths.erase(lock);
+        }
+        HWND wnd = Form->WindowHandle();
+        if (!Repaint) {
+            SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+            return;
+        }
+        const TekSkinChanging *animation = Manager ? Manager->AnimEffects()->SkinChanging() : nullptr;
+        if (animation && animation->Active())
+            AnimShowControl(Form, BeforeVista() ? animation->Time() : 0);
+        SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+        if (BeforeVista())
+            SetWindowRgn(wnd, nullptr, FALSE);
+        if (UpdateRgnHook)
+            UpdateRgnHook(Provider, true);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    });
+}
+
+TsRedrawLock::TsRedrawLock(TsSkinManager *Manager) : manager_(Manager) { LockForms(Manager); }
+
+TsRedrawLock::~TsRedrawLock()
+{
+    if (!manager_)
+        return;
+    try {
+        UnLockForms(manager_, false);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(nullptr);
+    }
+}
+
+void TsRedrawLock::Release(bool Repaint)
+{
+    TsSkinManager *m = manager_;
+    manager_ = nullptr;
+    if (m)
+        UnLockForms(m, Repaint);
 }

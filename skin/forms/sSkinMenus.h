@@ -4,13 +4,9 @@
 #pragma once
 #include "Classes.h"
 #include "Graphics.h"
+#include "sMessages.h"
 
 class TsSkinManager;
-
-// Private messages posted to the application's main window to draw the
-// border of a popup menu: LParam a menu item, or a popup menu's window.
-constexpr UINT SM_DRAWMENUBORDER = 0xBCB3;
-constexpr UINT SM_DRAWMENUWNDBORDER = 0xBCB4;
 
 // The 24-bit background of the popup menu being shown, as large as its window;
 // nullptr while no skinned popup menu is open.

@@ -2,6 +2,11 @@
 
 #include "TypInfo.h"
 
-TsComboBox::TsComboBox(TComponent *AOwner) : TComboBox(AOwner) {}
+namespace {
+constexpr int ComboBoxCategory = 3;
+}
 
-static const auto RegisteredTsComboBox = RegisterClassInfo<TsComboBox, TComboBox>("TsComboBox");
+TsComboBox::TsComboBox(TComponent *AOwner) : TsSkinnedControl(AOwner, ComboBoxCategory, "COMBOBOX") {}
+
+static const auto RegisteredTsComboBox =
+    RegisterClassInfo<TsComboBox, TComboBox>("TsComboBox").Object("SkinData", &TsComboBox::SkinData, nullptr);

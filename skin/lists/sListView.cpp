@@ -2,6 +2,11 @@
 
 #include "TypInfo.h"
 
-TsListView::TsListView(TComponent *AOwner) : TListView(AOwner) {}
+namespace {
+constexpr int ListViewCategory = 10;
+}
 
-static const auto RegisteredTsListView = RegisterClassInfo<TsListView, TListView>("TsListView");
+TsListView::TsListView(TComponent *AOwner) : TsSkinnedControl(AOwner, ListViewCategory) {}
+
+static const auto RegisteredTsListView =
+    RegisterClassInfo<TsListView, TListView>("TsListView").Object("SkinData", &TsListView::SkinData, nullptr);

@@ -1,9 +1,12 @@
 // sListView: the skinned list view.
-// For now the framework's control itself; the skin comes with its own units.
+// It owns its skin state (its category's section "EDIT" unless another is
+// named) and answers the library's message; its skinned colours, scroll bars
+// and header come with its painting.
 #pragma once
 #include "ComCtrls.h"
+#include "sCommonData.h"
 
-class TsListView : public TListView {
+class TsListView : public TsSkinnedControl<TListView> {
 public:
     DECLARE_CLASSNAME(TsListView)
     explicit TsListView(TComponent *AOwner);

@@ -201,9 +201,10 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
 // Area's top-left, the last column and row cut: one pass over Area.
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData);
-// CopyByMask (UpdateTrans False) of the block Tile of the masked image Src
-// repeated over Area of Dst from Area's top-left, the last column and row cut.
-void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, const TsMaskData &MaskData);
+// CopyByMask (UpdateTrans False) of the block Tile of a masked image Src,
+// whose opacity rows lie MaskOffset rows below, repeated over Area of Dst
+// from Area's top-left, the last column and row cut.
+void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset);
 // The block Tile of Src copied, repeated over Area of Dst from Area's
 // top-left, the last column and row cut (both bitmaps pf24bit). With Keyed,
 // key-coloured pixels keep the destination.
@@ -259,12 +260,26 @@ struct TSlicePiece {
 // extent they do not fit: each loses half the excess, B one more for an odd
 // extent, neither stays below 0, and B gives way where they still overlap.
 void ShrinkBorders(int Extent, int &A, int &B);
+// How an image's states lie in its bitmap: its rectangle, the number of
+// states side by side, its mask type and its border widths.
+struct TMaskLayout {
+    TRect R;
+    int ImageCount = 1;
+    int MaskType = 0;
+    int WL = 0, WT = 0, WR = 0, WB = 0;
+};
+TMaskLayout LayoutOf(const TsMaskData &Mask);
+
 // The layout of state State of an image for a W x H destination: the state
 // clamped to 0 .. ImageCount - 1, border widths kept within one state and
 // shrunk to the destination. False when nothing can be painted: ImageCount
 // below 1, a destination smaller than 2 x 2, or an image rectangle that does
 // not lie inside SrcSize (the size of the bitmap its pixels come from).
-bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+bool NineSliceGeometry(const TMaskLayout &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+inline bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
+{
+    return NineSliceGeometry(LayoutOf(Mask), State, W, H, SrcSize, Slice);
+}
 // The nine pieces of a layout placed in R, in painting order: left-top
 // corner, left edge, top edge, left-bottom corner, bottom edge, right-bottom
 // corner, right-top corner, right edge, centre.

@@ -294,7 +294,7 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
     TKeySource Key;
     if (!MasterKeySource(CI, Parent, Key))
         return;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key, CI);
 }
 
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
@@ -308,12 +308,12 @@ void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TC
         return;
     Key.ParentX = CI.X;
     Key.ParentY = CI.Y;
-    MaskedTile(Area, Tile, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key);
+    MaskedTile(Area, Tile, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key);
 }
 
-void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, const TsMaskData &MaskData)
+void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset)
 {
-    MaskedTile(Area, Tile, Dst, Src, MaskOffsetOf(MaskData), TKeySource{});
+    MaskedTile(Area, Tile, Dst, Src, MaskOffset, TKeySource{});
 }
 
 namespace {
@@ -400,7 +400,7 @@ void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, c
         return;
     TKeySource Key;
     Key.Rule = TKeyRule::Keep;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap, MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key, CI);
 }
 
 // ---- Keyed copies ------------------------------------------------------------------

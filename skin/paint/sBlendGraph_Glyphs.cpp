@@ -105,13 +105,13 @@ void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCor
 {
     if (!Is24(Cache) || !Mask.Manager)
         return;
-    TsMaskData M = Mask;
-    if (M.ImageCount < 1 && M.Bmp) {
+    TMaskLayout M = LayoutOf(Mask);
+    if (M.ImageCount < 1 && Mask.Bmp) {
         M.ImageCount = 3;
         M.MaskType = 1;
-        M.R = TRect(0, 0, M.Bmp->Width(), M.Bmp->Height());
+        M.R = TRect(0, 0, Mask.Bmp->Width(), Mask.Bmp->Height());
     }
-    TBitmap *Src = MaskBitmap(M);
+    TBitmap *Src = MaskBitmap(Mask);
     if (!Is24(Src))
         return;
     TNineSlice Slice;

@@ -57,7 +57,7 @@ struct TSlicePainter {
         else if (ThroughMaster)
             TileMasterRect(P.Dst, P.Src, Bmp, CI, Mask);
         else
-            TileByMask(P.Dst, P.Src, Bmp, Src, Mask);
+            TileByMask(P.Dst, P.Src, Bmp, Src, Mask.R.Height() / 2);
     }
 
     void Paint(const TNineSlice &Slice, const TRect &R, bool Filling) const
@@ -96,7 +96,20 @@ void ShrinkBorders(int Extent, int &A, int &B)
     B = std::min(B, std::max(Extent, 0) - A);
 }
 
-bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
+TMaskLayout LayoutOf(const TsMaskData &Mask)
+{
+    TMaskLayout L;
+    L.R = Mask.R;
+    L.ImageCount = Mask.ImageCount;
+    L.MaskType = Mask.MaskType;
+    L.WL = Mask.WL;
+    L.WT = Mask.WT;
+    L.WR = Mask.WR;
+    L.WB = Mask.WB;
+    return L;
+}
+
+bool NineSliceGeometry(const TMaskLayout &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
 {
     const TRect &R = Mask.R;
     if (Mask.ImageCount < 1 || Mask.MaskType < 0 || W < 2 || H < 2)
@@ -166,11 +179,11 @@ void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheI
 {
     if (MaskData.Bmp || !MaskData.Manager || MaskData.ImageCount < 1 || MaskData.MaskType < 0)
         return;
-    TBitmap *Src = MaskData.Manager->MasterBitmap;
+    TBitmap *Src = MasterBitmapOf(MaskData.Manager);
     if (!Is24(Bmp) || !Is24(Src))
         return;
     // Every border is a third of the state.
-    TsMaskData Thirds = MaskData;
+    TMaskLayout Thirds = LayoutOf(MaskData);
     Thirds.WL = Thirds.WR = MaskData.R.Width() / (3 * MaskData.ImageCount);
     Thirds.WT = Thirds.WB = int(MaskData.R.Height() / (3 * (std::int64_t(MaskData.MaskType) + 1)));
     TNineSlice Slice;
@@ -179,5 +192,5 @@ void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheI
     const int Clamped = std::clamp(State, 0, MaskData.ImageCount - 1);
     Slice.MX = MaskData.R.Left + int(std::int64_t(MaskData.R.Width()) * Clamped / MaskData.ImageCount);
     Slice.MX = std::min<int>(Slice.MX, MaskData.R.Right - Slice.SW);
-    TSlicePainter{Bmp, Src, Thirds, CI, true, true}.Paint(Slice, R, Filling);
+    TSlicePainter{Bmp, Src, MaskData, CI, true, true}.Paint(Slice, R, Filling);
 }

@@ -29,7 +29,7 @@ void CutRuns(HRGN Rgn, const std::vector<TRect> &Runs)
 
 // One piece copied into Bmp; with Runs, key pixels keep the destination and
 // are gathered as runs of destination pixels.
-void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TsMaskData &Mask,
+void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TMaskLayout &Mask,
                std::vector<TRect> *Runs)
 {
     if (Dst.Left < 0 || Dst.Top < 0 || Dst.Right < 0 || Dst.Bottom < 0)
@@ -83,7 +83,7 @@ void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, 
         return;
     std::vector<TRect> Runs;
     CopyPiece(TRect(DstX1, DstY1, DstX1 + w, DstY1 + h), TRect(SrcX1, SrcY1, SrcX1 + w, SrcY1 + h), Bmp, Image,
-              MaskData, UpdateRgn ? &Runs : nullptr);
+              LayoutOf(MaskData), UpdateRgn ? &Runs : nullptr);
     CutRuns(Rgn, Runs);
 }
 
@@ -92,12 +92,12 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     TBitmap *Image;
     if (!CanCopy(Bmp, MaskData, Image))
         return;
-    TsMaskData Mask = MaskData;
+    TMaskLayout Mask = LayoutOf(MaskData);
     if (Mask.ImageCount < 1) {
-        if (!Mask.Bmp)
+        if (!MaskData.Bmp)
             return;
         Mask.ImageCount = 1;
-        Mask.R = TRect(0, 0, Mask.Bmp->Width(), Mask.Bmp->Height());
+        Mask.R = TRect(0, 0, MaskData.Bmp->Width(), MaskData.Bmp->Height());
     }
     TNineSlice Slice;
     if (!NineSliceGeometry(Mask, State, Bmp->Width(), Bmp->Height(), SizeOf(Image), Slice))
@@ -110,7 +110,7 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     auto Tiled = [&](TNinePiece Kind) {
         const TSlicePiece &P = Pieces[Kind];
         if (Mask.MaskType == 1)
-            TileByMask(P.Dst, P.Src, Bmp, Image, Mask);
+            TileByMask(P.Dst, P.Src, Bmp, Image, Mask.R.Height() / 2);
         else
             TileCopy(P.Dst, P.Src, Bmp, Image, true);
     };

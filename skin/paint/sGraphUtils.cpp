@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include "ekUtils.h"
+#include "sCommonData.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ int TruncSector(double h)
 
 } // namespace
 
-TColor ParentCenterColor = 0xFF00FF;
 TColor CtrlParentColor = 0xFF00FF;
 
 // ---- Working bitmaps --------------------------------------------------------
@@ -347,3 +347,19 @@ void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
     double t = (1 - (1 - f) * S) * V;
     HueSector(i, V, p, q, t, R, G, B);
 }
+
+// ---- Corners ------------------------------------------------------------------
+
+void UpdateCorners(TsCommonData *, int) {}
+
+namespace {
+// The shared cache copy of the skin state (a lower layer) repairs corners here.
+const bool cornersHooked = (UpdateCornersHook = &UpdateCorners, true);
+} // namespace
+
+namespace sGraphUtils {
+constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
+} // namespace sGraphUtils
+
+constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
+constinit TWriteTextExEntry WriteTextExEntry = nullptr;

@@ -12,6 +12,7 @@
 #include "StdCtrls.h"
 #include "Types.h"
 #include "sConst.h"
+#include "sStyleSimply.h"
 
 class TCanvas;
 class TGraphic;
@@ -40,10 +41,9 @@ inline int RoundToEven(float Value)
 
 // Both hold 0xFF00FF (no colour) unless a painter has set them for the
 // duration of one paint.
-// A flat colour standing for the parent's background: while set, transparent
-// painting uses it instead of the parent's image (answer slot of
-// EK_GETBGCOLOR).
-extern TColor ParentCenterColor;
+// ParentCenterColor, the flat colour standing for the parent's background
+// (answer slot of EK_GETBGCOLOR), lives in sStyleSimply: the skin state
+// writes it, painting only reads it.
 // The parent's colour while a control paints: key-coloured parts of a section
 // and leftover strips of discrete tiles take it when there is no parent image.
 extern TColor CtrlParentColor;
@@ -101,6 +101,14 @@ TsColor Hsv2Rgb(double H, double S, double V);
 // The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
 void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
+
+// ---- Corners ------------------------------------------------------------------
+
+class TsCommonData;
+// Refreshes the key-coloured corner pixels of SkinData's cached image from
+// the parent's current background, for skin state State. Nothing is
+// refreshed yet: the corner repair comes with the painting of borders.
+void UpdateCorners(TsCommonData *SkinData, int State);
 
 // ---- Small drawing routines ---------------------------------------------------
 
@@ -298,3 +306,35 @@ TRect FitTextRect(const TRect &R, TSize Size, unsigned Flags);
 void WriteText(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags);
 // The same on a device context, after SetBkMode(TRANSPARENT).
 void WriteTextOnDC(HDC DC, const char *Text, bool Enabled, TRect &R, unsigned Flags);
+
+// ---- Layered windows ----------------------------------------------------------
+// USER32's UpdateLayeredWindow when the system has it (looked up at run time by
+// the hint unit, which is its only caller); nullptr otherwise.
+namespace sGraphUtils {
+using TUpdateLayeredWindowProc = BOOL(WINAPI *)(HWND Wnd, HDC DstDC, POINT *DstPoint, SIZE *Size,
+                                                HDC SrcDC, POINT *SrcPoint, COLORREF Key,
+                                                BLENDFUNCTION *Blend, DWORD Flags);
+extern TUpdateLayeredWindowProc UpdateLayeredWindow;
+} // namespace sGraphUtils
+
+// ---- Section painting entries ---------------------------------------------------
+// Painting one skin section's face into a bitmap (PaintItemFast: background,
+// texture, border image) and writing text in a section's colours (WriteTextEx)
+// belong to this unit's section painter. Callers reach them through these
+// entries, which stay empty until the painter fills them; while
+// PaintItemFastEntry is empty no hint counts as skinned and hints keep their
+// own look.
+//
+// PaintItemFastEntry paints section SkinIndex in State into R of the pf24bit
+// ItemBmp with the border image MaskIndex and the textures, over the parent
+// image of CI when it is ready; ParentColor stands for the parent's colour
+// under transparent parts while the face is painted (clFuchsia: none).
+using TPaintItemFastEntry = void (*)(TBitmap *ItemBmp, const TRect &R, int SkinIndex, int MaskIndex,
+                                     int TextureIndex, int HotTextureIndex, int State,
+                                     const TCacheInfo &CI, TColor ParentColor, TObject *SkinManager);
+// WriteTextExEntry writes Text into R of Canvas with the DrawText Flags in the
+// font and contour colours of section SkinIndex (hot or normal state).
+using TWriteTextExEntry = void (*)(TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
+                                   unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager);
+extern TPaintItemFastEntry PaintItemFastEntry;
+extern TWriteTextExEntry WriteTextExEntry;

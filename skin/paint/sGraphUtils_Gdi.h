@@ -1,30 +1,13 @@
-// sGraphUtils_Gdi: scoped guards for device-context state and GDI objects, so
-// the painters restore and delete what they create on every path, also when
-// an exception passes.
+// sGraphUtils_Gdi: scoped guards for GDI objects, selections and clipping,
+// so the painters delete and restore what they create on every path, also
+// when an exception passes. (The DC's whole state: the framework's TSavedDC.)
 #pragma once
 #include <windows.h>
 
 namespace sPaintGdi {
 
-// SaveDC now, RestoreDC at the end of the scope.
-class TSavedDC {
-public:
-    explicit TSavedDC(HDC DC) : dc_(DC), saved_(DC ? SaveDC(DC) : 0) {}
-    ~TSavedDC()
-    {
-        if (saved_)
-            RestoreDC(dc_, saved_);
-    }
-    TSavedDC(const TSavedDC &) = delete;
-    TSavedDC &operator=(const TSavedDC &) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
-
 // Owns a pen, brush, font or region and deletes it at the end of the scope
-// (deselect it first: a TSavedDC made after it, or TSelected).
+// (deselect it first: a TSavedDC or TSelected made after it).
 template <typename H> class TGdiObject {
 public:
     explicit TGdiObject(H Handle) : handle_(Handle) {}

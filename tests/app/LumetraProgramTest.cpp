@@ -192,6 +192,54 @@ TEST(LumetraProgram, ConvertsAddedFilesThroughTheEncoderStandIn)
     EXPECT_TRUE(program.WaitForExit(10000));
 }
 
+// The library's controls answer the library's question from any process: a
+// window of another program asks by handle, and the answer is the result.
+TEST(LumetraProgram, LibraryControlsAnswerTheLibraryMessageFromAnotherProcess)
+{
+    ProductKeySandbox sandbox;
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (main = FindWindowOf(program.Id(), "TMainForm", "Video converter")) != nullptr; }, 20000));
+
+    struct Found {
+        std::vector<std::string> library;
+        std::vector<std::string> answered;
+        int others = 0;
+        int othersAnswered = 0;
+    } found;
+    EnumChildWindows(
+        main,
+        [](HWND wnd, LPARAM param) -> BOOL {
+            auto *f = reinterpret_cast<Found *>(param);
+            char cls[256] = {};
+            GetClassNameA(wnd, cls, sizeof(cls));
+            const std::string name = cls;
+            const bool answers = SendMessageA(wnd, 0xA100, WPARAM(7) << 16, 0) == 1; // SM_VORNICCMD, EK_ISSKINNED
+            if (name == "TsButton" || name == "TsListView" || name == "TsComboBox" || name == "TsMemo" ||
+                name == "TsDirectoryEdit") {
+                f->library.push_back(name);
+                if (answers)
+                    f->answered.push_back(name);
+            } else {
+                ++f->others;
+                f->othersAnswered += answers;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    EXPECT_EQ(found.answered, found.library);
+    for (const char *cls : {"TsButton", "TsListView", "TsComboBox", "TsDirectoryEdit"})
+        EXPECT_NE(std::find(found.library.begin(), found.library.end(), cls), found.library.end()) << cls;
+    EXPECT_GE(std::count(found.library.begin(), found.library.end(), std::string("TsButton")), 3);
+    // Windows that are not the library's (the list's column header) do not answer.
+    EXPECT_GT(found.others, 0);
+    EXPECT_EQ(found.othersAnswered, 0);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(10000));
+}
+
 TEST(LumetraProgram, CarriesItsVersionIconAndManifest)
 {
     const std::string exe = ProgramFolder() + "lumetra.exe";

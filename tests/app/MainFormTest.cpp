@@ -12,6 +12,8 @@
 #include "Mainform.h"
 #include "StoHtmlHelp.h"
 #include "TestSeams.h"
+#include "sCommonData.h"
+#include "sVclUtils.h"
 
 using namespace apptest;
 
@@ -21,22 +23,21 @@ namespace {
 // (a short run disables and enables Start again within one pump).
 class DisableWatch : public TObject {
 public:
-    explicit DisableWatch(TControl *Control) : control_(Control), old_(Control->WindowProc)
+    explicit DisableWatch(TControl *Control) : control_(Control)
     {
-        control_->WindowProc = TWndMethod(this, &DisableWatch::Watch);
+        hook_.Install(Control, TWndMethod(this, &DisableWatch::Watch));
     }
-    ~DisableWatch() override { control_->WindowProc = old_; }
     int Disabled = 0;
 
 private:
     void Watch(TMessage &Message)
     {
-        old_(Message);
+        hook_.CallNext(Message);
         if (Message.Msg == CM_ENABLEDCHANGED && !control_->Enabled())
             ++Disabled;
     }
     TControl *control_;
-    TWndMethod old_;
+    TControlHook hook_;
 };
 
 // A main form and an about form as WinMain makes them, freed at the end.
@@ -383,6 +384,26 @@ TEST_F(MainFormFixture, TopicsAndLicenseOpenHelpContextsOneAndSeven)
     EXPECT_EQ(seams.HelpCalls.size(), 4u);
     HtmlHelpViewer()->SetHtmlHelpEntry(entry);
     EXPECT_EQ(seams.MessageBoxes, 0);
+}
+
+TEST_F(MainFormFixture, LibraryControlsCarryTheirSkinSectionsAndAnswerAsLibraryControls)
+{
+    const struct {
+        TWinControl *control;
+        const char *section;
+    } table[] = {
+        {MainForm->sListView1, "EDIT"},      {MainForm->sComboBox1, "COMBOBOX"}, {MainForm->sComboBox2, "COMBOBOX"},
+        {MainForm->sComboBox3, "COMBOBOX"},  {MainForm->sDirectoryEdit1, "EDIT"}, {MainForm->sMemo1, "EDIT"},
+        {MainForm->sButton1, "BUTTON"},      {MainForm->sButton2, "BUTTON"},     {MainForm->sButton4, "BUTTON"},
+        {MainForm->sButton5, "BUTTON"},      {MainForm->sButton6, "BUTTON"},     {AboutForm->sButton1, "BUTTON"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.control->Name());
+        TsCommonData *data = SkinDataOf(row.control);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->SkinSection(), row.section);
+        EXPECT_TRUE(GetBoolMsg(row.control, EK_ISSKINNED));
+    }
 }
 
 TEST_F(MainFormFixture, TheAboutBoxShowsOnceAndHidesOnOk)

@@ -110,6 +110,114 @@ TEST(Jpeg, DamagedDataIsRefused)
 }
 
 namespace {
+// A 16 x 8 progressive greyscale JPEG (dark left half, light right half), as an
+// image program writes it: its scans define their Huffman tables one by one and
+// include a DC refinement scan that needs none.
+const char ProgressiveJpeg[] =
+    "\xFF\xD8\xFF\xDB\x00\x43\x00\x03\x02\x02\x03\x02\x02\x03\x03\x03\x03\x04\x03\x03\x04\x05\x08\x05\x05\x04\x04\x05\x0A\x07\x07\x06"
+    "\x08\x0C\x0A\x0C\x0C\x0B\x0A\x0B\x0B\x0D\x0E\x12\x10\x0D\x0E\x11\x0E\x0B\x0B\x10\x16\x10\x11\x13\x14\x15\x15\x15\x0C\x0F\x17\x18"
+    "\x16\x14\x18\x12\x14\x15\x14\xFF\xC2\x00\x0B\x08\x00\x08\x00\x10\x01\x01\x11\x00\xFF\xC4\x00\x15\x00\x01\x01\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x07\x08\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x01\x09\xBC\x3F\xFF\xC4\x00\x14\x10\x01\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\xFF\xDA\x00\x08\x01\x01\x00\x01\x05\x02\x3F\xFF\xC4\x00\x14\x10\x01\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\xFF\xDA\x00\x08\x01\x01\x00\x06\x3F\x02\x3F\xFF\xC4\x00\x14\x10\x01"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x21\x3F\xFF\xDA\x00\x08\x01"
+    "\x01\x00\x00\x00\x10\xFF\x00\xFF\xC4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\xFF\xDA\x00"
+    "\x08\x01\x01\x00\x01\x3F\x10\x3F\xFF\xD9";
+
+Bytes Concat(std::initializer_list<Bytes> Parts)
+{
+    Bytes out;
+    for (const Bytes &p : Parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A Huffman table segment: class and number, then the sixteen code counts and
+// as many symbol bytes as they add up to.
+Bytes Dht(std::uint8_t ClassAndNumber, const std::vector<int> &Counts)
+{
+    Bytes body = {ClassAndNumber};
+    std::size_t symbols = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int c = i < int(Counts.size()) ? Counts[std::size_t(i)] : 0;
+        body.push_back(std::uint8_t(c));
+        symbols += std::size_t(c);
+    }
+    body.resize(body.size() + symbols, 0);
+    const std::size_t len = body.size() + 2;
+    return Concat({{0xFF, 0xC4, std::uint8_t(len >> 8), std::uint8_t(len)}, body});
+}
+
+// Where the first marker Code stands in Data.
+std::size_t FindMarker(const Bytes &Data, std::uint8_t Code)
+{
+    for (std::size_t i = 0; i + 1 < Data.size(); ++i)
+        if (Data[i] == 0xFF && Data[i + 1] == Code)
+            return i;
+    return Data.size();
+}
+} // namespace
+
+TEST(Jpeg, ProgressiveScansDecode)
+{
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(reinterpret_cast<const std::uint8_t *>(ProgressiveJpeg), sizeof(ProgressiveJpeg) - 1);
+    TBitmap bmp;
+    bmp.Assign(&jpeg);
+    ASSERT_EQ(16, bmp.Width());
+    ASSERT_EQ(8, bmp.Height());
+    EXPECT_TRUE(Near(bmp.Canvas()->Pixels(2, 4), 40, 40, 40, 12)) << std::hex << bmp.Canvas()->Pixels(2, 4);
+    EXPECT_TRUE(Near(bmp.Canvas()->Pixels(13, 4), 220, 220, 220, 12)) << std::hex << bmp.Canvas()->Pixels(13, 4);
+}
+
+// The decoder trusts the counts of a Huffman table to fit its 256-entry
+// tables and every scan to name a table that was defined: such data is
+// refused before it reaches the decoder.
+TEST(Jpeg, HostileTablesAndScansAreRefused)
+{
+    const Bytes good = MakeJpeg();
+    const Bytes soi = {0xFF, 0xD8};
+    const Bytes rest(good.begin() + 2, good.end());
+    // 255 codes of 9 bits and 2 of 10 fit the code space but make 257 symbols.
+    const std::vector<int> counts257 = {0, 0, 0, 0, 0, 0, 0, 0, 255, 2};
+    const std::vector<int> counts256 = {0, 0, 0, 0, 0, 0, 0, 128, 128};
+    Bytes undefinedTable = good;
+    undefinedTable[FindMarker(good, 0xDA) + 6] = 0x33; // first scan component: tables 3
+    Bytes cutTable = Concat({soi, Dht(0x13, counts256)});
+    cutTable.resize(cutTable.size() - 10);
+    Bytes sixteenCounts = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    sixteenCounts.resize(23, 0xFF);
+    struct Case {
+        const char *what;
+        Bytes data;
+        const char *reason; // nullptr: decodes
+    } cases[] = {
+        {"sixteen counts of 255 (23 bytes)", sixteenCounts, "bad Huffman code lengths"},
+        {"counts adding up to 257", Concat({soi, Dht(0x13, counts257), rest}), "more than 256 symbols"},
+        {"counts adding up to 256", Concat({soi, Dht(0x13, counts256), rest}), nullptr},
+        {"more codes of one length than there is room for", Concat({soi, Dht(0x00, {3}), rest}),
+         "bad Huffman code lengths"},
+        {"table class 2", Concat({soi, Dht(0x20, {1}), rest}), "bad Huffman table class"},
+        {"table cut short", cutTable, "cut short"},
+        {"scan with an undefined table", undefinedTable, "undefined Huffman table"},
+        {"marker missing after the start", Concat({soi, {0x00}, rest}), "marker expected"},
+        {"lossless frame", Concat({soi, {0xFF, 0xC3, 0x00, 0x0B, 8, 0, 1, 0, 1, 1, 1, 0x11, 0}}),
+         "not supported"},
+    };
+    for (const Case &c : cases) {
+        TJPEGImage jpeg;
+        try {
+            jpeg.LoadFromBytes(c.data.data(), c.data.size());
+            EXPECT_EQ(c.reason, nullptr) << c.what << ": decoded";
+            EXPECT_EQ(24, jpeg.Width()) << c.what;
+        } catch (const EInvalidGraphic &e) {
+            ASSERT_NE(c.reason, nullptr) << c.what << ": " << e.Message();
+            EXPECT_NE(e.Message().find(c.reason), String::npos) << c.what << ": " << e.Message();
+        }
+    }
+}
+
+namespace {
 // A 16 x 16 icon: a green square with a transparent border of 4 pixels.
 HICON MakeIcon()
 {

@@ -277,6 +277,31 @@ TEST_F(StdCtrlsTest, ListViewItemsKeepTheirData)
     EXPECT_STREQ(text, "c:\\a.avi - 50");
 }
 
+TEST_F(StdCtrlsTest, SelectedAndItemFocusedEachAnswerTheirOwnState)
+{
+    for (bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "with a window" : "without a window");
+        TListView *list = Make<TListView>(10, 10);
+        list->SetViewStyle(vsReport);
+        list->SetMultiSelect(true);
+        for (const char *name : {"a.avi", "b.avi", "c.avi"})
+            list->AddItem(name, nullptr);
+        if (withWindow)
+            list->HandleNeeded();
+        ASSERT_EQ(list->HandleAllocated(), withWindow);
+        EXPECT_EQ(list->Selected(), nullptr);
+        EXPECT_EQ(list->ItemFocused(), nullptr);
+        list->Items()->Item(2)->SetSelected(true);
+        list->SetItemFocused(list->Items()->Item(0));
+        EXPECT_EQ(list->Selected(), list->Items()->Item(2));
+        EXPECT_EQ(list->ItemFocused(), list->Items()->Item(0));
+        list->Items()->Item(2)->SetSelected(false);
+        EXPECT_EQ(list->Selected(), nullptr);
+        EXPECT_EQ(list->ItemFocused(), list->Items()->Item(0));
+        delete list;
+    }
+}
+
 TEST_F(StdCtrlsTest, AnAutoSizedColumnFillsTheListWidth)
 {
     TListView *list = Make<TListView>(10, 10);
@@ -341,6 +366,36 @@ TEST_F(StdCtrlsTest, LabelsSizeToTheirTextAndFocusTheirControl)
     EXPECT_GT(dark, 10);
 }
 
+// A label class of a library that reacts to caption and font changes itself.
+class TNotedLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    void CMTextChanged(TMessage &Message) override
+    {
+        ++textChanges;
+        TLabel::CMTextChanged(Message);
+    }
+    void CMFontChanged(TMessage &Message) override
+    {
+        ++fontChanges;
+        TLabel::CMFontChanged(Message);
+    }
+    int textChanges = 0, fontChanges = 0;
+};
+
+TEST_F(StdCtrlsTest, ALabelsOwnTextAndFontChangeHandlersRunAndTheSizeStillFollows)
+{
+    auto *label = Make<TNotedLabel>(10, 10);
+    label->SetCaption("Name");
+    const int width = label->Width(), height = label->Height();
+    label->SetCaption("Name of the output folder");
+    EXPECT_EQ(label->textChanges, 2);
+    EXPECT_GT(label->Width(), width);
+    label->Font()->SetHeight(-24);
+    EXPECT_GE(label->fontChanges, 1);
+    EXPECT_GT(label->Height(), height);
+}
+
 TEST_F(StdCtrlsTest, TimersTickWhileEnabled)
 {
     TTimer *timer = new TTimer(form);
@@ -402,6 +457,53 @@ TEST_F(StdCtrlsTest, MenuCommandsReachTheItemsOnClick)
     file->Delete(2);
     EXPECT_EQ(file->Count(), 2);
     EXPECT_EQ(GetMenuItemCount(file->Handle()), 2);
+}
+
+TEST_F(StdCtrlsTest, TheApplicationHintFollowsTheMenuItemUnderTheSelection)
+{
+    auto item = [&](const char *caption, const char *hint) {
+        TMenuItem *i = new TMenuItem(form);
+        i->SetCaption(caption);
+        i->SetHint(hint);
+        return i;
+    };
+    TMainMenu *menu = new TMainMenu(form);
+    TMenuItem *file = item("File", "File commands");
+    menu->Items()->Add(file);
+    TMenuItem *open = item("Open", "Opens a file");
+    file->Add(open);
+    TMenuItem *recent = item("Recent", "Files opened lately");
+    file->Add(recent);
+    recent->Add(item("a.avi", "The last file"));
+    TPopupMenu *popup = new TPopupMenu(form);
+    TMenuItem *folder = item("Add folder", "Adds a whole folder");
+    popup->Items()->Add(folder);
+    form->SetMenu(menu);
+    form->Show();
+    const struct Case {
+        const char *name;
+        HWND to;
+        WPARAM wparam;
+        LPARAM lparam;
+        const char *hint;
+    } cases[] = {
+        {"command of the main menu", form->Handle(), MAKEWPARAM(open->Command(), 0),
+         reinterpret_cast<LPARAM>(file->Handle()), "Opens a file"},
+        {"submenu by its position", form->Handle(), MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(file->Handle()),
+         "Files opened lately"},
+        {"top-level submenu", form->Handle(), MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(menu->Handle()),
+         "File commands"},
+        {"menu closed", form->Handle(), MAKEWPARAM(0, 0xFFFF), 0, ""},
+        {"command of a popup menu", PopupListWindow(), MAKEWPARAM(folder->Command(), 0),
+         reinterpret_cast<LPARAM>(popup->Handle()), "Adds a whole folder"},
+        {"popup menu closed", PopupListWindow(), MAKEWPARAM(0, 0xFFFF), 0, ""},
+    };
+    for (const Case &c : cases) {
+        Application->SetHint("stale");
+        SendMessageA(c.to, WM_MENUSELECT, c.wparam, c.lparam);
+        EXPECT_EQ(Application->Hint(), c.hint) << c.name;
+    }
+    Application->SetHint("");
 }
 
 TEST_F(StdCtrlsTest, OwnerDrawnMenuItemsAreMeasuredAndDrawnThroughTheirEvents)

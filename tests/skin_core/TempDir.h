@@ -27,16 +27,19 @@ public:
     }
 
     // The whole file, or "(missing)".
-    std::string Read(const std::string &Name) const
+    std::string Read(const std::string &Name) const { return ReadFile(path_ + Name); }
+
+    // The whole file at Path, or "(missing)".
+    static std::string ReadFile(const std::string &Path)
     {
-        HANDLE h = CreateFileA((path_ + Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        HANDLE h = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return "(missing)";
         std::string data;
         char buffer[65536];
         DWORD got = 0;
-        while (ReadFile(h, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        while (::ReadFile(h, buffer, sizeof(buffer), &got, nullptr) && got > 0)
             data.append(buffer, got);
         CloseHandle(h);
         return data;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 #include "ZLibEx.h"
 
@@ -374,4 +375,74 @@ TEST(ZLibOneCall, WholeStreams)
     cut.SetPosition(0);
     EXPECT_EQ(MessageOf<EZDecompressionError>([&] { ZDecompressStream(&cut, &sink); }),
               "buffer error");
+}
+
+namespace {
+// A zlib stream made with a preset dictionary: its header asks for the
+// dictionary (78 BB and the dictionary's id), which no reader here has.
+Bytes DeflateWithDictionary(const Bytes &Data, const std::string &Dictionary)
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit(&zs, Z_BEST_COMPRESSION), Z_OK);
+    EXPECT_EQ(deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(Dictionary.data()),
+                                   static_cast<uInt>(Dictionary.size())),
+              Z_OK);
+    Bytes out(deflateBound(&zs, static_cast<uLong>(Data.size())));
+    zs.next_in = const_cast<Bytef *>(Data.data());
+    zs.avail_in = static_cast<uInt>(Data.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+} // namespace
+
+// A stream that asks for a preset dictionary can never be read: every reader
+// stops at once with zlib's text instead of asking again for ever (or growing
+// its buffer until memory runs out).
+TEST(ZDecompression, PresetDictionaryIsAnErrorForEveryReader)
+{
+    const Bytes withDictionary = DeflateWithDictionary(Text(5000), "skin section border glyph");
+    ASSERT_EQ(withDictionary[0], 0x78);
+    ASSERT_EQ(withDictionary[1] & 0x20, 0x20);
+    const Bytes headerOnly = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01};
+    const std::pair<const char *, std::function<void(const Bytes &)>> readers[] = {
+        {"TZDecompressionStream::Read",
+         [](const Bytes &z) {
+             TMemoryStream s;
+             Append(s, z);
+             s.SetPosition(0);
+             TZDecompressionStream d(&s);
+             Bytes out(100);
+             d.Read(out.data(), 100);
+         }},
+        {"ZDecompressStream",
+         [](const Bytes &z) {
+             TMemoryStream s, out;
+             Append(s, z);
+             s.SetPosition(0);
+             ZDecompressStream(&s, &out);
+         }},
+        {"ZDecompress",
+         [](const Bytes &z) {
+             unsigned char *out = nullptr;
+             int size = 0;
+             ZDecompress(z.data(), static_cast<int>(z.size()), out, size);
+             std::free(out);
+         }},
+        {"ZDecompressStr",
+         [](const Bytes &z) { ZDecompressStr(String(reinterpret_cast<const char *>(z.data()), z.size())); }},
+    };
+    for (const Bytes *z : {&withDictionary, &headerOnly})
+        for (const auto &[name, read] : readers) {
+            try {
+                read(*z);
+                ADD_FAILURE() << name << ": no exception";
+            } catch (const EZDecompressionError &e) {
+                EXPECT_EQ(e.Message(), "need dictionary") << name;
+                EXPECT_EQ(e.ErrorCode(), Z_NEED_DICT) << name;
+            }
+        }
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstring>
 #include <memory>
+#include "AllocationProbe.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
 #include "ZLibEx.h"
@@ -225,12 +226,67 @@ TEST_F(Pack, HostileCountsLengthsAndSizes)
          "EZDecompressionError"},
         {"corrupt stream", PackBuilder().Int(1).Int(1).Raw("a").Int(3).Raw("\x78\x9C\xFF\xFF\xFF\xFF\xFF\xFF").Bytes(),
          "EZDecompressionError"},
+        // 25 bytes: the stream's header asks for a preset dictionary (id 1).
+        {"stream asking for a dictionary",
+         PackBuilder().Int(1).Int(1).Raw("a").Int(3).Raw(std::string("\x78\xBB\x00\x00\x00\x01\x03\x00", 8)).Bytes(),
+         "EZDecompressionError"},
     };
     for (const Case &k : cases) {
         auto c = Extract(k.bytes);
         EXPECT_EQ(errorClass, k.errorClass) << k.what << ": " << error;
         EXPECT_TRUE(c->Files.empty()) << k.what;
     }
+}
+
+// One skin unpacks to at most MaxUnpackedSkinSize bytes, all entries together:
+// a size that goes past it is refused before anything is inflated for it.
+TEST_F(Pack, TotalUnpackedSizeIsLimited)
+{
+    const std::int32_t max = static_cast<std::int32_t>(MaxUnpackedSkinSize);
+    ASSERT_EQ(MaxUnpackedSkinSize, 256 * 1024 * 1024);
+    // Enough bytes behind each size that it could inflate to it.
+    const std::string filler(static_cast<size_t>(max / 1000), '\xFF');
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *errorClass;
+        size_t files;
+    } cases[] = {
+        {"one entry past the limit", PackBuilder().Int(1).Int(1).Raw("a").Int(max + 1).Raw(filler).Bytes(),
+         "EekSkinPackError", 0},
+        {"two entries past it together",
+         PackBuilder().Int(2).Entry("a", "abc").Int(1).Raw("b").Int(max - 2).Raw(filler).Bytes(),
+         "EekSkinPackError", 1},
+        {"two entries up to it", PackBuilder().Int(2).Entry("a", "abc").Int(1).Raw("b").Int(max - 3).Raw(filler).Bytes(),
+         "EZDecompressionError", 1},
+    };
+    for (const Case &k : cases) {
+        auto c = Extract(k.bytes);
+        EXPECT_EQ(errorClass, k.errorClass) << k.what << ": " << error;
+        EXPECT_EQ(c->Files.size(), k.files) << k.what;
+        if (errorClass == "EekSkinPackError") {
+            EXPECT_NE(error.find("256 MiB"), std::string::npos) << error;
+        }
+    }
+}
+
+// An entry claiming far more than its stream holds fails when the stream
+// ends, having allocated only for what was inflated.
+TEST_F(Pack, BuffersGrowWithTheDataNotTheClaim)
+{
+    const std::int32_t claimed = 200 * 1024 * 1024;
+    const std::string bytes = PackBuilder()
+                                  .Int(1)
+                                  .Int(5)
+                                  .Raw("a.bmp")
+                                  .Int(claimed)
+                                  .Raw(PackBuilder::Zlib(NoiseText(1000, 2)))
+                                  .Raw(std::string(static_cast<size_t>(claimed / 1000), '\0'))
+                                  .Bytes();
+    AllocationProbe::Reset();
+    Extract(bytes);
+    EXPECT_EQ(errorClass, "EReadError") << error;
+    EXPECT_LT(AllocationProbe::Largest(), 1024u * 1024u);
 }
 
 TEST_F(Pack, ClearIsRepeatable)
@@ -350,7 +406,8 @@ TEST_F(Pack, UnpackRefusesNamesThatLeaveTheFolder)
 {
     const char *names[] = {"..\\evil.bmp", "../evil.bmp", "sub\\evil.bmp", "C:evil.bmp",
                            "\\evil.bmp", "..", ".", "", "...", "evil.bmp:stream",
-                           "CON", "nul.bmp", "com1.jpg", "a\x01.bmp"};
+                           "CON", "nul.bmp", "com1.jpg", "a\x01.bmp", "CLOCK$", "clock$.bmp",
+                           "com\xB9.bmp", "COM\xB2", "lpt\xB3.jpg", "LPT\xB9"};
     for (const char *name : names) {
         TempDir dir;
         ASSERT_TRUE(CreateDirectoryA((dir.Path() + "out").c_str(), nullptr));
@@ -377,4 +434,58 @@ TEST_F(Pack, UnpackOfTruncatedDataLeavesNoHalfFile)
     EXPECT_ANY_THROW(UnpackSkinFile(dir.Path() + "cut.krp", dir.Path() + "out"));
     EXPECT_EQ(dir.Read("out\\a.bmp"), "A");
     EXPECT_FALSE(dir.Exists("out\\b.bmp"));
+}
+
+// The target folder is made with every folder above it; a folder that cannot
+// be made is reported.
+TEST_F(Pack, UnpackCreatesTheWholePath)
+{
+    TempDir dir;
+    dir.Write("skin.krp", PackBuilder().Int(1).Entry("a.bmp", "A").Bytes());
+    UnpackSkinFile(dir.Path() + "skin.krp", dir.Path() + "one\\two\\three");
+    EXPECT_EQ(dir.Read("one\\two\\three\\a.bmp"), "A");
+
+    dir.Write("file", "a file, not a folder");
+    EXPECT_THROW(UnpackSkinFile(dir.Path() + "skin.krp", dir.Path() + "file\\sub"), EInOutError);
+    EXPECT_EQ(dir.Read("file"), "a file, not a folder");
+}
+
+namespace {
+// The folder the test run prepares on the host with symbolic links in out\.
+std::string LinksDir()
+{
+    std::string dir = SKIN_CORE_LINKS;
+    if (!dir.empty() && dir[0] == '/')
+        dir = "Z:" + dir;
+    for (char &c : dir)
+        if (c == '/')
+            c = '\\';
+    return dir + "\\";
+}
+} // namespace
+
+// A link standing in the target folder under an entry's name is never
+// written through: neither the file it points at nor a missing target
+// outside the folder is touched.
+TEST_F(Pack, UnpackNeverWritesThroughALink)
+{
+    const std::string links = LinksDir();
+    if (GetFileAttributesA((links + "secret.txt").c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the links are made by the test run (ctest): " << links;
+    TempDir dir;
+    for (const char *name : {"dangling.bmp", "folder.bmp", "live.bmp"}) {
+        dir.Write("skin.krp", PackBuilder().Int(1).Entry(name, "written by the skin").Bytes());
+        try {
+            UnpackSkinFile(dir.Path() + "skin.krp", links + "out");
+            // A link the system shows as a plain file (a Unix link under Wine)
+            // is itself replaced by the entry.
+            EXPECT_STRNE(name, "folder.bmp");
+            EXPECT_EQ(TempDir::ReadFile(links + "out\\" + name), "written by the skin");
+        } catch (const EekSkinPackError &e) {
+            EXPECT_NE(e.Message().find("names a link or folder"), String::npos) << e.Message();
+        }
+        EXPECT_EQ(GetFileAttributesA((links + "outside.bmp").c_str()), INVALID_FILE_ATTRIBUTES) << name;
+        EXPECT_EQ(TempDir::ReadFile(links + "secret.txt"), "secret") << name;
+    }
+    EXPECT_EQ(TempDir::ReadFile(links + "out\\folder.bmp\\secret.txt"), "secret");
 }

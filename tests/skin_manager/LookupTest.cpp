@@ -34,16 +34,24 @@ TEST_F(LookupTest, SectionNamesCompareExactly)
 TEST(Lookup, TheFirstOfTwoEqualEntriesWins)
 {
     auto m = NewManager();
-    m->GeneralData.resize(3);
-    m->GeneralData[0].SectionName = "A";
-    m->GeneralData[1].SectionName = "TWICE";
-    m->GeneralData[2].SectionName = "TWICE";
+    TsLoadedSkin skin;
+    skin.GeneralData.resize(3);
+    skin.GeneralData[0].SectionName = "A";
+    skin.GeneralData[1].SectionName = "TWICE";
+    skin.GeneralData[2].SectionName = "TWICE";
+    m->ReplaceSkin(std::move(skin));
     EXPECT_EQ(m->GetSkinIndex("TWICE"), 1);
-    m->Masks.resize(2);
-    for (TsMaskData &k : m->Masks) {
+    skin = TsLoadedSkin();
+    skin.GeneralData.resize(3);
+    skin.GeneralData[0].SectionName = "A";
+    skin.GeneralData[1].SectionName = "TWICE";
+    skin.GeneralData[2].SectionName = "TWICE";
+    skin.Masks.resize(2);
+    for (TsMaskData &k : skin.Masks) {
         k.SectionName = "TWICE";
         k.PropertyName = "BORDERSMASK";
     }
+    m->ReplaceSkin(std::move(skin));
     EXPECT_EQ(m->GetMaskIndex("TWICE", "BORDERSMASK"), 0);
     EXPECT_EQ(m->GetMaskIndex(1, "TWICE", "BORDERSMASK"), 0);
 }
@@ -113,19 +121,24 @@ TEST_F(LookupTest, SizesOfOneState)
 TEST(Lookup, WidthFallsBackToAThirdOfAState)
 {
     auto m = NewManager();
-    TsMaskData k;
-    k.R = TRect(0, 0, 90, 60);
-    k.ImageCount = 3;
-    k.MaskType = 1;
-    m->Masks.push_back(k);
+    // A skin of one image with the given border width and state count.
+    auto oneImage = [&](int BorderWidth, int ImageCount) {
+        TsLoadedSkin skin;
+        TsMaskData &k = skin.Masks.emplace_back();
+        k.R = TRect(0, 0, 90, 60);
+        k.ImageCount = ImageCount;
+        k.MaskType = 1;
+        k.BorderWidth = BorderWidth;
+        m->ReplaceSkin(std::move(skin));
+    };
+    oneImage(0, 3);
     EXPECT_EQ(m->MaskWidthLeft(0), 10);
     EXPECT_EQ(m->MaskWidthRight(0), 10);
     EXPECT_EQ(m->MaskWidthTop(0), 10);
-    m->Masks[0].BorderWidth = 4;
+    oneImage(4, 3);
     EXPECT_EQ(m->MaskWidthLeft(0), 4);
     // a count of 0 is repaired in the image before dividing
-    m->Masks[0].BorderWidth = 0;
-    m->Masks[0].ImageCount = 0;
+    oneImage(0, 0);
     EXPECT_EQ(m->MaskWidthLeft(0), 30);
     EXPECT_EQ(m->Masks[0].ImageCount, 1);
 }

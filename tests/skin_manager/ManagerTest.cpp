@@ -154,7 +154,8 @@ TEST(Manager, PackedFileWinsUnlessUnpackedFirst)
 TEST(Manager, SettingTheSameNameLoadsAgain)
 {
     auto m = LoadFolder(TestSkin::Sound(), TestName());
-    m->GeneralData.clear();
+    m->SendRemoveSkin();
+    ASSERT_TRUE(m->GeneralData.empty());
     m->SetSkinName("Test");
     EXPECT_FALSE(m->GeneralData.empty());
 }

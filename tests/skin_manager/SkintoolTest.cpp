@@ -1,56 +1,17 @@
 // "skintool info" prints what the manager's readers made of a skin.
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 #include "SkinFixture.h"
+#include "ToolRun.h"
 
 using namespace SkinFixture;
 
 namespace {
 
-struct ToolRun {
-    DWORD Status = 0;
-    std::vector<std::string> Lines;
-};
-
 // Runs skintool.exe (beside the test program) with Args, its output into a file.
 ToolRun Skintool(const std::string &Args, const std::string &Scratch)
 {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string tool = self;
-    tool = tool.substr(0, tool.find_last_of('\\') + 1) + "skintool.exe";
-    const std::string out = Scratch + "\\out.txt";
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE file = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    STARTUPINFOA si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = file;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
-    std::string cmd = "\"" + tool + "\" " + Args;
-    ToolRun r;
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
-        GetExitCodeProcess(pi.hProcess, &r.Status);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    } else {
-        ADD_FAILURE() << "cannot start " << tool;
-    }
-    CloseHandle(file);
-    std::ifstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        r.Lines.push_back(line);
-    }
-    return r;
+    return RunBesideTest("skintool.exe", Args, Scratch + "\\out.txt");
 }
 
 std::vector<std::string> Kind(const ToolRun &R, const std::string &Kind)

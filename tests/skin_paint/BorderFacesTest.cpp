@@ -73,7 +73,7 @@ protected:
         Keyed = Skin->AddMask(MaskOf(TRect(0, 0, 3 * StateW, StateH), 3, 0, Border, Border, Border, Border));
         TsMaskData S = MaskOf(TRect(0, 0, 3 * StateW, StateH), 3, 0, Border, Border, Border, Border);
         S.StretchMode = 1;
-        Stretched = Skin->AddMask(S);
+        Stretched = Skin->AddMask(std::move(S));
     }
     std::unique_ptr<TPaintSkin> Skin;
     int Keyed = -1, Stretched = -1;
@@ -128,8 +128,8 @@ TEST_F(ButtonBorder, KeyColourNeverReachesTheControlsImage)
         for (int x = 0; x < 3 * StateW; ++x)
             SetPixelColor(MaskedMaster.get(), x, StateH + y, PixelColor(MaskedMaster.get(), x, y) == Key ? 0xFFFFFF : 0);
     TsMaskData Own = MaskOf(TRect(0, 0, 3 * StateW, 2 * StateH), 3, 1, Border, Border, Border, Border);
-    Own.Bmp = MaskedMaster.release();
-    const int Masked = Skin->AddMask(Own);
+    Own.Bmp = std::move(MaskedMaster);
+    const int Masked = Skin->AddMask(std::move(Own));
 
     auto Parent = Checkerboard(200, 200);
     TCacheInfo Ready;

@@ -96,8 +96,8 @@ TEST_F(GlyphSkin, OwnBitmapOfAKeyedImageIsOpaqueWhateverTheMode)
     FillColor(Own.get(), RGBc(0, 0, 200));
     SetPixelColor(Own.get(), 3, 1, Key);
     TsMaskData M = MaskOf(TRect(0, 0, 4, 2), 2, 0);
-    M.Bmp = Own.release();
-    const int Index = Skin->AddMask(M);
+    M.Bmp = std::move(Own);
+    const int Index = Skin->AddMask(std::move(M));
     DrawSkinGlyph(Bmp.get(), TPoint(1, 1), 1, 0, Skin->Mask(Index));
     EXPECT_EQ(PixelColor(Bmp.get(), 1, 1), RGBc(0, 0, 200));
     EXPECT_EQ(PixelColor(Bmp.get(), 2, 2), White); // key
@@ -106,13 +106,13 @@ TEST_F(GlyphSkin, OwnBitmapOfAKeyedImageIsOpaqueWhateverTheMode)
 
 TEST_F(GlyphSkin, NoStatesOrNoSourceDrawNothing)
 {
-    TsMaskData None = Skin->Mask(Keyed);
+    TsMaskData None = Clone(Skin->Mask(Keyed));
     None.ImageCount = 0;
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, None);
-    TsMaskData Orphan = Skin->Mask(Keyed);
+    TsMaskData Orphan = Clone(Skin->Mask(Keyed));
     Orphan.Manager = nullptr;
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, Orphan);
-    TsMaskData Outside = Skin->Mask(Masked);
+    TsMaskData Outside = Clone(Skin->Mask(Masked));
     Outside.R = TRect(58, 18, 66, 34);
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, Outside);
     for (int y = 0; y < 8; ++y)
@@ -221,7 +221,7 @@ TEST(BmpDisabledKind, BlendedOverTheParentColourOrImage)
 {
     auto Bmp = MakeBmp(4, 4);
     FillColor(Bmp.get(), 0);
-    TsHackedControl Parent(nullptr);
+    TControl Parent(nullptr);
     Parent.SetColor(clWhite);
     BmpDisabledKind(Bmp.get(), {dkBlended}, &Parent, EmptyCI, TPoint(0, 0));
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 3), Grey(128));

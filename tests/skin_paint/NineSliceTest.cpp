@@ -185,7 +185,7 @@ TEST_F(NineSliceSkin, StretchedEdgesSpanTheirWholePiece)
 {
     TsMaskData M = ThreeStates();
     M.StretchMode = 1;
-    const int Index = Skin->AddMask(M);
+    const int Index = Skin->AddMask(std::move(M));
     auto Bmp = MakeBmp(100, 10);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 100, 10), true, EmptyCI, Skin->Mask(Index), 0, false);
     // The top edge (94 pixels) shows the 4 source columns 8..11 in order.
@@ -224,7 +224,7 @@ TEST_F(NineSliceSkin, CentreOnlyWhenFillingAndWithoutBorderWidth)
     TsMaskData Framed = ThreeStates();
     Framed.BorderWidth = 2;
     const int Plain = Skin->AddMask(ThreeStates());
-    const int WithWidth = Skin->AddMask(Framed);
+    const int WithWidth = Skin->AddMask(std::move(Framed));
     auto Bmp = MakeBmp(20, 20);
     const TPoint Centre(10, 10);
 
@@ -278,14 +278,14 @@ TEST_F(NineSliceSkin, HostileImagesPaintNothing)
     auto Bmp = MakeBmp(40, 30);
     FillColor(Bmp.get(), White);
     for (std::size_t i = 0; i < 4; ++i) {
-        const int Index = Skin->AddMask(Cases[i]);
+        const int Index = Skin->AddMask(std::move(Cases[i]));
         DrawSkinRect(Bmp.get(), TRect(0, 0, 40, 30), true, EmptyCI, Skin->Mask(Index), 1, true);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(PixelColor(Bmp.get(), x, y), White) << i;
     }
     // Negative border widths count as none: the whole state is middle.
-    const int Index = Skin->AddMask(Cases[4]);
+    const int Index = Skin->AddMask(std::move(Cases[4]));
     DrawSkinRect(Bmp.get(), TRect(0, 0, 40, 30), true, EmptyCI, Skin->Mask(Index), 0, true);
     EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), Code(5, 3));
     EXPECT_EQ(PixelColor(Bmp.get(), 12, 11), Code(7, 4));

@@ -179,9 +179,13 @@ TEST_F(ShapedSkin, MasksWithoutMiddleRowsAndHostileImages)
     EXPECT_EQ(PixelColor(Bmp.get(), 29, 39), RGBc(0, 200, 0));
 
     FillColor(Bmp.get(), White);
-    for (TsMaskData Bad : {MaskOf(TRect(30, 20, 60, 40), 3, 0, 4, 4, 4, 4), MaskOf(TRect(0, 0, 36, 12), 3, -1, 4, 4, 4, 4),
-                           MaskOf(TRect(0, 0, 36, 12), 0, 0, 4, 4, 4, 4)}) {
-        const int I = Skin->AddMask(Bad);
+    // Outside the master; a negative mask type; no states.
+    const struct {
+        TRect Image;
+        int ImageCount, MaskType;
+    } Bad[] = {{TRect(30, 20, 60, 40), 3, 0}, {TRect(0, 0, 36, 12), 3, -1}, {TRect(0, 0, 36, 12), 0, 0}};
+    for (const auto &B : Bad) {
+        const int I = Skin->AddMask(MaskOf(B.Image, B.ImageCount, B.MaskType, 4, 4, 4, 4));
         PaintRgnBorder(Bmp.get(), Rgn.Handle, true, Skin->Mask(I), 0);
     }
     EXPECT_EQ(PixelColor(Bmp.get(), 15, 15), White);

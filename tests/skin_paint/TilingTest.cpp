@@ -217,7 +217,7 @@ TEST_F(TextureSkin, HostileTilesPaintNothingOrFinishQuickly)
         TileBitmap(Bmp->Canvas(), R, nullptr, Skin->Mask(I), fmTiled);
         EXPECT_EQ(R, TRect(0, 0, 40, 40));
     }
-    TsMaskData Orphan = Skin->Mask(Index);
+    TsMaskData Orphan = Clone(Skin->Mask(Index));
     Orphan.Manager = nullptr;
     TRect R(0, 0, 40, 40);
     TileBitmap(Bmp->Canvas(), R, nullptr, Orphan, fmTiled);
@@ -242,8 +242,8 @@ TEST_F(TextureSkin, TileBitmapFromOtherRepeatsTheOwnBitmapsArea)
     auto Own = MakeBmp(8, 8);
     FillBytes(Own.get(), [](int x, int y, int ch) { return std::uint8_t(ch == 2 ? 10 * x : ch == 1 ? 10 * y : 0); });
     TsMaskData M = MaskOf(TRect(2, 3, 5, 5), 1, 0);
-    M.Bmp = Own.release();
-    const int I = Skin->AddMask(M);
+    M.Bmp = std::move(Own);
+    const int I = Skin->AddMask(std::move(M));
     auto Bmp = MakeBmp(10, 10);
     FillColor(Bmp.get(), White);
     TileBitmapFromOther(Bmp->Canvas(), TRect(1, 1, 8, 6), Skin->Mask(I));

@@ -1,4 +1,5 @@
 #include "PngSave.h"
+#include "BuildFiles.h"
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -80,14 +81,7 @@ std::vector<std::uint8_t> CopyRgb(HDC Source, HDC Like, int w, int h)
 
 std::string TestOutputDir()
 {
-    std::string dir = LUMETRA_TEST_OUTPUT_DIR;
-    // The build folder is a Unix path; Wine maps it through drive Z:.
-    if (!dir.empty() && dir[0] == '/') {
-        for (char &c : dir)
-            if (c == '/')
-                c = '\\';
-        dir = "Z:" + dir;
-    }
+    const std::string dir = WinePath(LUMETRA_TEST_OUTPUT_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }

@@ -113,23 +113,29 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
         "Height", M.MasterBitmap ? M.MasterBitmap->Height() : 0);
     for (std::size_t i = 0; i < M.GeneralData.size(); ++i) {
         const TsGeneralData &g = M.GeneralData[i];
-        Line("section")("Index", i)("SectionName", g.SectionName)("ParentClass", g.ParentClass)("Color", g.Color)(
-            "Bevel", Bevel(g.Bevel))("FontColor", Colours(g.FontColor))("HotFontColor", Colours(g.HotFontColor))(
-            "ReservedBoolean", Bool(g.ReservedBoolean))("ShadowBlur", g.ShadowBlur)("ShadowColor", g.ShadowColor)(
-            "ShadowDontUse", Bool(g.ShadowDontUse))("ShadowEnabled", Bool(g.ShadowEnabled))(
-            "ShadowOffset", g.ShadowOffset)("ShadowTransparency", g.ShadowTransparency)(
-            "Transparency", g.Transparency)("GradientPercent", g.GradientPercent)("GradientData", g.GradientData)(
-            "Gradient", Gradient(g.GradientArray))("ImagePercent", g.ImagePercent)("ShowFocus", Bool(g.ShowFocus))(
-            "FadingEnabled", Bool(g.FadingEnabled))("FadingIntervalIn", g.FadingIntervalIn)(
-            "FadingIntervalOut", g.FadingIntervalOut)("FadingIterations", g.FadingIterations)(
-            "HotColor", g.HotColor)("HotTransparency", g.HotTransparency)("HotBevel", Bevel(g.HotBevel))(
-            "HotGradientPercent", g.HotGradientPercent)("HotGradientData", g.HotGradientData)(
-            "HotGradient", Gradient(g.HotGradientArray))("HotImagePercent", g.HotImagePercent)(
-            "BorderColor1", g.BorderColor1)("BorderColor2", g.BorderColor2);
+        Line line("section");
+        line("Index", i)("SectionName", g.SectionName);
+        for (const TsSectionProperty &p : SectionProperties()) {
+            switch (p.Kind) {
+            case spParent: line(p.Name, g.*std::get<String TsGeneralData::*>(p.Record)); break;
+            case spInteger:
+            case spColour: line(p.Name, g.*std::get<std::int32_t TsGeneralData::*>(p.Record)); break;
+            case spBevel: line(p.Name, Bevel(g.*std::get<TsControlBevel TsGeneralData::*>(p.Record))); break;
+            case spBoolean: line(p.Name, Bool(g.*std::get<bool TsGeneralData::*>(p.Record))); break;
+            case spFontColours: line(p.Name, Colours(g.*std::get<TColor(TsGeneralData::*)[5]>(p.Record))); break;
+            case spGradient: {
+                // The text as written, then its parse under the name without "Data".
+                String parsed = p.Name;
+                parsed.resize(parsed.size() - 4);
+                line(p.Name, g.*std::get<String TsGeneralData::*>(p.Record))(parsed.c_str(), Gradient(g.*p.Parsed));
+                break;
+            }
+            }
+        }
     }
     for (std::size_t i = 0; i < M.Masks.size(); ++i) {
         const TsMaskData &k = M.Masks[i];
-        TBitmap *b = k.Bmp ? k.Bmp : M.MasterBitmap;
+        const TBitmap *b = k.Bmp ? k.Bmp.get() : M.MasterBitmap.get();
         Line("image")("Index", i)("SectionName", k.SectionName)("PropertyName", k.PropertyName)(
             "Bitmap", k.Bmp ? "own" : "master")("R", IntToStr(k.R.Left) + "," + IntToStr(k.R.Top) + "," +
                                                           IntToStr(k.R.Right) + "," + IntToStr(k.R.Bottom))(

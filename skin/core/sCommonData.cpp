@@ -1,0 +1,762 @@
+#include "sCommonData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "TypInfo.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+bool RestrictDrawing = false;
+void (*UpdateCornersHook)(TsCommonData *SkinData, int State) = nullptr;
+
+namespace {
+
+// The category that the skinned list box stores: it takes the section's
+// colours like an edit.
+constexpr int ListBoxCategory = 97;
+
+bool IsEdit(const TControl *Control) { return dynamic_cast<const TCustomEdit *>(Control) != nullptr; }
+
+bool Loading(const TComponent *Component) { return Component && Component->ComponentState().Contains(csLoading); }
+
+bool Designing(const TComponent *Component)
+{
+    return Component && Component->ComponentState().Contains(csDesigning);
+}
+
+TWinControl *Windowed(TControl *Control) { return dynamic_cast<TWinControl *>(Control); }
+
+bool ForbidsMouse(const TsCommonData *SkinData) { return sForbidMouse.Contains(SkinData->ControlCategory); }
+
+// The manager a command's LParam names.
+bool IsManager(LPARAM LParam, const TsSkinManager *Manager)
+{
+    return LParam == reinterpret_cast<LPARAM>(Manager);
+}
+
+// A saved device context, restored when the scope ends.
+class SavedDC {
+public:
+    explicit SavedDC(HDC DC) : dc_(DC), saved_(SaveDC(DC)) {}
+    ~SavedDC() { RestoreDC(dc_, saved_); }
+    SavedDC(const SavedDC &) = delete;
+    SavedDC &operator=(const SavedDC &) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+void Exclude(HDC DC, const TRect &R) { ExcludeClipRect(DC, R.Left, R.Top, R.Right, R.Bottom); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TsCommonData
+// ---------------------------------------------------------------------------
+
+TsCommonData::TsCommonData(TObject *Owner, bool CreateCacheBmp)
+    : FOwnerControl(dynamic_cast<TControl *>(Owner)), FOwnerObject(Owner)
+{
+    if (CreateCacheBmp)
+        FCacheBmp = std::make_unique<TBitmap>(0, 0, pf24bit);
+}
+
+TsCommonData::~TsCommonData() = default;
+
+TsSkinManager *TsCommonData::GetSkinManager() const { return skinManager_ ? skinManager_ : DefaultManager; }
+
+const TsGeneralData *TsCommonData::Section() const
+{
+    TsSkinManager *m = GetSkinManager();
+    if (!m || !m->IsValidSkinIndex(SkinIndex))
+        return nullptr;
+    return &m->GeneralData[std::size_t(SkinIndex)];
+}
+
+void TsCommonData::UpdateIndexes()
+{
+    BGChanged = true;
+    TsSkinManager *m = GetSkinManager();
+    SkinIndex = m ? m->GetSkinIndex(skinSection_) : -1;
+    if (SkinIndex < 0) {
+        BorderIndex = Texture = HotTexture = -1;
+        return;
+    }
+    BorderIndex = m->GetMaskIndex(SkinIndex, skinSection_, "BORDERSMASK");
+    Texture = m->GetTextureIndex(SkinIndex, skinSection_, "PATTERN");
+    HotTexture = m->GetTextureIndex(SkinIndex, skinSection_, "HOTPATTERN");
+}
+
+void TsCommonData::TellOwner(TsSkinManager *Manager)
+{
+    if (!FOwnerControl || !FOwnerControl->Parent() || Destroying(FOwnerControl))
+        return;
+    const bool hasSkin = Manager && !Manager->GeneralData.empty() && Manager->IsValidSkinIndex(SkinIndex);
+    FOwnerControl->Perform(SM_VORNICCMD, VornicWParam(hasSkin ? EK_REFRESH : EK_REMOVESKIN),
+                           reinterpret_cast<LPARAM>(Manager));
+}
+
+void TsCommonData::SetSkinSection(const String &Value)
+{
+    if (Value == skinSection_)
+        return;
+    skinSection_ = Value.empty() ? String("UNKNOWN") : UpperCase(Value);
+    TsSkinManager *m = GetSkinManager();
+    if (m && !m->GeneralData.empty())
+        UpdateIndexes();
+    else
+        SkinIndex = BorderIndex = Texture = HotTexture = -1;
+    TellOwner(m);
+}
+
+void TsCommonData::SetSkinManager(TsSkinManager *Value)
+{
+    if (Value == skinManager_)
+        return;
+    skinManager_ = Value == DefaultManager ? nullptr : Value;
+    if (Loading(FOwnerControl))
+        return;
+    // Without a manager of its own the control follows the default one.
+    TsSkinManager *m = GetSkinManager();
+    if (!m || m->GeneralData.empty())
+        SkinIndex = BorderIndex = Texture = HotTexture = -1;
+    else
+        UpdateIndexes();
+    TellOwner(m);
+}
+
+void TsCommonData::TakeSectionColors()
+{
+    const TsGeneralData *s = Section();
+    if (!s || !FOwnerControl)
+        return;
+    if (!customColor_ && FOwnerControl->Color() != s->Color)
+        FOwnerControl->SetColor(s->Color);
+    if (!customFont_ && FOwnerControl->Font()->Color() != s->FontColor[0])
+        FOwnerControl->Font()->SetColor(s->FontColor[0]);
+}
+
+void TsCommonData::SetCustomColor(bool Value)
+{
+    if (Value == customColor_)
+        return;
+    customColor_ = Value;
+    if (Skinned() && IsEdit(FOwnerControl) && !Loading(FOwnerControl)) {
+        TakeSectionColors();
+        Invalidate();
+    }
+}
+
+void TsCommonData::SetCustomFont(bool Value)
+{
+    if (Value == customFont_)
+        return;
+    customFont_ = Value;
+    Invalidate();
+}
+
+void TsCommonData::Loaded()
+{
+    UpdateData(this);
+    if (FOwnerControl && !Skinned() && ThemesEnabled()) {
+        TControlStyle style = FOwnerControl->ControlStyle();
+        style.Exclude(csParentBackground);
+        FOwnerControl->SetControlStyle(style);
+    }
+    if (Skinned() && FOwnerControl && FOwnerControl->Parent() && !Loading(FOwnerControl)) {
+        if (TWinControl *w = Windowed(FOwnerControl))
+            AddToAdapter(w);
+        if (IsEdit(FOwnerControl) || ControlCategory == ListBoxCategory)
+            TakeSectionColors();
+    }
+}
+
+bool TsCommonData::GetUpdating()
+{
+    TsSkinManager *m = GetSkinManager();
+    if (!m || !m->SkinData || !m->SkinData->Active)
+        return true;
+    if (!FOwnerControl || Destroying(FOwnerControl))
+        return FUpdating;
+    if (FUpdating || !FOwnerControl->Parent())
+        return true;
+    return GetBoolMsg(FOwnerControl->Parent(), EK_ISUPDATING);
+}
+
+void TsCommonData::Invalidate()
+{
+    if (!FOwnerControl || Destroying(FOwnerControl) || Loading(FOwnerControl))
+        return;
+    BGChanged = true;
+    if (ControlIsReady(FOwnerControl))
+        FOwnerControl->Invalidate();
+}
+
+void TsCommonData::InitCacheBmp()
+{
+    if (!FCacheBmp)
+        FCacheBmp = std::make_unique<TBitmap>(0, 0, pf24bit);
+    if (FCacheBmp->PixelFormat() != pf24bit)
+        FCacheBmp->SetPixelFormat(pf24bit);
+    if (FOwnerControl &&
+        (FCacheBmp->Width() != FOwnerControl->Width() || FCacheBmp->Height() != FOwnerControl->Height()))
+        FCacheBmp->SetSize(FOwnerControl->Width(), FOwnerControl->Height());
+}
+
+bool TsCommonData::Skinned(bool CheckActive) const
+{
+    if (auto *owner = dynamic_cast<const TComponent *>(FOwnerObject); owner && Destroying(owner))
+        return false;
+    TsSkinManager *m = GetSkinManager();
+    if (!m || Destroying(m))
+        return false;
+    if (CheckActive && !(m->SkinData && m->SkinData->Active))
+        return false;
+    return m->IsValidSkinIndex(SkinIndex);
+}
+
+bool TsCommonData::ParentTextured()
+{
+    if (!FOwnerControl)
+        return false;
+    TWinControl *parent = FOwnerControl->Parent();
+    if (!parent || !parent->HandleAllocated())
+        return false;
+    return GetBoolMsg(parent->WindowHandle(), EK_ISTEXTURED);
+}
+
+bool TsCommonData::RepaintIfMoved()
+{
+    if (ForceRepaint || !Skinned())
+        return true;
+    if (!FOwnerControl || IsKindOf(FOwnerControl, "TsTabSheet") ||
+        FOwnerControl->ControlState().Contains(csControlCreating) || !FOwnerControl->Visible())
+        return true;
+    const TsGeneralData *s = Section();
+    if (!s)
+        return false;
+    if (!FOwnerControl->Enabled() || s->Transparency > 0) {
+        TWinControl *parent = FOwnerControl->Parent();
+        if (parent && parent->HandleAllocated())
+            return GetBoolMsg(parent->WindowHandle(), EK_ISTEXTURED);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Where BeginUpdate and EndUpdate tell their news: the control itself, or
+// the form of a skin provider.
+void TellUpdate(TsCommonData *SkinData, int Command)
+{
+    if (SkinData->FOwnerControl) {
+        SkinData->FOwnerControl->Perform(SM_VORNICCMD, VornicWParam(Command), 0);
+    } else if (auto *owner = dynamic_cast<TComponent *>(SkinData->FOwnerObject)) {
+        if (TCustomForm *form = GetOwnerForm(owner))
+            SendAMessage(form, Command, 0);
+    }
+}
+
+} // namespace
+
+void TsCommonData::BeginUpdate()
+{
+    FUpdating = true;
+    TellUpdate(this, EK_BEGINUPDATE);
+}
+
+void TsCommonData::EndUpdate()
+{
+    FUpdating = false;
+    TellUpdate(this, EK_ENDUPDATE);
+}
+
+TsCommonData *SkinDataOf(TObject *Object)
+{
+    auto *owner = dynamic_cast<TsSkinDataOwner *>(Object);
+    return owner ? owner->SkinData() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Default sections
+// ---------------------------------------------------------------------------
+
+String DefaultSection(int ControlCategory, const TObject *Owner)
+{
+    switch (ControlCategory) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 41: case 76: case 78:
+    case 83: case 84: case 96: case 97: case 131: case 140: case 227:
+        return "EDIT";
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 81: case 82:
+        return "COMBOBOX";
+    case 19: return "BAR";
+    case 20: return "BARTITLE";
+    case 32: case 152: return "CHECKBOX";
+    case 33: return "RADIOBUTTON";
+    case 51: case 59: case 68: case 73: return "PANEL";
+    case 52: case 58: return "PANEL_LOW";
+    case 53: case 54: case 60: return "TOOLBAR";
+    case 56: return "DRAGBAR";
+    case 57: return "TABSHEET";
+    case 74: case 226: return "GROUPBOX";
+    case 75: return "SPLITTER";
+    case 92: case 95: return "SPEEDBUTTON";
+    case 93: case 94: return "BUTTON";
+    case 98: return "TOOLBUTTON";
+    case 141: case 143: return "PAGECONTROL";
+    case 151: return "STATUSBAR";
+    case 161: return "GAUGE";
+    case 165: return "TRACKBAR";
+    default:
+        return Owner ? UpperCase(Owner->ClassName()) : String();
+    }
+}
+
+void UpdateData(TsCommonData *SkinData)
+{
+    if (!SkinData)
+        return;
+    if (SkinData->SkinSection().empty())
+        SkinData->SetSkinSection(DefaultSection(SkinData->ControlCategory, SkinData->FOwnerObject));
+    else
+        SkinData->UpdateIndexes();
+}
+
+// ---------------------------------------------------------------------------
+// Unit routines
+// ---------------------------------------------------------------------------
+
+TCacheInfo GetParentCache(TsCommonData *SkinData)
+{
+    GlobalCacheInfo.Ready = false;
+    if (!SkinData || !SkinData->FOwnerControl || !SkinData->FOwnerControl->Parent())
+        return TCacheInfo{};
+    SendAMessage(SkinData->FOwnerControl->Parent(), EK_GETCACHE, 0);
+    return GlobalCacheInfo;
+}
+
+TCacheInfo GetParentCacheHwnd(HWND Wnd)
+{
+    GlobalCacheInfo.Ready = false;
+    HWND parent = Wnd ? GetParent(Wnd) : nullptr;
+    if (!parent)
+        return TCacheInfo{};
+    SendAMessage(parent, EK_GETCACHE, 0);
+    return GlobalCacheInfo;
+}
+
+bool ControlIsActive(TsCommonData *SkinData)
+{
+    TControl *c = SkinData ? SkinData->FOwnerControl : nullptr;
+    if (!c || Destroying(c) || !c->Enabled() || Designing(c))
+        return false;
+    if (SkinData->Focused)
+        return true;
+    if (TWinControl *w = Windowed(c); w && w->Focused())
+        return true;
+    return SkinData->MouseAbove && !ForbidsMouse(SkinData);
+}
+
+bool BgIsTransparent(TsCommonData *SkinData)
+{
+    const TsGeneralData *s = SkinData && SkinData->SkinIndex >= 0 ? SkinData->Section() : nullptr;
+    return s && s->Transparency > 0;
+}
+
+// ---------------------------------------------------------------------------
+// CommonMessage
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The colour behind Owner: its parent's answer to EK_GETBGCOLOR (the slot is
+// reset before the question, so an old answer is never taken), else the
+// parent's Color; without a parent the owner's own Color. As RGB values.
+TColor ParentBackground(TControl *Owner)
+{
+    if (!Owner)
+        return clFuchsia;
+    TWinControl *parent = Owner->Parent();
+    if (!parent)
+        return ColorToRGB(Owner->Color());
+    ParentCenterColor = clFuchsia;
+    SendAMessage(parent, EK_GETBGCOLOR, 0);
+    if (ParentCenterColor == clFuchsia)
+        return ColorToRGB(parent->Color());
+    return ColorToRGB(ParentCenterColor);
+}
+
+// Each of red, green and blue: (T * (parent - section) + section * 256) shr 8,
+// T the transparency in percent as it stands; the top byte is the parent's.
+TColor MixTransparent(TColor Parent, TColor Section, int T)
+{
+    TColor result = Parent & 0xFF000000;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::int64_t p = (Parent >> shift) & 0xFF;
+        const std::int64_t s = (Section >> shift) & 0xFF;
+        const std::int64_t v = (T * (p - s) + s * 256) >> 8;
+        result |= TColor(std::clamp<std::int64_t>(v, 0, 255)) << shift;
+    }
+    return result;
+}
+
+void AnswerBackgroundColor(TsCommonData *SkinData)
+{
+    TControl *owner = SkinData->FOwnerControl;
+    const TsGeneralData *s = SkinData->Skinned() ? SkinData->Section() : nullptr;
+    if (!s) {
+        if (owner)
+            ParentCenterColor = ColorToRGB(owner->Color());
+        return;
+    }
+    const int t = s->Transparency;
+    if (t == 0) {
+        ParentCenterColor = ColorToRGB(SkinData->CustomColor() && owner ? owner->Color() : s->Color);
+        return;
+    }
+    if (!owner)
+        return;
+    const TColor parent = ParentBackground(owner);
+    ParentCenterColor = t == 100 ? parent : MixTransparent(parent, ColorToRGB(s->Color), t);
+}
+
+bool Answer(TMessage &Message, bool Value)
+{
+    Message.LParam = Value ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+bool CommonMessage(TMessage &Message, TsCommonData *SkinData)
+{
+    if (!SkinData || Message.Msg != SM_VORNICCMD)
+        return false;
+    const int command = VornicCommand(Message.WParam);
+    if (command > EK_LASTCOMMAND)
+        return false;
+    TControl *owner = SkinData->FOwnerControl;
+    TsSkinManager *manager = SkinData->GetSkinManager();
+    switch (command) {
+    case EK_NEWSKIN:
+        if (IsManager(Message.LParam, manager)) {
+            SkinData->FUpdating = true;
+            SkinData->UpdateIndexes();
+            RestrictDrawing = false;
+        }
+        return false;
+    case EK_REMOVESKIN:
+        if (IsManager(Message.LParam, manager)) {
+            if (Destroying(manager))
+                SkinData->ForgetSkinManager();
+            SkinData->SkinIndex = SkinData->BorderIndex = SkinData->Texture = SkinData->HotTexture = -1;
+            SkinData->FUpdating = true;
+            if (SkinData->FCacheBmp)
+                SkinData->FCacheBmp->SetSize(0, 0);
+            if (IsEdit(owner)) {
+                if (!SkinData->CustomColor())
+                    owner->SetColor(clWindow);
+                if (!SkinData->CustomFont())
+                    owner->Font()->SetColor(clWindowText);
+            }
+        }
+        return false;
+    case EK_REFRESH:
+        if (IsManager(Message.LParam, manager)) {
+            SkinData->BGChanged = true;
+            SkinData->FUpdating = false;
+            if (SkinData->Skinned() && owner) {
+                if (IsEdit(owner))
+                    SkinData->TakeSectionColors();
+                if (TWinControl *w = Windowed(owner))
+                    AddToAdapter(w);
+            }
+        }
+        return false;
+    case EK_GETCACHE:
+        GlobalCacheInfo.Ready = false;
+        if (SkinData->FCacheBmp)
+            GlobalCacheInfo = TCacheInfo{SkinData->FCacheBmp.get(), 0, 0, true};
+        return false;
+    case EK_ISSKINNED:
+        Message.Result = 1;
+        return Answer(Message, true);
+    case EK_SETUPDATING:
+        SkinData->FUpdating = VornicArg(Message.WParam) == 1;
+        return false;
+    case EK_SETFORCEREPAINT:
+        SkinData->ForceRepaint = VornicArg(Message.WParam) == 1;
+        return false;
+    case EK_ISUPDATING:
+        return Answer(Message, SkinData->BGChanged || SkinData->GetUpdating());
+    case EK_ISCLIPPED:
+        return Answer(Message, SkinData->Clipped);
+    case EK_TRANSPBGCHANGED:
+        if (BgIsTransparent(SkinData) && VornicArg(Message.WParam) == 1)
+            SkinData->BGChanged = true;
+        return false;
+    case EK_SECTIONCHANGED:
+        if (UpperCase(SkinData->SkinSection()) == GlobalSectionName) {
+            RestrictDrawing = false;
+            SkinData->Invalidate();
+        }
+        return false;
+    case EK_CHILDREPAINT:
+        SkinData->RepaintingChild = reinterpret_cast<TControl *>(Message.LParam);
+        return false;
+    case EK_BGCHANGED:
+        SkinData->BGChanged = true;
+        return false;
+    case EK_ISTEXTURED: {
+        if (SkinData->SkinIndex < 0)
+            return false;
+        const TsGeneralData *s = SkinData->Section();
+        if (!s)
+            return false;
+        bool answer;
+        if (s->Transparency == 100 && owner && owner->Parent())
+            answer = SkinData->ParentTextured();
+        else
+            answer = s->GradientPercent + s->ImagePercent > 0 || SkinData->RepaintIfMoved();
+        Message.Result = answer ? 1 : 0;
+        return Answer(Message, answer);
+    }
+    case EK_POSCHANGED: {
+        const bool must = SkinData->RepaintIfMoved();
+        SkinData->BGChanged = SkinData->BGChanged || must;
+        if (TWinControl *w = Windowed(owner)) {
+            if (VornicArg(Message.WParam) == 1 && w->HandleAllocated())
+                RedrawWindow(w->WindowHandle(), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_ALLCHILDREN);
+            if (must)
+                for (int i = 0; i < w->ControlCount(); ++i)
+                    if (TControl *child = w->Controls(i); !Destroying(child))
+                        SendAMessage(child, EK_POSCHANGED, 0);
+        }
+        return false;
+    }
+    case EK_GETBGCOLOR:
+        AnswerBackgroundColor(SkinData);
+        return true;
+    case EK_SETCLIPPED:
+        SkinData->Clipped = true;
+        return false;
+    case EK_GETAPPLICATION:
+        Message.Result = reinterpret_cast<LRESULT>(Application);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CommonWndProc
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The mouse entered the owner (or, with LParam, one of its children): speed
+// buttons among its children that still show their hot look are told that
+// the mouse left them, and the owner becomes the manager's control under the
+// mouse.
+void MouseEntered(TMessage &Message, TsCommonData *SkinData)
+{
+    TControl *owner = SkinData->FOwnerControl;
+    TWinControl *w = Windowed(owner);
+    if (w && DefaultManager) {
+        auto *entered = reinterpret_cast<TControl *>(Message.LParam);
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            TControl *child = w->Controls(i);
+            if (child == owner || child == entered || !IsKindOf(child, "TsSpeedButton"))
+                continue;
+            if (TsCommonData *d = SkinDataOf(child); d && d->MouseAbove)
+                child->Perform(CM_MOUSELEAVE, 0, 0);
+        }
+        if (!ForbidsMouse(SkinData))
+            SkinData->MouseAbove = true;
+        if (w->HandleAllocated())
+            DefaultManager->SetActiveControl(w->WindowHandle());
+        return;
+    }
+    if (!ForbidsMouse(SkinData))
+        SkinData->MouseAbove = true;
+}
+
+void Resized(TsCommonData *SkinData)
+{
+    if (!SkinData->Skinned())
+        return;
+    SkinData->BGChanged = true;
+    TWinControl *w = Windowed(SkinData->FOwnerControl);
+    const TsGeneralData *s = SkinData->Section();
+    if (!w || !s || s->GradientPercent <= 0)
+        return;
+    // Children anchored right or bottom receive their own WM_MOVE.
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        TControl *child = w->Controls(i);
+        if (Destroying(child) || child->Anchors().Contains(akRight) || child->Anchors().Contains(akBottom))
+            continue;
+        child->Perform(SM_VORNICCMD, VornicWParam(EK_POSCHANGED, 1), 0);
+    }
+}
+
+} // namespace
+
+bool CommonWndProc(TMessage &Message, TsCommonData *SkinData)
+{
+    if (!SkinData)
+        return false;
+    TControl *owner = SkinData->FOwnerControl;
+    switch (Message.Msg) {
+    case SM_VORNICCMD:
+        return CommonMessage(Message, SkinData);
+    case WM_UPDATEUISTATE:
+        if (SkinData->Skinned())
+            return true;
+        if (TWinControl *w = Windowed(owner); w && w->HandleAllocated() && Ek_SetWindowTheme && ThemesEnabled())
+            Ek_SetWindowTheme(w->WindowHandle(), nullptr, nullptr);
+        return false;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (TWinControl *w = Windowed(owner); w && w->CanFocus() && w->TabStop()) {
+            SkinData->BGChanged = true;
+            SkinData->Focused = Message.Msg == WM_SETFOCUS;
+        }
+        return false;
+    case WM_FONTCHANGE:
+    case CM_ENABLEDCHANGED:
+        SkinData->MouseAbove = false;
+        SkinData->Focused = false;
+        return false;
+    case WM_PARENTNOTIFY:
+        if (LOWORD(Message.WParam) == WM_CREATE)
+            if (TWinControl *w = Windowed(owner))
+                AddToAdapter(w);
+        return false;
+    case CM_MOUSEENTER:
+        if (!Designing(owner))
+            MouseEntered(Message, SkinData);
+        return false;
+    case CM_MOUSELEAVE:
+        if (!Designing(owner) && !ForbidsMouse(SkinData))
+            SkinData->MouseAbove = false;
+        return false;
+    case WM_SIZE:
+        Resized(SkinData);
+        return false;
+    case WM_MOVE:
+        if (owner && SkinData->RepaintIfMoved())
+            owner->Perform(SM_VORNICCMD, VornicWParam(EK_POSCHANGED, 1), 0);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Copying the cache around the children
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Copies the part S of the cache to DC at D with the corners repaired first
+// when asked; CutOut leaves the children out of DC's clip beforehand.
+template <typename F>
+void CopyCacheAround(TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC, bool UpdateCorners, F CutOut)
+{
+    if (UpdateCorners && UpdateCornersHook)
+        UpdateCornersHook(SkinData, 0);
+    SavedDC saved(DC);
+    IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
+    CutOut();
+    BitBlt(DC, D.Left, D.Top, D.Width(), D.Height(), SkinData->FCacheBmp->Canvas()->Handle(), S.Left, S.Top,
+           SRCCOPY);
+}
+
+} // namespace
+
+void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
+                         bool UpdateCorners, int X, int Y)
+{
+    if (!Control || !SkinData || !SkinData->FCacheBmp || !DC)
+        return;
+    CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
+        for (int i = 0; i < Control->ControlCount(); ++i) {
+            TControl *child = Control->Controls(i);
+            const bool graphic = dynamic_cast<TWinControl *>(child) == nullptr;
+            if ((graphic && StdTransparency) || !child->Visible())
+                continue;
+            if (graphic || child->ControlStyle().Contains(csOpaque) || Designing(Control)) {
+                const TRect r = child->BoundsRect();
+                Exclude(DC, TRect(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y));
+            }
+        }
+    });
+}
+
+namespace {
+
+// A group box window whose inside shows the cache: only its frame is cut out.
+bool IsGroupBoxFrame(HWND Wnd)
+{
+    return (GetWindowLongPtrA(Wnd, GWL_STYLE) & 7) == 7 && !(GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
+void ExcludeGroupBoxFrame(HDC DC, HWND Wnd, const TRect &R)
+{
+    if (!DefaultManager)
+        return;
+    TsSkinManager *m = DefaultManager;
+    const int mask = m->GetMaskIndex(m->GetSkinIndex("GROUPBOX"), "GROUPBOX", "BORDERSMASK");
+    const int caption = int(SendAMessage(Wnd, EK_GETCAPTIONHEIGHT, 0));
+    Exclude(DC, TRect(R.Left, R.Top, R.Right, R.Top + caption));
+    Exclude(DC, TRect(R.Left, R.Top, R.Left + m->MaskWidthLeft(mask), R.Bottom));
+    Exclude(DC, TRect(R.Right - m->MaskWidthRight(mask), R.Top, R.Right, R.Bottom));
+    Exclude(DC, TRect(R.Left, R.Bottom - m->MaskWidthBottom(mask), R.Right, R.Bottom));
+}
+
+} // namespace
+
+void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC, bool UpdateCorners,
+                   int X, int Y)
+{
+    if (!Wnd || !SkinData || !SkinData->FCacheBmp || !DC)
+        return;
+    CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
+        RECT parentRect;
+        GetWindowRect(Wnd, &parentRect);
+        for (HWND child = GetWindow(Wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child))
+                continue;
+            RECT wr;
+            GetWindowRect(child, &wr);
+            const TRect r(wr.left - parentRect.left - X, wr.top - parentRect.top - Y, wr.right - parentRect.left - X,
+                          wr.bottom - parentRect.top - Y);
+            if (IsGroupBoxFrame(child))
+                ExcludeGroupBoxFrame(DC, child, r);
+            else
+                Exclude(DC, r);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const auto commonDataClass =
+    RegisterClassInfo<TsCommonData, TPersistent>("TsCommonData")
+        .String("SkinSection", &TsCommonData::SkinSection, &TsCommonData::SetSkinSection)
+        .Bool("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont, false)
+        .Bool("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor, false)
+        .Object("SkinManager", &TsCommonData::SkinManager, &TsCommonData::SetSkinManager)
+        .Stored(&TsCommonData::ManagerStored);
+
+} // namespace

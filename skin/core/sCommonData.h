@@ -1,0 +1,272 @@
+// sCommonData: the skin state of one skinned control or form (TsCommonData,
+// published as SkinData), the handling that every skinned control shares for
+// the library's message and for ordinary window messages, the default
+// section of each kind of control, and the copy of a cached image to a device
+// context around child controls.
+#pragma once
+#include <windows.h>
+#include <memory>
+#include "Classes.h"
+#include "Controls.h"
+#include "Graphics.h"
+#include "sConst.h"
+#include "sMessages.h"
+#include "sVclUtils.h"
+
+class TsSkinManager;
+class TsCommonData;
+struct TsGeneralData;
+
+// Cleared by every receiver of EK_NEWSKIN and of a matching
+// EK_SECTIONCHANGED; set by the skin manager while it sends a new skin.
+extern bool RestrictDrawing;
+
+// ---------------------------------------------------------------------------
+// TsCommonData
+// ---------------------------------------------------------------------------
+
+class TsCommonData : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TsCommonData)
+    // Owner: the control (or skin provider, or other object) whose state this
+    // is. CreateCacheBmp: make the empty 24-bit cache at once (graphic
+    // controls pass false and get it at their first cache build).
+    TsCommonData(TObject *Owner, bool CreateCacheBmp);
+    ~TsCommonData() override;
+
+    // ---- published
+    // The section the control is drawn with: always upper case; an empty
+    // assignment stores "UNKNOWN". A change looks the indexes up again and
+    // tells a parented control EK_REFRESH (or EK_REMOVESKIN when the section
+    // has no skin).
+    const String &SkinSection() const { return skinSection_; }
+    void SetSkinSection(const String &Value);
+    // An edit keeps its own font colour / colour instead of the section's.
+    bool CustomFont() const { return customFont_; }
+    void SetCustomFont(bool Value);
+    bool CustomColor() const { return customColor_; }
+    void SetCustomColor(bool Value);
+    // The manager set for this control; nullptr means DefaultManager (and
+    // assigning DefaultManager stores nullptr, so a later default applies).
+    TsSkinManager *SkinManager() const { return skinManager_; }
+    void SetSkinManager(TsSkinManager *Value);
+    bool ManagerStored() const { return skinManager_ != nullptr; }
+
+    // ---- the state
+    // Painting is on hold until the parent has painted (the stored flag; the
+    // answer that counts is GetUpdating).
+    bool FUpdating = false;
+    // Indexes in the manager's arrays of the current skin; -1 none.
+    int BorderIndex = -1; // the section's "BORDERSMASK" image
+    int SkinIndex = -1;   // the section
+    int Texture = -1;     // the section's "PATTERN" texture
+    int HotTexture = -1;  // the section's "HOTPATTERN" texture
+    // The graphic child repainting itself alone at the moment (EK_CHILDREPAINT).
+    TControl *RepaintingChild = nullptr;
+    // Set by EK_SETFORCEREPAINT: a move always rebuilds the image.
+    bool ForceRepaint = false;
+    // The cached image is stale and must be rebuilt before the next paint.
+    bool BGChanged = true;
+    // Not wholly inside the parent, or not visible when the parent last painted.
+    bool Clipped = true;
+    // The owner when it is a control, else nullptr; the owner itself.
+    TControl *const FOwnerControl;
+    TObject *const FOwnerObject;
+    // The control's cached face: 24 bits per pixel, device-independent.
+    std::unique_ptr<TBitmap> FCacheBmp;
+    // The category of the owner's kind of control; picks the default section.
+    int ControlCategory = 0;
+    bool Focused = false;
+    bool MouseAbove = false;
+
+    // ---- operations
+    // After streaming: picks the default section, lets an unskinned control
+    // under visual styles draw its own background, hands a skinned windowed
+    // control to its form's adapter and gives an edit the section's colours.
+    void Loaded();
+    // BGChanged, then the section and its image indexes looked up again.
+    void UpdateIndexes();
+    // SkinManager, else DefaultManager (may be nullptr).
+    TsSkinManager *GetSkinManager() const;
+    void SetUpdating(bool Value) { FUpdating = Value; }
+    // Whether painting must wait: without an active skin, while the flag is
+    // set, without a parent, or while the parent answers EK_ISUPDATING.
+    bool GetUpdating();
+    // Marks the cache stale and invalidates a ready control.
+    void Invalidate();
+    // Makes the cache 24-bit and device-independent, sized to the control.
+    void InitCacheBmp();
+    // A valid section of a live manager (whose skin is active, with CheckActive).
+    bool Skinned(bool CheckActive = false) const;
+    // The parent's background is not plain (its answer to EK_ISTEXTURED).
+    bool ParentTextured();
+    // Whether a move or resize must rebuild the image.
+    bool RepaintIfMoved();
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The section's data in the manager in force, nullptr without a valid section.
+    const TsGeneralData *Section() const;
+    // The control takes the section's colour and first font colour, each
+    // unless it keeps its own (CustomColor, CustomFont) and only when it differs.
+    void TakeSectionColors();
+    // Drops the manager set for this control without telling anyone (its
+    // manager is going away).
+    void ForgetSkinManager() { skinManager_ = nullptr; }
+
+private:
+    // EK_REFRESH when the section has a skin, else EK_REMOVESKIN, to a
+    // parented control that is not being destroyed.
+    void TellOwner(TsSkinManager *Manager);
+
+    String skinSection_;
+    bool customFont_ = false;
+    bool customColor_ = false;
+    TsSkinManager *skinManager_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Objects that own a TsCommonData
+// ---------------------------------------------------------------------------
+
+// Implemented by every object that owns a TsCommonData (the skinned controls,
+// the skin provider), so that the library reaches the skin state of any
+// object without knowing its class.
+class TsSkinDataOwner {
+public:
+    virtual TsCommonData *SkinData() const = 0;
+
+protected:
+    ~TsSkinDataOwner() = default;
+};
+
+// The skin state of an object, nullptr when it has none.
+TsCommonData *SkinDataOf(TObject *Object);
+
+// ---------------------------------------------------------------------------
+// Unit routines
+// ---------------------------------------------------------------------------
+
+// The section a control of that category is drawn with when it names none;
+// the upper-cased class name of Owner for categories without a section.
+String DefaultSection(int ControlCategory, const TObject *Owner);
+// An empty section takes the default of the control's category; any other
+// has its indexes looked up again.
+void UpdateData(TsCommonData *SkinData);
+// Where the control lies in its parent's cached image (EK_GETCACHE to the
+// parent); not ready without a parent or an answer.
+TCacheInfo GetParentCache(TsCommonData *SkinData);
+TCacheInfo GetParentCacheHwnd(HWND Wnd);
+// The control is drawn in its active (hot) state: focused, or under the mouse
+// for a category that takes the hot look from the mouse.
+bool ControlIsActive(TsCommonData *SkinData);
+// The section is partly transparent.
+bool BgIsTransparent(TsCommonData *SkinData);
+
+// The shared handling of SM_VORNICCMD; True where the command is answered.
+bool CommonMessage(TMessage &Message, TsCommonData *SkinData);
+// The shared handling of window messages; True means the caller must swallow
+// the message.
+bool CommonWndProc(TMessage &Message, TsCommonData *SkinData);
+
+// Copies the part S of the control's cache to DC at D, leaving out the
+// children that paint themselves there (opaque and graphic children);
+// X and Y move the children's bounds into DC's coordinates.
+void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
+                         bool UpdateCorners, int X = 0, int Y = 0);
+// The same for a window and its visible child windows; a group box is cut out
+// only along its frame.
+void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
+                   bool UpdateCorners, int X = 0, int Y = 0);
+
+// Refreshes the key-coloured corner pixels of a control's cache from its
+// parent's background (set by the painting unit that draws the corners;
+// nullptr while none is linked in).
+extern void (*UpdateCornersHook)(TsCommonData *SkinData, int State);
+
+// ---------------------------------------------------------------------------
+// The shared base of the skinned controls
+// ---------------------------------------------------------------------------
+
+// What every skinned control does whatever its framework base: it owns its
+// TsCommonData (made in the constructor, freed in the destructor), resolves
+// its section after construction and after loading, and takes each message
+// in this order: the library's commands that act whether or not it is
+// skinned (SkinCommand); then, unskinned, the base's handling alone;
+// skinned, the control's own handling (SkinnedWndProc), the shared handling
+// (CommonWndProc) and the base's handling.
+template <class TBase> class TsSkinnedControl : public TBase, public TsSkinDataOwner {
+public:
+    // Category: the control's category code; Section: the section set when
+    // none is named ("" lets the category decide).
+    TsSkinnedControl(TComponent *AOwner, int Category, const char *Section = "", bool CreateCacheBmp = true)
+        : TBase(AOwner), skinData_(std::make_unique<TsCommonData>(static_cast<TControl *>(this), CreateCacheBmp))
+    {
+        skinData_->ControlCategory = Category;
+        if (Section && *Section)
+            skinData_->SetSkinSection(Section);
+    }
+
+    TsCommonData *SkinData() const override { return skinData_.get(); }
+
+    void AfterConstruction() override
+    {
+        TBase::AfterConstruction();
+        skinData_->Loaded();
+    }
+    void Loaded() override
+    {
+        TBase::Loaded();
+        skinData_->Loaded();
+    }
+
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == SM_VORNICCMD && SkinCommand(Message))
+            return;
+        if (!ControlIsReady(this) || !skinData_->Skinned(true)) {
+            TBase::WndProc(Message);
+            return;
+        }
+        if (SkinnedWndProc(Message))
+            return;
+        if (CommonWndProc(Message, skinData_.get()))
+            return;
+        TBase::WndProc(Message);
+    }
+
+protected:
+    // The library's commands that act whether or not the control is skinned:
+    // EK_ISSKINNED and EK_GETAPPLICATION are answered; EK_NEWSKIN,
+    // EK_REMOVESKIN and EK_REFRESH of the control's own manager go through
+    // the shared handling and repaint it. True when the command is done.
+    virtual bool SkinCommand(TMessage &Message)
+    {
+        switch (VornicCommand(Message.WParam)) {
+        case EK_ISSKINNED:
+            Message.LParam = 1;
+            Message.Result = 1;
+            return true;
+        case EK_GETAPPLICATION:
+            CommonMessage(Message, skinData_.get());
+            return true;
+        case EK_NEWSKIN:
+        case EK_REMOVESKIN:
+        case EK_REFRESH:
+            if (Message.LParam != reinterpret_cast<LPARAM>(skinData_->GetSkinManager()))
+                return false;
+            CommonWndProc(Message, skinData_.get());
+            if (VornicCommand(Message.WParam) != EK_NEWSKIN && ControlIsReady(this))
+                this->Invalidate();
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The control's own handling of painting and state while skinned; True
+    // when the message is finished.
+    virtual bool SkinnedWndProc(TMessage &) { return false; }
+
+private:
+    std::unique_ptr<TsCommonData> skinData_;
+};

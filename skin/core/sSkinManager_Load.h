@@ -1,0 +1,141 @@
+// sSkinManager: one load of a skin, shared by the files of the manager's
+// implementation that read a skin (loading, sections, images).
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include "SysUtils.h"
+#include "ekSkinPack.h"
+#include "sSkinManager.h"
+
+// One load of a skin: where its files are, its options, and the skin it makes.
+// The loading road makes one per load; the manager keeps only the skin it
+// made, so nothing of a load outlives it, also when a reader fails.
+class TsSkinLoad {
+public:
+    explicit TsSkinLoad(TsSkinManager &Manager) : manager_(Manager) {}
+
+    // The skin folder Folder (with its trailing backslash) with its options.
+    void FromFolder(const String &Folder);
+    // The unpacked bytes of a packed file or a stored skin; image names are
+    // looked up among its entries, files of SkinPath serve the common
+    // sections. False when the bytes held no options (they were no packed
+    // skin): there is nothing to load.
+    bool FromPacked(std::unique_ptr<TekSkinConvertor> Packed, const String &SkinPath);
+    // A stored skin given as item collections (no packed bytes).
+    void FromItems(TsStoredSkin *Stored);
+
+    // Reads the images, the JPEG patterns and the sections, merges the common
+    // sections, re-tints, and hands the skin over.
+    TsLoadedSkin Run();
+
+    // ---- for the readers
+    TsSkinManager &Manager() const { return manager_; }
+    // The options of the skin; nullptr for a stored skin of item collections.
+    TMemIniFile *Options() const { return options_.get(); }
+    TsStoredSkin *Items() const { return items_; }
+    TsLoadedSkin &Skin() { return skin_; }
+
+    // The image named Name by the skin's naming rule: an entry of the packed
+    // skin (compared in upper case), or a file of the skin folder (a name with
+    // ":" is a full path); FileOnly always takes a file. nullptr when there is
+    // none.
+    std::unique_ptr<TBitmap> LoadBitmap(const String &Name, bool FileOnly) const;
+    std::unique_ptr<TJPEGImage> LoadJpeg(const String &Name, bool FileOnly) const;
+
+private:
+    template <class TImage> std::unique_ptr<TImage> LoadImage(const String &Name, bool FileOnly) const;
+
+    // Images (sSkinManager_Images.cpp).
+    void LoadAllMasks();
+    void LoadStoredItemMasks();
+    void MergeCommonMasks();
+    void LoadAllPatterns();
+    void LoadStoredItemPatterns();
+    void MergeCommonPatterns();
+    void AddMask(TsMaskData &&M);
+    void AddHashMask(const String &Section, const String &Key, const String &V);
+    void AddBmpFileMask(const String &Section, const String &Key, const String &UpperName, bool FileOnly);
+    std::unique_ptr<TJPEGImage> LoadJpegValue(const String &UpperValue, bool FileOnly) const;
+
+    // Sections (sSkinManager_Sections.cpp).
+    void LoadAllGeneralData();
+    void ReadGlobalInfo();
+    void LoadStoredItemGeneralData();
+    void MergeCommonGeneralData();
+
+    TsSkinManager &manager_;
+    std::unique_ptr<TMemIniFile> options_;
+    std::unique_ptr<TekSkinConvertor> packed_;
+    TsStoredSkin *items_ = nullptr;
+    TsLoadedSkin skin_;
+};
+
+// The sections of a skin's options and, for every key of the section
+// properties, the section whose own value each section takes: its own, else
+// its parent's, and so on up its chain of PARENTCLASS names (matched without
+// regard to case). This is worked out once for all sections, in time linear in
+// their number however long the chains are; a chain that comes back to a
+// section already on it ends there, the key counting as missing.
+class TsOptionsSections {
+public:
+    // InheritAll: every key but PARENTCLASS is inherited (the itemised form of
+    // a stored skin reads so); otherwise each property's own rule.
+    TsOptionsSections(TCustomIniFile &Options, bool InheritAll);
+
+    // The sections in file order, with their names as written.
+    int Count() const { return int(names_.size()); }
+    const String &Name(int Section) const { return names_[std::size_t(Section)]; }
+
+    // The text of key KeyIndex of P that applies to Section; nullptr when none
+    // does. An inherited key applies only where it holds a value of its kind
+    // (a number other than -1, a bevel 0 to 4, a text other than "?").
+    const String *Value(int Section, const TsSectionProperty &P, int KeyIndex = 0) const;
+    // The gradient of P (a gradient property) that applies to Section: the
+    // applying text (or P's default) parsed, once per section that writes it,
+    // so sections inheriting one description share its parse. Empty for " ".
+    const TsGradArray &Gradient(int Section, const TsSectionProperty &P) const;
+
+private:
+    int SlotOf(const TsSectionProperty &P, int KeyIndex) const;
+    int Source(int Section, const TsSectionProperty &P, int KeyIndex) const;
+
+    std::vector<String> names_;
+    // Each section's keys, upper-cased, with their values.
+    std::vector<std::unordered_map<String, String>> keys_;
+    // For each key of each property (in table order): the section whose value
+    // applies, per section; -1 where none does.
+    std::vector<std::vector<int>> sources_;
+    std::vector<int> firstSlot_;
+    mutable std::unordered_map<std::int64_t, TsGradArray> gradients_;
+};
+
+// Small rules the readers share.
+namespace SkinRead {
+
+inline bool Holds(const String &S, const char *Part) { return S.find(Part) != String::npos; }
+inline bool IsPatternKey(const String &UpperKey) { return UpperKey == "PATTERN" || UpperKey == "HOTPATTERN"; }
+// A third of one state of an image on each side (Extent across all States).
+// Counts come from untrusted numbers: the arithmetic is done in 64 bits.
+inline int ThirdOfState(std::int64_t Extent, std::int64_t States) { return int(Extent / (3 * States)); }
+
+// The number written in the columns From..To (1-based, both included) of an
+// image value.
+inline int Columns(const String &V, int From, int To)
+{
+    return StrToInt(V.substr(std::size_t(From - 1), std::size_t(To - From + 1)));
+}
+// Minimum lengths of the fixed-column image values.
+constexpr std::size_t GlyphValueLength = 24;   // "@"
+constexpr std::size_t BorderValueLength = 48;  // "^"
+constexpr std::size_t TextureValueLength = 23; // "~" (the mask type in column 25 is optional)
+
+// The options text of a packed skin as an ini object (no file name).
+std::unique_ptr<TMemIniFile> OptionsOf(TekSkinConvertor &Packed);
+
+// Re-tint Skin: its bitmaps and its colours (nothing for a Value of 0).
+void RetintHue(TsLoadedSkin &Skin, int Value);
+void RetintSaturation(TsLoadedSkin &Skin, int Value);
+void RetintBrightness(TsLoadedSkin &Skin, int Value);
+
+} // namespace SkinRead

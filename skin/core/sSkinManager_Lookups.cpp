@@ -1,0 +1,303 @@
+// sSkinManager: the lookups that turn section and image names into indexes,
+// the size helpers of an image, the colour getters and the constant indexes.
+#include "sSkinManager_Load.h"
+
+#include <algorithm>
+
+using SkinRead::ThirdOfState;
+
+int TsSkinManager::GetSkinIndex(const String &SectionName) const
+{
+    for (std::size_t i = 0; i < GeneralData.size(); ++i)
+        if (GeneralData[i].SectionName == SectionName)
+            return int(i);
+    return -1;
+}
+
+namespace {
+
+// Looks an image up in a section and then in its parents. The section record
+// at SkinIndex names the parent; a chain that comes back to a section already
+// searched ends with -1.
+template <typename Find>
+int SearchWithParents(const TsSkinManager *M, int SkinIndex, String Section, const String &PropName, Find F)
+{
+    std::vector<int> visited;
+    while (SkinIndex >= 0 && !Section.empty()) {
+        const int found = F(Section, PropName);
+        if (found >= 0)
+            return found;
+        if (SkinIndex >= int(M->GeneralData.size()))
+            return -1;
+        visited.push_back(SkinIndex);
+        const String parent = M->GeneralData[std::size_t(SkinIndex)].ParentClass;
+        if (parent.empty() || parent == Section)
+            return -1;
+        const int next = M->GetSkinIndex(parent);
+        if (next < 0 || std::find(visited.begin(), visited.end(), next) != visited.end())
+            return -1;
+        SkinIndex = next;
+        Section = parent;
+    }
+    return -1;
+}
+
+} // namespace
+
+int TsSkinManager::GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const
+{
+    return SearchWithParents(this, SkinIndex, SectionName, PropName,
+                             [this](const String &S, const String &P) { return GetMaskIndex(S, P); });
+}
+
+int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropName) const
+{
+    if (SectionName.empty())
+        return -1;
+    for (std::size_t i = 0; i < Masks.size(); ++i)
+        if (Masks[i].SectionName == SectionName && Masks[i].PropertyName == PropName)
+            return int(i);
+    return -1;
+}
+
+int TsSkinManager::GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const
+{
+    if (Masks.empty())
+        return -1;
+    return SearchWithParents(this, SkinIndex, SectionName, PropName, [this](const String &S, const String &P) {
+        for (std::size_t i = 0; i < Masks.size(); ++i)
+            if (Masks[i].SectionName == S && Masks[i].PropertyName == P && Masks[i].ImgType == itisaTexture)
+                return int(i);
+        return -1;
+    });
+}
+
+int TsSkinManager::GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const
+{
+    if (Patterns.empty())
+        return -1;
+    return SearchWithParents(this, SkinIndex, SectionName, PropName, [this](const String &S, const String &P) {
+        for (std::size_t i = 0; i < Patterns.size(); ++i)
+            if (Patterns[i].SectionName == S && Patterns[i].PropertyName == P)
+                return int(i);
+        return -1;
+    });
+}
+
+bool TsSkinManager::IsValidSkinIndex(int Index) const
+{
+    return SkinData && Index >= 0 && Index < int(GeneralData.size());
+}
+
+bool TsSkinManager::IsValidImgIndex(int Index) const { return Index >= 0 && Index < int(Masks.size()); }
+
+namespace {
+
+// Counts of 0 and negative mask types are repaired in the mask itself before
+// anything is divided by them.
+void RepairCounts(TsMaskData &M)
+{
+    if (M.ImageCount < 1)
+        M.ImageCount = 1;
+    if (M.MaskType < 0)
+        M.MaskType = 0;
+}
+
+} // namespace
+
+TSize TsSkinManager::MaskSize(int MaskIndex)
+{
+    if (!IsValidImgIndex(MaskIndex))
+        return TSize{0, 0};
+    TsMaskData &m = skin_.Masks[std::size_t(MaskIndex)];
+    if (m.Bmp)
+        return TSize{m.Bmp->Width() / 3, m.Bmp->Height() / 2};
+    RepairCounts(m);
+    return TSize{LONG((std::int64_t(m.R.Right) - m.R.Left) / m.ImageCount),
+                 LONG((std::int64_t(m.R.Bottom) - m.R.Top) / (std::int64_t(m.MaskType) + 1))};
+}
+
+namespace {
+
+// One side of a mask's border: the side's own width, else the common border
+// width, else a third of one state measured across (left/right) or down
+// (top/bottom) the image.
+int MaskSideWidth(TsMaskData &M, int TsMaskData::*Side, bool Across)
+{
+    if (M.*Side >= 1)
+        return M.*Side;
+    if (M.BorderWidth >= 1)
+        return M.BorderWidth;
+    RepairCounts(M);
+    return Across ? ThirdOfState(std::int64_t(M.R.Right) - M.R.Left, M.ImageCount)
+                  : ThirdOfState(std::int64_t(M.R.Bottom) - M.R.Top, std::int64_t(M.MaskType) + 1);
+}
+
+} // namespace
+
+int TsSkinManager::MaskWidthLeft(int MaskIndex)
+{
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(skin_.Masks[std::size_t(MaskIndex)], &TsMaskData::WL, true) : 0;
+}
+
+int TsSkinManager::MaskWidthRight(int MaskIndex)
+{
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(skin_.Masks[std::size_t(MaskIndex)], &TsMaskData::WR, true) : 0;
+}
+
+int TsSkinManager::MaskWidthTop(int MaskIndex)
+{
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(skin_.Masks[std::size_t(MaskIndex)], &TsMaskData::WT, false) : 0;
+}
+
+int TsSkinManager::MaskWidthBottom(int MaskIndex)
+{
+    return IsValidImgIndex(MaskIndex) ? MaskSideWidth(skin_.Masks[std::size_t(MaskIndex)], &TsMaskData::WB, false) : 0;
+}
+
+namespace {
+
+const TsGeneralData *GlobalInfo(const TsSkinManager *M)
+{
+    if (M->GlobalInfoIndex < 0 || M->GlobalInfoIndex >= int(M->GeneralData.size()))
+        return nullptr;
+    return &M->GeneralData[std::size_t(M->GlobalInfoIndex)];
+}
+
+} // namespace
+
+TColor TsSkinManager::GetGlobalColor() const
+{
+    const TsGeneralData *g = GlobalInfo(this);
+    return ColorToRGB(g ? g->Color : clBtnFace);
+}
+
+TColor TsSkinManager::GetGlobalFontColor() const
+{
+    const TsGeneralData *g = GlobalInfo(this);
+    return g ? ColorToRGB(g->FontColor[0]) : clFuchsia;
+}
+
+TColor TsSkinManager::GetActiveEditColor() const
+{
+    const TsGeneralData *g = GlobalInfo(this);
+    return ColorToRGB(g ? g->HotColor : clWindow);
+}
+
+TColor TsSkinManager::GetActiveEditFontColor() const
+{
+    const TsGeneralData *g = GlobalInfo(this);
+    return g ? ColorToRGB(g->HotFontColor[0]) : clFuchsia;
+}
+
+TColor TsSkinManager::GetHighLightColor() const
+{
+    const int i = GetSkinIndex("MENUITEM");
+    if (i >= 0) {
+        const TColor c = GeneralData[std::size_t(i)].HotColor;
+        if (c != -1 && c != 0xFF00FF && c != 0xFFFFFF)
+            return ColorToRGB(c);
+    }
+    return clHighlight;
+}
+
+TColor TsSkinManager::GetHighLightFontColor() const
+{
+    const int i = GetSkinIndex("MENUITEM");
+    if (i >= 0) {
+        const TsGeneralData &g = GeneralData[std::size_t(i)];
+        const TColor f = g.HotFontColor[0], c = g.HotColor;
+        if (f != -1 && f != 0xFF00FF && f != 0xFFFFFF && f != 0 && c != -1 && c != 0xFF00FF && c != 0xFFFFFF)
+            return ColorToRGB(f);
+    }
+    return clHighlightText;
+}
+
+namespace {
+
+using TM = TsSkinManager;
+using TIndexField = short TsSkinManager::*;
+
+// The images of the general section kept as constant indexes.
+const struct {
+    const char *Prop;
+    TIndexField Field;
+} GlobalInfoMasks[] = {
+    {"BOXCHECKED", &TM::CheckBoxChecked},
+    {"BOXUNCHECKED", &TM::CheckBoxUnchecked},
+    {"BOXGRAYED", &TM::CheckBoxGrayed},
+    {"RADIOCHECKED", &TM::RadioButtonChecked},
+    {"RADIOUNCHECKED", &TM::RadioButtonUnchecked},
+    {"RADIOGRAYED", &TM::RadioButtonGrayed},
+    {"SMALLCHECKED", &TM::SmallBoxChecked},
+    {"SMALLUNCHECKED", &TM::SmallBoxUnchecked},
+    {"SMALLGRAYED", &TM::SmallBoxGrayed},
+};
+
+// The property of each image a control section keeps, in the order of
+// TControlSection::Fields.
+const char *const ControlSectionProps[] = {"BORDERSMASK", "GLYPHMASK", "PATTERN", "HOTPATTERN"};
+
+// A control section and where its index and its images' indexes are kept
+// (nullptr: that image is not kept).
+const struct TControlSection {
+    const char *Name;
+    TIndexField Index;
+    TIndexField Fields[4];
+} ControlSections[] = {
+    {"TABTOP", &TM::TabTopIndex, {&TM::TabTopMask}},
+    {"TABBOTTOM", &TM::TabBottomIndex, {&TM::TabBottomMask}},
+    {"TABLEFT", &TM::TabLeftIndex, {&TM::TabLeftMask}},
+    {"TABRIGHT", &TM::TabRightIndex, {&TM::TabRightMask}},
+    {"SCROLLBTNTOP",
+     &TM::ScrollBtnTopIndex,
+     {&TM::ScrollBtnTopMask, &TM::ScrollBtnTopGlyph, &TM::ScrollBtnTopTexture, &TM::ScrollBtnTopHotTexture}},
+    {"SCROLLBTNBOTTOM",
+     &TM::ScrollBtnBottomIndex,
+     {&TM::ScrollBtnBottomMask, &TM::ScrollBtnBottomGlyph, &TM::ScrollBtnBottomTexture, &TM::ScrollBtnBottomHotTexture}},
+    {"SCROLLBTNLEFT",
+     &TM::ScrollBtnLeftIndex,
+     {&TM::ScrollBtnLeftMask, &TM::ScrollBtnLeftGlyph, &TM::ScrollBtnLeftTexture, &TM::ScrollBtnLeftHotTexture}},
+    {"SCROLLBTNRIGHT",
+     &TM::ScrollBtnRightIndex,
+     {&TM::ScrollBtnRightMask, &TM::ScrollBtnRightGlyph, &TM::ScrollBtnRightTexture, &TM::ScrollBtnRightHotTexture}},
+    {"SCROLLSLIDERV",
+     &TM::ScrollSliderVIndex,
+     {&TM::ScrollSliderVMask, &TM::ScrollSliderVGlyph, &TM::ScrollSliderVTexture, &TM::ScrollSliderVHotTexture}},
+    {"SCROLLSLIDERH",
+     &TM::ScrollSliderHIndex,
+     {&TM::ScrollSliderHMask, &TM::ScrollSliderHGlyph, &TM::ScrollSliderHTexture, &TM::ScrollSliderHHotTexture}},
+    {"SCROLLBAR1H",
+     &TM::ScrollBar1HIndex,
+     {&TM::ScrollBar1HMask, nullptr, &TM::ScrollBar1HTexture, &TM::ScrollBar1HHotTexture}},
+    {"SCROLLBAR1V",
+     &TM::ScrollBar1VIndex,
+     {&TM::ScrollBar1VMask, nullptr, &TM::ScrollBar1VTexture, &TM::ScrollBar1VHotTexture}},
+    {"SCROLLBAR2H",
+     &TM::ScrollBar2HIndex,
+     {&TM::ScrollBar2HMask, nullptr, &TM::ScrollBar2HTexture, &TM::ScrollBar2HHotTexture}},
+    {"SCROLLBAR2V",
+     &TM::ScrollBar2VIndex,
+     {&TM::ScrollBar2VMask, nullptr, &TM::ScrollBar2VTexture, &TM::ScrollBar2VHotTexture}},
+};
+
+} // namespace
+
+void TsSkinManager::InitConstantIndexes()
+{
+    GlobalInfoIndex = short(GetSkinIndex("GLOBALINFO"));
+    for (const auto &m : GlobalInfoMasks)
+        this->*m.Field = short(GetMaskIndex(GlobalInfoIndex, "GLOBALINFO", m.Prop));
+    for (const TControlSection &c : ControlSections) {
+        this->*c.Index = short(GetSkinIndex(c.Name));
+        for (int k = 0; k < 4; ++k)
+            if (c.Fields[k])
+                this->*c.Fields[k] = short(GetMaskIndex(this->*c.Index, c.Name, ControlSectionProps[k]));
+    }
+
+    ComboBtnIndex = GetSkinIndex("COMBOBTN");
+    ComboBtnBorder = GetMaskIndex("COMBOBTN", "BORDERSMASK");
+    ComboBtnTexture = GetTextureIndex(ComboBtnIndex, "COMBOBTN", "PATTERN");
+    ComboBtnHotTexture = GetTextureIndex(ComboBtnIndex, "COMBOBTN", "HOTPATTERN");
+    ComboGlyph = GetMaskIndex("COMBOBOX", "GLYPHMASK");
+}

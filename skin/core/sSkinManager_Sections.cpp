@@ -1,0 +1,481 @@
+// sSkinManager: the table of section properties, and the readers that fill
+// section records from it: from an options file (with the inheritance of
+// PARENTCLASS), from the itemised sections of a stored skin, and from the
+// manager's common sections.
+#include "sSkinManager_Load.h"
+
+#include <algorithm>
+#include "SysUtils.h"
+#include "ekUtils.h"
+
+namespace {
+
+using D = TsGeneralData;
+using G = TsSkinGeneral;
+
+// name, keys, kind, inherited, to RGB, re-tinted, default, text default,
+// record field, parsed gradient, itemised field.
+constexpr TsSectionProperty Properties[] = {
+    {"ParentClass", {"PARENTCLASS"}, spParent, false, false, false, 0, "", &D::ParentClass, nullptr, &G::ParentClass},
+    {"Color", {"COLOR"}, spColour, true, true, true, 0xFFFFFF, nullptr, &D::Color, nullptr, &G::Color},
+    {"Bevel", {"BEVEL"}, spBevel, true, false, false, cbNone, nullptr, &D::Bevel, nullptr, &G::Bevel},
+    {"FontColor", {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"}, spFontColours, true, false, true, 0,
+     nullptr, &D::FontColor, nullptr, &G::FontColor},
+    {"HotFontColor", {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM"}, spFontColours, true,
+     false, true, 0, nullptr, &D::HotFontColor, nullptr, &G::HotFontColor},
+    {"ReservedBoolean", {"RESERVEDBOOLEAN"}, spBoolean, true, false, false, false, nullptr, &D::ReservedBoolean,
+     nullptr, &G::ReservedBoolean},
+    {"ShadowBlur", {"SHADOWBLUR"}, spInteger, true, false, false, 6, nullptr, &D::ShadowBlur, nullptr,
+     &G::ShadowBlur},
+    {"ShadowColor", {"SHADOWCOLOR"}, spColour, false, false, false, 0, nullptr, &D::ShadowColor, nullptr,
+     &G::ShadowColor},
+    // Never in an options file: set by whoever draws the shadow.
+    {"ShadowDontUse", {}, spBoolean, false, false, false, false, nullptr, &D::ShadowDontUse, nullptr,
+     &G::ShadowDontUse},
+    {"ShadowEnabled", {"SHADOWENABLED"}, spBoolean, true, false, false, false, nullptr, &D::ShadowEnabled, nullptr,
+     &G::ShadowEnabled},
+    {"ShadowOffset", {"SHADOWOFFSET"}, spInteger, true, false, false, 3, nullptr, &D::ShadowOffset, nullptr,
+     &G::ShadowOffset},
+    {"ShadowTransparency", {"SHADOWTRANSPARENCY"}, spInteger, true, false, false, 50, nullptr,
+     &D::ShadowTransparency, nullptr, &G::ShadowTransparency},
+    {"Transparency", {"TRANSPARENCY"}, spInteger, true, false, false, 0, nullptr, &D::Transparency, nullptr,
+     &G::Transparency},
+    {"GradientPercent", {"GRADIENTPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::GradientPercent,
+     nullptr, &G::GradientPercent},
+    {"GradientData", {"GRADIENTDATA"}, spGradient, true, false, true, 0, " ", &D::GradientData,
+     &D::GradientArray, &G::GradientData},
+    {"ImagePercent", {"IMAGEPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::ImagePercent, nullptr,
+     &G::ImagePercent},
+    {"ShowFocus", {"SHOWFOCUS"}, spBoolean, true, false, false, false, nullptr, &D::ShowFocus, nullptr,
+     &G::ShowFocus},
+    {"FadingEnabled", {"FADINGENABLED"}, spBoolean, true, false, false, false, nullptr, &D::FadingEnabled, nullptr,
+     &G::FadingEnabled},
+    {"FadingIntervalIn", {"FADINGINTERVALIN"}, spInteger, true, false, false, 5, nullptr, &D::FadingIntervalIn,
+     nullptr, &G::FadingIntervalIn},
+    {"FadingIntervalOut", {"FADINGINTERVALOUT"}, spInteger, true, false, false, 5, nullptr, &D::FadingIntervalOut,
+     nullptr, &G::FadingIntervalOut},
+    {"FadingIterations", {"FADINGITERATIONS"}, spInteger, true, false, false, 5, nullptr, &D::FadingIterations,
+     nullptr, &G::FadingIterations},
+    {"HotColor", {"HOTCOLOR"}, spColour, true, false, true, 0xFFFFFF, nullptr, &D::HotColor, nullptr,
+     &G::HotColor},
+    {"HotTransparency", {"HOTTRANSPARENCY"}, spInteger, true, false, false, 0, nullptr, &D::HotTransparency,
+     nullptr, &G::HotTransparency},
+    {"HotBevel", {"HOTBEVEL"}, spBevel, true, false, false, cbNone, nullptr, &D::HotBevel, nullptr, &G::HotBevel},
+    {"HotGradientPercent", {"HOTGRADIENTPERCENT"}, spInteger, true, false, false, 0, nullptr,
+     &D::HotGradientPercent, nullptr, &G::HotGradientPercent},
+    {"HotGradientData", {"HOTGRADIENTDATA"}, spGradient, true, false, true, 0, "", &D::HotGradientData,
+     &D::HotGradientArray, &G::HotGradientData},
+    {"HotImagePercent", {"HOTIMAGEPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::HotImagePercent,
+     nullptr, &G::HotImagePercent},
+    {"BorderColor1", {"BORDERCOLOR1"}, spColour, true, false, false, 0, nullptr, &D::BorderColor1, nullptr,
+     &G::BorderColor1},
+    {"BorderColor2", {"BORDERCOLOR2"}, spColour, true, false, false, 0, nullptr, &D::BorderColor2, nullptr,
+     &G::BorderColor2},
+};
+
+int KeyCount(const TsSectionProperty &P)
+{
+    int n = 0;
+    while (n < int(P.Keys.size()) && P.Keys[std::size_t(n)])
+        ++n;
+    return n;
+}
+
+// A number of an options file: decimal, or hexadecimal after "0x" or "$".
+bool ReadNumber(const String *Text, int &Value) { return Text && TryStrToInt(*Text, Value); }
+
+// Whether Text is a value of P's kind that a section passes on to those
+// inheriting from it: -1 counts as no number, a bevel must be one of the five,
+// "?" as no text.
+bool PassesOn(const TsSectionProperty &P, const String &Text)
+{
+    int n = 0;
+    switch (P.Kind) {
+    case spInteger:
+    case spColour:
+    case spFontColours: return TryStrToInt(Text, n) && n != -1;
+    case spBevel: return TryStrToInt(Text, n) && n >= 0 && n <= 4;
+    default: return Text != "?";
+    }
+}
+
+TsControlBevel BevelOf(int N, TsControlBevel Otherwise) { return (N >= 0 && N <= 4) ? aControlBevels[N] : Otherwise; }
+
+bool IsTrue(const String &Text) { return UpperCase(Text) == "TRUE"; }
+
+template <class V, class T> V &Field(T &Record, const TsSectionField<T> &F) { return Record.*std::get<V T::*>(F); }
+template <class V, class T> const V &Field(const T &Record, const TsSectionField<T> &F)
+{
+    return Record.*std::get<V T::*>(F);
+}
+
+template <class T> TColor (&Colours(T &Record, const TsSectionField<T> &F))[5]
+{
+    return Record.*std::get<TColor(T::*)[5]>(F);
+}
+template <class T> const TColor (&Colours(const T &Record, const TsSectionField<T> &F))[5]
+{
+    return Record.*std::get<TColor(T::*)[5]>(F);
+}
+
+const TsGradArray NoGradient;
+
+} // namespace
+
+std::span<const TsSectionProperty> SectionProperties() { return Properties; }
+
+// ---------------------------------------------------------------------------
+// Sections of an options file
+// ---------------------------------------------------------------------------
+
+TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
+{
+    TStringList sections, lines;
+    Options.ReadSections(&sections);
+    const int n = sections.Count();
+    names_.reserve(std::size_t(n));
+    keys_.resize(std::size_t(n));
+    std::unordered_map<String, int> byName;
+    for (int s = 0; s < n; ++s) {
+        names_.push_back(sections.Strings(s));
+        byName.emplace(UpperCase(names_.back()), s);
+        Options.ReadSectionValues(names_.back(), &lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const String line = lines.Strings(i);
+            const std::size_t eq = line.find('=');
+            keys_[std::size_t(s)].emplace(UpperCase(line.substr(0, eq)),
+                                          eq == String::npos ? String() : line.substr(eq + 1));
+        }
+    }
+
+    // Each section's parent: none for an empty or "?" PARENTCLASS, the
+    // section's own name, or a name no section has.
+    std::vector<int> parent(std::size_t(n), -1);
+    for (int s = 0; s < n; ++s) {
+        const auto p = keys_[std::size_t(s)].find("PARENTCLASS");
+        if (p == keys_[std::size_t(s)].end() || p->second.empty() || p->second == "?" || p->second == names_[std::size_t(s)])
+            continue;
+        const auto found = byName.find(UpperCase(p->second));
+        if (found != byName.end())
+            parent[std::size_t(s)] = found->second;
+    }
+
+    // An order in which every section comes after its parent, except that the
+    // sections of a cycle come together, in chain order, where the cycle is
+    // first met. cycleOf tells the cycle of a section (-1: on none).
+    std::vector<int> order, cycleOf(std::size_t(n), -1);
+    std::vector<std::vector<int>> cycles;
+    order.reserve(std::size_t(n));
+    std::vector<char> state(std::size_t(n), 0); // 0 new, 1 on the current walk, 2 placed
+    std::vector<int> walk;
+    for (int s = 0; s < n; ++s) {
+        walk.clear();
+        int x = s;
+        while (x >= 0 && state[std::size_t(x)] == 0) {
+            state[std::size_t(x)] = 1;
+            walk.push_back(x);
+            x = parent[std::size_t(x)];
+        }
+        std::size_t tail = walk.size();
+        if (x >= 0 && state[std::size_t(x)] == 1) {
+            tail = std::size_t(std::find(walk.begin(), walk.end(), x) - walk.begin());
+            cycles.emplace_back(walk.begin() + std::ptrdiff_t(tail), walk.end());
+            for (int c : cycles.back()) {
+                cycleOf[std::size_t(c)] = int(cycles.size()) - 1;
+                order.push_back(c);
+            }
+        }
+        for (std::size_t i = tail; i-- > 0;)
+            order.push_back(walk[i]);
+        for (int w : walk)
+            state[std::size_t(w)] = 2;
+    }
+
+    // Each key of each property, resolved for every section.
+    const auto properties = SectionProperties();
+    for (const TsSectionProperty &p : properties) {
+        firstSlot_.push_back(int(sources_.size()));
+        for (int k = 0; k < KeyCount(p); ++k) {
+            const String key = p.Keys[std::size_t(k)];
+            std::vector<int> &source = sources_.emplace_back(std::size_t(n), -1);
+            auto own = [&](int s) -> const String * {
+                const auto v = keys_[std::size_t(s)].find(key);
+                return v == keys_[std::size_t(s)].end() ? nullptr : &v->second;
+            };
+            if (p.Kind == spParent || (!p.Inherited && !InheritAll)) {
+                for (int s = 0; s < n; ++s)
+                    source[std::size_t(s)] = own(s) ? s : -1;
+                continue;
+            }
+            auto holds = [&](int s) {
+                const String *v = own(s);
+                return v && PassesOn(p, *v);
+            };
+            std::vector<char> done(std::size_t(n), 0);
+            for (int s : order) {
+                if (done[std::size_t(s)])
+                    continue;
+                const int c = cycleOf[std::size_t(s)];
+                if (c < 0) {
+                    const int up = parent[std::size_t(s)];
+                    source[std::size_t(s)] = holds(s) ? s : (up >= 0 ? source[std::size_t(up)] : -1);
+                    done[std::size_t(s)] = 1;
+                    continue;
+                }
+                // Around a cycle each section takes the first section holding
+                // the key at or after it; twice round finds it for all.
+                const std::vector<int> &ring = cycles[std::size_t(c)];
+                const std::size_t len = ring.size();
+                int next = -1;
+                for (std::size_t i = 2 * len; i-- > 0;) {
+                    const int r = ring[i % len];
+                    if (holds(r))
+                        next = r;
+                    if (i < len) {
+                        source[std::size_t(r)] = next;
+                        done[std::size_t(r)] = 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
+int TsOptionsSections::SlotOf(const TsSectionProperty &P, int KeyIndex) const
+{
+    return firstSlot_[std::size_t(&P - SectionProperties().data())] + KeyIndex;
+}
+
+int TsOptionsSections::Source(int Section, const TsSectionProperty &P, int KeyIndex) const
+{
+    return sources_[std::size_t(SlotOf(P, KeyIndex))][std::size_t(Section)];
+}
+
+const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, int KeyIndex) const
+{
+    if (KeyIndex >= KeyCount(P))
+        return nullptr;
+    const int source = Source(Section, P, KeyIndex);
+    if (source < 0)
+        return nullptr;
+    return &keys_[std::size_t(source)].at(P.Keys[std::size_t(KeyIndex)]);
+}
+
+const TsGradArray &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
+{
+    const String *text = Value(Section, P, 0);
+    const String &data = text ? *text : String(P.TextDefault);
+    if (data == " ")
+        return NoGradient;
+    const std::int64_t id = std::int64_t(SlotOf(P, 0)) << 32 | std::uint32_t(Source(Section, P, 0));
+    auto found = gradients_.find(id);
+    if (found == gradients_.end()) {
+        TsGradArray parsed;
+        PrepareGradArray(data, parsed);
+        found = gradients_.emplace(id, std::move(parsed)).first;
+    }
+    return found->second;
+}
+
+// ---------------------------------------------------------------------------
+// The section records of a load
+// ---------------------------------------------------------------------------
+
+void TsSkinLoad::ReadGlobalInfo()
+{
+    TMemIniFile &options = *options_;
+    TsSkinData &data = skin_.Data;
+    const String gi = "GLOBALINFO";
+    TFormatSettings point = FormatSettings;
+    point.DecimalSeparator = '.';
+    double version = 0;
+    if (!TryStrToFloat(options.ReadString(gi, "VERSION", ""), version, point))
+        version = 0;
+    data.Version = version;
+    data.Author = options.ReadString(gi, "AUTHOR", "");
+    data.Description = options.ReadString(gi, "DESCRIPTION", "");
+    data.Shadow1Color = options.ReadInteger(gi, "SHADOW1COLOR", 0);
+    data.Shadow1Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
+    data.Shadow1Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
+    data.Shadow1Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
+    data.BorderColor = options.ReadInteger(gi, "BORDERCOLOR", 0);
+    data.BISpacing = options.ReadInteger(gi, "BISPACE", 0);
+}
+
+void TsSkinLoad::LoadAllGeneralData()
+{
+    if (options_) {
+        ReadGlobalInfo();
+        const TsOptionsSections sections(*options_, false);
+        skin_.GeneralData.resize(std::size_t(sections.Count()));
+        for (int s = 0; s < sections.Count(); ++s) {
+            TsGeneralData &g = skin_.GeneralData[std::size_t(s)];
+            g.SectionName = sections.Name(s);
+            for (const TsSectionProperty &p : SectionProperties()) {
+                const String *v = sections.Value(s, p);
+                int n = 0;
+                switch (p.Kind) {
+                case spParent: Field<String>(g, p.Record) = v ? *v : String(p.TextDefault); break;
+                case spInteger:
+                case spColour:
+                    n = ReadNumber(v, n) ? n : p.Default;
+                    Field<std::int32_t>(g, p.Record) = p.ToRgb ? ColorToRGB(n) : n;
+                    break;
+                case spBevel:
+                    Field<TsControlBevel>(g, p.Record) =
+                        BevelOf(ReadNumber(v, n) ? n : p.Default, TsControlBevel(p.Default));
+                    break;
+                case spBoolean: Field<bool>(g, p.Record) = v ? IsTrue(*v) : bool(p.Default); break;
+                case spGradient:
+                    Field<String>(g, p.Record) = v ? *v : String(p.TextDefault);
+                    g.*p.Parsed = sections.Gradient(s, p);
+                    break;
+                case spFontColours:
+                    for (int k = 0; k < 5; ++k)
+                        Colours(g, p.Record)[k] = ReadNumber(sections.Value(s, p, k), n) ? n : (k == 0 ? p.Default : -1);
+                    break;
+                }
+            }
+        }
+    } else if (items_) {
+        LoadStoredItemGeneralData();
+    } else {
+        return;
+    }
+    MergeCommonGeneralData();
+    SkinRead::RetintHue(skin_, manager_.HueOffset());
+    SkinRead::RetintSaturation(skin_, manager_.Saturation());
+}
+
+void TsSkinLoad::LoadStoredItemGeneralData()
+{
+    TsSkinData &data = skin_.Data;
+    data.Version = items_->Version;
+    data.Author = items_->Author;
+    data.Description = items_->Description;
+    data.Shadow1Color = items_->Shadow1Color;
+    data.Shadow1Offset = items_->Shadow1Offset;
+    data.Shadow1Blur = items_->Shadow1Blur;
+    data.Shadow1Transparency = items_->Shadow1Transparency;
+    data.BorderColor = items_->BorderColor;
+    const TekCharSet blank{' '};
+    TsSkinGenerals *items = items_->GeneralData();
+    skin_.GeneralData.reserve(std::size_t(items->Count()));
+    for (int i = 0; i < items->Count(); ++i) {
+        TsSkinGeneral &item = *items->GetItem(i);
+        TsGeneralData &g = skin_.GeneralData.emplace_back();
+        // An item that fails keeps what it got so far; the next one follows.
+        try {
+            g.SectionName = item.SectionName();
+            for (const TsSectionProperty &p : SectionProperties()) {
+                switch (p.Kind) {
+                case spParent: Field<String>(g, p.Record) = Field<String>(item, p.Item); break;
+                case spInteger:
+                case spColour: Field<std::int32_t>(g, p.Record) = Field<std::int32_t>(item, p.Item); break;
+                case spBevel: Field<TsControlBevel>(g, p.Record) = Field<TsControlBevel>(item, p.Item); break;
+                case spBoolean: Field<bool>(g, p.Record) = Field<bool>(item, p.Item); break;
+                case spGradient:
+                    Field<String>(g, p.Record) = Field<String>(item, p.Item);
+                    PrepareGradArray(Field<String>(g, p.Record), g.*p.Parsed);
+                    break;
+                case spFontColours: {
+                    // Five words make the five colours; anything else gives the defaults.
+                    const String &text = Field<String>(item, p.Item);
+                    TColor(&c)[5] = Colours(g, p.Record);
+                    const bool five = WordCount(text, blank) == 5;
+                    for (int k = 0; k < 5; ++k)
+                        c[k] = five ? StrToInt(ExtractWord(k + 1, text, blank)) : (k == 0 ? p.Default : -1);
+                    break;
+                }
+                }
+            }
+        } catch (const Exception &) {
+        }
+    }
+}
+
+void TsSkinLoad::MergeCommonGeneralData()
+{
+    TStrings *lines = manager_.CommonSections();
+    if (lines->Count() == 0)
+        return;
+    // The section lists that GetIniSections hands out belong to the caller.
+    TStringList names;
+    GetIniSections(lines, &names);
+    struct Owned {
+        TStringList &List;
+        ~Owned()
+        {
+            for (int i = 0; i < List.Count(); ++i)
+                delete List.Objects(i);
+        }
+    } owned{names};
+    TsGeneralDataArray &all = skin_.GeneralData;
+    for (int i = 0; i < names.Count(); ++i) {
+        const String name = names.Strings(i);
+        // A common section never changes a section of the skin.
+        if (std::any_of(all.begin(), all.end(), [&](const TsGeneralData &g) { return g.SectionName == name; }))
+            continue;
+        TsGeneralData g;
+        g.SectionName = name;
+        g.ParentClass = UpperCase(ReadIniString(lines, &names, name, "PARENTCLASS", "-1"));
+        // The parent's values (copied: the array grows below).
+        std::unique_ptr<TsGeneralData> parent;
+        for (const TsGeneralData &p : all)
+            if (UpperCase(p.SectionName) == g.ParentClass) {
+                parent = std::make_unique<TsGeneralData>(p);
+                break;
+            }
+        const TsGeneralData *up = parent.get();
+        // Numbers and Booleans as written, else the parent's, else the default.
+        auto number = [&](const char *Key, bool Bevel, std::int32_t Inherited, std::int32_t Default) {
+            const int v = ReadIniInteger(lines, &names, name, Key, -1);
+            if (v != -1 && (!Bevel || (v >= 0 && v <= 4)))
+                return v;
+            return up ? Inherited : Default;
+        };
+        auto text = [&](const char *Key) { return ReadIniString(lines, &names, name, Key, "?"); };
+        for (const TsSectionProperty &p : SectionProperties()) {
+            const char *key = p.Keys[0];
+            switch (p.Kind) {
+            case spParent: break;
+            case spInteger:
+            case spColour: {
+                std::int32_t &f = Field<std::int32_t>(g, p.Record);
+                f = number(key, false, up ? Field<std::int32_t>(*up, p.Record) : 0, p.Default);
+                break;
+            }
+            case spBevel: {
+                TsControlBevel &f = Field<TsControlBevel>(g, p.Record);
+                f = aControlBevels[number(key, true, up ? Field<TsControlBevel>(*up, p.Record) : 0, p.Default)];
+                break;
+            }
+            case spBoolean: {
+                bool &f = Field<bool>(g, p.Record);
+                const String v = key ? text(key) : String("?");
+                f = v != "?" ? IsTrue(v) : (up && key ? Field<bool>(*up, p.Record) : bool(p.Default));
+                break;
+            }
+            case spGradient: {
+                String &f = Field<String>(g, p.Record);
+                const String v = text(key);
+                if (v == "?" && up) {
+                    f = Field<String>(*up, p.Record);
+                    g.*p.Parsed = up->*p.Parsed;
+                    break;
+                }
+                f = v != "?" ? v : String(p.TextDefault);
+                if (f != " ")
+                    PrepareGradArray(f, g.*p.Parsed);
+                break;
+            }
+            case spFontColours:
+                for (int k = 0; k < 5; ++k)
+                    Colours(g, p.Record)[k] = number(p.Keys[std::size_t(k)], false,
+                                                     up ? Colours(*up, p.Record)[k] : 0, k == 0 ? p.Default : -1);
+                break;
+            }
+        }
+        all.push_back(std::move(g));
+    }
+}

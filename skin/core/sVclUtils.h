@@ -1,0 +1,94 @@
+// sVclUtils: the senders of the library's message SM_VORNICCMD, the walk that
+// passes a message down a control tree, and small questions about controls
+// that every skinned part asks (is it ready, which form owns it).
+//
+// Every routine runs on the UI thread. Senders never report anything: a window
+// without a handle, a control being destroyed or a missing form is skipped.
+#pragma once
+#include <windows.h>
+#include "Controls.h"
+#include "sMessages.h"
+
+class TCustomForm;
+
+// ---- Passing a message on ------------------------------------------------------
+
+// Hands Message to the control's WindowProc (the handler chain the control
+// has now), so the caller sees every answer written into the record.
+void PassToWindowProc(TControl *Control, TMessage &Message);
+// Delivers Message to a windowed control the way its window would: by
+// SendMessage while it has a window, else through its WindowProc, so a
+// control whose window does not exist yet is not left out and no window is
+// made for it. Returns the answer in the result.
+LRESULT DeliverMessage(TWinControl *Control, TMessage &Message);
+// Delivers a copy of Message as DeliverMessage does; what the receiver raises
+// is reported through Application->HandleException and goes no further.
+void DeliverMessageReporting(TWinControl *Control, const TMessage &Message);
+
+// ---- Senders ---------------------------------------------------------------------
+
+// SendMessage(Wnd, SM_VORNICCMD, Command in the high word, LParam).
+LRESULT SendAMessage(HWND Wnd, int Command, LPARAM LParam = 0);
+// A graphic control: Perform; a windowed control that is not being destroyed
+// and has a window: SendMessage; any other: nothing, 0.
+LRESULT SendAMessage(TControl *Control, int Command, LPARAM LParam = 0);
+// Asks a yes/no question through the control's WindowProc (an answer of 1 in
+// LParam is yes); when that says no and the control has a window, asks the
+// window too (a result of 1 is yes).
+bool GetBoolMsg(TWinControl *Control, int Command);
+// SendMessage(Wnd, SM_VORNICCMD, Command, 0) = 1.
+bool GetBoolMsg(HWND Wnd, int Command);
+// SendMessage(Wnd, SM_VORNICCMD, Command with Flag in the low byte, 0).
+LRESULT SetBoolMsg(HWND Wnd, int Command, Byte Flag);
+
+// Passes Message down the control tree of Control: a graphic child gets it
+// through Perform; a windowed child that answers EK_ISSKINNED gets it and
+// passes it on to its own children itself; any other windowed child is
+// walked into. Every library control in the tree receives the message once,
+// also inside plain framework containers. A receiver that raises is reported
+// through Application->HandleException and the walk goes on.
+void VornicBroadCast(TWinControl *Control, TMessage &Message);
+// Sends Message to each direct child window of Wnd with the WS_CHILD style,
+// in z-order; answers are dropped.
+void BroadCastMsg(HWND Wnd, TMessage &Message);
+// Asks the top-most form of Control to have its skin provider's adapter wrap
+// the standard children of Control (EK_ADAPTCONTROL); nothing while designing
+// or without a form.
+void AddToAdapter(TWinControl *Control);
+// EK_PARENTUPDATED to every windowed child of Control that is not being
+// destroyed. A receiver that raises is reported through
+// Application->HandleException and the others still get the message.
+void SetParentUpdated(TWinControl *Control);
+// EK_PARENTUPDATED to every direct child window of Wnd with the WS_CHILD style.
+void SetParentUpdated(HWND Wnd);
+// ParentCenterColor := the background centre colour of Control as an RGB
+// value: its answer to EK_GETBGCOLOR, else its own Color.
+void InitParentColor(TWinControl *Control);
+
+// ---- Questions about controls ------------------------------------------------------
+
+// False for nil, a windowed control without a window, a control being
+// created, reading its state, loading or being destroyed, and one without a
+// parent; else True.
+bool ControlIsReady(TControl *Control);
+// The first form along the Owner chain, starting with Component itself.
+TCustomForm *GetOwnerForm(TComponent *Component);
+// The control's class, or one of its ancestors, is registered under ClassName
+// (the way the library recognises classes of units it does not include).
+bool IsKindOf(const TObject *Object, const char *ClassName);
+// A component being destroyed (nil counts as gone).
+bool Destroying(const TComponent *Component);
+
+// ---- The theme library ----------------------------------------------------------------
+
+// SetWindowTheme of the theme library, nullptr when the library is missing.
+using TSetWindowThemeProc = HRESULT(WINAPI *)(HWND, LPCWSTR, LPCWSTR);
+extern TSetWindowThemeProc Ek_SetWindowTheme;
+// The system draws controls with visual styles.
+bool ThemesEnabled();
+
+// ---- Show animation -------------------------------------------------------------------
+
+// Shows the control's new look over what the screen showed before, fading
+// over Time milliseconds. For now the new look simply replaces the old one.
+void AnimShowControl(TWinControl *Control, int Time);

@@ -1,0 +1,173 @@
+// How a windowed control paints: through an off-screen buffer when
+// DoubleBuffered, and over its parent's background with csParentBackground.
+// Pixels are read back from the screen.
+#include <gtest/gtest.h>
+#include <string>
+#include "Controls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "GuiTest.h"
+#include "PngSave.h"
+
+namespace {
+
+// A control that paints red and then its final colour, noting what the
+// screen showed at the control's corner in between.
+class TTwoStepControl : public TCustomControl {
+public:
+    DECLARE_CLASSNAME(TTwoStepControl)
+    explicit TTwoStepControl(TComponent *AOwner) : TCustomControl(AOwner) { SetBounds(10, 10, 80, 50); }
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(ClientRect());
+        HDC screen = GetDC(Handle());
+        midPaint = GetPixel(screen, 5, 5);
+        ReleaseDC(Handle(), screen);
+        paintedIntoMemory = GetObjectType(Canvas()->Handle()) == OBJ_MEMDC;
+        Canvas()->Brush()->SetColor(finalColor);
+        Canvas()->FillRect(ClientRect());
+        ++paints;
+    }
+    TColor finalColor = clBlue;
+    COLORREF midPaint = CLR_INVALID;
+    bool paintedIntoMemory = false;
+    int paints = 0;
+};
+
+class ControlPaintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new TForm(Application, 0);
+        form->SetBounds(40, 40, 320, 220);
+        form->SetPosition(poDesigned);
+        form->SetColor(clAqua);
+    }
+    void TearDown() override
+    {
+        delete form;
+        PumpFor(10);
+    }
+    COLORREF FormPixel(int X, int Y)
+    {
+        HDC dc = GetDC(form->Handle());
+        COLORREF c = GetPixel(dc, X, Y);
+        ReleaseDC(form->Handle(), dc);
+        return c;
+    }
+    TForm *form = nullptr;
+};
+
+TEST_F(ControlPaintingTest, ADoubleBufferedControlNeverShowsAHalfPaintedFace)
+{
+    struct Case {
+        bool doubleBuffered;
+        COLORREF screenMidPaint;
+    } cases[] = {
+        {false, RGB(255, 0, 0)},
+        {true, RGB(0, 0, 255)}, // the last finished picture
+    };
+    for (const Case &c : cases) {
+        auto *control = new TTwoStepControl(form);
+        control->SetParent(form);
+        control->SetDoubleBuffered(c.doubleBuffered);
+        form->Show();
+        form->Update();
+        PumpFor(20);
+        ASSERT_GT(control->paints, 0);
+        // Paint again over the finished blue face.
+        control->Invalidate();
+        control->Update();
+        EXPECT_EQ(control->midPaint, c.screenMidPaint) << "double buffered: " << c.doubleBuffered;
+        EXPECT_EQ(control->paintedIntoMemory, c.doubleBuffered);
+        EXPECT_EQ(FormPixel(20, 20), RGB(0, 0, 255)) << "double buffered: " << c.doubleBuffered;
+        // Only the invalid part is painted and copied.
+        control->finalColor = clYellow;
+        RECT part{0, 0, 10, 10};
+        InvalidateRect(control->Handle(), &part, TRUE);
+        control->Update();
+        EXPECT_EQ(FormPixel(15, 15), RGB(255, 255, 0)) << "double buffered: " << c.doubleBuffered;
+        EXPECT_EQ(FormPixel(60, 40), RGB(0, 0, 255)) << "double buffered: " << c.doubleBuffered;
+        SaveWindowPng(form->Handle(), std::string("double_buffered_") + (c.doubleBuffered ? "on" : "off"));
+        delete control;
+        form->Hide();
+    }
+}
+
+// The form paints a yellow bar across where the panels stand.
+class TBarPainter {
+public:
+    explicit TBarPainter(TForm *Form) : form(Form) { Form->OnPaint = TNotifyEvent(this, &TBarPainter::Paint); }
+    void Paint(TObject *)
+    {
+        form->Canvas()->Brush()->SetColor(clYellow);
+        form->Canvas()->FillRect(TRect(0, 60, 320, 80));
+    }
+    TForm *form;
+};
+
+TPanel *MakePanel(TWinControl *Parent, int X, int Y, int W, int H, TColor Color, bool ParentBackground)
+{
+    auto *p = new TPanel(Parent);
+    p->SetBevelOuter(bvNone);
+    p->SetBounds(X, Y, W, H);
+    p->SetColor(Color);
+    p->SetParentBackground(ParentBackground);
+    p->SetParent(Parent);
+    return p;
+}
+
+TEST_F(ControlPaintingTest, AControlWithParentBackgroundShowsWhatItsParentPaintsBehindIt)
+{
+    ASSERT_TRUE(ThemesEnabled()) << "the test needs the visual styles Wine always has on";
+    TBarPainter bar(form);
+    const COLORREF aqua = RGB(0, 255, 255), yellow = RGB(255, 255, 0), red = RGB(255, 0, 0),
+                   lime = RGB(0, 255, 0);
+    struct Case {
+        const char *name;
+        bool outerParentBackground; // the panel on the form
+        bool innerParentBackground; // the panel inside it
+        bool doubleBuffered;        // the inner one
+        COLORREF innerPlain, innerOnBar;
+    } cases[] = {
+        {"own_colour", false, false, false, red, red},
+        {"parent_is_own_colour", false, true, false, lime, lime},
+        {"through_two_parents", true, true, false, aqua, yellow},
+        {"through_two_parents_buffered", true, true, true, aqua, yellow},
+    };
+    for (const Case &c : cases) {
+        // The outer panel covers (20, 20)-(220, 160), the inner one (40, 40)-(200, 140)
+        // in form coordinates; the yellow bar crosses both at y 60..80.
+        TPanel *outer = MakePanel(form, 20, 20, 200, 140, clLime, c.outerParentBackground);
+        TPanel *inner = MakePanel(outer, 20, 20, 160, 100, clRed, c.innerParentBackground);
+        inner->SetDoubleBuffered(c.doubleBuffered);
+        form->Show();
+        form->Repaint();
+        PumpFor(20);
+        SaveWindowPng(form->Handle(), std::string("parent_background_") + c.name);
+        EXPECT_EQ(FormPixel(100, 100), c.innerPlain) << c.name;
+        EXPECT_EQ(FormPixel(100, 70), c.innerOnBar) << c.name;
+        EXPECT_EQ(FormPixel(30, 30), c.outerParentBackground ? aqua : lime) << c.name;
+        EXPECT_EQ(FormPixel(260, 70), yellow) << c.name << ": the form itself";
+        // Painted again without an erase, the background is still there.
+        RedrawWindow(inner->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE);
+        EXPECT_EQ(FormPixel(100, 70), c.innerOnBar) << c.name << ", repainted without erase";
+        delete outer;
+        form->Hide();
+    }
+}
+
+TEST_F(ControlPaintingTest, PaintToCarriesTheParentBackgroundToo)
+{
+    TBarPainter bar(form);
+    TPanel *panel = MakePanel(form, 20, 20, 200, 140, clRed, true);
+    form->HandleNeeded();
+    TBitmap bmp(200, 140, pf24bit);
+    panel->PaintTo(bmp.Canvas()->Handle(), 0, 0);
+    SaveBitmapPng(&bmp, "parent_background_paint_to");
+    EXPECT_EQ(bmp.Canvas()->Pixels(100, 100), clAqua);
+    EXPECT_EQ(bmp.Canvas()->Pixels(100, 50), clYellow);
+}
+
+} // namespace

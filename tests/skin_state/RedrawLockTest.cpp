@@ -1,0 +1,115 @@
+// The redraw lock around a skin change: which forms it holds, how locks
+// nest, and what unlocking with and without a repaint does.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include "GuiTest.h"
+#include "SkinFixture.h"
+#include "StateTestSupport.h"
+#include "sStyleSimply.h"
+
+using namespace state;
+
+namespace {
+
+std::vector<TObject *> regionRebuilds;
+
+class RedrawLock : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager = SkinFixture::NewManager();
+        other = SkinFixture::NewManager();
+        ASSERT_EQ(DefaultManager, manager.get());
+        for (auto *f : {&shown, &foreign, &hidden})
+            *f = NewForm();
+        shown->Show();
+        foreign->Show();
+        mine = std::make_unique<TFakeProvider>(shown.get(), manager.get());
+        theirs = std::make_unique<TFakeProvider>(foreign.get(), other.get());
+        invisible = std::make_unique<TFakeProvider>(hidden.get(), manager.get());
+        hidden->HandleNeeded();
+        regionRebuilds.clear();
+        UpdateRgnHook = [](TObject *Provider, bool Repaint) {
+            EXPECT_TRUE(Repaint);
+            regionRebuilds.push_back(Provider);
+        };
+    }
+    void TearDown() override
+    {
+        UpdateRgnHook = nullptr;
+        mine.reset();
+        theirs.reset();
+        invisible.reset();
+    }
+    const std::vector<WPARAM> &Redraws(TFakeProvider &P) { return P.Log().redraw; }
+
+    std::unique_ptr<TsSkinManager> manager, other;
+    std::unique_ptr<TForm> shown, foreign, hidden;
+    std::unique_ptr<TFakeProvider> mine, theirs, invisible;
+};
+
+using Redraw = std::vector<WPARAM>;
+
+TEST_F(RedrawLock, HoldsTheVisibleFormsOfItsManagerOnly)
+{
+    LockForms(manager.get());
+    EXPECT_EQ(Redraws(*mine), (Redraw{0}));
+    EXPECT_EQ(Redraws(*theirs), Redraw{});
+    EXPECT_EQ(Redraws(*invisible), Redraw{});
+    UnLockForms(manager.get(), false);
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
+    EXPECT_EQ(Redraws(*theirs), Redraw{});
+    // Without a repaint: drawing only, no region and no redraw.
+    EXPECT_TRUE(regionRebuilds.empty());
+}
+
+TEST_F(RedrawLock, LocksNest)
+{
+    LockForms(manager.get());
+    LockForms(manager.get());
+    EXPECT_EQ(Redraws(*mine), (Redraw{0}));
+    UnLockForms(manager.get(), true);
+    EXPECT_EQ(Redraws(*mine), (Redraw{0}));
+    EXPECT_TRUE(regionRebuilds.empty());
+    UnLockForms(manager.get(), true);
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
+    EXPECT_EQ(regionRebuilds, (std::vector<TObject *>{mine.get()}));
+    // An unlock without a lock still switches drawing on.
+    UnLockForms(manager.get(), false);
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 1}));
+}
+
+TEST_F(RedrawLock, ScopeEndsTheLockAlsoOnAnException)
+{
+    try {
+        TsRedrawLock lock(manager.get());
+        EXPECT_EQ(Redraws(*mine), (Redraw{0}));
+        throw Exception("a load failed");
+    } catch (const Exception &) {
+    }
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
+    EXPECT_TRUE(regionRebuilds.empty());
+    {
+        TsRedrawLock lock(manager.get());
+        lock.Release(true);
+        EXPECT_EQ(regionRebuilds.size(), 1u);
+    }
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 0, 1}));
+}
+
+TEST_F(RedrawLock, AFormFreedWhileLockedIsForgotten)
+{
+    LockForms(manager.get());
+    mine.reset();
+    shown.reset();
+    auto again = NewForm();
+    again->Show();
+    TFakeProvider provider(again.get(), manager.get());
+    LockForms(manager.get());
+    EXPECT_EQ(provider.Log().redraw, (Redraw{0}));
+    UnLockForms(manager.get(), false);
+    EXPECT_EQ(provider.Log().redraw, (Redraw{0, 1}));
+}
+
+} // namespace
