@@ -347,57 +347,61 @@ void TCustomForm::SetAlphaBlendValue(Byte Value)
         SetLayeredWindowAttributes(handle_, 0, Value, LWA_ALPHA);
 }
 
-TRect TCustomForm::ClientRect()
+TRect TCustomForm::NonClientInsets()
 {
-    if (handle_)
-        return TWinControl::ClientRect();
-    if (pendingClientWidth_ >= 0 || pendingClientHeight_ >= 0) {
-        TRect r = TWinControl::ClientRect();
-        DWORD style, exStyle;
-        BorderStyles(style, exStyle);
-        RECT frame{0, 0, 0, 0};
-        AdjustWindowRectEx(&frame, style, menu_ != nullptr, exStyle);
-        const int w = pendingClientWidth_ >= 0 ? pendingClientWidth_ : std::max<int>(width_ - (frame.right - frame.left), 0);
-        const int h = pendingClientHeight_ >= 0 ? pendingClientHeight_ : std::max<int>(height_ - (frame.bottom - frame.top), 0);
-        (void)r;
-        return TRect(0, 0, w, h);
+    if (handle_ && !IsIconic(handle_)) {
+        RECT window, client;
+        GetWindowRect(handle_, &window);
+        GetClientRect(handle_, &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(handle_, &origin);
+        return TRect(origin.x - window.left, origin.y - window.top, window.right - origin.x - client.right,
+                     window.bottom - origin.y - client.bottom);
     }
+    // A form placed inside a control is a plain child window.
     if (Parent())
-        return TWinControl::ClientRect();
+        return TRect(0, 0, 0, 0);
     DWORD style, exStyle;
     BorderStyles(style, exStyle);
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, menu_ != nullptr, exStyle);
-    return TRect(0, 0, std::max<int>(width_ - (frame.right - frame.left), 0),
-                 std::max<int>(height_ - (frame.bottom - frame.top), 0));
+    return TRect(-frame.left, -frame.top, frame.right, frame.bottom);
+}
+
+TRect TCustomForm::ClientRect()
+{
+    if (handle_)
+        return TWinControl::ClientRect();
+    // While a form description is read, the client size it names holds until
+    // Loaded (the menu that changes the frame may come later).
+    const TRect insets = NonClientInsets();
+    const int w = pendingClientWidth_ >= 0 ? pendingClientWidth_
+                                           : std::max<int>(width_ - insets.Left - insets.Right, 0);
+    const int h = pendingClientHeight_ >= 0 ? pendingClientHeight_
+                                            : std::max<int>(height_ - insets.Top - insets.Bottom, 0);
+    return TRect(0, 0, w, h);
 }
 
 void TCustomForm::SetClientWidth(int Value)
 {
+    const TRect insets = NonClientInsets();
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientWidth_ = Value;
-        DWORD style, exStyle;
-        BorderStyles(style, exStyle);
-        RECT frame{0, 0, Value, 0};
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-        width_ = frame.right - frame.left;
+        width_ = Value + insets.Left + insets.Right;
         return;
     }
-    SetWidth(width_ - ClientWidth() + Value);
+    SetWidth(Value + insets.Left + insets.Right);
 }
 
 void TCustomForm::SetClientHeight(int Value)
 {
+    const TRect insets = NonClientInsets();
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientHeight_ = Value;
-        DWORD style, exStyle;
-        BorderStyles(style, exStyle);
-        RECT frame{0, 0, 0, Value};
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-        height_ = frame.bottom - frame.top;
+        height_ = Value + insets.Top + insets.Bottom;
         return;
     }
-    SetHeight(height_ - ClientHeight() + Value);
+    SetHeight(Value + insets.Top + insets.Bottom);
 }
 
 void TCustomForm::AlignControls(TControl *AControl, TRect &Rect)

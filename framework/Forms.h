@@ -76,9 +76,18 @@ public:
     void SetAlphaBlendValue(Byte Value);
     bool AutoScroll() const { return autoScroll_; }
     void SetAutoScroll(bool Value) { autoScroll_ = Value; }
+    // Without a window: the size less NonClientInsets. With one: the
+    // window's own client area.
     TRect ClientRect() override;
+    // The size becomes Value plus NonClientInsets.
     void SetClientWidth(int Value) override;
     void SetClientHeight(int Value) override;
+    // The widths of the frame around the client area (borders, caption, menu
+    // bar) as Left, Top, Right and Bottom. By default the window's own, or
+    // without a window (or while minimised) what the border style and the
+    // menu give. A form that draws a frame of its own answers that frame's
+    // widths (and gives its window the same client area in WM_NCCALCSIZE).
+    virtual TRect NonClientInsets();
 
     // -- state
     TFormState FormState() const { return formState_; }

@@ -81,8 +81,10 @@ using TsGeneralDataArray = std::vector<TsGeneralData>;
 
 // One image of the skin: an area R of the master bitmap, or a bitmap of its own.
 struct TsMaskData {
-    // The image's own bitmap; none for an area of the master.
-    std::unique_ptr<TBitmap> Bmp;
+    // The image's own bitmap; none for an area of the master. The loaded skin
+    // owns it; it is shared so that a painter can take a working copy of an
+    // image record (its geometry adjusted) without copying the pixels.
+    std::shared_ptr<TBitmap> Bmp;
     String SectionName;
     String PropertyName;
     // All the image's states in its bitmap; always inside that bitmap.
@@ -607,6 +609,8 @@ private:
     enum TSkinSource { ssNone, ssFolder, ssPackedFile, ssStoredSkin };
 
     friend class TsSkinLoad;
+    // Tests that paint build a skin by hand, image by image, through it.
+    friend class TsSkinEditor;
     friend void ChangeSkinHue(TsSkinManager *SkinManager, int Value);
     friend void ChangeSkinSaturation(TsSkinManager *SkinManager, int Value);
     friend void ChangeSkinBrightness(TsSkinManager *SkinManager, int Value);

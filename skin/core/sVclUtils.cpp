@@ -204,8 +204,6 @@ namespace {
 struct ThemeLibrary {
     HMODULE module = nullptr;
     TSetWindowThemeProc setWindowTheme = nullptr;
-    BOOL(WINAPI *isAppThemed)() = nullptr;
-    BOOL(WINAPI *isThemeActive)() = nullptr;
 
     ThemeLibrary()
     {
@@ -214,10 +212,6 @@ struct ThemeLibrary {
             return;
         setWindowTheme = reinterpret_cast<TSetWindowThemeProc>(
             reinterpret_cast<void *>(GetProcAddress(module, "SetWindowTheme")));
-        isAppThemed = reinterpret_cast<BOOL(WINAPI *)()>(
-            reinterpret_cast<void *>(GetProcAddress(module, "IsAppThemed")));
-        isThemeActive = reinterpret_cast<BOOL(WINAPI *)()>(
-            reinterpret_cast<void *>(GetProcAddress(module, "IsThemeActive")));
     }
     ~ThemeLibrary()
     {
@@ -235,12 +229,6 @@ const ThemeLibrary &Themes()
 } // namespace
 
 TSetWindowThemeProc Ek_SetWindowTheme = Themes().setWindowTheme;
-
-bool ThemesEnabled()
-{
-    const ThemeLibrary &t = Themes();
-    return t.isAppThemed && t.isThemeActive && t.isAppThemed() && t.isThemeActive();
-}
 
 // ---- Show animation -------------------------------------------------------------------
 

@@ -84,8 +84,8 @@ bool Destroying(const TComponent *Component);
 // SetWindowTheme of the theme library, nullptr when the library is missing.
 using TSetWindowThemeProc = HRESULT(WINAPI *)(HWND, LPCWSTR, LPCWSTR);
 extern TSetWindowThemeProc Ek_SetWindowTheme;
-// The system draws controls with visual styles.
-bool ThemesEnabled();
+// Whether the system draws controls with visual styles: the framework's
+// ThemesEnabled.
 
 // ---- Show animation -------------------------------------------------------------------
 

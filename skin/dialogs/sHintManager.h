@@ -275,6 +275,8 @@ public:
     void ActivateHint(TRect Rect, const String &AHint) override;
     void Paint() override;
     void Dispatch(TMessage &Message) override;
+    void WMEraseBkgnd(TMessage &Message) override;
+    void WMNCPaint(TMessage &Message) override;
 
     // The point the hint is shown at, instead of the manager's or the cursor's.
     void SetHintPoint(const TPoint &P) { hintPoint_ = P; }
@@ -305,7 +307,6 @@ public:
     virtual void TextOut(TBitmap *Bmp);
 
 protected:
-    TsHintManager *Mgr() const;
     bool Skinned() const;
     bool ShadowOn() const;
     int ShadowOffsetNow() const;
@@ -317,7 +318,6 @@ protected:
     int SkinMargin(int Side) const;
     // The text size of the hint (or its frame), before margins.
     TRect MeasureContent(const String &AHint);
-    TBitmap *Mask() const { return mask_.get(); }
     // Paints the mask's shape edge in the border colours onto Bmp.
     void PaintMaskEdge(TBitmap *Bmp);
 
@@ -360,21 +360,25 @@ public:
     void PaintBorder(TBitmap *Bmp) override;
 };
 
-// The shared part of the tailed hints: body band, tail and mask-edge border.
+// The shared part of the tailed hints: body band, tail, mask-edge border,
+// and (unless a class says otherwise) an elliptic body with a triangular tail
+// and its soft shadow.
 class TsTailedHintWindow : public TsCustomHintWindow {
 public:
     DECLARE_CLASSNAME(TsTailedHintWindow)
     using TsCustomHintWindow::TsCustomHintWindow;
     TRect MainRect() override;
+    TBitmap *GetMask() override;
     TBitmap *GetBody() override;
     void PaintBorder(TBitmap *Bmp) override;
+    void PaintShadow(TBitmap *Bmp) override;
 
 protected:
     // Draws the body shape (without tail) inset by Inset and moved by Shift.
-    virtual void DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift) = 0;
-    // Mask and soft shadow of a shape with a triangular tail.
-    TBitmap *TriangleTailMask();
-    void TriangleTailShadow(TBitmap *Bmp);
+    virtual void DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift);
+    // The window size R of the text grown by the tail's band and, with
+    // Elliptic, by what the ellipse needs to cover the text.
+    TRect TailedHintRect(TRect R, bool Elliptic);
 };
 
 // A rounded rectangle with a triangular tail.
@@ -383,8 +387,6 @@ public:
     DECLARE_CLASSNAME(TsComicsHintWindow)
     using TsTailedHintWindow::TsTailedHintWindow;
     TRect CalcHintRect(int MaxWidth, const String &AHint, void *AData) override;
-    TBitmap *GetMask() override;
-    void PaintShadow(TBitmap *Bmp) override;
 
 protected:
     void DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift) override;
@@ -396,11 +398,6 @@ public:
     DECLARE_CLASSNAME(TsEllipseHintWindow)
     using TsTailedHintWindow::TsTailedHintWindow;
     TRect CalcHintRect(int MaxWidth, const String &AHint, void *AData) override;
-    TBitmap *GetMask() override;
-    void PaintShadow(TBitmap *Bmp) override;
-
-protected:
-    void DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift) override;
 };
 
 // An ellipse with a tail of five shrinking bubbles.
@@ -413,7 +410,6 @@ public:
     void PaintShadow(TBitmap *Bmp) override;
 
 protected:
-    void DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift) override;
     // The shape in soft passes (for the shadow) or one solid pass (the mask).
     TBitmap *GetCustMask(bool ForShadow);
 };

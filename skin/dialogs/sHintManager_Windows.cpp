@@ -99,33 +99,28 @@ void TsCustomHintWindow::CreateParams(TCreateParams &Params)
     Params.Style &= ~WS_BORDER;
 }
 
-TsHintManager *TsCustomHintWindow::Mgr() const { return Manager; }
-
 bool TsCustomHintWindow::Skinned() const { return Manager && Manager->Skinned(); }
 
 bool TsCustomHintWindow::ShadowOn() const { return Manager && Manager->HintKind()->ShadowOn(); }
 
 int TsCustomHintWindow::ShadowOffsetNow() const { return ShadowOn() ? Manager->HintKind()->ShadowOffset : 0; }
 
+// The hint paints every pixel itself.
+void TsCustomHintWindow::WMEraseBkgnd(TMessage &Message) { Message.Result = 1; }
+
+// No frame; a skinned hint's region follows its shape.
+void TsCustomHintWindow::WMNCPaint(TMessage &Message)
+{
+    if (Manager && HintWidth() > 0 && HintHeight() > 0)
+        PrepareMask();
+    Message.Result = 1;
+}
+
 void TsCustomHintWindow::Dispatch(TMessage &Message)
 {
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
+    if (Message.Msg == WM_TIMER && Message.WParam == FadeTimerId) {
+        FadeStep();
         return;
-    case WM_NCPAINT:
-        if (Manager && HintWidth() > 0 && HintHeight() > 0)
-            PrepareMask();
-        Message.Result = 1;
-        return;
-    case WM_TIMER:
-        if (Message.WParam == FadeTimerId) {
-            FadeStep();
-            return;
-        }
-        break;
-    default:
-        break;
     }
     THintWindow::Dispatch(Message);
 }
@@ -641,8 +636,10 @@ void TsTailedHintWindow::PaintBorder(TBitmap *Bmp)
         PaintMaskEdge(Bmp);
 }
 
-TBitmap *TsTailedHintWindow::TriangleTailMask()
+TBitmap *TsTailedHintWindow::GetMask()
 {
+    if (Skinned())
+        return TsCustomHintWindow::GetMask();
     const int W = HintWidth(), H = HintHeight();
     TBitmap *Mask = FilledBitmap(W, H, MaskOutside);
     if (Mask->Empty())
@@ -658,7 +655,7 @@ TBitmap *TsTailedHintWindow::TriangleTailMask()
     return Mask;
 }
 
-void TsTailedHintWindow::TriangleTailShadow(TBitmap *Bmp)
+void TsTailedHintWindow::PaintShadow(TBitmap *Bmp)
 {
     if (!ShadowOn())
         return;
@@ -681,22 +678,33 @@ void TsTailedHintWindow::TriangleTailShadow(TBitmap *Bmp)
     BlendBmpByMask(Target, Shade.get(), ColorToSColor(clBlack));
 }
 
+void TsTailedHintWindow::DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift)
+{
+    Canvas->Ellipse(Body.Left + Inset + Shift, Body.Top + Inset + Shift, Body.Right - Inset + 1 + Shift,
+                    Body.Bottom - Inset + 1 + Shift);
+}
+
+TRect TsTailedHintWindow::TailedHintRect(TRect R, bool Elliptic)
+{
+    if (!Manager || Skinned())
+        return R;
+    R.Bottom += Manager->HintKind()->ExOffset;
+    if (Elliptic) {
+        const TSize Grow = EllipseGrowth(R.Width(), R.Height());
+        dx_ = Grow.cx;
+        dy_ = Grow.cy;
+        R.Right += dx_;
+        R.Bottom += dy_;
+    }
+    return R;
+}
+
 // ---- TsComicsHintWindow --------------------------------------------------------------------------
 
 TRect TsComicsHintWindow::CalcHintRect(int MaxWidth, const String &AHint, void *AData)
 {
-    TRect R = TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData);
-    if (Manager && !Skinned())
-        R.Bottom += Manager->HintKind()->ExOffset;
-    return R;
+    return TailedHintRect(TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData), false);
 }
-
-TBitmap *TsComicsHintWindow::GetMask()
-{
-    return Skinned() ? TsCustomHintWindow::GetMask() : TriangleTailMask();
-}
-
-void TsComicsHintWindow::PaintShadow(TBitmap *Bmp) { TriangleTailShadow(Bmp); }
 
 void TsComicsHintWindow::DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift)
 {
@@ -707,60 +715,22 @@ void TsComicsHintWindow::DrawShape(TCanvas *Canvas, const TRect &Body, int Inset
 
 // ---- TsEllipseHintWindow --------------------------------------------------------------------------
 
+// A frame keeps its own size: only text is fitted into the ellipse.
 TRect TsEllipseHintWindow::CalcHintRect(int MaxWidth, const String &AHint, void *AData)
 {
-    TRect R = TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData);
-    if (!Manager || Skinned())
-        return R;
-    R.Bottom += Manager->HintKind()->ExOffset;
-    if (!sHintManager::Frame) {
-        const TSize Grow = EllipseGrowth(R.Width(), R.Height());
-        dx_ = Grow.cx;
-        dy_ = Grow.cy;
-        R.Right += dx_;
-        R.Bottom += dy_;
-    }
-    return R;
-}
-
-TBitmap *TsEllipseHintWindow::GetMask()
-{
-    return Skinned() ? TsCustomHintWindow::GetMask() : TriangleTailMask();
-}
-
-void TsEllipseHintWindow::PaintShadow(TBitmap *Bmp) { TriangleTailShadow(Bmp); }
-
-void TsEllipseHintWindow::DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift)
-{
-    Canvas->Ellipse(Body.Left + Inset + Shift, Body.Top + Inset + Shift, Body.Right - Inset + 1 + Shift,
-                    Body.Bottom - Inset + 1 + Shift);
+    return TailedHintRect(TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData), !sHintManager::Frame);
 }
 
 // ---- TsBalloonHintWindow --------------------------------------------------------------------------
 
 TRect TsBalloonHintWindow::CalcHintRect(int MaxWidth, const String &AHint, void *AData)
 {
-    TRect R = TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData);
-    if (!Manager || Skinned())
-        return R;
-    R.Bottom += Manager->HintKind()->ExOffset;
-    const TSize Grow = EllipseGrowth(R.Width(), R.Height());
-    dx_ = Grow.cx;
-    dy_ = Grow.cy;
-    R.Right += dx_;
-    R.Bottom += dy_;
-    return R;
+    return TailedHintRect(TsCustomHintWindow::CalcHintRect(MaxWidth, AHint, AData), true);
 }
 
 TBitmap *TsBalloonHintWindow::GetMask()
 {
     return Skinned() ? TsCustomHintWindow::GetMask() : GetCustMask(false);
-}
-
-void TsBalloonHintWindow::DrawShape(TCanvas *Canvas, const TRect &Body, int Inset, int Shift)
-{
-    Canvas->Ellipse(Body.Left + Inset + Shift, Body.Top + Inset + Shift, Body.Right - Inset + 1 + Shift,
-                    Body.Bottom - Inset + 1 + Shift);
 }
 
 TBitmap *TsBalloonHintWindow::GetCustMask(bool ForShadow)

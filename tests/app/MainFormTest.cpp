@@ -154,6 +154,28 @@ TEST_F(MainFormFixture, StartsWithItsControlsProfilesAndMenus)
     EXPECT_EQ(MainForm->sButton1->PopupMenu(), MainForm->addPopupMenu);
 }
 
+// The form's hint manager, read from its description, runs the application's hints.
+TEST_F(MainFormFixture, TheHintManagerRunsTheApplicationsHints)
+{
+    TsHintManager *M = MainForm->sHintManager1;
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(sHintManager::Manager, M);
+    EXPECT_EQ(Application->OnShowHint, TShowHintEvent(M, &TsHintManager::OnShowHintApp));
+    std::unique_ptr<THintWindow> Window(HintWindowClass(nullptr));
+    EXPECT_STREQ(Window->ClassName().c_str(), "TsSimplyHintWindow");
+    EXPECT_EQ(Application->HintPause(), 500);
+    EXPECT_EQ(Application->HintShortPause(), 200);
+    EXPECT_EQ(Application->HintHidePause(), 5000);
+    const TsHintKind *K = M->HintKind();
+    EXPECT_EQ(K->Style(), hsSimply);
+    EXPECT_EQ(K->BevelWidth, 0);
+    EXPECT_EQ(K->Color, 11992314);
+    EXPECT_EQ(K->Transparency, 20);
+    EXPECT_EQ(K->ShadowOffset, 10);
+    EXPECT_TRUE(K->ShadowOn());
+    EXPECT_EQ(K->Font()->Name(), "Tahoma");
+}
+
 TEST_F(MainFormFixture, AnchorsKeepTheLayoutWhenTheFormGrows)
 {
     MainForm->SetClientWidth(718);

@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "GuiTest.h"
 #include "Menus.h"
+#include "Messages.h"
 
 namespace {
 
@@ -186,6 +187,78 @@ TEST(FormsTest, PositionPlacesTheFormWhenShown)
     centered->Show();
     const TRect work = Screen->WorkAreaRect();
     EXPECT_EQ(centered->Left(), work.Left + (work.Width() - 200) / 2);
+}
+
+// A form that draws a frame of its own, thinner than the system's, with a
+// taller caption: it names the frame's widths and sizes its client area to
+// match, as a skinned form does.
+class TOwnFrameForm : public TForm {
+public:
+    DECLARE_CLASSNAME(TOwnFrameForm)
+    using TForm::TForm;
+    TRect NonClientInsets() override { return TRect(2, 30, 2, 2); }
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == WM_NCCALCSIZE) {
+            RECT *r = TWMNCCalcSize{Message}.Rect();
+            const TRect insets = NonClientInsets();
+            r->left += insets.Left;
+            r->top += insets.Top;
+            r->right -= insets.Right;
+            r->bottom -= insets.Bottom;
+            Message.Result = 0;
+            return;
+        }
+        TForm::WndProc(Message);
+    }
+};
+
+TEST(FormsTest, AFormsOwnNonClientInsetsGiveItsClientSizeWithAndWithoutAWindow)
+{
+    TOwnFrameForm *form = new TOwnFrameForm(Application, 0);
+    form->SetPosition(poDesigned);
+    form->SetBounds(50, 50, 300, 200);
+    auto windowClient = [&] {
+        RECT r;
+        GetClientRect(form->Handle(), &r);
+        return TSize(r.right, r.bottom);
+    };
+    const struct Step {
+        const char *name;
+        bool show;
+        int clientWidth, clientHeight;
+    } steps[] = {
+        {"without a window", false, 200, 100},
+        {"shown", true, 200, 100},
+        {"resized while shown", true, 250, 140},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.show)
+            form->Show();
+        form->SetClientWidth(s.clientWidth);
+        form->SetClientHeight(s.clientHeight);
+        EXPECT_EQ(form->Width(), s.clientWidth + 4);
+        EXPECT_EQ(form->Height(), s.clientHeight + 32);
+        EXPECT_EQ(form->ClientRect(), TRect(0, 0, s.clientWidth, s.clientHeight));
+        ASSERT_EQ(form->HandleAllocated(), s.show);
+        if (s.show) {
+            EXPECT_EQ(windowClient(), TSize(s.clientWidth, s.clientHeight));
+        }
+    }
+    // Sized before its window, the window gets the client area asked for.
+    TOwnFrameForm *second = new TOwnFrameForm(Application, 0);
+    second->SetPosition(poDesigned);
+    second->SetClientWidth(180);
+    second->SetClientHeight(90);
+    second->Show();
+    RECT r;
+    GetClientRect(second->Handle(), &r);
+    EXPECT_EQ(r.right, 180);
+    EXPECT_EQ(r.bottom, 90);
+    delete second;
+    delete form;
+    PumpFor(10);
 }
 
 TEST(FormsTest, ExceptionsInWindowProceduresReachTheExceptionDisplay)

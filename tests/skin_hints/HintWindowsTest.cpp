@@ -264,6 +264,32 @@ TEST_F(HintWindowTest, WithoutAnimationTheHintShowsAtItsAlphaAtOnce)
     EXPECT_TRUE(IsWindowVisible(W->Handle()));
 }
 
+// With markup on, a hint measures and draws its tags' effect, not the tags.
+TEST_F(HintWindowTest, MarkupHintsMeasureTheirStyledText)
+{
+    TsHintManager *M = UseLook(shTransparent);
+    M->HTMLMode = true;
+    std::unique_ptr<TsCustomHintWindow> W(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+    const TRect R = W->CalcHintRect(0, "<B>Bold</B> words<BR>and a second row", nullptr);
+    TBitmap Ruler(4, 4, pf24bit);
+    TFont *F = Ruler.Canvas()->Font();
+    F->Assign(M->HintKind()->Font());
+    F->SetStyle({fsBold});
+    const int Bold = Ruler.Canvas()->TextWidth("Bold");
+    const int Row = Ruler.Canvas()->TextHeight("X");
+    F->SetStyle({});
+    const int First = Bold + Ruler.Canvas()->TextWidth(" words");
+    const int Widest = std::max(First, Ruler.Canvas()->TextWidth("and a second row"));
+    const TsHintKind *K = M->HintKind();
+    EXPECT_EQ(R.Width(), Widest + 2 * (K->MarginH + K->BevelWidth) + K->ShadowOffset);
+    EXPECT_EQ(R.Height(), 2 * Row + 2 + 2 * (K->MarginV + K->BevelWidth) + K->ShadowOffset);
+    const TPoint P(300, 300);
+    W->SetHintPoint(P);
+    W->ActivateHint(R, "<B>Bold</B> words<BR>and a second row");
+    PumpUntil([&] { return !W->Fading(); }, 3000);
+    SaveLayeredPng(Last(), "hint-markup");
+}
+
 TEST_F(HintWindowTest, StyleNoneShowsNothing)
 {
     TsHintManager *M = UseLook(shNone);

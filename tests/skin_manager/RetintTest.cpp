@@ -8,7 +8,7 @@ using namespace SkinFixture;
 
 namespace {
 
-TColor Pixel(const std::unique_ptr<TBitmap> &B, int X, int Y)
+TColor Pixel(const auto &B, int X, int Y)
 {
     const auto *p = static_cast<const std::uint8_t *>(B->ScanLine(Y)) + 3 * X;
     return TColor(p[2] | p[1] << 8 | p[0] << 16);

@@ -307,14 +307,14 @@ TEST_F(CopyMasterRectTest, TheAFormAlwaysKeepsTheDestinationUnderKeyPixels)
 TEST_F(CopyMasterRectTest, NoManagerOrHostileRectanglesCopyNothing)
 {
     const std::string Before = Snapshot(Dst.get());
-    TsMaskData Orphan = Clone(Skin->Mask(Index));
+    TsMaskData Orphan = Skin->Mask(Index);
     Orphan.Manager = nullptr;
     CopyMasterRect(TRect(0, 0, 3, 2), TRect(2, 0, 5, 2), Dst.get(), EmptyCI, Orphan);
     // Source rectangles beyond the master, a mask rectangle whose opacity
     // rows would lie outside it.
     CopyMasterRect(TRect(0, 0, 3, 2), TRect(100, 100, 103, 102), Dst.get(), EmptyCI, Skin->Mask(Index));
     CopyMasterRect(TRect(0, 0, 3, 2), TRect(-50, -50, -47, -48), Dst.get(), EmptyCI, Skin->Mask(Index));
-    TsMaskData Tall = Clone(Skin->Mask(Index));
+    TsMaskData Tall = Skin->Mask(Index);
     Tall.R = TRect(2, 0, 5, 400);
     CopyMasterRect(TRect(0, 0, 3, 2), TRect(2, 0, 5, 2), Dst.get(), EmptyCI, Tall);
     EXPECT_EQ(Snapshot(Dst.get()), Before);

@@ -106,13 +106,13 @@ TEST_F(GlyphSkin, OwnBitmapOfAKeyedImageIsOpaqueWhateverTheMode)
 
 TEST_F(GlyphSkin, NoStatesOrNoSourceDrawNothing)
 {
-    TsMaskData None = Clone(Skin->Mask(Keyed));
+    TsMaskData None = Skin->Mask(Keyed);
     None.ImageCount = 0;
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, None);
-    TsMaskData Orphan = Clone(Skin->Mask(Keyed));
+    TsMaskData Orphan = Skin->Mask(Keyed);
     Orphan.Manager = nullptr;
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, Orphan);
-    TsMaskData Outside = Clone(Skin->Mask(Masked));
+    TsMaskData Outside = Skin->Mask(Masked);
     Outside.R = TRect(58, 18, 66, 34);
     DrawSkinGlyph(Bmp.get(), TPoint(0, 0), 0, 1, Outside);
     for (int y = 0; y < 8; ++y)

@@ -217,7 +217,7 @@ TEST_F(TextureSkin, HostileTilesPaintNothingOrFinishQuickly)
         TileBitmap(Bmp->Canvas(), R, nullptr, Skin->Mask(I), fmTiled);
         EXPECT_EQ(R, TRect(0, 0, 40, 40));
     }
-    TsMaskData Orphan = Clone(Skin->Mask(Index));
+    TsMaskData Orphan = Skin->Mask(Index);
     Orphan.Manager = nullptr;
     TRect R(0, 0, 40, 40);
     TileBitmap(Bmp->Canvas(), R, nullptr, Orphan, fmTiled);

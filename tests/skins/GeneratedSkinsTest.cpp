@@ -106,7 +106,7 @@ unsigned Pixel(TBitmap *Bmp, int X, int Y)
     return unsigned(p[2]) << 16 | unsigned(p[1]) << 8 | p[0];
 }
 
-TBitmap *SourceOf(const TsSkinManager &M, const TsMaskData &D) { return D.Bmp ? D.Bmp : M.MasterBitmap; }
+TBitmap *SourceOf(const TsSkinManager &M, const TsMaskData &D) { return D.Bmp ? D.Bmp.get() : M.MasterBitmap.get(); }
 
 // Everything a loaded skin must hold, whatever it was loaded from.
 void ExpectComplete(const TsSkinManager &M, const std::string &Name)
@@ -258,7 +258,7 @@ TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
                 differing += Pixel(SourceOf(*m, on), on.R.Left + x, on.R.Top + y) !=
                              Pixel(SourceOf(*m, off), off.R.Left + x, off.R.Top + y);
         EXPECT_GT(differing, bw * bh / 10);
-        SaveBitmapPng(m->MasterBitmap, "skins-master-" + name);
+        SaveBitmapPng(m->MasterBitmap.get(), "skins-master-" + name);
     }
 }
 
