@@ -17,6 +17,7 @@
 #include "sConst.h"
 
 struct TsMaskData;
+class TsCommonData;
 class TControl;
 class TCustomImageList;
 
@@ -327,6 +328,13 @@ void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, 
 // but a bitmap of its own counts as three masked states over the bitmap.
 void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCorners Corners, const TCacheInfo &CI,
                         TColor ParentColor);
+// UpdateCacheCorners for a control: its cached image and border image, over
+// the parent's background as it is now (the parent's cached image at the
+// control's place, or the parent's colour where the parent has no image or
+// a plain background). Nothing without a manager, a border image, a cache,
+// or for a control smaller than 2 x 2. ParentCenterColor is unset after.
+void UpdateCorners(TsCommonData *SkinData, int State, TsCorners Corners);
+void UpdateCorners(TsCommonData *SkinData, int State);
 // Gives a control's image its disabled look: dkGrayed turns it grey, then
 // dkBlended mixes it 40 % image to 60 % parent image (under the control:
 // CI moved by Offset) when CI is ready, else half and half with

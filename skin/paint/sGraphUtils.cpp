@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include "ekUtils.h"
+#include "sBlendGraph.h"
 #include "sCommonData.h"
 
 namespace {
@@ -348,13 +349,13 @@ void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B)
     HueSector(i, V, p, q, t, R, G, B);
 }
 
-// ---- Corners ------------------------------------------------------------------
-
-void UpdateCorners(TsCommonData *, int) {}
-
+// The shared cache copy of the skin state (a lower layer) repairs corners
+// through the painting unit. Set here, in the unit every painting program
+// links, so the hook is in place whenever painting is.
 namespace {
-// The shared cache copy of the skin state (a lower layer) repairs corners here.
-const bool cornersHooked = (UpdateCornersHook = &UpdateCorners, true);
+const bool CornersHooked = (UpdateCornersHook = [](TsCommonData *SkinData, int State) {
+    UpdateCorners(SkinData, State);
+}, true);
 } // namespace
 
 namespace sGraphUtils {
@@ -362,4 +363,8 @@ constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
 } // namespace sGraphUtils
 
 constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
-constinit TWriteTextExEntry WriteTextExEntry = nullptr;
+// Section text is painted by this unit: the entry is filled from the start.
+constinit TWriteTextExEntry WriteTextExEntry = [](TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
+                                                  unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager) {
+    WriteTextEx(Canvas, Text.c_str(), Enabled, R, Flags, SkinIndex, Hot, SkinManager);
+};

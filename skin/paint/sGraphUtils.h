@@ -20,6 +20,7 @@ class TPicture;
 struct TsMaskData;
 class TFont;
 class TsSkinManager;
+class TsCommonData;
 
 // ---- Rounding ---------------------------------------------------------------
 
@@ -101,14 +102,6 @@ TsColor Hsv2Rgb(double H, double S, double V);
 // The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
 void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
 void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
-
-// ---- Corners ------------------------------------------------------------------
-
-class TsCommonData;
-// Refreshes the key-coloured corner pixels of SkinData's cached image from
-// the parent's current background, for skin state State. Nothing is
-// refreshed yet: the corner repair comes with the painting of borders.
-void UpdateCorners(TsCommonData *SkinData, int State);
 
 // ---- Small drawing routines ---------------------------------------------------
 
@@ -287,6 +280,13 @@ struct TControlText {
 // font colour; a hot "WEBBUTTON" is underlined; without a skin plain text.
 void WriteControlText(TCanvas *Canvas, const char *Text, bool Enabled, const TRect &R, unsigned Flags,
                       const TControlText &Control, bool Hot);
+// WriteControlText for the control that owns SkinData: its manager (or the
+// default one), section, font and CustomFont.
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                 bool Hot);
+// The same; SkinManager is not used.
+void ekWriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                   bool Hot, TObject *SkinManager = nullptr);
 // DrawText of the whole string; its result.
 int ekDrawText(HDC DC, const String &Text, TRect &R, unsigned Flags);
 int ekTextWidth(TCanvas *Canvas, const String &Text);
@@ -321,9 +321,9 @@ extern TUpdateLayeredWindowProc UpdateLayeredWindow;
 // Painting one skin section's face into a bitmap (PaintItemFast: background,
 // texture, border image) and writing text in a section's colours (WriteTextEx)
 // belong to this unit's section painter. Callers reach them through these
-// entries, which stay empty until the painter fills them; while
-// PaintItemFastEntry is empty no hint counts as skinned and hints keep their
-// own look.
+// entries; WriteTextExEntry is filled, PaintItemFastEntry stays empty until
+// the section painter fills it, and while it is empty no hint counts as
+// skinned and hints keep their own look.
 //
 // PaintItemFastEntry paints section SkinIndex in State into R of the pf24bit
 // ItemBmp with the border image MaskIndex and the textures, over the parent

@@ -1,6 +1,7 @@
 // sGraphUtils: skinned text with contour colours, text wrappers and CutText.
 #include <cstring>
 #include "sGraphUtils.h"
+#include "sCommonData.h"
 #include "sGraphUtils_Gdi.h"
 #include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
@@ -82,6 +83,26 @@ void WriteControlText(TCanvas *Canvas, const char *Text, bool Enabled, const TRe
         TRect Place = R;
         Canvas->TextRect(Place, S, Flags);
     }
+}
+
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                 bool Hot)
+{
+    if (!SkinData)
+        return;
+    TControlText Control;
+    Control.Manager = SkinData->GetSkinManager();
+    Control.SkinIndex = SkinData->SkinIndex;
+    Control.SkinSection = SkinData->SkinSection();
+    Control.Font = SkinData->FOwnerControl ? SkinData->FOwnerControl->Font() : nullptr;
+    Control.CustomFont = SkinData->CustomFont();
+    WriteControlText(Canvas, Text, Enabled, R, Flags, Control, Hot);
+}
+
+void ekWriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                   bool Hot, TObject *)
+{
+    WriteTextEx(Canvas, Text, Enabled, R, Flags, SkinData, Hot);
 }
 
 int ekDrawText(HDC DC, const String &Text, TRect &R, unsigned Flags)
