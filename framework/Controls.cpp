@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <uxtheme.h>
+#include "Controls_WindowTable.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "TypInfo.h"
@@ -10,8 +11,11 @@
 
 namespace {
 
-// The property that ties a window to its control.
+// The property that ties a window to its control, for FindControl on a window
+// of another thread; the window procedure finds its control in the thread's
+// table of controls.
 const char *const kControlProp = "LumetraControl";
+using TControlTable = TWindowTable<TWinControl>;
 // The procedure of the system class a framework window is made of, kept on
 // the window: once its control is gone (destroyed before the window) the
 // window's messages go straight there.
@@ -47,7 +51,7 @@ bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c)
 LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     LRESULT result = 0;
-    if (auto *control = static_cast<TWinControl *>(GetPropA(Wnd, kControlProp))) {
+    if (TWinControl *control = TControlTable::Find(Wnd)) {
         result = control->MainWndProc(Msg, WParam, LParam);
     } else if (auto native = reinterpret_cast<WNDPROC>(GetPropA(Wnd, kNativeProcProp))) {
         // The control went first; the window finishes on its own.
@@ -67,6 +71,10 @@ LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 TWinControl *FindControl(HWND Handle)
 {
     if (!Handle)
+        return nullptr;
+    if (TWinControl *control = TControlTable::Find(Handle))
+        return control;
+    if (GetWindowThreadProcessId(Handle, nullptr) == GetCurrentThreadId())
         return nullptr;
     return static_cast<TWinControl *>(GetPropA(Handle, kControlProp));
 }
@@ -255,7 +263,7 @@ void TControl::Notification(TComponent *AComponent, TOperation Operation)
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    DeliverMessage(m);
+    PerformMessage(m);
     return m.Result;
 }
 
@@ -1169,14 +1177,17 @@ void TWinControl::RecreateWnd()
 void TWinControl::AttachHandle(HWND Wnd)
 {
     handle_ = Wnd;
+    TControlTable::Set(Wnd, this);
     SetPropA(Wnd, kControlProp, this);
     SetPropA(Wnd, kNativeProcProp, reinterpret_cast<HANDLE>(defWndProc_ ? defWndProc_ : DefWindowProcA));
 }
 
 void TWinControl::DetachHandle()
 {
-    if (handle_)
+    if (handle_) {
+        TControlTable::Remove(handle_, this);
         RemovePropA(handle_, kControlProp);
+    }
     subclass_.Remove();
     handle_ = nullptr;
     trackingMouse_ = false;
@@ -1193,7 +1204,7 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 void TWinControl::HandleWindowMessage(TMessage &Message)
 {
     try {
-        DeliverMessage(Message);
+        PerformMessage(Message);
     } catch (...) {
         if (Application)
             Application->HandleException(this);
@@ -1316,14 +1327,14 @@ void TWinControl::Dispatch(TMessage &Message)
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_CHILDKEY:
         if (Parent())
-            Parent()->DeliverMessage(Message);
+            Parent()->PerformMessage(Message);
         break;
     case WM_CONTEXTMENU: {
         // A windowless child under the point gets the first word.
         if (Message.XPos() != -1 || Message.YPos() != -1) {
             TControl *c = ControlAtPos(ScreenToClient(TPoint(Message.XPos(), Message.YPos())), false);
             if (c && !IsWindowed(c)) {
-                c->DeliverMessage(Message);
+                c->PerformMessage(Message);
                 if (Message.Result)
                     break;
             }
@@ -1447,7 +1458,7 @@ void TWinControl::Broadcast(TMessage &Message)
     for (TControl *c : list) {
         if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
             continue;
-        c->DeliverMessage(Message);
+        c->PerformMessage(Message);
         if (Message.Result != 0)
             return;
     }
@@ -2209,7 +2220,7 @@ bool TWinControl::IsControlMouseMsg(TMessage &Message)
     TMessage m = Message;
     m.LParam = MAKELPARAM(Message.XPos() - target->Left(), Message.YPos() - target->Top());
     m.Result = 0;
-    target->DeliverMessage(m);
+    target->PerformMessage(m);
     Message.Result = m.Result;
     return true;
 }
@@ -2239,7 +2250,8 @@ void TWinControl::WMEraseBkgnd(TMessage &Message)
     Message.Result = 1;
     // A double-buffered control erases its buffer (WParam = LParam), not the
     // window: the buffer covers it whole a moment later.
-    if (doubleBuffered_ && static_cast<WPARAM>(Message.LParam) != Message.WParam && !controlState_.Contains(csPaintCopy))
+    const bool bufferErase = static_cast<WPARAM>(Message.LParam) == Message.WParam;
+    if (doubleBuffered_ && !bufferErase && !controlState_.Contains(csPaintCopy))
         return;
     if (ShowsParentBackground()) {
         // The paint handler lays the parent's background under the control's
@@ -2636,7 +2648,7 @@ void TWinControl::CMInvalidate(TMessage &Message)
 void TWinControl::CMControlListChange(TMessage &Message)
 {
     if (Parent())
-        Parent()->DeliverMessage(Message);
+        Parent()->PerformMessage(Message);
 }
 
 void TWinControl::CMCancelMode(TMessage &Message) { Broadcast(Message); }

@@ -3,7 +3,7 @@
 // Every control has a chain of hooks (TControlHook) that layers above put on
 // it and take off in any order, and below them a replaceable WindowProc (an
 // event bound to its virtual WndProc by default). Perform and the window
-// procedure hand a message to the top hook (DeliverMessage); WndProc does the
+// procedure hand a message to the top hook (PerformMessage); WndProc does the
 // generic work (mouse enter and leave, hints, graphic children) and Dispatch
 // sends each message to the one small named handler of its number; what no
 // handler takes reaches DefaultHandler, which for a windowed control is the
@@ -285,9 +285,11 @@ public:
     // one). A layer that stands on the control beside others installs a
     // TControlHook instead, which leaves and comes in any order.
     TWndMethod WindowProc;
-    // Hands a message to the control as Perform and the window procedure do:
-    // through the installed hooks, top first, then WindowProc.
-    void DeliverMessage(TMessage &Message);
+    // Hands a message record to the control as Perform and the window
+    // procedure do: through the installed hooks, top first, then WindowProc.
+    // Unlike Perform the caller keeps the record, with what the handlers
+    // wrote into it (an answer left in LParam as well as Result).
+    void PerformMessage(TMessage &Message);
     virtual void WndProc(TMessage &Message);
     // Sends one message to the handler of its number (or DefaultHandler).
     virtual void Dispatch(TMessage &Message);

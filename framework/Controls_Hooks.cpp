@@ -10,6 +10,7 @@
 // Nothing in the chain is touched again after a hook's handler returns, so
 // hooks may come, go and be freed inside any message.
 #include "Controls.h"
+#include "Controls_WindowTable.h"
 
 class THookChain {
 public:
@@ -174,7 +175,7 @@ protected:
 
 void TControl::THookChainDeleter::operator()(THookChain *Chain) const { delete Chain; }
 
-void TControl::DeliverMessage(TMessage &Message)
+void TControl::PerformMessage(TMessage &Message)
 {
     if (hooks_) {
         hooks_->Run(Message);
@@ -211,9 +212,6 @@ TControl *TControlHook::Control() const
 
 namespace {
 
-// The property that ties a window to its subclass stack.
-const char *const kSubclassProp = "LumetraSubclass";
-
 class TWindowSubclassStack : public THookChain {
 public:
     TWindowSubclassStack(HWND Wnd, WNDPROC Original) : wnd(Wnd), original(Original) {}
@@ -222,14 +220,11 @@ public:
     // when there is none.
     static TWindowSubclassStack *For(HWND Wnd)
     {
-        if (auto *stack = static_cast<TWindowSubclassStack *>(GetPropA(Wnd, kSubclassProp)))
+        if (TWindowSubclassStack *stack = TWindowTable<TWindowSubclassStack>::Find(Wnd))
             return stack;
         auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(Wnd, GWLP_WNDPROC));
         auto *stack = new TWindowSubclassStack(Wnd, original);
-        if (!SetPropA(Wnd, kSubclassProp, stack)) {
-            delete stack;
-            return nullptr;
-        }
+        TWindowTable<TWindowSubclassStack>::Set(Wnd, stack);
         SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
         return stack;
     }
@@ -261,7 +256,7 @@ private:
     // The window no longer knows the stack; it goes once no call runs through it.
     void Release()
     {
-        RemovePropA(wnd, kSubclassProp);
+        TWindowTable<TWindowSubclassStack>::Remove(wnd, this);
         released_ = true;
         if (depth_ == 0)
             delete this;
@@ -281,7 +276,7 @@ private:
 
 LRESULT CALLBACK TWindowSubclassStack::Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto *stack = static_cast<TWindowSubclassStack *>(GetPropA(Wnd, kSubclassProp));
+    TWindowSubclassStack *stack = TWindowTable<TWindowSubclassStack>::Find(Wnd);
     if (!stack)
         return DefWindowProcA(Wnd, Msg, WParam, LParam);
     TMessage message{Msg, WParam, LParam, 0};

@@ -8,11 +8,9 @@
 
 void PassToWindowProc(TControl *Control, TMessage &Message)
 {
-    // The one place the library enters a control's handler chain directly.
-    if (Control->WindowProc)
-        Control->WindowProc(Message);
-    else
-        Control->WndProc(Message);
+    // The one place the library enters a control's handler chain directly:
+    // through every hook on the control, the answer left in the record.
+    Control->PerformMessage(Message);
 }
 
 LRESULT DeliverMessage(TWinControl *Control, TMessage &Message)

@@ -49,12 +49,14 @@ protected:
         savedDefault_ = DefaultManager;
         DefaultManager = nullptr;
         Skin = std::make_unique<TsSkinManager>(nullptr);
+        TsLoadedSkin Loaded;
         TsGeneralData Section;
         Section.SectionName = "FORM";
-        Skin->GeneralData.push_back(Section);
+        Loaded.GeneralData.push_back(Section);
         Section.SectionName = "HINT";
         Section.Transparency = 30;
-        Skin->GeneralData.push_back(Section);
+        Loaded.GeneralData.push_back(Section);
+        Skin->ReplaceSkin(std::move(Loaded));
         Skin->SkinData->Active = true;
         PaintItemFastEntry = &FakePaintItemFast;
         WriteTextExEntry = &FakeWriteTextEx;
