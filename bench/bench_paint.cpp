@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "BenchUtils.h"
 #include "Graphics.h"
@@ -77,13 +78,16 @@ int main()
     // A master bitmap with a keyed border image (3 states of 24 x 21, rounded
     // corners), a masked one (3 states of 24 x 21 over their opacity), and
     // textures of 64 x 64 (plain and masked) and one pixel.
-    Manager.MasterBitmap = CreateBmp24(256, 256);
-    FillPattern(Manager.MasterBitmap, 7);
+    TBitmap *Master = CreateBmp24(256, 256);
+    FillPattern(Master, 7);
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 3; ++i) {
-            SetKey(Manager.MasterBitmap, 24 * k + i, 0);
-            SetKey(Manager.MasterBitmap, 24 * k + 23 - i, 20);
+            SetKey(Master, 24 * k + i, 0);
+            SetKey(Master, 24 * k + 23 - i, 20);
         }
+    TsLoadedSkin Skin;
+    Skin.MasterBitmap.reset(Master);
+    Manager.ReplaceSkin(std::move(Skin));
     const TsMaskData Keyed = Mask(&Manager, TRect(0, 0, 72, 21), 3, 0, 6);
     const TsMaskData Masked = Mask(&Manager, TRect(0, 30, 72, 72), 3, 1, 6);
     const TsMaskData Texture = Mask(&Manager, TRect(100, 0, 164, 64), 1, 0, 0);
