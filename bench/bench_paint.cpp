@@ -19,23 +19,13 @@
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 
+using bench::FillPattern;
 using bench::Median;
 using bench::Seconds;
 
 namespace {
 
 constexpr int Rounds = 31;
-
-void FillPattern(TBitmap *Bmp, unsigned Seed)
-{
-    for (int y = 0; y < Bmp->Height(); ++y) {
-        auto *Row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
-        for (int x = 0; x < Bmp->Width() * 3; ++x) {
-            Seed = Seed * 1103515245u + 12345u;
-            Row[x] = std::uint8_t(Seed >> 16);
-        }
-    }
-}
 
 void SetKey(TBitmap *Bmp, int X, int Y)
 {

@@ -84,25 +84,47 @@ void MaskedCopy(const TCopyExtent &E, TBitmap *Dst, TBitmap *Src, int MaskOffset
                   SrcRows.Px(E.SrcX, E.SrcY + MaskOffset + j), E.W, Key, E.DstX, E.DstY + j);
 }
 
+// Where a tile repeated from Area's top-left lands in Dst: the part of Area
+// inside Dst and the tile's column at its left edge.
+struct TTiledArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Phase = 0;
+    TRect Area, Tile;
+    // The tile's row that destination row y shows.
+    int TileRow(int y) const { return Tile.Top + int((std::int64_t(y) - Area.Top) % Tile.Height()); }
+};
+
+// False when nothing is painted: a bitmap not 24-bit, a tile (with
+// ExtraRows of opacity rows below it) not inside Src, or Area outside Dst.
+bool PlaceTiles(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int ExtraRows, TTiledArea &T)
+{
+    if (!Is24(Dst) || !Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
+        Tile.Bottom + std::int64_t(ExtraRows) > Src->Height())
+        return false;
+    T.Left = std::max<LONG>(Area.Left, 0);
+    T.Top = std::max<LONG>(Area.Top, 0);
+    T.Right = std::min<LONG>(Area.Right, Dst->Width());
+    T.Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
+    T.Phase = int((std::int64_t(T.Left) - Area.Left) % Tile.Width());
+    T.Area = Area;
+    T.Tile = Tile;
+    return T.Left < T.Right && T.Top < T.Bottom;
+}
+
 // The block Tile of Src (opacity MaskOffset rows below) repeated over Area of
 // Dst from Area's top-left, cut to Dst; one pass, a run per tile column.
 void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset,
                 const TKeySource &Key)
 {
-    if (!Is24(Dst) || !Is24(Src) || Tile.IsEmpty() || MaskOffset < 0 || Tile.Left < 0 || Tile.Top < 0 ||
-        Tile.Right > Src->Width() || Tile.Bottom + std::int64_t(MaskOffset) > Src->Height())
+    TTiledArea T;
+    if (MaskOffset < 0 || !PlaceTiles(Area, Tile, Dst, Src, MaskOffset, T))
         return;
-    const int Left = std::max<LONG>(Area.Left, 0), Top = std::max<LONG>(Area.Top, 0);
-    const int Right = std::min<LONG>(Area.Right, Dst->Width()), Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
-    if (Left >= Right || Top >= Bottom)
-        return;
-    const int w = Tile.Width(), h = Tile.Height();
-    const int Phase = int((std::int64_t(Left) - Area.Left) % w);
+    const int w = Tile.Width();
     TRows DstRows(Dst), SrcRows(Src);
-    for (int y = Top; y < Bottom; ++y) {
-        const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
-        for (int x = Left, tx = Phase; x < Right; x += w - tx, tx = 0) {
-            const int N = std::min(w - tx, Right - x);
+    for (int y = T.Top; y < T.Bottom; ++y) {
+        const int ty = T.TileRow(y);
+        for (int x = T.Left, tx = T.Phase; x < T.Right; x += w - tx, tx = 0) {
+            const int N = std::min(w - tx, T.Right - x);
             MaskedRun(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, ty), SrcRows.Px(Tile.Left + tx, ty + MaskOffset), N,
                       Key, x, y);
         }
@@ -346,35 +368,28 @@ void CopyKeyed(std::uint8_t *d, const std::uint8_t *s, int N)
 
 void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, bool Keyed)
 {
-    if (!Is24(Dst) || !Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
-        Tile.Bottom > Src->Height())
+    TTiledArea T;
+    if (!PlaceTiles(Area, Tile, Dst, Src, 0, T))
         return;
-    const int Left = std::max<LONG>(Area.Left, 0), Top = std::max<LONG>(Area.Top, 0);
-    const int Right = std::min<LONG>(Area.Right, Dst->Width()), Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
-    if (Left >= Right || Top >= Bottom)
-        return;
-    const int w = Tile.Width(), h = Tile.Height();
-    const int Phase = int((std::int64_t(Left) - Area.Left) % w);
+    const int w = Tile.Width(), h = Tile.Height(), Phase = T.Phase;
     TRows DstRows(Dst), SrcRows(Src);
     if (Keyed && HasKey(Src, Tile)) {
         // What shows through the key pixels differs from place to place:
         // every piece of every row is copied from the tile.
-        for (int y = Top; y < Bottom; ++y) {
-            const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
-            for (int x = Left, tx = Phase; x < Right; x += w - tx, tx = 0)
-                CopyKeyed(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, ty), std::min(w - tx, Right - x));
-        }
+        for (int y = T.Top; y < T.Bottom; ++y)
+            for (int x = T.Left, tx = Phase; x < T.Right; x += w - tx, tx = 0)
+                CopyKeyed(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, T.TileRow(y)), std::min(w - tx, T.Right - x));
         return;
     }
-    const std::size_t RowBytes = std::size_t(Right - Left) * 3;
-    for (int y = Top; y < Bottom; ++y) {
-        std::uint8_t *d = DstRows.Px(Left, y);
+    const std::size_t RowBytes = std::size_t(T.Right - T.Left) * 3;
+    for (int y = T.Top; y < T.Bottom; ++y) {
+        std::uint8_t *d = DstRows.Px(T.Left, y);
         // A row one tile higher holds the same pixels.
-        if (y - Top >= h) {
-            std::memcpy(d, DstRows.Px(Left, y - h), RowBytes);
+        if (y - T.Top >= h) {
+            std::memcpy(d, DstRows.Px(T.Left, y - h), RowBytes);
             continue;
         }
-        const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
+        const int ty = T.TileRow(y);
         // One period of the row (at most two pieces of the tile), then the
         // painted part copied onto the rest, doubling each time.
         const std::uint8_t *s = SrcRows.Px(Tile.Left, ty);
