@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include "ekUtils.h"
+#include "sBlendGraph.h"
 #include "sCommonData.h"
 
 TColor CtrlParentColor = 0xFF00FF;
@@ -74,13 +75,13 @@ void DrawRectangleOnDC(HDC DC, TRect &R, TColor ColorTop, TColor ColorBottom, in
     DeleteObject(BottomRightPen);
 }
 
-// ---- Corners ------------------------------------------------------------------
-
-void UpdateCorners(TsCommonData *, int) {}
-
+// The shared cache copy of the skin state (a lower layer) repairs corners
+// through the painting unit. Set here, in the unit every painting program
+// links, so the hook is in place whenever painting is.
 namespace {
-// The shared cache copy of the skin state (a lower layer) repairs corners here.
-const bool cornersHooked = (UpdateCornersHook = &UpdateCorners, true);
+const bool CornersHooked = (UpdateCornersHook = [](TsCommonData *SkinData, int State) {
+    UpdateCorners(SkinData, State);
+}, true);
 } // namespace
 
 namespace sGraphUtils {
@@ -88,4 +89,8 @@ constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
 } // namespace sGraphUtils
 
 constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
-constinit TWriteTextExEntry WriteTextExEntry = nullptr;
+// Section text is painted by this unit: the entry is filled from the start.
+constinit TWriteTextExEntry WriteTextExEntry = [](TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
+                                                  unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager) {
+    WriteTextEx(Canvas, Text.c_str(), Enabled, R, Flags, SkinIndex, Hot, SkinManager);
+};

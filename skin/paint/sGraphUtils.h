@@ -21,6 +21,9 @@ class TCanvas;
 class TGraphic;
 class TPicture;
 struct TsMaskData;
+class TFont;
+class TsSkinManager;
+class TsCommonData;
 
 // ---- Painting globals (UI thread only) --------------------------------------
 
@@ -51,13 +54,6 @@ void InitCI(TCacheInfo &CI, TBitmap *Bmp, int X, int Y);
 // On return R is the rectangle inside the frame and Width is 0.
 void DrawRectangleOnDC(HDC DC, TRect &R, TColor ColorTop, TColor ColorBottom, int &Width);
 
-// ---- Corners ------------------------------------------------------------------
-
-class TsCommonData;
-// Refreshes the key-coloured corner pixels of SkinData's cached image from
-// the parent's current background, for skin state State. Nothing is
-// refreshed yet: the corner repair comes with the painting of borders.
-void UpdateCorners(TsCommonData *SkinData, int State);
 
 // ---- Small drawing routines ---------------------------------------------------
 
@@ -210,6 +206,59 @@ HRGN GetRgnForMask(int Index, int Width, int Height, TObject *Manager);
 // deletes it.
 HRGN RegionFromRects(const std::vector<TRect> &Rects);
 
+// ---- Skinned text -------------------------------------------------------------------
+//
+// Captions are drawn in their section's colours: a font colour for the
+// normal and for the hot state, and up to four contour colours (left, top,
+// right, bottom; -1 for none) that draw the text once more shifted one pixel
+// that way first. Disabled text takes 40 % font colour and 60 % section colour.
+
+// Text in the colours of section SkinIndex of SkinManager (or the default
+// manager when none is given), with a clear brush; R is not changed. Nothing
+// without a manager, a valid section or a text.
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, int SkinIndex, bool Hot,
+                 TObject *SkinManager);
+// What a control's caption needs of the control: its skin, section, font and
+// whether it keeps a font colour of its own.
+struct TControlText {
+    TsSkinManager *Manager = nullptr; // the control's manager or the default one
+    int SkinIndex = -1;
+    String SkinSection;
+    TFont *Font = nullptr; // the control's font, or nullptr to keep the canvas's
+    bool CustomFont = false;
+};
+// A control's caption in its own font and its section's colours, clipped to
+// R: contours and the state's font colour unless the control keeps its own
+// font colour; a hot "WEBBUTTON" is underlined; without a skin plain text.
+void WriteControlText(TCanvas *Canvas, const char *Text, bool Enabled, const TRect &R, unsigned Flags,
+                      const TControlText &Control, bool Hot);
+// WriteControlText for the control that owns SkinData: its manager (or the
+// default one), section, font and CustomFont.
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                 bool Hot);
+// The same; SkinManager is not used.
+void ekWriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                   bool Hot, TObject *SkinManager = nullptr);
+// DrawText of the whole string; its result.
+int ekDrawText(HDC DC, const String &Text, TRect &R, unsigned Flags);
+int ekTextWidth(TCanvas *Canvas, const String &Text);
+int ekTextHeight(TCanvas *Canvas, const String &Text);
+TSize ekTextExtent(TCanvas *Canvas, const String &Text);
+void ekTextRect(TCanvas *Canvas, const TRect &R, int X, int Y, const String &Text);
+// Text shortened to MaxWidth pixels: as it is when it fits, else as many
+// leading characters as fit followed by "..." (empty when none fits, and for
+// a MaxWidth below 1).
+String CutText(TCanvas *Canvas, const String &Text, int MaxWidth);
+// Where WriteText draws a text of Size in R: centred (DT_CENTER), at the right
+// edge (DT_RIGHT) or at the left edge, centred vertically.
+TRect FitTextRect(const TRect &R, TSize Size, unsigned Flags);
+// Plain text in the canvas's font, embossed in the 3D colours when disabled.
+// Unless Flags holds DT_WORDBREAK, R becomes the text's rectangle grown by one
+// pixel each way.
+void WriteText(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags);
+// The same on a device context, after SetBkMode(TRANSPARENT).
+void WriteTextOnDC(HDC DC, const char *Text, bool Enabled, TRect &R, unsigned Flags);
+
 // ---- Layered windows ----------------------------------------------------------
 // USER32's UpdateLayeredWindow when the system has it (looked up at run time by
 // the hint unit, which is its only caller); nullptr otherwise.
@@ -224,9 +273,9 @@ extern TUpdateLayeredWindowProc UpdateLayeredWindow;
 // Painting one skin section's face into a bitmap (PaintItemFast: background,
 // texture, border image) and writing text in a section's colours (WriteTextEx)
 // belong to this unit's section painter. Callers reach them through these
-// entries, which stay empty until the painter fills them; while
-// PaintItemFastEntry is empty no hint counts as skinned and hints keep their
-// own look.
+// entries; WriteTextExEntry is filled, PaintItemFastEntry stays empty until
+// the section painter fills it, and while it is empty no hint counts as
+// skinned and hints keep their own look.
 //
 // PaintItemFastEntry paints section SkinIndex in State into R of the pf24bit
 // ItemBmp with the border image MaskIndex and the textures, over the parent
