@@ -17,11 +17,14 @@ const auto hostClass =
 
 } // namespace
 
+// A custom look keeps the streamed values: any other predefinition writes its
+// own shadow when the form has been read.
 TEST(HintManager, TheShadowOfHintsReadsAndWritesUnderItsOwnNames)
 {
     THintHost host(nullptr);
     ReadComponentText(&host, "object Host: THintHost\n"
                              "  object Hints: TsHintManager\n"
+                             "    Predefinitions = shCustom\n"
                              "    HintKind.ShadowBlur = 3\n"
                              "    HintKind.ShadowColor = clGray\n"
                              "    HintKind.ShadowEnabled = True\n"
