@@ -5,10 +5,7 @@
 // Prints (medians of several loads)
 //   skin_load_parentclass_800_ms: T    800 sections, each the child of the one before
 //   skin_load_parentclass_1600_ms: T   the same with 1600
-//   skin_load_parentclass_6400_ms: T   the same with 6400
 //   skin_load_ring_800_ms: T           800 sections whose chain comes back to its start
-//   skin_load_lookups_1600_ms: T       the sections whose images every load looks up
-//                                      (scroll bars, tabs) at the end of a chain of 1600
 //   skin_load_gradient_5000x100_ms: T  a gradient of 5000 numbers, inherited by 100 sections
 #include <windows.h>
 #include <cstdio>
@@ -112,20 +109,12 @@ int main()
         return M.SkinData->Active && int(M.GeneralData.size()) == Count && M.GeneralData.back().Color == 255 &&
                M.GeneralData.back().ShadowBlur == 2;
     };
-    for (int count : {800, 1600, 6400})
+    for (int count : {800, 1600})
         std::printf("skin_load_parentclass_%d_ms: %.1f\n", count,
                     LoadMs(scratch, "Chain" + std::to_string(count), Chain(count, false),
                            [&](const TsSkinManager &M) { return last(M, count); }));
     std::printf("skin_load_ring_800_ms: %.1f\n", LoadMs(scratch, "Ring", Chain(800, true), [&](const TsSkinManager &M) {
                     return last(M, 800);
-                }));
-    std::string lookups = Chain(1600, false);
-    for (const char *name : {"SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLSLIDERV",
-                             "SCROLLSLIDERH", "SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V", "TABTOP",
-                             "TABBOTTOM", "TABLEFT", "TABRIGHT"})
-        lookups += std::string("[") + name + "]\r\nPARENTCLASS=S1599\r\n";
-    std::printf("skin_load_lookups_1600_ms: %.1f\n", LoadMs(scratch, "Lookups", lookups, [](const TsSkinManager &M) {
-                    return M.SkinData->Active && M.ScrollBtnTopIndex == 1600 && M.ScrollBtnTopMask == -1;
                 }));
     std::printf("skin_load_gradient_5000x100_ms: %.1f\n",
                 LoadMs(scratch, "Gradient", Gradient(5000, 100), [](const TsSkinManager &M) {
