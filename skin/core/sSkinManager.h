@@ -17,7 +17,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <span>
+#include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 #include "Classes.h"
@@ -39,6 +42,48 @@ class TMenuItem;
 // The loaded skin
 // ---------------------------------------------------------------------------
 
+// A value that sections share instead of each holding a copy: a gradient
+// description and its parsed segments, taken by every section that inherits
+// them, cost their size once however many sections take them (a hostile skin
+// could otherwise multiply a long description by its count of sections).
+// Read only; assigning a new value replaces the shared one.
+template <class T> class TsShared {
+public:
+    TsShared() : value_(Empty()) {}
+    TsShared(T Value) : value_(std::make_shared<const T>(std::move(Value))) {}
+    TsShared(const char *Text) requires std::is_same_v<T, String> : TsShared(String(Text)) {}
+
+    const T &Get() const { return *value_; }
+    operator const T &() const { return *value_; }
+    // Both share one value (not merely equal ones).
+    bool Shares(const TsShared &Other) const { return value_ == Other.value_; }
+
+    auto size() const { return value_->size(); }
+    bool empty() const { return value_->empty(); }
+    decltype(auto) operator[](std::size_t I) const { return (*value_)[I]; }
+    auto begin() const { return value_->begin(); }
+    auto end() const { return value_->end(); }
+    const char *c_str() const requires std::is_same_v<T, String> { return value_->c_str(); }
+
+    friend bool operator==(const TsShared &A, const TsShared &B) { return A.Get() == B.Get(); }
+    friend bool operator==(const TsShared &A, const T &B) { return A.Get() == B; }
+    friend bool operator==(const TsShared &A, const char *B) requires std::is_same_v<T, String>
+    {
+        return A.Get() == B;
+    }
+    friend std::ostream &operator<<(std::ostream &Out, const TsShared &A) { return Out << A.Get(); }
+
+private:
+    static const std::shared_ptr<const T> &Empty()
+    {
+        static const std::shared_ptr<const T> empty = std::make_shared<const T>();
+        return empty;
+    }
+    std::shared_ptr<const T> value_;
+};
+using TsSharedText = TsShared<String>;
+using TsSharedGradient = TsShared<TsGradArray>;
+
 // One section of the skin: its colours, font colours, shadow, transparency,
 // gradients and fading. Fields in the order of the section property table.
 struct TsGeneralData {
@@ -58,8 +103,8 @@ struct TsGeneralData {
     int ShadowTransparency = 0;
     int Transparency = 0;
     int GradientPercent = 0;
-    String GradientData;
-    TsGradArray GradientArray;
+    TsSharedText GradientData;
+    TsSharedGradient GradientArray;
     int ImagePercent = 0;
     bool ShowFocus = false;
     bool FadingEnabled = false;
@@ -70,8 +115,8 @@ struct TsGeneralData {
     int HotTransparency = 0;
     TsControlBevel HotBevel = cbNone;
     int HotGradientPercent = 0;
-    String HotGradientData;
-    TsGradArray HotGradientArray;
+    TsSharedText HotGradientData;
+    TsSharedGradient HotGradientArray;
     int HotImagePercent = 0;
     TColor BorderColor1 = 0;
     TColor BorderColor2 = 0;
@@ -142,7 +187,8 @@ enum TsSectionPropKind : std::uint8_t {
 
 // Where a section property lives in a record T.
 template <class T>
-using TsSectionField = std::variant<std::int32_t T::*, bool T::*, TsControlBevel T::*, String T::*, TColor (T::*)[5]>;
+using TsSectionField = std::variant<std::int32_t T::*, bool T::*, TsControlBevel T::*, String T::*,
+                                    TColor (T::*)[5], TsSharedText T::*>;
 
 // One property of a skin section: every reader and writer of sections (the
 // options reader, the itemised stored skins, the common sections, the writer
@@ -164,9 +210,9 @@ struct TsSectionProperty {
     // gets; for spFontColours the text colour, the contours default to -1.
     std::int32_t Default;
     const char *TextDefault;
-    // The field in a section record, and for gradients the parsed array.
+    // The field in a section record, and for gradients the parsed segments.
     TsSectionField<TsGeneralData> Record;
-    TsGradArray TsGeneralData::*Parsed;
+    TsSharedGradient TsGeneralData::*Parsed;
     // The field in an itemised section, where five colours are one text of
     // five words.
     TsSectionField<TsSkinGeneral> Item;
@@ -664,6 +710,9 @@ private:
 
     // Loads with Load and, when it made a skin, makes that skin the loaded one.
     void RunLoad(TsSkinLoad &Load);
+    // Makes the name index of the loaded skin again; called whenever the
+    // skin or the names in it change.
+    void IndexSkin();
     void ReloadSource();
 
     std::unique_ptr<TekAnimEffects> animEffects_;
@@ -680,6 +729,16 @@ private:
     TSkinSource source_ = ssNone;
     // This manager's MainWindowHook is in the application's hook list.
     bool mainWindowHooked_ = false;
+    // The loaded skin by name, so that a lookup, and its walk up a chain of
+    // parent sections, costs no scan of the arrays.
+    struct TNameIndex {
+        // The first section of each name.
+        std::unordered_map<String, int> Sections;
+        // Each section's parent section by its ParentClass; -1 none.
+        std::vector<int> Parents;
+        // The first image, texture image and pattern of each section and property.
+        std::unordered_map<String, int> Masks, Textures, Patterns;
+    } index_;
 };
 
 // ---------------------------------------------------------------------------

@@ -123,9 +123,14 @@ void TsSkinManager::SetSkinName(const String &Value)
 void TsSkinManager::RunLoad(TsSkinLoad &Load)
 {
     skin_ = Load.Run();
+    IndexSkin();
 }
 
-void TsSkinManager::ReplaceSkin(TsLoadedSkin Skin) { skin_ = std::move(Skin); }
+void TsSkinManager::ReplaceSkin(TsLoadedSkin Skin)
+{
+    skin_ = std::move(Skin);
+    IndexSkin();
+}
 
 void TsSkinManager::ReloadSkin()
 {
@@ -232,6 +237,7 @@ void TsSkinManager::SendRemoveSkin()
     const String path = skin_.Data.SkinPath;
     skin_ = TsLoadedSkin();
     skin_.Data.SkinPath = path;
+    IndexSkin();
     aSkinRemoving = false;
 }
 

@@ -90,3 +90,44 @@ TEST(Inheritance, TheItemisedFormResolvesChainsAlike)
         EXPECT_EQ(g.GradientData, "?") << g.SectionName();
     }
 }
+
+TEST(Inheritance, SectionsInheritingAGradientShareOneCopyAlsoWhenReTinted)
+{
+    auto m = LoadFolder(Sections({{"G", {{"GRADIENTDATA", "255;65280;50;0;0"}}},
+                                  {"A", {{"PARENTCLASS", "G"}}},
+                                  {"B", {{"PARENTCLASS", "A"}}},
+                                  {"OWN", {{"GRADIENTDATA", "255;65280;50;0;0"}}}}),
+                        TestName());
+    auto shared = [&](const char *Name) {
+        const TsGeneralData *s = Section(*m, Name);
+        const TsGeneralData *g = Section(*m, "G");
+        return s->GradientData.Shares(g->GradientData) && s->GradientArray.Shares(g->GradientArray);
+    };
+    EXPECT_TRUE(shared("A"));
+    EXPECT_TRUE(shared("B"));
+    EXPECT_FALSE(shared("OWN")); // an equal description of its own is its own
+
+    // Re-tinted once each, however many sections share them.
+    m->SetHueOffset(40);
+    for (const char *name : {"G", "A", "B", "OWN"}) {
+        const TsGeneralData *s = Section(*m, name);
+        ASSERT_EQ(s->GradientArray.size(), 1u) << name;
+        EXPECT_EQ(s->GradientArray[0].Color1, ChangeHue(40, 255)) << name;
+        EXPECT_EQ(s->GradientArray[0].Color2, ChangeHue(40, 65280)) << name;
+    }
+    EXPECT_TRUE(shared("B"));
+}
+
+TEST(Inheritance, ImagesAreFoundAtTheTopOfALongChain)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    constexpr int Count = 800;
+    for (int i = 1; i <= Count; ++i)
+        o.Sections.push_back({"C" + std::to_string(i), {{"PARENTCLASS", i == 1 ? "BUTTON" : "C" + std::to_string(i - 1)}}});
+    auto m = LoadFolder(o, TestName());
+    const std::string last = "C" + std::to_string(Count);
+    const int border = m->GetMaskIndex("BUTTON", "BORDERSMASK");
+    ASSERT_GE(border, 0);
+    EXPECT_EQ(m->GetMaskIndex(m->GetSkinIndex(last), last, "BORDERSMASK"), border);
+    EXPECT_EQ(m->GetMaskIndex(m->GetSkinIndex(last), last, "NOSUCHIMAGE"), -1);
+}

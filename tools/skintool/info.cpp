@@ -127,7 +127,8 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
                 // The text as written, then its parse under the name without "Data".
                 String parsed = p.Name;
                 parsed.resize(parsed.size() - 4);
-                line(p.Name, g.*std::get<String TsGeneralData::*>(p.Record))(parsed.c_str(), Gradient(g.*p.Parsed));
+                line(p.Name, (g.*std::get<TsSharedText TsGeneralData::*>(p.Record)).Get())(parsed.c_str(),
+                                                                                        Gradient(g.*p.Parsed));
                 break;
             }
             }
