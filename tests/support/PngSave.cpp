@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 #include "Graphics.h"
+#include "WinePath.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -80,14 +81,7 @@ std::vector<std::uint8_t> CopyRgb(HDC Source, HDC Like, int w, int h)
 
 std::string TestOutputDir()
 {
-    std::string dir = LUMETRA_TEST_OUTPUT_DIR;
-    // The build folder is a Unix path; Wine maps it through drive Z:.
-    if (!dir.empty() && dir[0] == '/') {
-        for (char &c : dir)
-            if (c == '/')
-                c = '\\';
-        dir = "Z:" + dir;
-    }
+    const std::string dir = WinePath(LUMETRA_TEST_OUTPUT_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }
