@@ -171,8 +171,9 @@ TEST(Jpeg, ProgressiveScansDecode)
 }
 
 // The decoder trusts the counts of a Huffman table to fit its 256-entry
-// tables and every scan to name a table that was defined: such data is
-// refused before it reaches the decoder.
+// tables and every scan to name a table that was defined, and decodes a whole
+// frame however little data there is: such data is refused before it reaches
+// the decoder.
 TEST(Jpeg, HostileTablesAndScansAreRefused)
 {
     const Bytes good = MakeJpeg();
@@ -185,6 +186,12 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
     undefinedTable[FindMarker(good, 0xDA) + 6] = 0x33; // first scan component: tables 3
     Bytes cutTable = Concat({soi, Dht(0x13, counts256)});
     cutTable.resize(cutTable.size() - 10);
+    Bytes hugeFrame = good;
+    const std::size_t frame = FindMarker(good, 0xC0);
+    for (std::size_t at : {frame + 5, frame + 7}) { // height, width
+        hugeFrame[at] = 11585 >> 8;
+        hugeFrame[at + 1] = 11585 & 0xFF;
+    }
     Bytes sixteenCounts = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
     sixteenCounts.resize(23, 0xFF);
     struct Case {
@@ -203,6 +210,7 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
         {"marker missing after the start", Concat({soi, {0x00}, rest}), "marker expected"},
         {"lossless frame", Concat({soi, {0xFF, 0xC3, 0x00, 0x0B, 8, 0, 1, 0, 1, 1, 1, 0x11, 0}}),
          "not supported"},
+        {"frame of 11585 x 11585 with the data of 24 x 16", hugeFrame, "too short for the frame"},
     };
     for (const Case &c : cases) {
         TJPEGImage jpeg;

@@ -38,6 +38,7 @@
 #include "Fuzz.h"
 #include "System.h"
 #include "TempFolder.h"
+#include "WinePath.h"
 
 using namespace fuzz;
 
@@ -228,17 +229,6 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
 }
 
 // ---- The driver -------------------------------------------------------------------------
-
-// A path the build gives in Unix form, as Wine reaches it.
-std::string WinePath(std::string P)
-{
-    if (!P.empty() && P[0] == '/')
-        P = "Z:" + P;
-    for (char &c : P)
-        if (c == '/')
-            c = '\\';
-    return P;
-}
 
 struct KindRun {
     Kind kind;

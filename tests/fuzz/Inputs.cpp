@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "TestSkin.h"
+#include "WinePath.h"
 
 namespace fuzz {
 
@@ -51,16 +52,7 @@ namespace {
 
 // ---- Seeds ---------------------------------------------------------------------
 
-std::string SourcePath(const std::string &Relative)
-{
-    std::string p = std::string(FUZZ_SOURCE_DIR) + "/" + Relative;
-    if (!p.empty() && p[0] == '/')
-        p = "Z:" + p;
-    for (char &c : p)
-        if (c == '/')
-            c = '\\';
-    return p;
-}
+std::string SourcePath(const std::string &Relative) { return WinePath(std::string(FUZZ_SOURCE_DIR) + "/" + Relative); }
 
 std::string ReadWhole(const std::string &Path)
 {
@@ -135,20 +127,6 @@ std::string Compress(const std::string &Bytes, int Level)
               static_cast<uLong>(Bytes.size()), Level);
     out.resize(n);
     return out;
-}
-
-// Binary data as the form notation writes it: lines of 64 hex digits.
-std::string HexLines(const std::string &Bytes)
-{
-    std::string hex;
-    static const char digits[] = "0123456789ABCDEF";
-    for (std::size_t i = 0; i < Bytes.size(); ++i) {
-        if (i % 32 == 0)
-            hex += "\n          ";
-        hex += digits[static_cast<unsigned char>(Bytes[i]) >> 4];
-        hex += digits[static_cast<unsigned char>(Bytes[i]) & 15];
-    }
-    return hex;
 }
 
 // The place of a stored skin's packed bytes in the skin form.
@@ -794,7 +772,7 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number)
             MutateText(in.FormText, r, true);
         const std::size_t at = in.FormText.find(PackedPlace);
         if (at != std::string::npos)
-            in.FormText.replace(at, std::strlen(PackedPlace), HexLines(packed));
+            in.FormText.replace(at, std::strlen(PackedPlace), TestSkin::FormHex(packed));
         in.WithHandles = r.OneIn(4);
         break;
     }
