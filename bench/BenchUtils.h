@@ -1,9 +1,11 @@
-// Timing shared by the benchmark programs (each bench_*.cpp is a program of
+// Timing and test pictures shared by the benchmark programs (each bench_*.cpp is a program of
 // its own, so this stays header-only).
 #pragma once
 #include <windows.h>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+#include "Graphics.h"
 
 namespace bench {
 
@@ -34,6 +36,19 @@ inline double Median(std::vector<double> Times)
 {
     std::sort(Times.begin(), Times.end());
     return Times[Times.size() / 2];
+}
+
+// Fills the pixel bytes of a 24-bit bitmap with pseudo-random values, the
+// same for the same seed.
+inline void FillPattern(TBitmap *Bmp, unsigned Seed)
+{
+    for (int y = 0; y < Bmp->Height(); ++y) {
+        auto *Row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
+        for (int x = 0; x < Bmp->Width() * 3; ++x) {
+            Seed = Seed * 1103515245u + 12345u;
+            Row[x] = std::uint8_t(Seed >> 16);
+        }
+    }
 }
 
 } // namespace bench

@@ -17,6 +17,7 @@
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 
+using bench::FillPattern;
 using bench::Median;
 using bench::Seconds;
 
@@ -27,17 +28,6 @@ constexpr int Height = 1080;
 // Each round times all three once, so a busy moment of the machine weighs on
 // all of them alike; the medians over the rounds are compared.
 constexpr int Rounds = 41;
-
-void FillPattern(TBitmap *Bmp, unsigned Seed)
-{
-    for (int y = 0; y < Bmp->Height(); ++y) {
-        auto *Row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
-        for (int x = 0; x < Bmp->Width() * 3; ++x) {
-            Seed = Seed * 1103515245u + 12345u;
-            Row[x] = std::uint8_t(Seed >> 16);
-        }
-    }
-}
 
 // The pixel bytes of a bitmap as one block: from its lowest row address.
 std::uint8_t *PixelBlock(TBitmap *Bmp)

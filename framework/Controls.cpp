@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "FormReader.h"
 #include <algorithm>
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -374,8 +375,32 @@ void TControl::ApproveSize(int &AWidth, int &AHeight)
     DoConstrainedResize(AWidth, AHeight);
 }
 
+int CheckControlExtent(std::int64_t Value, const char *Property)
+{
+    if (Value < -MaxControlExtent || Value > MaxControlExtent)
+        throw EInvalidOperation(String(Property) + " " + std::to_string(Value) + " is out of the range " +
+                                std::to_string(-MaxControlExtent) + ".." + std::to_string(MaxControlExtent));
+    return static_cast<int>(Value);
+}
+
+int ClampControlExtent(std::int64_t Value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(Value, -MaxControlExtent, MaxControlExtent));
+}
+
+namespace {
+void ClampBounds(int &ALeft, int &ATop, int &AWidth, int &AHeight)
+{
+    ALeft = ClampControlExtent(ALeft);
+    ATop = ClampControlExtent(ATop);
+    AWidth = ClampControlExtent(AWidth);
+    AHeight = ClampControlExtent(AHeight);
+}
+} // namespace
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    ClampBounds(ALeft, ATop, AWidth, AHeight);
     ApproveSize(AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;
@@ -394,8 +419,17 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 TRect TControl::ClientRect() { return TRect(0, 0, width_, height_); }
 
-void TControl::SetClientWidth(int Value) { SetWidth(Value + (width_ - ClientWidth())); }
-void TControl::SetClientHeight(int Value) { SetHeight(Value + (height_ - ClientHeight())); }
+void TControl::SetClientWidth(int Value)
+{
+    const std::int64_t frame = static_cast<std::int64_t>(width_) - ClientWidth();
+    SetBounds(left_, top_, ClampControlExtent(CheckControlExtent(Value, "ClientWidth") + frame), height_);
+}
+
+void TControl::SetClientHeight(int Value)
+{
+    const std::int64_t frame = static_cast<std::int64_t>(height_) - ClientHeight();
+    SetBounds(left_, top_, width_, ClampControlExtent(CheckControlExtent(Value, "ClientHeight") + frame));
+}
 
 TPoint TControl::ClientOrigin()
 {
@@ -1513,6 +1547,20 @@ void TWinControl::EnableAlign()
 }
 
 namespace {
+// Around the Loaded calls of a form being read: each Loaded (a label sizing
+// itself to its caption, say) would align its parent's children again, so
+// alignment is held on every windowed control read and released, parents
+// before their children, once the last Loaded has run.
+void HoldAlignmentWhileLoaded(const std::vector<TComponent *> &Components, bool Begin)
+{
+    for (TComponent *c : Components)
+        if (auto *w = dynamic_cast<TWinControl *>(c))
+            Begin ? w->DisableAlign() : w->EnableAlign();
+}
+const bool alignmentHeldWhileLoaded = (RegisterLoadedBracket(HoldAlignmentWhileLoaded), true);
+} // namespace
+
+namespace {
 // One axis of an anchored control after its parent grew by Delta: anchored to
 // both sides it stretches, to the far side only it moves, to neither it keeps
 // its place relative to the centre.
@@ -1574,21 +1622,25 @@ void TWinControl::DoAlign(TRect &Rect)
         });
         for (TControl *c : list) {
             switch (align) {
+            // Many aligned controls can push the edges past the integer
+            // limits: the edges saturate and the bounds are clamped.
             case alTop:
                 c->SetBounds(Rect.Left, Rect.Top, std::max<int>(Rect.Width(), 0), c->Height());
-                Rect.Top += c->Height();
+                Rect.Top = types_detail::Saturate(static_cast<long long>(Rect.Top) + c->Height());
                 break;
             case alBottom:
-                c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), std::max<int>(Rect.Width(), 0), c->Height());
-                Rect.Bottom -= c->Height();
+                c->SetBounds(Rect.Left, ClampControlExtent(static_cast<long long>(Rect.Bottom) - c->Height()),
+                             std::max<int>(Rect.Width(), 0), c->Height());
+                Rect.Bottom = types_detail::Saturate(static_cast<long long>(Rect.Bottom) - c->Height());
                 break;
             case alLeft:
                 c->SetBounds(Rect.Left, Rect.Top, c->Width(), std::max<int>(Rect.Height(), 0));
-                Rect.Left += c->Width();
+                Rect.Left = types_detail::Saturate(static_cast<long long>(Rect.Left) + c->Width());
                 break;
             case alRight:
-                c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), std::max<int>(Rect.Height(), 0));
-                Rect.Right -= c->Width();
+                c->SetBounds(ClampControlExtent(static_cast<long long>(Rect.Right) - c->Width()), Rect.Top,
+                             c->Width(), std::max<int>(Rect.Height(), 0));
+                Rect.Right = types_detail::Saturate(static_cast<long long>(Rect.Right) - c->Width());
                 break;
             case alClient:
                 c->SetBounds(Rect.Left, Rect.Top, std::max<int>(Rect.Width(), 0), std::max<int>(Rect.Height(), 0));
@@ -1602,7 +1654,10 @@ void TWinControl::DoAlign(TRect &Rect)
 
 void TWinControl::AlignControls(TControl *AControl, TRect &Rect)
 {
-    if (alignLevel_ > 0) {
+    // While the control is read from a form description every bounds or font
+    // change of a child would align all the children again: it is done once
+    // when loading ends (Loaded, and the form reader's bracket below).
+    if (alignLevel_ > 0 || ComponentState().Contains(csLoading)) {
         alignPending_ = true;
         return;
     }
@@ -1625,6 +1680,7 @@ void TWinControl::AlignControls(TControl *AControl, TRect &Rect)
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    ClampBounds(ALeft, ATop, AWidth, AHeight);
     ApproveSize(AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_)
         return;

@@ -114,6 +114,20 @@ constexpr TModalResult mrNoToAll = mrAll + 1;
 constexpr TModalResult mrYesToAll = mrNoToAll + 1;
 constexpr TModalResult mrClose = mrYesToAll + 1;
 
+// ---- Bounds ----------------------------------------------------------------------
+
+// Positions and sizes of controls lie within -MaxControlExtent..MaxControlExtent
+// (16,777,216 pixels), so sums and differences of a few of them never
+// overflow. SetBounds clamps to that range; the setters of the published
+// bounds (Left, Top, Width, Height, ClientWidth, ClientHeight) refuse a value
+// outside it, so a form description holding one fails to read, naming the
+// property.
+constexpr int MaxControlExtent = 1 << 24;
+// Value when it lies in the range; else EInvalidOperation naming Property.
+int CheckControlExtent(std::int64_t Value, const char *Property);
+// Value brought into the range.
+int ClampControlExtent(std::int64_t Value);
+
 // ---- Events --------------------------------------------------------------------
 
 using TMouseEvent = TEvent<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -303,10 +317,11 @@ public:
     int Top() const { return top_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetLeft(int Value) { SetBounds(Value, top_, width_, height_); }
-    void SetTop(int Value) { SetBounds(left_, Value, width_, height_); }
-    void SetWidth(int Value) { SetBounds(left_, top_, Value, height_); }
-    void SetHeight(int Value) { SetBounds(left_, top_, width_, Value); }
+    void SetLeft(int Value) { SetBounds(CheckControlExtent(Value, "Left"), top_, width_, height_); }
+    void SetTop(int Value) { SetBounds(left_, CheckControlExtent(Value, "Top"), width_, height_); }
+    void SetWidth(int Value) { SetBounds(left_, top_, CheckControlExtent(Value, "Width"), height_); }
+    void SetHeight(int Value) { SetBounds(left_, top_, width_, CheckControlExtent(Value, "Height")); }
+    // Values outside +-MaxControlExtent are clamped into it.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
     void SetBoundsRect(const TRect &R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }

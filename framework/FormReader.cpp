@@ -57,6 +57,12 @@ std::vector<TFindGlobalComponent> &GlobalFinders()
     return procs;
 }
 
+std::vector<TLoadedBracket> &LoadedBrackets()
+{
+    static std::vector<TLoadedBracket> procs;
+    return procs;
+}
+
 // The components read so far, forgotten as soon as one of them is destroyed
 // (a Loaded that frees another component must not leave a dangling entry).
 class TLoadedList : public TComponent {
@@ -493,9 +499,33 @@ struct TReader::Impl {
         Next();
     }
 
+    // Components (and collections) nested deeper than this are refused: each
+    // level costs stack here and in every walk of a control tree after it.
+    static constexpr int MaxNesting = 64;
+    int nesting = 0;
+
+    // Counts one level of nesting for the life of a reading step.
+    class TNestingLevel {
+    public:
+        TNestingLevel(Impl &R, int AtLine) : r_(R)
+        {
+            if (++r_.nesting > MaxNesting) {
+                --r_.nesting;
+                r_.Fail("Components nested more than " + std::to_string(MaxNesting) + " deep", AtLine);
+            }
+        }
+        ~TNestingLevel() { --r_.nesting; }
+        TNestingLevel(const TNestingLevel &) = delete;
+        TNestingLevel &operator=(const TNestingLevel &) = delete;
+
+    private:
+        Impl &r_;
+    };
+
     void ReadComponent()
     {
         const int headerLine = tok.line;
+        const TNestingLevel level(*this, headerLine);
         const bool inherited = IsIdent("inherited");
         Next();
         String name, cls;
@@ -749,6 +779,7 @@ struct TReader::Impl {
 
     void ReadCollection(TObject *Target, const TPropInfo *p, int AtLine)
     {
+        const TNestingLevel level(*this, AtLine);
         auto *collection = dynamic_cast<TCollection *>(Guard(AtLine, [&] { return p->GetObject(Target); }));
         if (!collection)
             WrongKind(p, "a collection", AtLine);
@@ -848,6 +879,7 @@ struct TReader::Impl {
         for (TComponent *c : loaded.items)
             if (c)
                 c->SetReading(false);
+        Bracket(true);
         // Entries may turn null while this runs: Loaded may free a component.
         for (size_t i = 0; i < loaded.items.size(); ++i) {
             TComponent *c = loaded.items[i];
@@ -859,11 +891,29 @@ struct TReader::Impl {
                 for (size_t j = i; j < loaded.items.size(); ++j)
                     if (loaded.items[j])
                         loaded.items[j]->SetLoading(false);
+                try {
+                    Bracket(false);
+                } catch (...) {
+                    // The first failure is the one reported.
+                }
                 throw;
             }
             if (loaded.items[i])
                 loaded.items[i]->SetLoading(false);
         }
+        Bracket(false);
+    }
+
+    // The registered brackets around the Loaded calls, given the components
+    // still alive.
+    void Bracket(bool Begin)
+    {
+        std::vector<TComponent *> alive;
+        for (TComponent *c : loaded.items)
+            if (c)
+                alive.push_back(c);
+        for (TLoadedBracket proc : LoadedBrackets())
+            proc(alive, Begin);
     }
 };
 
@@ -960,6 +1010,13 @@ void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc)
 {
     auto &procs = GlobalFinders();
     procs.erase(std::remove(procs.begin(), procs.end(), Proc), procs.end());
+}
+
+void RegisterLoadedBracket(TLoadedBracket Proc)
+{
+    auto &procs = LoadedBrackets();
+    if (Proc && std::find(procs.begin(), procs.end(), Proc) == procs.end())
+        procs.push_back(Proc);
 }
 
 // ---- The writer ----------------------------------------------------------------------

@@ -103,6 +103,14 @@ using TFindGlobalComponent = TComponent *(*)(const String &Name);
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
 void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc);
 
+// A unit whose components hold work back until a whole form is read (the
+// Controls unit holds the alignment of windowed controls, so a form of many
+// controls is aligned once) registers a bracket: it is called with the
+// components of one reading and Begin true before the first of their Loaded
+// calls, and with Begin false after the last (also when one of them fails).
+using TLoadedBracket = void (*)(const std::vector<TComponent *> &Components, bool Begin);
+void RegisterLoadedBracket(TLoadedBracket Proc);
+
 // Writes Root and the components it owns in the notation above: stored
 // properties only, children inside the component that is their parent
 // (GetParentComponent), handlers by the root's published method names.

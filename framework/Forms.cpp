@@ -384,6 +384,7 @@ TRect TCustomForm::ClientRect()
 
 void TCustomForm::SetClientWidth(int Value)
 {
+    CheckControlExtent(Value, "ClientWidth");
     const TRect insets = NonClientInsets();
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientWidth_ = Value;
@@ -395,6 +396,7 @@ void TCustomForm::SetClientWidth(int Value)
 
 void TCustomForm::SetClientHeight(int Value)
 {
+    CheckControlExtent(Value, "ClientHeight");
     const TRect insets = NonClientInsets();
     if (ComponentState().Contains(csLoading) && !handle_) {
         pendingClientHeight_ = Value;

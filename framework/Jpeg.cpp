@@ -3,24 +3,7 @@
 #include <climits>
 #include <cstring>
 
-// stb_image decodes the JPEG data; only its JPEG reader is compiled, and it
-// reads from memory only.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 32768
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmisleading-indentation"
-#pragma GCC diagnostic ignored "-Wshift-negative-value"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "Jpeg_Decoder.h"
 
 namespace {
 struct StbPixels {
@@ -62,7 +45,7 @@ public:
         for (;;) {
             m = NextMarker(true);
             if (m < 0 || m == 0xD9)
-                return;
+                break;
             if (m == 0xDA) {
                 Scan();
                 SkipEntropyData();
@@ -73,6 +56,12 @@ public:
                 Segment(m);
             }
         }
+        // Every block takes at least one bit of entropy-coded data (its DC
+        // code). The decoder goes on with zeros where the data ends, so a few
+        // bytes claiming a huge frame would cost the whole frame's time and
+        // memory: a frame its data cannot fill is refused.
+        if (entropyBytes_ * 8 < frameBlocks_)
+            Refuse("entropy-coded data too short for the frame");
     }
 
 private:
@@ -81,6 +70,8 @@ private:
     std::size_t pos_ = 0;
     bool dc_[4] = {}, ac_[4] = {};
     bool progressive_ = false;
+    std::uint64_t frameBlocks_ = 0;  // the blocks of the frame's largest component
+    std::uint64_t entropyBytes_ = 0; // the bytes of all scans' entropy-coded data
     int components_ = 0;
     std::uint8_t ids_[4] = {};
 
@@ -217,6 +208,9 @@ private:
             const int h = f[6 + 3 * i + 1] >> 4, v = f[6 + 3 * i + 1] & 15;
             if (hMax % h != 0 || vMax % v != 0)
                 Refuse("bad sampling factors");
+            const std::uint64_t across = (std::uint64_t(width) * h + hMax - 1) / hMax;
+            const std::uint64_t down = (std::uint64_t(height) * v + vMax - 1) / vMax;
+            frameBlocks_ = std::max(frameBlocks_, ((across + 7) / 8) * ((down + 7) / 8));
         }
         pos_ += left;
     }
@@ -265,6 +259,12 @@ private:
     // byte or a restart marker.
     void SkipEntropyData()
     {
+        const std::size_t start = pos_;
+        struct Count {
+            TJpegSegments &s;
+            std::size_t start;
+            ~Count() { s.entropyBytes_ += s.pos_ - start; }
+        } count{*this, start};
         while (pos_ < n_) {
             if (d_[pos_] != 0xFF) {
                 ++pos_;

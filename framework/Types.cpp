@@ -28,21 +28,25 @@ bool UnionRect(TRect &Dest, const TRect &R1, const TRect &R2)
     return true;
 }
 
+namespace {
+LONG Add(LONG A, long long B) { return types_detail::Saturate(A + B); }
+} // namespace
+
 bool OffsetRect(TRect &R, int DX, int DY)
 {
-    R.Left += DX;
-    R.Right += DX;
-    R.Top += DY;
-    R.Bottom += DY;
+    R.Left = Add(R.Left, DX);
+    R.Right = Add(R.Right, DX);
+    R.Top = Add(R.Top, DY);
+    R.Bottom = Add(R.Bottom, DY);
     return true;
 }
 
 bool InflateRect(TRect &R, int DX, int DY)
 {
-    R.Left -= DX;
-    R.Right += DX;
-    R.Top -= DY;
-    R.Bottom += DY;
+    R.Left = Add(R.Left, -static_cast<long long>(DX));
+    R.Right = Add(R.Right, DX);
+    R.Top = Add(R.Top, -static_cast<long long>(DY));
+    R.Bottom = Add(R.Bottom, DY);
     return true;
 }
 

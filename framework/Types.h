@@ -3,6 +3,16 @@
 // POINT records, so they can be handed to the API by pointer.
 #pragma once
 #include <windows.h>
+#include <climits>
+
+namespace types_detail {
+// A sum or difference worked out in 64 bits, brought back into LONG's range:
+// rectangle arithmetic on hostile values saturates instead of overflowing.
+constexpr LONG Saturate(long long Value)
+{
+    return Value > LONG_MAX ? LONG_MAX : Value < LONG_MIN ? LONG_MIN : static_cast<LONG>(Value);
+}
+} // namespace types_detail
 
 struct TPoint {
     LONG X = 0;
@@ -40,8 +50,9 @@ struct TRect {
     TRect(const RECT &r) : Left(r.left), Top(r.top), Right(r.right), Bottom(r.bottom) {}
     operator RECT() const { return RECT{Left, Top, Right, Bottom}; }
 
-    constexpr LONG Width() const { return Right - Left; }
-    constexpr LONG Height() const { return Bottom - Top; }
+    // Saturated at LONG's limits for rectangles wider or higher than LONG can count.
+    constexpr LONG Width() const { return types_detail::Saturate(static_cast<long long>(Right) - Left); }
+    constexpr LONG Height() const { return types_detail::Saturate(static_cast<long long>(Bottom) - Top); }
     constexpr TPoint TopLeft() const { return TPoint(Left, Top); }
     constexpr TPoint BottomRight() const { return TPoint(Right, Bottom); }
     // True when the rectangle covers no pixel (zero or negative width or height).
@@ -69,9 +80,11 @@ constexpr TRect Rect(LONG Left, LONG Top, LONG Right, LONG Bottom)
 {
     return TRect(Left, Top, Right, Bottom);
 }
+// Right and Bottom saturate at LONG's limits.
 constexpr TRect Bounds(LONG Left, LONG Top, LONG Width, LONG Height)
 {
-    return TRect(Left, Top, Left + Width, Top + Height);
+    return TRect(Left, Top, types_detail::Saturate(static_cast<long long>(Left) + Width),
+                 types_detail::Saturate(static_cast<long long>(Top) + Height));
 }
 constexpr TPoint Point(LONG X, LONG Y) { return TPoint(X, Y); }
 
@@ -80,6 +93,7 @@ constexpr TPoint Point(LONG X, LONG Y) { return TPoint(X, Y); }
 bool IntersectRect(TRect &Dest, const TRect &R1, const TRect &R2);
 // Dest := the smallest rectangle holding both (an empty one is ignored).
 bool UnionRect(TRect &Dest, const TRect &R1, const TRect &R2);
+// Both saturate at LONG's limits.
 bool OffsetRect(TRect &R, int DX, int DY);
 bool InflateRect(TRect &R, int DX, int DY);
 bool PtInRect(const TRect &R, const TPoint &P);

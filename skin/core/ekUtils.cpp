@@ -14,7 +14,6 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "TypInfo.h"
-#include "sDialogs.h"
 
 namespace {
 
@@ -760,12 +759,14 @@ TIcon *GetIconForFile(const String &S, unsigned Flags)
 
 // ---- Message boxes --------------------------------------------------------
 
-void ShowWarning(const String &S) { sMessageDlg(S, mtWarning, {mbOK}, 0); }
-void ShowError(const String &S) { sMessageDlg(S, mtError, {mbOK}, 0); }
+TekMessageDlgProc ekMessageDlg = MessageDlg;
+
+void ShowWarning(const String &S) { ekMessageDlg(S, mtWarning, {mbOK}, 0); }
+void ShowError(const String &S) { ekMessageDlg(S, mtError, {mbOK}, 0); }
 
 bool CustomRequest(const String &S)
 {
-    return sMessageDlg(S, mtConfirmation, {mbYes, mbNo}, 0) == IDYES;
+    return ekMessageDlg(S, mtConfirmation, {mbYes, mbNo}, 0) == IDYES;
 }
 
 bool DeleteRequest() { return CustomRequest("Delete this item?"); }

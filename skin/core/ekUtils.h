@@ -1,12 +1,18 @@
 // ekUtils: the library's small helpers. Numbers and conversions, rectangles,
 // message and cache records, words and strings, ini text held in string lists;
-// then paths, folders and files, the program's own path and icons, short
-// message boxes, published properties by name and a few questions about the
-// running system. All are free functions without state.
+// colour values and the gradient descriptions of skin sections; then paths,
+// folders and files, the program's own path and icons, short message boxes,
+// published properties by name and a few questions about the running system.
+// All are free functions without state.
+//
+// The colour and gradient routines are implemented in ekUtils_Colours.cpp.
 #pragma once
+#include <emmintrin.h>
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
+#include "Dialogs.h"
 #include "Messages.h"
 #include "SysUtils.h"
 #include "Types.h"
@@ -132,6 +138,86 @@ String ReadIniString(TStrings *Lines, TStrings *Sections, const String &Section,
 int ReadIniInteger(TStrings *Lines, TStrings *Sections, const String &Section, const String &Key,
                    int Default);
 
+// ---- Rounding ---------------------------------------------------------------
+
+// Every floating-point result written as a colour byte rounds to the nearest
+// integer, a value exactly halfway going to the even neighbour (0.5 -> 0,
+// 127.5 -> 128). The SSE conversion rounds by the MXCSR mode, which is
+// round-to-nearest-even unless someone changed it: one instruction, no call,
+// usable inside pixel loops. (std::round would send halves away from zero.)
+inline int RoundToEven(double Value)
+{
+    return _mm_cvtsd_si32(_mm_set_sd(Value));
+}
+inline int RoundToEven(float Value)
+{
+    return _mm_cvtss_si32(_mm_set_ss(Value));
+}
+
+// ---- Colour arithmetic --------------------------------------------------------
+
+// The same 32 bits as a TsColor; system colours are not converted.
+TsColor ColorToSColor(TColor Color);
+// The TsColor's four bytes as a colour value.
+TColor SColorToColor(TsColor Color);
+// Color1 moved toward Color2 by the fraction p (0 gives Color1, 1 gives Color2).
+TColor ChangeColor(TColor Color1, TColor Color2, double p);
+// (127 * c1 + 129 * c2) div 256 per channel: the average, one step toward C2.
+TsColor AverageColor(TsColor C1, TsColor C2);
+TColor AverageColor(TColor C1, TColor C2);
+// Color1 weighted by p against Color2 (1 gives Color1, 0 gives Color2); the
+// top byte is Color1's.
+TColor MixColors(TColor Color1, TColor Color2, double p);
+
+// ---- Colour space and re-tint primitives --------------------------------------
+
+struct TsHsv {
+    int H = 0;      // hue in degrees
+    double S = 0;   // saturation 0..1
+    double V = 0;   // value 0..1
+};
+
+// Red and blue bytes exchanged (0x00BBGGRR <-> 0x00RRGGBB).
+int SwapColor(int Color);
+// Delta percent of the way toward white (positive) or black (negative); the top
+// byte of Color is kept.
+TColor ChangeBrightness(TColor Color, int Delta);
+// Positive Delta moves every channel toward the grey average by Delta percent,
+// negative Delta away from it.
+TColor ChangeSaturation(TColor Color, int Delta);
+// The hue turned by Delta degrees (either direction).
+TColor ChangeHue(int Delta, TColor Color);
+TsHsv Rgb2Hsv(TsColor C);
+TsColor Hsv2Rgb(double H, double S, double V);
+// The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
+void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
+void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
+
+// ---- Gradient descriptions ------------------------------------------------
+
+// A section's gradient description ("16777215;8421504;50;0;0;8421504;0;0;0;0")
+// is parsed once per skin load into an array of segments and painted from the
+// array (sGradient).
+
+// One segment: from Color1 to Color2 over Percent of the gradient's extent.
+// Mode (read from the first segment only): 0 colours change from top to
+// bottom, 1 from left to right.
+struct TsGradPie {
+    TColor Color1 = 0;
+    TColor Color2 = 0;
+    std::uint8_t Percent = 0;
+    std::int32_t Mode = 0;
+    std::int32_t Reserved = 0; // the fifth word of a segment; always 0, never read
+};
+
+// The segments in description order; empty means no gradient.
+using TsGradArray = std::vector<TsGradPie>;
+
+// Gradient := the segments of Data: every five ";"-separated words make one
+// segment (Color1, Color2, Percent, Mode, unused); words after the last full
+// group are ignored. A word that is not an integer raises EConvertError.
+void PrepareGradArray(const String &Data, TsGradArray &Gradient);
+
 // ---- Paths, folders and files ---------------------------------------------
 
 // S with a trailing "\": empty stays empty, a final "/" becomes "\", a single
@@ -182,6 +268,13 @@ String GetAppName();
 TIcon *GetIconForFile(const String &S, unsigned Flags);
 
 // ---- Message boxes --------------------------------------------------------
+
+// The library's message box: shows Msg with the caption and icon of DlgType
+// and the buttons of the set and answers the button chosen. The dialogs unit
+// (sDialogs) installs its sMessageDlg here; until then it is the framework's
+// MessageDlg.
+using TekMessageDlgProc = int (*)(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
+extern TekMessageDlgProc ekMessageDlg;
 
 void ShowWarning(const String &S);
 void ShowError(const String &S);

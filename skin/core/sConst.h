@@ -28,6 +28,17 @@ struct TCacheInfo {
     bool Ready = false;
 };
 
+// A soft drop shadow: its colour, how far it falls right and down, how many
+// pixels its edge fades over, and how strongly it shows (its transparency in
+// percent). The skin's own shadow (of its global data and of a stored skin)
+// and the shadow of hints are kept in one of these.
+struct TsShadowData {
+    TColor Color = 0;
+    int Offset = 0;
+    int Blur = 0;
+    int Transparency = 0;
+};
+
 enum TekImgType : std::uint8_t { itisaBorder, itisaTexture, itisaGlyph };
 
 enum TekFillMode : std::uint8_t {

@@ -10,6 +10,7 @@
 #include "ekUtils.h"
 
 TsSkinManager *DefaultManager = nullptr;
+TsMakeMenuPainter MakeMenuPainter = nullptr;
 OSVERSIONINFOA OSVersionInfo;
 bool IsNT = false;
 
@@ -92,6 +93,10 @@ TekAnimEffects::TekAnimEffects()
 
 TekAnimEffects::~TekAnimEffects() = default;
 
+TekMenuSupport::TekMenuSupport() : extraLineFont_(std::make_unique<TFont>()) {}
+
+TekMenuSupport::~TekMenuSupport() = default;
+
 // ===========================================================================
 // The manager: construction and properties
 // ===========================================================================
@@ -113,7 +118,8 @@ TsSkinManager::TsSkinManager(TComponent *AOwner)
         }
     }
     active_ = true;
-    SkinableMenus = std::make_unique<TsSkinableMenus>(this);
+    if (MakeMenuPainter)
+        SkinableMenus = MakeMenuPainter(this);
 }
 
 TsSkinManager::~TsSkinManager()
@@ -132,18 +138,11 @@ TsSkinManager::~TsSkinManager()
 
 bool TsSkinManager::MainWindowHook(TMessage &Message)
 {
-    switch (Message.Msg) {
-    case WM_THEMECHANGED:
-        // A theme change must not reach the framework: the skin draws everything.
+    // A theme change must not reach the framework: the skin draws everything.
+    if (Message.Msg == WM_THEMECHANGED)
         return true;
-    case SM_DRAWMENUBORDER:
-        // Without the background of an open popup there is nothing to shape.
-        return MenuBGBmp != nullptr;
-    case SM_DRAWMENUWNDBORDER:
-        return true;
-    default:
-        return false;
-    }
+    // The borders of popup menus are the menu painter's.
+    return SkinableMenus && SkinableMenus->MainWindowMessage(Message);
 }
 
 void TsSkinManager::AfterConstruction()
@@ -297,10 +296,14 @@ const auto storedSkinClass =
         .Object("Images", &TsStoredSkin::Images, &TsStoredSkin::SetImages)
         .Object("Patterns", &TsStoredSkin::Patterns, &TsStoredSkin::SetPatterns)
         .Object("MasterBitmap", &TsStoredSkin::MasterBitmap, &TsStoredSkin::SetMasterBitmap)
-        .Int("Shadow1Color", &TsStoredSkin::Shadow1Color, &TsStoredSkin::Shadow1Color)
-        .Int("Shadow1Offset", &TsStoredSkin::Shadow1Offset, &TsStoredSkin::Shadow1Offset)
-        .Int("Shadow1Blur", &TsStoredSkin::Shadow1Blur, &TsStoredSkin::Shadow1Blur, -1)
-        .Int("Shadow1Transparency", &TsStoredSkin::Shadow1Transparency, &TsStoredSkin::Shadow1Transparency)
+        .Int("Shadow1Color", [](TsStoredSkin &S) { return S.Shadow1.Color; },
+             [](TsStoredSkin &S, TColor V) { S.Shadow1.Color = V; })
+        .Int("Shadow1Offset", [](TsStoredSkin &S) { return S.Shadow1.Offset; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Offset = V; })
+        .Int("Shadow1Blur", [](TsStoredSkin &S) { return S.Shadow1.Blur; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Blur = V; }, -1)
+        .Int("Shadow1Transparency", [](TsStoredSkin &S) { return S.Shadow1.Transparency; },
+             [](TsStoredSkin &S, int V) { S.Shadow1.Transparency = V; })
         .Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::BorderColor, 0xFF00FF)
         .Float("Version", &TsStoredSkin::Version, &TsStoredSkin::Version)
         .String("Author", &TsStoredSkin::Author, &TsStoredSkin::Author)
@@ -359,6 +362,13 @@ const auto skinPatternClass =
         .Object("Image", &TsSkinPattern::Image, &TsSkinPattern::SetImage)
         .String("Name", &TsSkinPattern::Name, &TsSkinPattern::SetName)
         .String("PropertyName", &TsSkinPattern::PropertyName, &TsSkinPattern::SetPropertyName);
+
+const auto menuSupportClass =
+    RegisterClassInfo<TekMenuSupport, TPersistent>("TekMenuSupport")
+        .String("IcoLineSkin", &TekMenuSupport::IcoLineSkin, &TekMenuSupport::SetIcoLineSkin)
+        .Bool("UseExtraLine", &TekMenuSupport::UseExtraLine, &TekMenuSupport::SetUseExtraLine, false)
+        .Int("ExtraLineWidth", &TekMenuSupport::ExtraLineWidth, &TekMenuSupport::SetExtraLineWidth, 32)
+        .Object("ExtraLineFont", &TekMenuSupport::ExtraLineFont, &TekMenuSupport::SetExtraLineFont);
 
 const auto animEffectsClass =
     RegisterClassInfo<TekAnimEffects, TPersistent>("TekAnimEffects")

@@ -17,7 +17,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <span>
+#include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 #include "Classes.h"
@@ -27,8 +30,7 @@
 #include "Messages.h"
 #include "Types.h"
 #include "sConst.h"
-#include "sGradient.h"
-#include "sSkinMenus.h"
+#include "ekUtils.h"
 #include "sStyleSimply.h"
 
 class TsSkinManager;
@@ -39,6 +41,48 @@ class TMenuItem;
 // ---------------------------------------------------------------------------
 // The loaded skin
 // ---------------------------------------------------------------------------
+
+// A value that sections share instead of each holding a copy: a gradient
+// description and its parsed segments, taken by every section that inherits
+// them, cost their size once however many sections take them (a hostile skin
+// could otherwise multiply a long description by its count of sections).
+// Read only; assigning a new value replaces the shared one.
+template <class T> class TsShared {
+public:
+    TsShared() : value_(Empty()) {}
+    TsShared(T Value) : value_(std::make_shared<const T>(std::move(Value))) {}
+    TsShared(const char *Text) requires std::is_same_v<T, String> : TsShared(String(Text)) {}
+
+    const T &Get() const { return *value_; }
+    operator const T &() const { return *value_; }
+    // Both share one value (not merely equal ones).
+    bool Shares(const TsShared &Other) const { return value_ == Other.value_; }
+
+    auto size() const { return value_->size(); }
+    bool empty() const { return value_->empty(); }
+    decltype(auto) operator[](std::size_t I) const { return (*value_)[I]; }
+    auto begin() const { return value_->begin(); }
+    auto end() const { return value_->end(); }
+    const char *c_str() const requires std::is_same_v<T, String> { return value_->c_str(); }
+
+    friend bool operator==(const TsShared &A, const TsShared &B) { return A.Get() == B.Get(); }
+    friend bool operator==(const TsShared &A, const T &B) { return A.Get() == B; }
+    friend bool operator==(const TsShared &A, const char *B) requires std::is_same_v<T, String>
+    {
+        return A.Get() == B;
+    }
+    friend std::ostream &operator<<(std::ostream &Out, const TsShared &A) { return Out << A.Get(); }
+
+private:
+    static const std::shared_ptr<const T> &Empty()
+    {
+        static const std::shared_ptr<const T> empty = std::make_shared<const T>();
+        return empty;
+    }
+    std::shared_ptr<const T> value_;
+};
+using TsSharedText = TsShared<String>;
+using TsSharedGradient = TsShared<TsGradArray>;
 
 // One section of the skin: its colours, font colours, shadow, transparency,
 // gradients and fading. Fields in the order of the section property table.
@@ -59,8 +103,8 @@ struct TsGeneralData {
     int ShadowTransparency = 0;
     int Transparency = 0;
     int GradientPercent = 0;
-    String GradientData;
-    TsGradArray GradientArray;
+    TsSharedText GradientData;
+    TsSharedGradient GradientArray;
     int ImagePercent = 0;
     bool ShowFocus = false;
     bool FadingEnabled = false;
@@ -71,8 +115,8 @@ struct TsGeneralData {
     int HotTransparency = 0;
     TsControlBevel HotBevel = cbNone;
     int HotGradientPercent = 0;
-    String HotGradientData;
-    TsGradArray HotGradientArray;
+    TsSharedText HotGradientData;
+    TsSharedGradient HotGradientArray;
     int HotImagePercent = 0;
     TColor BorderColor1 = 0;
     TColor BorderColor2 = 0;
@@ -143,7 +187,8 @@ enum TsSectionPropKind : std::uint8_t {
 
 // Where a section property lives in a record T.
 template <class T>
-using TsSectionField = std::variant<std::int32_t T::*, bool T::*, TsControlBevel T::*, String T::*, TColor (T::*)[5]>;
+using TsSectionField = std::variant<std::int32_t T::*, bool T::*, TsControlBevel T::*, String T::*,
+                                    TColor (T::*)[5], TsSharedText T::*>;
 
 // One property of a skin section: every reader and writer of sections (the
 // options reader, the itemised stored skins, the common sections, the writer
@@ -165,9 +210,9 @@ struct TsSectionProperty {
     // gets; for spFontColours the text colour, the contours default to -1.
     std::int32_t Default;
     const char *TextDefault;
-    // The field in a section record, and for gradients the parsed array.
+    // The field in a section record, and for gradients the parsed segments.
     TsSectionField<TsGeneralData> Record;
-    TsGradArray TsGeneralData::*Parsed;
+    TsSharedGradient TsGeneralData::*Parsed;
     // The field in an itemised section, where five colours are one text of
     // five words.
     TsSectionField<TsSkinGeneral> Item;
@@ -345,10 +390,8 @@ public:
     double Version = 0;
     String Description;
     String Author;
-    int Shadow1Offset = 0;
-    TColor Shadow1Color = 0;
-    int Shadow1Blur = -1;
-    int Shadow1Transparency = 0;
+    // Published as Shadow1Color, Shadow1Offset, Shadow1Blur (-1: none), Shadow1Transparency.
+    TsShadowData Shadow1 = {0, 0, -1, 0};
     TColor BorderColor = 0xFF00FF;
 
     // The bytes of a packed skin, streamed as the binary property "Data".
@@ -462,6 +505,53 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------
+
+// The manager's published MenuSupport: options of popup menus, read by the
+// menu painter.
+class TekMenuSupport : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekMenuSupport)
+    TekMenuSupport();
+    ~TekMenuSupport() override;
+
+    // Section of the icon column of popup menus.
+    const String &IcoLineSkin() const { return icoLineSkin_; }
+    void SetIcoLineSkin(const String &Value) { icoLineSkin_ = Value; }
+    bool UseExtraLine() const { return useExtraLine_; }
+    void SetUseExtraLine(bool Value) { useExtraLine_ = Value; }
+    int ExtraLineWidth() const { return extraLineWidth_; }
+    void SetExtraLineWidth(int Value) { extraLineWidth_ = Value; }
+    TFont *ExtraLineFont() const { return extraLineFont_.get(); }
+    void SetExtraLineFont(TFont *Value) { extraLineFont_->Assign(Value); }
+
+private:
+    String icoLineSkin_;
+    bool useExtraLine_ = false;
+    int extraLineWidth_ = 32;
+    std::unique_ptr<TFont> extraLineFont_;
+};
+
+// The menu painter a manager owns, as the manager sees it. The painter itself
+// (TsSkinableMenus) belongs to the menus unit (sSkinMenus), which installs
+// MakeMenuPainter; in a program without that unit managers have none.
+class TsMenuPainter : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TsMenuPainter)
+    // Measures taken from the skin are taken again from the next one.
+    virtual void ForgetSkinMeasures() = 0;
+    // Menus follow the manager: skinned while its skin is active.
+    virtual void UpdateMenus() = 0;
+    // A message of the application's main window about popup-menu borders:
+    // True when the painter handled it.
+    virtual bool MainWindowMessage(TMessage &Message) = 0;
+};
+using TsMakeMenuPainter = std::unique_ptr<TsMenuPainter> (*)(TsSkinManager *Owner);
+// Makes the menu painter of every new manager; nullptr: none.
+extern TsMakeMenuPainter MakeMenuPainter;
+
+// ---------------------------------------------------------------------------
 // The skin manager
 // ---------------------------------------------------------------------------
 
@@ -528,7 +618,8 @@ public:
     // broadcast (the loading road does that).
     void ReplaceSkin(TsLoadedSkin Skin);
 
-    std::unique_ptr<TsSkinableMenus> SkinableMenus;
+    // The menu painter (none when the program has no menus unit).
+    std::unique_ptr<TsMenuPainter> SkinableMenus;
     bool HookInstalled = false;
 
     // The hook on the application's main window (installed by the first
@@ -619,6 +710,9 @@ private:
 
     // Loads with Load and, when it made a skin, makes that skin the loaded one.
     void RunLoad(TsSkinLoad &Load);
+    // Makes the name index of the loaded skin again; called whenever the
+    // skin or the names in it change.
+    void IndexSkin();
     void ReloadSource();
 
     std::unique_ptr<TekAnimEffects> animEffects_;
@@ -635,6 +729,16 @@ private:
     TSkinSource source_ = ssNone;
     // This manager's MainWindowHook is in the application's hook list.
     bool mainWindowHooked_ = false;
+    // The loaded skin by name, so that a lookup, and its walk up a chain of
+    // parent sections, costs no scan of the arrays.
+    struct TNameIndex {
+        // The first section of each name.
+        std::unordered_map<String, int> Sections;
+        // Each section's parent section by its ParentClass; -1 none.
+        std::vector<int> Parents;
+        // The first image, texture image and pattern of each section and property.
+        std::unordered_map<String, int> Masks, Textures, Patterns;
+    } index_;
 };
 
 // ---------------------------------------------------------------------------

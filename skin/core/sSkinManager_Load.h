@@ -92,9 +92,14 @@ public:
     // (a number other than -1, a bevel 0 to 4, a text other than "?").
     const String *Value(int Section, const TsSectionProperty &P, int KeyIndex = 0) const;
     // The gradient of P (a gradient property) that applies to Section: the
-    // applying text (or P's default) parsed, once per section that writes it,
-    // so sections inheriting one description share its parse. Empty for " ".
-    const TsGradArray &Gradient(int Section, const TsSectionProperty &P) const;
+    // applying description (or P's default) and its segments, made once per
+    // section that writes it, so the sections inheriting one description share
+    // its text and its parse. No segments for " ".
+    struct TGradient {
+        TsSharedText Data;
+        TsSharedGradient Segments;
+    };
+    const TGradient &Gradient(int Section, const TsSectionProperty &P) const;
 
 private:
     int SlotOf(const TsSectionProperty &P, int KeyIndex) const;
@@ -107,7 +112,7 @@ private:
     // applies, per section; -1 where none does.
     std::vector<std::vector<int>> sources_;
     std::vector<int> firstSlot_;
-    mutable std::unordered_map<std::int64_t, TsGradArray> gradients_;
+    mutable std::unordered_map<std::int64_t, TGradient> gradients_;
 };
 
 // Small rules the readers share.

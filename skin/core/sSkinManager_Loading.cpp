@@ -123,9 +123,14 @@ void TsSkinManager::SetSkinName(const String &Value)
 void TsSkinManager::RunLoad(TsSkinLoad &Load)
 {
     skin_ = Load.Run();
+    IndexSkin();
 }
 
-void TsSkinManager::ReplaceSkin(TsLoadedSkin Skin) { skin_ = std::move(Skin); }
+void TsSkinManager::ReplaceSkin(TsLoadedSkin Skin)
+{
+    skin_ = std::move(Skin);
+    IndexSkin();
+}
 
 void TsSkinManager::ReloadSkin()
 {
@@ -217,7 +222,7 @@ String TsSkinManager::GetFullSkinDirectory() const
 void TsSkinManager::SendNewSkin()
 {
     if (SkinableMenus)
-        SkinableMenus->SkinBorderWidth = -1;
+        SkinableMenus->ForgetSkinMeasures();
     skin_.Data.Active = false;
     InitConstantIndexes();
     // Every form and control is told of the new skin here (the library message).
@@ -232,6 +237,7 @@ void TsSkinManager::SendRemoveSkin()
     const String path = skin_.Data.SkinPath;
     skin_ = TsLoadedSkin();
     skin_.Data.SkinPath = path;
+    IndexSkin();
     aSkinRemoving = false;
 }
 

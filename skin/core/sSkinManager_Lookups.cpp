@@ -6,37 +6,64 @@
 
 using SkinRead::ThirdOfState;
 
-int TsSkinManager::GetSkinIndex(const String &SectionName) const
+namespace {
+
+// The key of a section and a property in the name index.
+String ImageKey(const String &Section, const String &Property)
 {
-    for (std::size_t i = 0; i < GeneralData.size(); ++i)
-        if (GeneralData[i].SectionName == SectionName)
-            return int(i);
-    return -1;
+    return std::to_string(Section.size()) + ":" + Section + Property;
 }
+
+int Find(const std::unordered_map<String, int> &Index, const String &Key)
+{
+    const auto found = Index.find(Key);
+    return found == Index.end() ? -1 : found->second;
+}
+
+} // namespace
+
+void TsSkinManager::IndexSkin()
+{
+    TNameIndex index;
+    for (std::size_t i = 0; i < skin_.GeneralData.size(); ++i)
+        index.Sections.emplace(skin_.GeneralData[i].SectionName, int(i));
+    index.Parents.reserve(skin_.GeneralData.size());
+    for (const TsGeneralData &g : skin_.GeneralData)
+        index.Parents.push_back(Find(index.Sections, g.ParentClass));
+    for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
+        const TsMaskData &m = skin_.Masks[i];
+        const String key = ImageKey(m.SectionName, m.PropertyName);
+        index.Masks.emplace(key, int(i));
+        if (m.ImgType == itisaTexture)
+            index.Textures.emplace(key, int(i));
+    }
+    for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
+        index.Patterns.emplace(ImageKey(skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName), int(i));
+    index_ = std::move(index);
+}
+
+int TsSkinManager::GetSkinIndex(const String &SectionName) const { return Find(index_.Sections, SectionName); }
 
 namespace {
 
-// Looks an image up in a section and then in its parents. The section record
-// at SkinIndex names the parent; a chain that comes back to a section already
-// searched ends with -1.
-template <typename Find>
-int SearchWithParents(const TsSkinManager *M, int SkinIndex, String Section, const String &PropName, Find F)
+// Looks an image up in a section and then in its parents: Images holds the
+// first image of each section and property. The section record at SkinIndex
+// names the parent. A walk of more steps than the skin has sections has come
+// back to a section already searched, and ends with -1.
+int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
+                      const std::unordered_map<String, int> &Images, int SkinIndex, String Section,
+                      const String &PropName)
 {
-    std::vector<int> visited;
-    while (SkinIndex >= 0 && !Section.empty()) {
-        const int found = F(Section, PropName);
+    for (std::size_t step = 0; SkinIndex >= 0 && !Section.empty() && step <= Sections.size(); ++step) {
+        const int found = Find(Images, ImageKey(Section, PropName));
         if (found >= 0)
             return found;
-        if (SkinIndex >= int(M->GeneralData.size()))
+        if (SkinIndex >= int(Sections.size()))
             return -1;
-        visited.push_back(SkinIndex);
-        const String parent = M->GeneralData[std::size_t(SkinIndex)].ParentClass;
+        const String &parent = Sections[std::size_t(SkinIndex)].ParentClass;
         if (parent.empty() || parent == Section)
             return -1;
-        const int next = M->GetSkinIndex(parent);
-        if (next < 0 || std::find(visited.begin(), visited.end(), next) != visited.end())
-            return -1;
-        SkinIndex = next;
+        SkinIndex = Parents[std::size_t(SkinIndex)];
         Section = parent;
     }
     return -1;
@@ -46,42 +73,24 @@ int SearchWithParents(const TsSkinManager *M, int SkinIndex, String Section, con
 
 int TsSkinManager::GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return SearchWithParents(this, SkinIndex, SectionName, PropName,
-                             [this](const String &S, const String &P) { return GetMaskIndex(S, P); });
+    return SearchWithParents(GeneralData, index_.Parents, index_.Masks, SkinIndex, SectionName, PropName);
 }
 
 int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropName) const
 {
     if (SectionName.empty())
         return -1;
-    for (std::size_t i = 0; i < Masks.size(); ++i)
-        if (Masks[i].SectionName == SectionName && Masks[i].PropertyName == PropName)
-            return int(i);
-    return -1;
+    return Find(index_.Masks, ImageKey(SectionName, PropName));
 }
 
 int TsSkinManager::GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    if (Masks.empty())
-        return -1;
-    return SearchWithParents(this, SkinIndex, SectionName, PropName, [this](const String &S, const String &P) {
-        for (std::size_t i = 0; i < Masks.size(); ++i)
-            if (Masks[i].SectionName == S && Masks[i].PropertyName == P && Masks[i].ImgType == itisaTexture)
-                return int(i);
-        return -1;
-    });
+    return SearchWithParents(GeneralData, index_.Parents, index_.Textures, SkinIndex, SectionName, PropName);
 }
 
 int TsSkinManager::GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    if (Patterns.empty())
-        return -1;
-    return SearchWithParents(this, SkinIndex, SectionName, PropName, [this](const String &S, const String &P) {
-        for (std::size_t i = 0; i < Patterns.size(); ++i)
-            if (Patterns[i].SectionName == S && Patterns[i].PropertyName == P)
-                return int(i);
-        return -1;
-    });
+    return SearchWithParents(GeneralData, index_.Parents, index_.Patterns, SkinIndex, SectionName, PropName);
 }
 
 bool TsSkinManager::IsValidSkinIndex(int Index) const

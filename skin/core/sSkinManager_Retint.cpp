@@ -2,8 +2,9 @@
 // replacing one image of the shown skin.
 #include "sSkinManager_Load.h"
 
+#include <map>
 #include "SysUtils.h"
-#include "sGraphUtils.h"
+#include "ekUtils.h"
 
 using SkinRead::Holds;
 using SkinRead::IsPatternKey;
@@ -50,6 +51,20 @@ template <typename F> void RetintSkin(TsLoadedSkin &Skin, bool KeepGrey, bool Gl
     RetintBitmap(Skin.MasterBitmap.get(), KeepGrey, Change);
     for (TsMaskData &mask : Skin.Masks)
         RetintBitmap(mask.Bmp.get(), KeepGrey, Change);
+    // Sections sharing a gradient go on sharing its re-tinted copy.
+    std::map<const TsGradArray *, TsSharedGradient> retinted;
+    auto retint = [&](TsSharedGradient &Gradient) {
+        auto done = retinted.find(&Gradient.Get());
+        if (done == retinted.end()) {
+            TsGradArray copy = Gradient;
+            for (TsGradPie &pie : copy) {
+                RetintColor(pie.Color1, Change);
+                RetintColor(pie.Color2, Change);
+            }
+            done = retinted.emplace(&Gradient.Get(), std::move(copy)).first;
+        }
+        Gradient = done->second;
+    };
     for (TsGeneralData &g : Skin.GeneralData)
         for (const TsSectionProperty &p : SectionProperties()) {
             if (!p.Retinted)
@@ -60,17 +75,12 @@ template <typename F> void RetintSkin(TsLoadedSkin &Skin, bool KeepGrey, bool Gl
                 for (TColor &c : g.*std::get<TColor(TsGeneralData::*)[5]>(p.Record))
                     RetintColor(c, Change);
                 break;
-            case spGradient:
-                for (TsGradPie &pie : g.*p.Parsed) {
-                    RetintColor(pie.Color1, Change);
-                    RetintColor(pie.Color2, Change);
-                }
-                break;
+            case spGradient: retint(g.*p.Parsed); break;
             default: break;
             }
         }
     if (GlobalColours) {
-        RetintColor(Skin.Data.Shadow1Color, Change);
+        RetintColor(Skin.Data.Shadow1.Color, Change);
         RetintColor(Skin.Data.BorderColor, Change);
     }
 }
@@ -159,7 +169,14 @@ void ChangeSkinBrightness(TsSkinManager *SkinManager, int Value)
 bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const String &FileName,
                        TsSkinManager *SkinManager)
 {
-    if (!SkinManager || !SkinManager->skin_.Data.Active || SkinSection.empty() || PropName.empty() ||
+    if (!SkinManager)
+        return false;
+    // Images come and go here: the name index follows.
+    struct Reindex {
+        TsSkinManager &M;
+        ~Reindex() { M.IndexSkin(); }
+    } reindex{*SkinManager};
+    if (!SkinManager->skin_.Data.Active || SkinSection.empty() || PropName.empty() ||
         FileName.empty() || !FileExists(FileName))
         return false;
     const String prop = UpperCase(PropName);

@@ -118,8 +118,6 @@ template <class T> const TColor (&Colours(const T &Record, const TsSectionField<
     return Record.*std::get<TColor(T::*)[5]>(F);
 }
 
-const TsGradArray NoGradient;
-
 } // namespace
 
 std::span<const TsSectionProperty> SectionProperties() { return Properties; }
@@ -261,18 +259,19 @@ const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, 
     return &keys_[std::size_t(source)].at(P.Keys[std::size_t(KeyIndex)]);
 }
 
-const TsGradArray &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
+const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
 {
-    const String *text = Value(Section, P, 0);
-    const String &data = text ? *text : String(P.TextDefault);
-    if (data == " ")
-        return NoGradient;
     const std::int64_t id = std::int64_t(SlotOf(P, 0)) << 32 | std::uint32_t(Source(Section, P, 0));
     auto found = gradients_.find(id);
     if (found == gradients_.end()) {
-        TsGradArray parsed;
-        PrepareGradArray(data, parsed);
-        found = gradients_.emplace(id, std::move(parsed)).first;
+        const String *text = Value(Section, P, 0);
+        TGradient made{text ? *text : String(P.TextDefault), {}};
+        found = gradients_.emplace(id, std::move(made)).first;
+        if (found->second.Data.Get() != " ") {
+            TsGradArray parsed;
+            PrepareGradArray(found->second.Data, parsed);
+            found->second.Segments = std::move(parsed);
+        }
     }
     return found->second;
 }
@@ -294,10 +293,10 @@ void TsSkinLoad::ReadGlobalInfo()
     data.Version = version;
     data.Author = options.ReadString(gi, "AUTHOR", "");
     data.Description = options.ReadString(gi, "DESCRIPTION", "");
-    data.Shadow1Color = options.ReadInteger(gi, "SHADOW1COLOR", 0);
-    data.Shadow1Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
-    data.Shadow1Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
-    data.Shadow1Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
+    data.Shadow1.Color = options.ReadInteger(gi, "SHADOW1COLOR", 0);
+    data.Shadow1.Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
+    data.Shadow1.Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
+    data.Shadow1.Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
     data.BorderColor = options.ReadInteger(gi, "BORDERCOLOR", 0);
     data.BISpacing = options.ReadInteger(gi, "BISPACE", 0);
 }
@@ -326,10 +325,12 @@ void TsSkinLoad::LoadAllGeneralData()
                         BevelOf(ReadNumber(v, n) ? n : p.Default, TsControlBevel(p.Default));
                     break;
                 case spBoolean: Field<bool>(g, p.Record) = v ? IsTrue(*v) : bool(p.Default); break;
-                case spGradient:
-                    Field<String>(g, p.Record) = v ? *v : String(p.TextDefault);
-                    g.*p.Parsed = sections.Gradient(s, p);
+                case spGradient: {
+                    const TsOptionsSections::TGradient &gradient = sections.Gradient(s, p);
+                    Field<TsSharedText>(g, p.Record) = gradient.Data;
+                    g.*p.Parsed = gradient.Segments;
                     break;
+                }
                 case spFontColours:
                     for (int k = 0; k < 5; ++k)
                         Colours(g, p.Record)[k] = ReadNumber(sections.Value(s, p, k), n) ? n : (k == 0 ? p.Default : -1);
@@ -353,10 +354,7 @@ void TsSkinLoad::LoadStoredItemGeneralData()
     data.Version = items_->Version;
     data.Author = items_->Author;
     data.Description = items_->Description;
-    data.Shadow1Color = items_->Shadow1Color;
-    data.Shadow1Offset = items_->Shadow1Offset;
-    data.Shadow1Blur = items_->Shadow1Blur;
-    data.Shadow1Transparency = items_->Shadow1Transparency;
+    data.Shadow1 = items_->Shadow1;
     data.BorderColor = items_->BorderColor;
     const TekCharSet blank{' '};
     TsSkinGenerals *items = items_->GeneralData();
@@ -374,10 +372,13 @@ void TsSkinLoad::LoadStoredItemGeneralData()
                 case spColour: Field<std::int32_t>(g, p.Record) = Field<std::int32_t>(item, p.Item); break;
                 case spBevel: Field<TsControlBevel>(g, p.Record) = Field<TsControlBevel>(item, p.Item); break;
                 case spBoolean: Field<bool>(g, p.Record) = Field<bool>(item, p.Item); break;
-                case spGradient:
-                    Field<String>(g, p.Record) = Field<String>(item, p.Item);
-                    PrepareGradArray(Field<String>(g, p.Record), g.*p.Parsed);
+                case spGradient: {
+                    TsGradArray parsed;
+                    PrepareGradArray(Field<String>(item, p.Item), parsed);
+                    Field<TsSharedText>(g, p.Record) = Field<String>(item, p.Item);
+                    g.*p.Parsed = std::move(parsed);
                     break;
+                }
                 case spFontColours: {
                     // Five words make the five colours; anything else gives the defaults.
                     const String &text = Field<String>(item, p.Item);
@@ -457,16 +458,18 @@ void TsSkinLoad::MergeCommonGeneralData()
                 break;
             }
             case spGradient: {
-                String &f = Field<String>(g, p.Record);
                 const String v = text(key);
                 if (v == "?" && up) {
-                    f = Field<String>(*up, p.Record);
+                    Field<TsSharedText>(g, p.Record) = Field<TsSharedText>(*up, p.Record);
                     g.*p.Parsed = up->*p.Parsed;
                     break;
                 }
-                f = v != "?" ? v : String(p.TextDefault);
-                if (f != " ")
-                    PrepareGradArray(f, g.*p.Parsed);
+                const String data = v != "?" ? v : String(p.TextDefault);
+                TsGradArray parsed;
+                if (data != " ")
+                    PrepareGradArray(data, parsed);
+                Field<TsSharedText>(g, p.Record) = data;
+                g.*p.Parsed = std::move(parsed);
                 break;
             }
             case spFontColours:

@@ -137,10 +137,7 @@ void TsStoredSkin::Assign(TPersistent *Source)
     Version = s->Version;
     Description = s->Description;
     Author = s->Author;
-    Shadow1Offset = s->Shadow1Offset;
-    Shadow1Color = s->Shadow1Color;
-    Shadow1Blur = s->Shadow1Blur;
-    Shadow1Transparency = s->Shadow1Transparency;
+    Shadow1 = s->Shadow1;
     BorderColor = s->BorderColor;
     packedData_->Clear();
     if (s->packedData_->Size() > 0)
@@ -193,10 +190,10 @@ void TsStoredSkin::LoadFromIni(TsSkinGenerals *Generals, TMemIniFile *Ini)
             manager->SkinData->Version = version;
     Author = Ini->ReadString(gi, "AUTHOR", "");
     Description = Ini->ReadString(gi, "DESCRIPTION", "");
-    Shadow1Color = Ini->ReadInteger(gi, "SHADOW1COLOR", 0);
-    Shadow1Offset = Ini->ReadInteger(gi, "SHADOW1OFFSET", 0);
-    Shadow1Blur = Ini->ReadInteger(gi, "SHADOW1BLUR", -1);
-    Shadow1Transparency = Ini->ReadInteger(gi, "SHADOW1TRANSPARENCY", 0);
+    Shadow1.Color = Ini->ReadInteger(gi, "SHADOW1COLOR", 0);
+    Shadow1.Offset = Ini->ReadInteger(gi, "SHADOW1OFFSET", 0);
+    Shadow1.Blur = Ini->ReadInteger(gi, "SHADOW1BLUR", -1);
+    Shadow1.Transparency = Ini->ReadInteger(gi, "SHADOW1TRANSPARENCY", 0);
     BorderColor = Ini->ReadInteger(gi, "BORDERCOLOR", 0);
 
     // Every key but PARENTCLASS comes from the parents when a section lacks

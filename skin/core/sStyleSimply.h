@@ -30,10 +30,8 @@ struct TsSkinData {
     double Version = 0;
     String Author;
     String Description;
-    TColor Shadow1Color = 0;
-    int Shadow1Offset = 0;
-    int Shadow1Blur = 0;
-    int Shadow1Transparency = 0;
+    // SHADOW1COLOR, SHADOW1OFFSET, SHADOW1BLUR, SHADOW1TRANSPARENCY.
+    TsShadowData Shadow1;
     TColor BorderColor = 0;
     // Spacing of the title-bar buttons.
     int BISpacing = 0;

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "ekUtils.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, 
     if (Buttons.Contains(mbHelp))
         flags |= MB_HELP;
     return Application ? Application->MessageBox(Msg, Captions[DlgType], flags) : 0;
+}
+
+bool InstallMessageDlg()
+{
+    ekMessageDlg = sMessageDlg;
+    return true;
 }
 
 // ---- Dialog components ----------------------------------------------------------

@@ -10,6 +10,12 @@
 // accepted and not used.
 int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
 
+// Makes the library's warnings, errors and requests (ekUtils) show through
+// sMessageDlg. Each unit that includes this header installs it before the
+// program starts, and a dialog component streamed into a form brings it too.
+bool InstallMessageDlg();
+inline const bool MessageDlgInstalled = InstallMessageDlg();
+
 // ---- Dialog components ----------------------------------------------------------
 
 // How the open dialog shows archives (kept for the library's own open dialog).

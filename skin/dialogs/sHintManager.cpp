@@ -144,7 +144,7 @@ void TsHintKind::SetStyle(TsHintStyle Value)
 
 bool TsHintKind::ShadowOn() const { return ShadowEnabled && !(owner_ && owner_->Skinned()); }
 
-int TsHintKind::ShadowStrength() const { return SumTrans(std::max(Transparency, 0), ShadowTransparency); }
+int TsHintKind::ShadowStrength() const { return SumTrans(std::max(Transparency, 0), Shadow.Transparency); }
 
 // ---- TsHintManager ----------------------------------------------------------------------
 
@@ -267,9 +267,9 @@ void TsHintManager::UpdateProperties()
     K.ColorBorderBottom = P->ColorBorderBottom;
     K.GradientPercent = P->GradientPercent;
     K.GradientData = P->GradientData;
-    K.ShadowBlur = P->ShadowBlur;
-    K.ShadowOffset = P->ShadowOffset;
-    K.ShadowTransparency = P->ShadowTransparency;
+    K.Shadow.Blur = P->ShadowBlur;
+    K.Shadow.Offset = P->ShadowOffset;
+    K.Shadow.Transparency = P->ShadowTransparency;
     K.Bevel = 1;
     K.ShadowEnabled = true;
     K.Font()->SetStyle({});
@@ -414,12 +414,16 @@ static const auto RegisteredHintKind =
         .Int("ColorBorderBottom", &TsHintKind::ColorBorderBottom, &TsHintKind::ColorBorderBottom, 0)
         .Idents(&ColorIdentMap)
         .Int("Transparency", &TsHintKind::Transparency, &TsHintKind::Transparency, 0)
-        .Int("ShadowBlur", &TsHintKind::ShadowBlur, &TsHintKind::ShadowBlur, 0)
-        .Int("ShadowColor", &TsHintKind::ShadowColor, &TsHintKind::ShadowColor, 0)
+        .Int("ShadowBlur", [](TsHintKind &K) { return K.Shadow.Blur; },
+             [](TsHintKind &K, int V) { K.Shadow.Blur = V; }, 0)
+        .Int("ShadowColor", [](TsHintKind &K) { return K.Shadow.Color; },
+             [](TsHintKind &K, TColor V) { K.Shadow.Color = V; }, 0)
         .Idents(&ColorIdentMap)
         .Bool("ShadowEnabled", &TsHintKind::ShadowEnabled, &TsHintKind::ShadowEnabled, false)
-        .Int("ShadowOffset", &TsHintKind::ShadowOffset, &TsHintKind::ShadowOffset, 0)
-        .Int("ShadowTransparency", &TsHintKind::ShadowTransparency, &TsHintKind::ShadowTransparency, 0)
+        .Int("ShadowOffset", [](TsHintKind &K) { return K.Shadow.Offset; },
+             [](TsHintKind &K, int V) { K.Shadow.Offset = V; }, 0)
+        .Int("ShadowTransparency", [](TsHintKind &K) { return K.Shadow.Transparency; },
+             [](TsHintKind &K, int V) { K.Shadow.Transparency = V; }, 0)
         .Int("MarginH", &TsHintKind::MarginH, &TsHintKind::MarginH, 15)
         .Int("MarginV", &TsHintKind::MarginV, &TsHintKind::MarginV, 10)
         .Int("MaxWidth", &TsHintKind::MaxWidth, &TsHintKind::MaxWidth, 200)

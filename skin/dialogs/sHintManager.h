@@ -76,16 +76,14 @@ public:
     TColor ColorBorderTop = 0;
     TColor ColorBorderBottom = 0;
     int Transparency = 0;
-    int ShadowBlur = 0;
     bool ShadowEnabled = false;
-    int ShadowOffset = 0;
-    int ShadowTransparency = 0;
+    // Published as ShadowColor, ShadowOffset, ShadowBlur, ShadowTransparency.
+    TsShadowData Shadow;
     int MarginH = 15;
     int MarginV = 10;
     int MaxWidth = 200;
-    // Kept and streamed; the painting uses ShadowBlur and a black shadow.
+    // Kept and streamed; the painting uses the shadow's blur and a black shadow.
     int Blur = 0;
-    TColor ShadowColor = 0;
 
 private:
     TsHintManager *owner_;

@@ -103,7 +103,7 @@ bool TsCustomHintWindow::Skinned() const { return Manager && Manager->Skinned();
 
 bool TsCustomHintWindow::ShadowOn() const { return Manager && Manager->HintKind()->ShadowOn(); }
 
-int TsCustomHintWindow::ShadowOffsetNow() const { return ShadowOn() ? Manager->HintKind()->ShadowOffset : 0; }
+int TsCustomHintWindow::ShadowOffsetNow() const { return ShadowOn() ? Manager->HintKind()->Shadow.Offset : 0; }
 
 // The hint paints every pixel itself.
 void TsCustomHintWindow::WMEraseBkgnd(TMessage &Message) { Message.Result = 1; }
@@ -601,11 +601,11 @@ void TsSimplyHintWindow::PaintShadow(TBitmap *Bmp)
         return;
     TBitmap *Target = Bmp ? Bmp : Manager->WorkBitmap();
     const TsHintKind *K = Manager->HintKind();
-    const int O = K->ShadowOffset;
+    const int O = K->Shadow.Offset;
     // FadeBmp's rings leave its last column and row out (they would take the
     // full shadow colour): they fall one pixel beyond the bitmap.
     FadeBmp(Target, TRect(O, O, HintWidth() + 1, HintHeight() + 1), K->ShadowStrength(), ColorToSColor(clBlack),
-            K->ShadowBlur, 0);
+            K->Shadow.Blur, 0);
 }
 
 // ---- Tailed hints ------------------------------------------------------------------------------
@@ -667,13 +667,13 @@ void TsTailedHintWindow::PaintShadow(TBitmap *Bmp)
     const TsHintKind *K = Manager->HintKind();
     const TRect M = MainRect();
     // Passes from the rim inward, each a step darker and one pixel smaller.
-    const int Blur = std::clamp(K->ShadowBlur, 0, std::max(int(std::min(M.Width(), M.Height())) / 2, 0));
+    const int Blur = std::clamp(K->Shadow.Blur, 0, std::max(int(std::min(M.Width(), M.Height())) / 2, 0));
     const TPoint Tip = ArrowPosition(W, H, Position());
     TCanvas *C = Shade->Canvas();
     for (int I = 0; I <= Blur; ++I) {
         SetShapeColor(C, Grey(SoftPassGrey(I, Blur, K->ShadowStrength(), 255)));
-        DrawShape(C, M, I, K->ShadowOffset);
-        PolygonOf(C, TailTriangle(M, Tip, TailAbove(Position()), I), K->ShadowOffset);
+        DrawShape(C, M, I, K->Shadow.Offset);
+        PolygonOf(C, TailTriangle(M, Tip, TailAbove(Position()), I), K->Shadow.Offset);
     }
     BlendBmpByMask(Target, Shade.get(), ColorToSColor(clBlack));
 }
@@ -741,13 +741,13 @@ TBitmap *TsBalloonHintWindow::GetCustMask(bool ForShadow)
         return Mask;
     const TsHintKind *K = Manager->HintKind();
     const TRect M = MainRect();
-    const int Blur = ForShadow ? std::clamp(K->ShadowBlur, 0, std::max(int(std::min(M.Width(), M.Height())) / 2, 0)) : 0;
+    const int Blur = ForShadow ? std::clamp(K->Shadow.Blur, 0, std::max(int(std::min(M.Width(), M.Height())) / 2, 0)) : 0;
     const int T = ForShadow ? K->ShadowStrength() : (LayeredWindows() ? 0 : std::max(K->Transparency, 0));
     TCanvas *C = Mask->Canvas();
     for (int I = 0; I <= Blur; ++I) {
         SetShapeColor(C, Grey(SoftPassGrey(I, Blur, T, 256)));
         DrawShape(C, M, I, 0);
-        for (const TRect &B : BalloonBubbles(M, W, H, Position(), K->ShadowOffset, I))
+        for (const TRect &B : BalloonBubbles(M, W, H, Position(), K->Shadow.Offset, I))
             C->Ellipse(B);
     }
     return Mask;
@@ -759,7 +759,7 @@ void TsBalloonHintWindow::PaintShadow(TBitmap *Bmp)
         return;
     TBitmap *Target = Bmp ? Bmp : Manager->WorkBitmap();
     const int W = HintWidth(), H = HintHeight();
-    const int O = Manager->HintKind()->ShadowOffset;
+    const int O = Manager->HintKind()->Shadow.Offset;
     std::unique_ptr<TBitmap> Soft(GetCustMask(true));
     std::unique_ptr<TBitmap> Shade(FilledBitmap(W, H, clWhite));
     if (Shade->Empty())

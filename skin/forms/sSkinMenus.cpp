@@ -1,26 +1,13 @@
 #include "sSkinMenus.h"
-#include "sSkinManager.h"
-#include "TypInfo.h"
 
 TBitmap *MenuBGBmp = nullptr;
 
-TekMenuSupport::TekMenuSupport() : extraLineFont_(new TFont) {}
-
-TekMenuSupport::~TekMenuSupport()
-{
-    delete extraLineFont_;
-}
-
 TsSkinableMenus::TsSkinableMenus(TComponent *AOwner)
-    : Owner(dynamic_cast<TsSkinManager *>(AOwner)), captionFont_(new TFont)
+    : Owner(dynamic_cast<TsSkinManager *>(AOwner)), captionFont_(std::make_unique<TFont>())
 {
 }
 
-TsSkinableMenus::~TsSkinableMenus()
-{
-    Owner = nullptr;
-    delete captionFont_;
-}
+TsSkinableMenus::~TsSkinableMenus() { Owner = nullptr; }
 
 void TsSkinableMenus::SetActive(bool Value)
 {
@@ -35,13 +22,23 @@ void TsSkinableMenus::UpdateMenus()
         SetActive(Owner->SkinData->Active);
 }
 
-namespace {
+bool TsSkinableMenus::MainWindowMessage(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case SM_DRAWMENUBORDER:
+        // Without the background of an open popup there is nothing to shape.
+        return MenuBGBmp != nullptr;
+    case SM_DRAWMENUWNDBORDER:
+        return true;
+    default:
+        return false;
+    }
+}
 
-const auto menuSupportClass =
-    RegisterClassInfo<TekMenuSupport, TPersistent>("TekMenuSupport")
-        .String("IcoLineSkin", &TekMenuSupport::IcoLineSkin, &TekMenuSupport::SetIcoLineSkin)
-        .Bool("UseExtraLine", &TekMenuSupport::UseExtraLine, &TekMenuSupport::SetUseExtraLine, false)
-        .Int("ExtraLineWidth", &TekMenuSupport::ExtraLineWidth, &TekMenuSupport::SetExtraLineWidth, 32)
-        .Object("ExtraLineFont", &TekMenuSupport::ExtraLineFont, &TekMenuSupport::SetExtraLineFont);
-
-} // namespace
+bool InstallMenuPainter()
+{
+    MakeMenuPainter = [](TsSkinManager *Owner) -> std::unique_ptr<TsMenuPainter> {
+        return std::make_unique<TsSkinableMenus>(Owner);
+    };
+    return true;
+}

@@ -1,47 +1,30 @@
-// sSkinMenus: the menu painter that the skin manager owns and the menu options
-// it publishes. This holds their settings; hooking, measuring and painting of
-// menu items build on them.
+// sSkinMenus: the menu painter that the skin manager owns. This holds its
+// settings; hooking, measuring and painting of menu items build on them. The
+// menu options the manager publishes (TekMenuSupport) are the manager's.
 #pragma once
 #include "Classes.h"
 #include "Graphics.h"
 #include "sMessages.h"
-
-class TsSkinManager;
+#include "sSkinManager.h"
 
 // The 24-bit background of the popup menu being shown, as large as its window;
 // nullptr while no skinned popup menu is open.
 extern TBitmap *MenuBGBmp;
 
-// The manager's published MenuSupport: options of popup menus.
-class TekMenuSupport : public TPersistent {
-public:
-    DECLARE_CLASSNAME(TekMenuSupport)
-    TekMenuSupport();
-    ~TekMenuSupport() override;
-
-    // Section of the icon column of popup menus.
-    const String &IcoLineSkin() const { return icoLineSkin_; }
-    void SetIcoLineSkin(const String &Value) { icoLineSkin_ = Value; }
-    bool UseExtraLine() const { return useExtraLine_; }
-    void SetUseExtraLine(bool Value) { useExtraLine_ = Value; }
-    int ExtraLineWidth() const { return extraLineWidth_; }
-    void SetExtraLineWidth(int Value) { extraLineWidth_ = Value; }
-    TFont *ExtraLineFont() const { return extraLineFont_; }
-    void SetExtraLineFont(TFont *Value) { extraLineFont_->Assign(Value); }
-
-private:
-    String icoLineSkin_;
-    bool useExtraLine_ = false;
-    int extraLineWidth_ = 32;
-    TFont *extraLineFont_;
-};
-
-// The menu painter of a skin manager.
-class TsSkinableMenus : public TPersistent {
+// The menu painter of a skin manager: every manager made while this unit is
+// part of the program owns one (see MakeMenuPainter).
+class TsSkinableMenus : public TsMenuPainter {
 public:
     DECLARE_CLASSNAME(TsSkinableMenus)
     explicit TsSkinableMenus(TComponent *AOwner);
     ~TsSkinableMenus() override;
+
+    void ForgetSkinMeasures() override { SkinBorderWidth = -1; }
+    // Follows the manager: active while its skin is.
+    void UpdateMenus() override;
+    // SM_DRAWMENUBORDER is handled while a skinned popup is open (its
+    // background exists); SM_DRAWMENUWNDBORDER always.
+    bool MainWindowMessage(TMessage &Message) override;
 
     int Margin() const { return margin_; }
     void SetMargin(int Value) { margin_ = Value; }
@@ -51,7 +34,7 @@ public:
     void SetBorderWidth(int Value) { borderWidth_ = Value; }
     int Spacing() const { return spacing_; }
     void SetSpacing(int Value) { spacing_ = Value; }
-    TFont *CaptionFont() const { return captionFont_; }
+    TFont *CaptionFont() const { return captionFont_.get(); }
     void SetCaptionFont(TFont *Value) { captionFont_->Assign(Value); }
 
     // Border width of popup menus taken from the skin; -1 asks for it to be
@@ -62,13 +45,17 @@ public:
     TsSkinManager *Owner = nullptr;
 
     void SetActive(bool Value);
-    // Follows the manager: active while its skin is.
-    void UpdateMenus();
 
 private:
     int margin_ = 3;
     int bevelWidth_ = 0;
     int borderWidth_ = 3;
     int spacing_ = 6;
-    TFont *captionFont_;
+    std::unique_ptr<TFont> captionFont_;
 };
+
+// Makes every skin manager made from now on own a TsSkinableMenus. Each unit
+// that includes this header installs it before the program starts (and so
+// also brings this unit into the program).
+bool InstallMenuPainter();
+inline const bool MenuPainterInstalled = InstallMenuPainter();

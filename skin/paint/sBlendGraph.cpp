@@ -95,35 +95,6 @@ TCrossFadeRun ChooseCrossFade()
     return __builtin_cpu_supports("avx2") ? CrossFadeBytesAvx2 : CrossFadeBytes;
 }
 
-// ---- Mix of two runs by a weight per byte ------------------------------------
-
-// a := ((a - b) * m + b * 256) shr 8 = (a * m + b * (256 - m)) shr 8, which is
-// at most 255 * 256 = 65280: 16-bit lanes hold it, and the clamp of the
-// formula never bites.
-void MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std::uint8_t *m, std::size_t n)
-{
-    const __m128i Zero = _mm_setzero_si128();
-    const __m128i Full = _mm_set1_epi16(256);
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
-        __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-        __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m + i));
-        auto Mix = [&](__m128i aw, __m128i bw, __m128i mw) {
-            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(aw, mw),
-                                        _mm_mullo_epi16(bw, _mm_sub_epi16(Full, mw)));
-            return _mm_srli_epi16(sum, 8);
-        };
-        __m128i lo = Mix(_mm_unpacklo_epi8(av, Zero), _mm_unpacklo_epi8(bv, Zero),
-                         _mm_unpacklo_epi8(mv, Zero));
-        __m128i hi = Mix(_mm_unpackhi_epi8(av, Zero), _mm_unpackhi_epi8(bv, Zero),
-                         _mm_unpackhi_epi8(mv, Zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(a + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i)
-        a[i] = std::uint8_t((a[i] * unsigned(m[i]) + b[i] * (256u - m[i])) >> 8);
-}
-
 // c := (c * m + col * (256 - m)) shr 8 over a row of B, G, R pixels, col being
 // the colour's byte of the same channel. The colour repeats every 3 bytes, so
 // the vector loop takes 48 bytes (three registers, one colour pattern each).
@@ -160,6 +131,35 @@ void MaskColorBytes(std::uint8_t *c, const std::uint8_t *m, std::size_t n, const
 }
 
 } // namespace
+
+// ---- Mix of two runs by a weight per byte ------------------------------------
+
+// a := ((a - b) * m + b * 256) shr 8 = (a * m + b * (256 - m)) shr 8, which is
+// at most 255 * 256 = 65280: 16-bit lanes hold it, and the clamp of the
+// formula never bites.
+void sPaintRows::MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std::uint8_t *m, std::size_t n)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Full = _mm_set1_epi16(256);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m + i));
+        auto Mix = [&](__m128i aw, __m128i bw, __m128i mw) {
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(aw, mw),
+                                        _mm_mullo_epi16(bw, _mm_sub_epi16(Full, mw)));
+            return _mm_srli_epi16(sum, 8);
+        };
+        __m128i lo = Mix(_mm_unpacklo_epi8(av, Zero), _mm_unpacklo_epi8(bv, Zero),
+                         _mm_unpacklo_epi8(mv, Zero));
+        __m128i hi = Mix(_mm_unpackhi_epi8(av, Zero), _mm_unpackhi_epi8(bv, Zero),
+                         _mm_unpackhi_epi8(mv, Zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(a + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i)
+        a[i] = std::uint8_t((a[i] * unsigned(m[i]) + b[i] * (256u - m[i])) >> 8);
+}
 
 // ---- Accessors ----------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "sConst.h"
 
 struct TsMaskData;
+class TsCommonData;
 class TControl;
 class TCustomImageList;
 
@@ -201,6 +202,14 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
 // Area's top-left, the last column and row cut: one pass over Area.
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData);
+// CopyByMask (UpdateTrans False) of the block Tile of a masked image Src,
+// whose opacity rows lie MaskOffset rows below, repeated over Area of Dst
+// from Area's top-left, the last column and row cut.
+void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset);
+// The block Tile of Src copied, repeated over Area of Dst from Area's
+// top-left, the last column and row cut (both bitmaps pf24bit). With Keyed,
+// key-coloured pixels keep the destination.
+void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, bool Keyed = false);
 // As CopyMasterRect, but key pixels always keep the destination.
 void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
                      const TsMaskData &MaskData);
@@ -248,36 +257,38 @@ struct TSlicePiece {
     constexpr bool operator==(const TSlicePiece &) const = default;
 };
 
-// One tile along a line: where it begins and how long it is.
-struct TSpan {
-    int Pos = 0;
-    int Extent = 0;
-    constexpr bool operator==(const TSpan &) const = default;
-};
-
 // Border widths A and B (left and right, or top and bottom) shrunk to an
 // extent they do not fit: each loses half the excess, B one more for an odd
 // extent, neither stays below 0, and B gives way where they still overlap.
 void ShrinkBorders(int Extent, int &A, int &B);
+// How an image's states lie in its bitmap: its rectangle, the number of
+// states side by side, its mask type and its border widths.
+struct TMaskLayout {
+    TRect R;
+    int ImageCount = 1;
+    int MaskType = 0;
+    int WL = 0, WT = 0, WR = 0, WB = 0;
+};
+TMaskLayout LayoutOf(const TsMaskData &Mask);
+
 // The layout of state State of an image for a W x H destination: the state
 // clamped to 0 .. ImageCount - 1, border widths kept within one state and
 // shrunk to the destination. False when nothing can be painted: ImageCount
 // below 1, a destination smaller than 2 x 2, or an image rectangle that does
 // not lie inside SrcSize (the size of the bitmap its pixels come from).
-bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+bool NineSliceGeometry(const TMaskLayout &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice);
+inline bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
+{
+    return NineSliceGeometry(LayoutOf(Mask), State, W, H, SrcSize, Slice);
+}
 // The nine pieces of a layout placed in R, in painting order: left-top
 // corner, left edge, top edge, left-bottom corner, bottom edge, right-bottom
 // corner, right-top corner, right edge, centre.
 std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &Slice, const TRect &R);
-// Tiles of extent Tile from From to To: whole tiles while one more fits
-// before To, then one tile cut to what is left. A tile of extent 0 or less
-// places nothing.
-std::vector<TSpan> TileSpans(int From, int To, int Tile);
-
 // Paints state State of the border image MaskData into R of Bmp (pf24bit).
 // Corners show, under their transparent pixels, the parent's image (CI: where
 // Bmp lies in it) -- for key-coloured images only with UpdateTrans -- and the
-// edges and centre show what Bmp held. Filling paints the centre too (for a
+// edges and centre show what Bmp held (the key colour never lands in Bmp). Filling paints the centre too (for a
 // key-coloured image only when its BorderWidth is 0). Manager is not used.
 void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
                   int State, bool UpdateTrans, TObject *Manager = nullptr);
@@ -317,6 +328,13 @@ void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, 
 // but a bitmap of its own counts as three masked states over the bitmap.
 void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCorners Corners, const TCacheInfo &CI,
                         TColor ParentColor);
+// UpdateCacheCorners for a control: its cached image and border image, over
+// the parent's background as it is now (the parent's cached image at the
+// control's place, or the parent's colour where the parent has no image or
+// a plain background). Nothing without a manager, a border image, a cache,
+// or for a control smaller than 2 x 2. ParentCenterColor is unset after.
+void UpdateCorners(TsCommonData *SkinData, int State, TsCorners Corners);
+void UpdateCorners(TsCommonData *SkinData, int State);
 // Gives a control's image its disabled look: dkGrayed turns it grey, then
 // dkBlended mixes it 40 % image to 60 % parent image (under the control:
 // CI moved by Offset) when CI is ready, else half and half with

@@ -1,5 +1,6 @@
 // sBlendGraph: keyed and masked copies of skin images into a control's image.
 #include <algorithm>
+#include <cstring>
 #include "sBlendGraph.h"
 #include "sBlendGraph_Rows.h"
 #include "sGraphUtils.h"
@@ -38,24 +39,94 @@ inline void FromParent(std::uint8_t *d, const TKeySource &Key, int x, int y)
     }
 }
 
+// One pixel of a masked copy: a key pixel by the rule, any other blended by
+// its opacity. (x, y) is the destination pixel.
+inline void MaskedPixel(std::uint8_t *d, const std::uint8_t *s, const std::uint8_t *m, const TKeySource &Key, int x,
+                        int y)
+{
+    if (IsKey(s)) {
+        if (Key.Rule == TKeyRule::Parent)
+            FromParent(d, Key, x, y);
+        else if (Key.Rule == TKeyRule::Colour)
+            PutBGR(d, Key.Colour);
+        return;
+    }
+    d[0] = OpacityMix(d[0], s[0], m[0]);
+    d[1] = OpacityMix(d[1], s[1], m[1]);
+    d[2] = OpacityMix(d[2], s[2], m[2]);
+}
+
+// N pixels of one row: blended as a run when key pixels are nothing special.
+inline void MaskedRun(std::uint8_t *d, const std::uint8_t *s, const std::uint8_t *m, int N, const TKeySource &Key,
+                      int x, int y)
+{
+    if (Key.Rule == TKeyRule::Blend) {
+        MaskMixBytes(d, s, m, std::size_t(N) * 3);
+        return;
+    }
+    // Runs of picture pixels are blended together; key pixels one by one.
+    for (int i = 0; i < N;) {
+        int j = i;
+        while (j < N && !IsKey(s + 3 * j))
+            ++j;
+        if (j > i)
+            MaskMixBytes(d + 3 * i, s + 3 * i, m + 3 * i, std::size_t(j - i) * 3);
+        for (i = j; i < N && IsKey(s + 3 * i); ++i)
+            MaskedPixel(d + 3 * i, s + 3 * i, m + 3 * i, Key, x + i, y);
+    }
+}
+
 void MaskedCopy(const TCopyExtent &E, TBitmap *Dst, TBitmap *Src, int MaskOffset, const TKeySource &Key)
 {
     TRows DstRows(Dst), SrcRows(Src);
-    for (int j = 0; j < E.H; ++j) {
-        std::uint8_t *d = DstRows.Px(E.DstX, E.DstY + j);
-        const std::uint8_t *s = SrcRows.Px(E.SrcX, E.SrcY + j);
-        const std::uint8_t *m = SrcRows.Px(E.SrcX, E.SrcY + MaskOffset + j);
-        for (int i = 0; i < E.W; ++i, d += 3, s += 3, m += 3) {
-            if (Key.Rule != TKeyRule::Blend && IsKey(s)) {
-                if (Key.Rule == TKeyRule::Parent)
-                    FromParent(d, Key, E.DstX + i, E.DstY + j);
-                else if (Key.Rule == TKeyRule::Colour)
-                    PutBGR(d, Key.Colour);
-                continue;
-            }
-            d[0] = OpacityMix(d[0], s[0], m[0]);
-            d[1] = OpacityMix(d[1], s[1], m[1]);
-            d[2] = OpacityMix(d[2], s[2], m[2]);
+    for (int j = 0; j < E.H; ++j)
+        MaskedRun(DstRows.Px(E.DstX, E.DstY + j), SrcRows.Px(E.SrcX, E.SrcY + j),
+                  SrcRows.Px(E.SrcX, E.SrcY + MaskOffset + j), E.W, Key, E.DstX, E.DstY + j);
+}
+
+// Where a tile repeated from Area's top-left lands in Dst: the part of Area
+// inside Dst and the tile's column at its left edge.
+struct TTiledArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Phase = 0;
+    TRect Area, Tile;
+    // The tile's row that destination row y shows.
+    int TileRow(int y) const { return Tile.Top + int((std::int64_t(y) - Area.Top) % Tile.Height()); }
+};
+
+// False when nothing is painted: a bitmap not 24-bit, a tile (with
+// ExtraRows of opacity rows below it) not inside Src, or Area outside Dst.
+bool PlaceTiles(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int ExtraRows, TTiledArea &T)
+{
+    if (!Is24(Dst) || !Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
+        Tile.Bottom + std::int64_t(ExtraRows) > Src->Height())
+        return false;
+    T.Left = std::max<LONG>(Area.Left, 0);
+    T.Top = std::max<LONG>(Area.Top, 0);
+    T.Right = std::min<LONG>(Area.Right, Dst->Width());
+    T.Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
+    T.Phase = int((std::int64_t(T.Left) - Area.Left) % Tile.Width());
+    T.Area = Area;
+    T.Tile = Tile;
+    return T.Left < T.Right && T.Top < T.Bottom;
+}
+
+// The block Tile of Src (opacity MaskOffset rows below) repeated over Area of
+// Dst from Area's top-left, cut to Dst; one pass, a run per tile column.
+void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset,
+                const TKeySource &Key)
+{
+    TTiledArea T;
+    if (MaskOffset < 0 || !PlaceTiles(Area, Tile, Dst, Src, MaskOffset, T))
+        return;
+    const int w = Tile.Width();
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int y = T.Top; y < T.Bottom; ++y) {
+        const int ty = T.TileRow(y);
+        for (int x = T.Left, tx = T.Phase; x < T.Right; x += w - tx, tx = 0) {
+            const int N = std::min(w - tx, T.Right - x);
+            MaskedRun(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, ty), SrcRows.Px(Tile.Left + tx, ty + MaskOffset), N,
+                      Key, x, y);
         }
     }
 }
@@ -245,23 +316,13 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
     TKeySource Key;
     if (!MasterKeySource(CI, Parent, Key))
         return;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap.get(), MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key, CI);
 }
 
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData)
 {
-    if (!MaskData.Manager || !Is24(Dst))
-        return;
-    TBitmap *Src = MaskData.Manager->MasterBitmap.get();
-    const int MaskOffset = MaskOffsetOf(MaskData);
-    // The tile and its opacity rows must lie inside the master bitmap.
-    if (!Is24(Src) || Tile.IsEmpty() || Tile.Left < 0 || Tile.Top < 0 || Tile.Right > Src->Width() ||
-        MaskOffset < 0 || Tile.Bottom + std::int64_t(MaskOffset) > Src->Height())
-        return;
-    const int Left = std::max<LONG>(Area.Left, 0), Top = std::max<LONG>(Area.Top, 0);
-    const int Right = std::min<LONG>(Area.Right, Dst->Width()), Bottom = std::min<LONG>(Area.Bottom, Dst->Height());
-    if (Left >= Right || Top >= Bottom)
+    if (!MaskData.Manager)
         return;
     TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
     TKeySource Key;
@@ -269,27 +330,80 @@ void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TC
         return;
     Key.ParentX = CI.X;
     Key.ParentY = CI.Y;
-    const int w = Tile.Width(), h = Tile.Height();
+    MaskedTile(Area, Tile, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key);
+}
+
+void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset)
+{
+    MaskedTile(Area, Tile, Dst, Src, MaskOffset, TKeySource{});
+}
+
+namespace {
+
+bool HasKey(TBitmap *Src, const TRect &Tile)
+{
+    TRows Rows(Src);
+    for (int y = Tile.Top; y < Tile.Bottom; ++y)
+        for (int x = Tile.Left; x < Tile.Right; ++x)
+            if (IsKey(Rows.Px(x, y)))
+                return true;
+    return false;
+}
+
+// N pixels from s to d, leaving out key pixels.
+void CopyKeyed(std::uint8_t *d, const std::uint8_t *s, int N)
+{
+    for (int i = 0; i < N;) {
+        int j = i;
+        while (j < N && !IsKey(s + 3 * j))
+            ++j;
+        std::memcpy(d + 3 * i, s + 3 * i, std::size_t(j - i) * 3);
+        while (j < N && IsKey(s + 3 * j))
+            ++j;
+        i = j;
+    }
+}
+
+} // namespace
+
+void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, bool Keyed)
+{
+    TTiledArea T;
+    if (!PlaceTiles(Area, Tile, Dst, Src, 0, T))
+        return;
+    const int w = Tile.Width(), h = Tile.Height(), Phase = T.Phase;
     TRows DstRows(Dst), SrcRows(Src);
-    for (int y = Top; y < Bottom; ++y) {
-        const int ty = Tile.Top + int((std::int64_t(y) - Area.Top) % h);
-        std::uint8_t *d = DstRows.Px(Left, y);
-        int tx = int((std::int64_t(Left) - Area.Left) % w);
-        for (int x = Left; x < Right; ++x, d += 3) {
-            const std::uint8_t *s = SrcRows.Px(Tile.Left + tx, ty);
-            if (IsKey(s)) {
-                if (Key.Rule == TKeyRule::Parent)
-                    FromParent(d, Key, x, y);
-                else if (Key.Rule == TKeyRule::Colour)
-                    PutBGR(d, Key.Colour);
-            } else {
-                const std::uint8_t *m = SrcRows.Px(Tile.Left + tx, ty + MaskOffset);
-                d[0] = OpacityMix(d[0], s[0], m[0]);
-                d[1] = OpacityMix(d[1], s[1], m[1]);
-                d[2] = OpacityMix(d[2], s[2], m[2]);
-            }
-            if (++tx == w)
-                tx = 0;
+    if (Keyed && HasKey(Src, Tile)) {
+        // What shows through the key pixels differs from place to place:
+        // every piece of every row is copied from the tile.
+        for (int y = T.Top; y < T.Bottom; ++y)
+            for (int x = T.Left, tx = Phase; x < T.Right; x += w - tx, tx = 0)
+                CopyKeyed(DstRows.Px(x, y), SrcRows.Px(Tile.Left + tx, T.TileRow(y)), std::min(w - tx, T.Right - x));
+        return;
+    }
+    const std::size_t RowBytes = std::size_t(T.Right - T.Left) * 3;
+    for (int y = T.Top; y < T.Bottom; ++y) {
+        std::uint8_t *d = DstRows.Px(T.Left, y);
+        // A row one tile higher holds the same pixels.
+        if (y - T.Top >= h) {
+            std::memcpy(d, DstRows.Px(T.Left, y - h), RowBytes);
+            continue;
+        }
+        const int ty = T.TileRow(y);
+        // One period of the row (at most two pieces of the tile), then the
+        // painted part copied onto the rest, doubling each time.
+        const std::uint8_t *s = SrcRows.Px(Tile.Left, ty);
+        std::size_t Done = std::min<std::size_t>(std::size_t(w - Phase) * 3, RowBytes);
+        std::memcpy(d, s + std::size_t(Phase) * 3, Done);
+        if (Done < RowBytes && Phase > 0) {
+            const std::size_t More = std::min<std::size_t>(std::size_t(Phase) * 3, RowBytes - Done);
+            std::memcpy(d + Done, s, More);
+            Done += More;
+        }
+        while (Done < RowBytes) {
+            const std::size_t More = std::min(Done, RowBytes - Done);
+            std::memcpy(d + Done, d, More);
+            Done += More;
         }
     }
 }
@@ -301,7 +415,7 @@ void CopyMasterRectA(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, c
         return;
     TKeySource Key;
     Key.Rule = TKeyRule::Keep;
-    CopyMasked(DstRect, SrcRect, Dst, MaskData.Manager->MasterBitmap.get(), MaskOffsetOf(MaskData), Key, CI);
+    CopyMasked(DstRect, SrcRect, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key, CI);
 }
 
 // ---- Keyed copies ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "ImgList.h"
 #include "sBlendGraph.h"
+#include "sCommonData.h"
 #include "sBlendGraph_Rows.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Skin.h"
@@ -105,13 +106,13 @@ void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCor
 {
     if (!Is24(Cache) || !Mask.Manager)
         return;
-    TsMaskData M = Mask;
-    if (M.ImageCount < 1 && M.Bmp) {
+    TMaskLayout M = LayoutOf(Mask);
+    if (M.ImageCount < 1 && Mask.Bmp) {
         M.ImageCount = 3;
         M.MaskType = 1;
-        M.R = TRect(0, 0, M.Bmp->Width(), M.Bmp->Height());
+        M.R = TRect(0, 0, Mask.Bmp->Width(), Mask.Bmp->Height());
     }
-    TBitmap *Src = MaskBitmap(M);
+    TBitmap *Src = MaskBitmap(Mask);
     if (!Is24(Src))
         return;
     TNineSlice Slice;
@@ -145,6 +146,41 @@ void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCor
             }
     }
 }
+
+void UpdateCorners(TsCommonData *SkinData, int State, TsCorners Corners)
+{
+    if (!SkinData)
+        return;
+    TsSkinManager *Manager = SkinData->GetSkinManager();
+    const TsMaskData *Mask = SkinMask(Manager, SkinData->BorderIndex);
+    TControl *Control = SkinData->FOwnerControl;
+    TBitmap *Cache = SkinData->FCacheBmp.get();
+    if (!Mask || !Cache || !Control || Control->Width() < 2 || Control->Height() < 2)
+        return;
+    TCacheInfo CI = GetParentCache(SkinData);
+    TWinControl *Parent = Control->Parent();
+    // The colour standing for the parent: its own colour when it has no
+    // image; asked for when its background is plain; none over a texture.
+    if (Parent && !CI.Ready)
+        ParentCenterColor = ColorToRGB(Parent->Color());
+    else if (Parent && !SkinData->ParentTextured()) {
+        if (ParentCenterColor == clFuchsia)
+            InitParentColor(Parent);
+        else
+            ParentCenterColor = clFuchsia;
+    } else {
+        ParentCenterColor = clFuchsia;
+    }
+    if (!IsSet(ParentCenterColor)) {
+        // The control's own place in the parent's image.
+        CI.X += Control->Left();
+        CI.Y += Control->Top();
+    }
+    UpdateCacheCorners(Cache, *Mask, State, Corners, CI, ParentCenterColor);
+    ParentCenterColor = clFuchsia;
+}
+
+void UpdateCorners(TsCommonData *SkinData, int State) { UpdateCorners(SkinData, State, AllCorners); }
 
 // ---- Disabled look ---------------------------------------------------------------------
 

@@ -21,18 +21,6 @@ TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bot
 
 TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
 
-// An opaque copy of a W x H block, cut to both bitmaps (both pf24bit).
-void CopyBlock(TBitmap *Dst, int X, int Y, TBitmap *Src, int SrcX, int SrcY, int W, int H)
-{
-    TCopyExtent E;
-    if (W <= 0 || H <= 0 ||
-        !KeyedCopyExtent(X, Y, TRect(SrcX, SrcY, SrcX + W - 1, SrcY + H - 1), SizeOf(Dst), SizeOf(Src), E))
-        return;
-    TRows DstRows(Dst), SrcRows(Src);
-    for (int j = 0; j < E.H; ++j)
-        std::copy_n(SrcRows.Px(E.SrcX, E.SrcY + j), std::size_t(E.W) * 3, DstRows.Px(E.DstX, E.DstY + j));
-}
-
 // How the pieces of one image are put into the destination.
 struct TSlicePainter {
     TBitmap *Bmp;
@@ -56,24 +44,20 @@ struct TSlicePainter {
     {
         if (P.Src.IsEmpty() || P.Dst.IsEmpty())
             return;
+        // Key pixels of edges and centre show what Bmp held: the section's
+        // background, never the key colour.
         if (Mask.MaskType == 0 && Mask.StretchMode != 0) {
-            StretchBlt(Bmp->Canvas()->Handle(), P.Dst.Left, P.Dst.Top, P.Dst.Width(), P.Dst.Height(),
-                       Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), SRCCOPY);
+            TransparentBlt(Bmp->Canvas()->Handle(), P.Dst.Left, P.Dst.Top, P.Dst.Width(), P.Dst.Height(),
+                           Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), KeyColor);
             return;
         }
-        const auto Columns = TileSpans(P.Dst.Left, P.Dst.Right, P.Src.Width());
-        for (const TSpan &Row : TileSpans(P.Dst.Top, P.Dst.Bottom, P.Src.Height()))
-            for (const TSpan &Col : Columns) {
-                if (Mask.MaskType == 0) {
-                    CopyBlock(Bmp, Col.Pos, Row.Pos, Src, P.Src.Left, P.Src.Top, Col.Extent, Row.Extent);
-                } else {
-                    const TRect Tile(Col.Pos, Row.Pos, Col.Pos + Col.Extent, Row.Pos + Row.Extent);
-                    if (ThroughMaster)
-                        CopyMasterRect(Tile, P.Src, Bmp, CI, Mask);
-                    else
-                        CopyByMask(Tile, P.Src, Bmp, Src, EmptyCI, false, Mask);
-                }
-            }
+        // Tiles from the piece's top-left, the last column and row cut to fit.
+        if (Mask.MaskType == 0)
+            TileCopy(P.Dst, P.Src, Bmp, Src, true);
+        else if (ThroughMaster)
+            TileMasterRect(P.Dst, P.Src, Bmp, CI, Mask);
+        else
+            TileByMask(P.Dst, P.Src, Bmp, Src, Mask.R.Height() / 2);
     }
 
     void Paint(const TNineSlice &Slice, const TRect &R, bool Filling) const
@@ -112,7 +96,20 @@ void ShrinkBorders(int Extent, int &A, int &B)
     B = std::min(B, std::max(Extent, 0) - A);
 }
 
-bool NineSliceGeometry(const TsMaskData &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
+TMaskLayout LayoutOf(const TsMaskData &Mask)
+{
+    TMaskLayout L;
+    L.R = Mask.R;
+    L.ImageCount = Mask.ImageCount;
+    L.MaskType = Mask.MaskType;
+    L.WL = Mask.WL;
+    L.WT = Mask.WT;
+    L.WR = Mask.WR;
+    L.WB = Mask.WB;
+    return L;
+}
+
+bool NineSliceGeometry(const TMaskLayout &Mask, int State, int W, int H, TSize SrcSize, TNineSlice &Slice)
 {
     const TRect &R = Mask.R;
     if (Mask.ImageCount < 1 || Mask.MaskType < 0 || W < 2 || H < 2)
@@ -163,21 +160,6 @@ std::vector<TSlicePiece> NineSlicePieces(const TNineSlice &S, const TRect &R)
     };
 }
 
-std::vector<TSpan> TileSpans(int From, int To, int Tile)
-{
-    std::vector<TSpan> Spans;
-    if (Tile <= 0)
-        return Spans; // a piece of no extent has nothing to repeat
-    int p = From;
-    while (To - Tile > p) {
-        Spans.push_back({p, Tile});
-        p += Tile;
-    }
-    if (To > p)
-        Spans.push_back({p, To - p});
-    return Spans;
-}
-
 // ---- Painting -------------------------------------------------------------------
 
 void DrawSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheInfo &CI, const TsMaskData &MaskData,
@@ -197,11 +179,11 @@ void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheI
 {
     if (MaskData.Bmp || !MaskData.Manager || MaskData.ImageCount < 1 || MaskData.MaskType < 0)
         return;
-    TBitmap *Src = MaskData.Manager->MasterBitmap.get();
+    TBitmap *Src = MasterBitmapOf(MaskData.Manager);
     if (!Is24(Bmp) || !Is24(Src))
         return;
     // Every border is a third of the state.
-    TsMaskData Thirds = MaskData;
+    TMaskLayout Thirds = LayoutOf(MaskData);
     Thirds.WL = Thirds.WR = MaskData.R.Width() / (3 * MaskData.ImageCount);
     Thirds.WT = Thirds.WB = int(MaskData.R.Height() / (3 * (std::int64_t(MaskData.MaskType) + 1)));
     TNineSlice Slice;
@@ -210,5 +192,5 @@ void DrawSmallSkinRect(TBitmap *Bmp, const TRect &R, bool Filling, const TCacheI
     const int Clamped = std::clamp(State, 0, MaskData.ImageCount - 1);
     Slice.MX = MaskData.R.Left + int(std::int64_t(MaskData.R.Width()) * Clamped / MaskData.ImageCount);
     Slice.MX = std::min<int>(Slice.MX, MaskData.R.Right - Slice.SW);
-    TSlicePainter{Bmp, Src, Thirds, CI, true, true}.Paint(Slice, R, Filling);
+    TSlicePainter{Bmp, Src, MaskData, CI, true, true}.Paint(Slice, R, Filling);
 }

@@ -60,6 +60,10 @@ inline std::uint8_t OpacityMix(unsigned d, unsigned s, unsigned m)
     return std::uint8_t((d * m + s * (256 - m)) >> 8);
 }
 
+// a := (a * m + b * (256 - m)) shr 8 for n bytes: the opacity rule over a
+// run of bytes, 16 at a time.
+void MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std::uint8_t *m, std::size_t n);
+
 // Reads pixels of a parent's cached image, 24 or 32 bits a pixel (B, G, R
 // first either way). Any other format, or no image, is not readable.
 class TParentPixels {

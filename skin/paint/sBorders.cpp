@@ -29,7 +29,7 @@ void CutRuns(HRGN Rgn, const std::vector<TRect> &Runs)
 
 // One piece copied into Bmp; with Runs, key pixels keep the destination and
 // are gathered as runs of destination pixels.
-void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TsMaskData &Mask,
+void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TMaskLayout &Mask,
                std::vector<TRect> *Runs)
 {
     if (Dst.Left < 0 || Dst.Top < 0 || Dst.Right < 0 || Dst.Bottom < 0)
@@ -83,7 +83,7 @@ void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, 
         return;
     std::vector<TRect> Runs;
     CopyPiece(TRect(DstX1, DstY1, DstX1 + w, DstY1 + h), TRect(SrcX1, SrcY1, SrcX1 + w, SrcY1 + h), Bmp, Image,
-              MaskData, UpdateRgn ? &Runs : nullptr);
+              LayoutOf(MaskData), UpdateRgn ? &Runs : nullptr);
     CutRuns(Rgn, Runs);
 }
 
@@ -92,12 +92,12 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     TBitmap *Image;
     if (!CanCopy(Bmp, MaskData, Image))
         return;
-    TsMaskData Mask = MaskData;
+    TMaskLayout Mask = LayoutOf(MaskData);
     if (Mask.ImageCount < 1) {
-        if (!Mask.Bmp)
+        if (!MaskData.Bmp)
             return;
         Mask.ImageCount = 1;
-        Mask.R = TRect(0, 0, Mask.Bmp->Width(), Mask.Bmp->Height());
+        Mask.R = TRect(0, 0, MaskData.Bmp->Width(), MaskData.Bmp->Height());
     }
     TNineSlice Slice;
     if (!NineSliceGeometry(Mask, State, Bmp->Width(), Bmp->Height(), SizeOf(Image), Slice))
@@ -105,15 +105,14 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
     const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Bmp->Width(), Bmp->Height()));
     std::vector<TRect> Runs;
     auto Corner = [&](TNinePiece Kind) { CopyPiece(Pieces[Kind].Dst, Pieces[Kind].Src, Bmp, Image, Mask, &Runs); };
+    // Edges and centre repeat their piece from its top-left; their key pixels
+    // keep what Bmp held and stay in the region.
     auto Tiled = [&](TNinePiece Kind) {
         const TSlicePiece &P = Pieces[Kind];
-        if (P.Src.IsEmpty())
-            return;
-        const auto Columns = TileSpans(P.Dst.Left, P.Dst.Right, P.Src.Width());
-        for (const TSpan &Row : TileSpans(P.Dst.Top, P.Dst.Bottom, P.Src.Height()))
-            for (const TSpan &Col : Columns)
-                CopyPiece(TRect(Col.Pos, Row.Pos, Col.Pos + Col.Extent, Row.Pos + Row.Extent), P.Src, Bmp, Image,
-                          Mask, nullptr);
+        if (Mask.MaskType == 1)
+            TileByMask(P.Dst, P.Src, Bmp, Image, Mask.R.Height() / 2);
+        else
+            TileCopy(P.Dst, P.Src, Bmp, Image, true);
     };
     Corner(npLeftTop);
     Corner(npLeftBottom);

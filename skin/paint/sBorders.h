@@ -11,7 +11,7 @@ struct TsMaskData;
 // nine-slice with the border widths shrunk to fit as DrawSkinRect shrinks
 // them, the edges (and with Filling the centre) tiled, and removes from Rgn
 // every run of key-coloured pixels of the four corners. Key pixels of edges
-// and centre stay in the bitmap and in the region. An image with no states
+// and centre keep what Bmp held and stay in the region. An image with no states
 // counts as one state over its own bitmap.
 void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &MaskData, int State);
 // Copies one piece of the image (rectangles inclusive; the smaller of the two

@@ -1,4 +1,4 @@
-// sGradient: parsing and painting of section gradients.
+// sGradient: painting of section gradients.
 #include "sGradient.h"
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,6 @@
 #include "sGraphUtils.h"
 
 namespace {
-
-const TekCharSet GradDelims{';'};
 
 // The running colour of one segment, one channel per member, kept in single
 // precision: the first pixel is Color1, every further pixel adds the step.
@@ -107,25 +105,6 @@ void PaintColumns(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient)
 }
 
 } // namespace
-
-void PrepareGradArray(const String &Data, TsGradArray &Gradient)
-{
-    Gradient.clear(); // a description that fails to parse leaves no gradient
-    TsGradArray Result;
-    const int Count = WordCount(Data, GradDelims) / 5;
-    Result.reserve(std::size_t(Count));
-    for (int k = 0; k < Count; ++k) {
-        auto Word = [&](int j) { return StrToInt(ExtractWord(5 * k + j, Data, GradDelims)); };
-        TsGradPie Pie;
-        Pie.Color1 = Word(1);
-        Pie.Color2 = Word(2);
-        // A share is 0..100 percent whatever the skin file says.
-        Pie.Percent = std::uint8_t(std::clamp(Word(3), 0, 100));
-        Pie.Mode = Word(4);
-        Result.push_back(Pie);
-    }
-    Gradient = std::move(Result);
-}
 
 void PaintGrad(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetX, int OffsetY)
 {

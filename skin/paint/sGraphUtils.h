@@ -1,16 +1,19 @@
-// sGraphUtils: the working bitmaps every painter composes in, colour arithmetic
-// on the three bytes R, G, B of a colour value, a bevelled frame drawn on a
-// device context, and the conversions between RGB and hue, saturation and
-// value with the per-colour re-tint primitives built on them. No state.
+// sGraphUtils: the working bitmaps every painter composes in and a bevelled
+// frame drawn on a device context. No state.
+//
+// The colour arithmetic painters use (colour bytes, mixes, the conversions
+// between RGB and hue, saturation and value, the per-colour re-tints) and
+// rounding to the even neighbour come with this header from ekUtils, where
+// the skin loader, which re-tints skins, finds them too.
 #pragma once
 #include <windows.h>
-#include <emmintrin.h>
 #include <cstdint>
 #include <vector>
 #include "Buttons.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
 #include "Types.h"
+#include "ekUtils.h"
 #include "sConst.h"
 #include "sStyleSimply.h"
 
@@ -18,22 +21,9 @@ class TCanvas;
 class TGraphic;
 class TPicture;
 struct TsMaskData;
-
-// ---- Rounding ---------------------------------------------------------------
-
-// Every floating-point result written as a colour byte rounds to the nearest
-// integer, a value exactly halfway going to the even neighbour (0.5 -> 0,
-// 127.5 -> 128). The SSE conversion rounds by the MXCSR mode, which is
-// round-to-nearest-even unless someone changed it: one instruction, no call,
-// usable inside pixel loops. (std::round would send halves away from zero.)
-inline int RoundToEven(double Value)
-{
-    return _mm_cvtsd_si32(_mm_set_sd(Value));
-}
-inline int RoundToEven(float Value)
-{
-    return _mm_cvtss_si32(_mm_set_ss(Value));
-}
+class TFont;
+class TsSkinManager;
+class TsCommonData;
 
 // ---- Painting globals (UI thread only) --------------------------------------
 
@@ -57,56 +47,13 @@ TBitmap *CreateBmp32(int Width, int Height);
 TBitmap *CreateBmpLike(TBitmap *Bmp);
 void InitCI(TCacheInfo &CI, TBitmap *Bmp, int X, int Y);
 
-// ---- Colour arithmetic --------------------------------------------------------
+// ---- The bevelled frame ------------------------------------------------------
 
-// The same 32 bits as a TsColor; system colours are not converted.
-TsColor ColorToSColor(TColor Color);
-// The TsColor's four bytes as a colour value.
-TColor SColorToColor(TsColor Color);
-// Color1 moved toward Color2 by the fraction p (0 gives Color1, 1 gives Color2).
-TColor ChangeColor(TColor Color1, TColor Color2, double p);
-// (127 * c1 + 129 * c2) div 256 per channel: the average, one step toward C2.
-TsColor AverageColor(TsColor C1, TsColor C2);
-TColor AverageColor(TColor C1, TColor C2);
-// Color1 weighted by p against Color2 (1 gives Color1, 0 gives Color2); the
-// top byte is Color1's.
-TColor MixColors(TColor Color1, TColor Color2, double p);
 // A bevelled frame Width pixels thick inside R: top and left in ColorTop
 // (system colours converted), bottom and right in ColorBottom (an RGB value).
 // On return R is the rectangle inside the frame and Width is 0.
 void DrawRectangleOnDC(HDC DC, TRect &R, TColor ColorTop, TColor ColorBottom, int &Width);
 
-// ---- Colour space and re-tint primitives --------------------------------------
-
-struct TsHsv {
-    int H = 0;      // hue in degrees
-    double S = 0;   // saturation 0..1
-    double V = 0;   // value 0..1
-};
-
-// Red and blue bytes exchanged (0x00BBGGRR <-> 0x00RRGGBB).
-int SwapColor(int Color);
-// Delta percent of the way toward white (positive) or black (negative); the top
-// byte of Color is kept.
-TColor ChangeBrightness(TColor Color, int Delta);
-// Positive Delta moves every channel toward the grey average by Delta percent,
-// negative Delta away from it.
-TColor ChangeSaturation(TColor Color, int Delta);
-// The hue turned by Delta degrees (either direction).
-TColor ChangeHue(int Delta, TColor Color);
-TsHsv Rgb2Hsv(TsColor C);
-TsColor Hsv2Rgb(double H, double S, double V);
-// The same conversions on doubles (R, G, B, S, V in 0..1, H in degrees).
-void RGBToHSV(double R, double G, double B, double &H, double &S, double &V);
-void HSVtoRGB(double H, double S, double V, double &R, double &G, double &B);
-
-// ---- Corners ------------------------------------------------------------------
-
-class TsCommonData;
-// Refreshes the key-coloured corner pixels of SkinData's cached image from
-// the parent's current background, for skin state State. Nothing is
-// refreshed yet: the corner repair comes with the painting of borders.
-void UpdateCorners(TsCommonData *SkinData, int State);
 
 // ---- Small drawing routines ---------------------------------------------------
 
@@ -259,6 +206,59 @@ HRGN GetRgnForMask(int Index, int Width, int Height, TObject *Manager);
 // deletes it.
 HRGN RegionFromRects(const std::vector<TRect> &Rects);
 
+// ---- Skinned text -------------------------------------------------------------------
+//
+// Captions are drawn in their section's colours: a font colour for the
+// normal and for the hot state, and up to four contour colours (left, top,
+// right, bottom; -1 for none) that draw the text once more shifted one pixel
+// that way first. Disabled text takes 40 % font colour and 60 % section colour.
+
+// Text in the colours of section SkinIndex of SkinManager (or the default
+// manager when none is given), with a clear brush; R is not changed. Nothing
+// without a manager, a valid section or a text.
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, int SkinIndex, bool Hot,
+                 TObject *SkinManager);
+// What a control's caption needs of the control: its skin, section, font and
+// whether it keeps a font colour of its own.
+struct TControlText {
+    TsSkinManager *Manager = nullptr; // the control's manager or the default one
+    int SkinIndex = -1;
+    String SkinSection;
+    TFont *Font = nullptr; // the control's font, or nullptr to keep the canvas's
+    bool CustomFont = false;
+};
+// A control's caption in its own font and its section's colours, clipped to
+// R: contours and the state's font colour unless the control keeps its own
+// font colour; a hot "WEBBUTTON" is underlined; without a skin plain text.
+void WriteControlText(TCanvas *Canvas, const char *Text, bool Enabled, const TRect &R, unsigned Flags,
+                      const TControlText &Control, bool Hot);
+// WriteControlText for the control that owns SkinData: its manager (or the
+// default one), section, font and CustomFont.
+void WriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                 bool Hot);
+// The same; SkinManager is not used.
+void ekWriteTextEx(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags, TsCommonData *SkinData,
+                   bool Hot, TObject *SkinManager = nullptr);
+// DrawText of the whole string; its result.
+int ekDrawText(HDC DC, const String &Text, TRect &R, unsigned Flags);
+int ekTextWidth(TCanvas *Canvas, const String &Text);
+int ekTextHeight(TCanvas *Canvas, const String &Text);
+TSize ekTextExtent(TCanvas *Canvas, const String &Text);
+void ekTextRect(TCanvas *Canvas, const TRect &R, int X, int Y, const String &Text);
+// Text shortened to MaxWidth pixels: as it is when it fits, else as many
+// leading characters as fit followed by "..." (empty when none fits, and for
+// a MaxWidth below 1).
+String CutText(TCanvas *Canvas, const String &Text, int MaxWidth);
+// Where WriteText draws a text of Size in R: centred (DT_CENTER), at the right
+// edge (DT_RIGHT) or at the left edge, centred vertically.
+TRect FitTextRect(const TRect &R, TSize Size, unsigned Flags);
+// Plain text in the canvas's font, embossed in the 3D colours when disabled.
+// Unless Flags holds DT_WORDBREAK, R becomes the text's rectangle grown by one
+// pixel each way.
+void WriteText(TCanvas *Canvas, const char *Text, bool Enabled, TRect &R, unsigned Flags);
+// The same on a device context, after SetBkMode(TRANSPARENT).
+void WriteTextOnDC(HDC DC, const char *Text, bool Enabled, TRect &R, unsigned Flags);
+
 // ---- Layered windows ----------------------------------------------------------
 // USER32's UpdateLayeredWindow when the system has it (looked up at run time by
 // the hint unit, which is its only caller); nullptr otherwise.
@@ -273,9 +273,9 @@ extern TUpdateLayeredWindowProc UpdateLayeredWindow;
 // Painting one skin section's face into a bitmap (PaintItemFast: background,
 // texture, border image) and writing text in a section's colours (WriteTextEx)
 // belong to this unit's section painter. Callers reach them through these
-// entries, which stay empty until the painter fills them; while
-// PaintItemFastEntry is empty no hint counts as skinned and hints keep their
-// own look.
+// entries; WriteTextExEntry is filled, PaintItemFastEntry stays empty until
+// the section painter fills it, and while it is empty no hint counts as
+// skinned and hints keep their own look.
 //
 // PaintItemFastEntry paints section SkinIndex in State into R of the pf24bit
 // ItemBmp with the border image MaskIndex and the textures, over the parent

@@ -1,14 +1,13 @@
-// sGraphUtils_Gdi: scoped guards for GDI objects and their selection (the DC
-// state guard is the framework's TSavedDC), so
-// the painters restore and delete what they create on every path, also when
-// an exception passes.
+// sGraphUtils_Gdi: scoped guards for GDI objects, selections and clipping,
+// so the painters delete and restore what they create on every path, also
+// when an exception passes. (The DC's whole state: the framework's TSavedDC.)
 #pragma once
 #include <windows.h>
 
 namespace sPaintGdi {
 
 // Owns a pen, brush, font or region and deletes it at the end of the scope
-// (deselect it first: a TSavedDC of Graphics made after it, or TSelected).
+// (deselect it first: a TSavedDC or TSelected made after it).
 template <typename H> class TGdiObject {
 public:
     explicit TGdiObject(H Handle) : handle_(Handle) {}
@@ -47,6 +46,34 @@ public:
 private:
     HDC dc_;
     HGDIOBJ old_;
+};
+
+} // namespace sPaintGdi
+
+namespace sPaintGdi {
+
+// Narrows a DC's clipping to a rectangle for the scope and puts the clipping
+// it had back, touching nothing else of the DC (a canvas keeps its selected
+// font, pen and brush).
+class TClipTo {
+public:
+    TClipTo(HDC DC, const RECT &R) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0))
+    {
+        had_ = GetClipRgn(DC, saved_) == 1;
+        IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+    }
+    ~TClipTo()
+    {
+        SelectClipRgn(dc_, had_ ? saved_ : nullptr);
+        DeleteObject(saved_);
+    }
+    TClipTo(const TClipTo &) = delete;
+    TClipTo &operator=(const TClipTo &) = delete;
+
+private:
+    HDC dc_;
+    HRGN saved_;
+    bool had_ = false;
 };
 
 } // namespace sPaintGdi

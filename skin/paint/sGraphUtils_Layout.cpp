@@ -90,18 +90,11 @@ namespace {
 // The screen's DC with Font selected, for measuring.
 class TScreenFontDC {
 public:
-    explicit TScreenFontDC(HFONT Font) : dc_(GetDC(nullptr)), selected_(dc_, Font) {}
-    ~TScreenFontDC() = default;
-    HDC Get() const { return dc_.Get(); }
+    explicit TScreenFontDC(HFONT Font) : dc_(nullptr), selected_(dc_.Handle(), Font) {}
+    HDC Get() const { return dc_.Handle(); }
 
 private:
-    struct TScreenDC {
-        explicit TScreenDC(HDC DC) : dc(DC) {}
-        ~TScreenDC() { ReleaseDC(nullptr, dc); }
-        HDC Get() const { return dc; }
-        operator HDC() const { return dc; }
-        HDC dc;
-    } dc_;
+    TWindowDC dc_;
     TSelected selected_;
 };
 

@@ -9,11 +9,13 @@ TsSkinManager *PaintManager(TObject *SkinManager)
     return DefaultManager;
 }
 
+TBitmap *MasterBitmapOf(const TsSkinManager *Manager) { return Manager ? Manager->MasterBitmap.get() : nullptr; }
+
 TBitmap *MaskBitmap(const TsMaskData &Mask)
 {
     if (Mask.Bmp)
         return Mask.Bmp.get();
-    return Mask.Manager ? Mask.Manager->MasterBitmap.get() : nullptr;
+    return MasterBitmapOf(Mask.Manager);
 }
 
 const TsMaskData *SkinMask(TsSkinManager *Manager, int Index)

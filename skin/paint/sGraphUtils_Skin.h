@@ -11,6 +11,8 @@ struct TsGeneralData;
 
 // The given manager, or the default manager when none is given.
 TsSkinManager *PaintManager(TObject *SkinManager);
+// The manager's master bitmap; nullptr for no manager or none loaded.
+TBitmap *MasterBitmapOf(const TsSkinManager *Manager);
 // The bitmap an image's pixels lie in: its own bitmap, else its manager's
 // master bitmap; nullptr when it has neither.
 TBitmap *MaskBitmap(const TsMaskData &Mask);

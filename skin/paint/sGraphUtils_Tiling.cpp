@@ -4,6 +4,7 @@
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Gdi.h"
+#include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
 
 using namespace sPaintGdi;
@@ -86,9 +87,9 @@ void BlitTiled(HDC DstDC, const TRect &Area, HDC SrcDC, int SrcX, int SrcY, int 
 // The image area of a mask inside the master bitmap, or false.
 bool MasterTile(const TsMaskData &MaskData, TBitmap *&Master, TRect &Tile)
 {
-    if (!MaskData.Manager || !MaskData.Manager->MasterBitmap)
+    Master = MasterBitmapOf(MaskData.Manager);
+    if (!Master)
         return false;
-    Master = MaskData.Manager->MasterBitmap.get();
     Tile = MaskData.R;
     return !Tile.IsEmpty() && Tile.Left >= 0 && Tile.Top >= 0 && Tile.Right <= Master->Width() &&
            Tile.Bottom <= Master->Height();

@@ -178,7 +178,7 @@ TEST(Encoder, RunsHiddenThroughTheInterpreterAndReturnsTheExitCode)
     WriteRegString(key, "outputfilename", dir / "a.mp4");
     WriteRegDword(key, "started", 0);
     EXPECT_EQ(RunHiddenAndWait(converter, ""), 0u);
-    EXPECT_TRUE(FileExists(dir / "a.mp4"));
+    EXPECT_TRUE(apptest::FileExists(dir / "a.mp4"));
 }
 
 

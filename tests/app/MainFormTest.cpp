@@ -171,7 +171,7 @@ TEST_F(MainFormFixture, TheHintManagerRunsTheApplicationsHints)
     EXPECT_EQ(K->BevelWidth, 0);
     EXPECT_EQ(K->Color, 11992314);
     EXPECT_EQ(K->Transparency, 20);
-    EXPECT_EQ(K->ShadowOffset, 10);
+    EXPECT_EQ(K->Shadow.Offset, 10);
     EXPECT_TRUE(K->ShadowOn());
     EXPECT_EQ(K->Font()->Name(), "Tahoma");
 }
@@ -311,7 +311,7 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
         std::vector<std::string> values = ValueNames(record->TaskKey);
         EXPECT_EQ(values.size(), 10u); // the nine values and the encoder's "percent"
     }
-    EXPECT_TRUE(FileExists(out + "\\my.clip.mp3"));
+    EXPECT_TRUE(apptest::FileExists(out + "\\my.clip.mp3"));
     // The progress shows in the list within the poll's second.
     EXPECT_TRUE(PumpUntil([&] { return Caption(2) == dir / "my.clip.avi" + " - 100"; }, 3000))
         << Caption(2);
@@ -364,8 +364,8 @@ TEST_F(MainFormFixture, EntriesRemovedDuringARunEndItAtTheEndOfTheList)
     ASSERT_TRUE(PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000));
     EXPECT_EQ(SubKeys(ProductKey).size(), 1u);
     EXPECT_EQ(seams.ShellCalls.size(), 1u);
-    EXPECT_TRUE(FileExists(dir / "out\\a.mp4"));
-    EXPECT_FALSE(FileExists(dir / "out\\b.mp4"));
+    EXPECT_TRUE(apptest::FileExists(dir / "out\\a.mp4"));
+    EXPECT_FALSE(apptest::FileExists(dir / "out\\b.mp4"));
 }
 
 TEST_F(MainFormFixture, NoProfileLeavesTheEntryWithItsKeyAndNothingWritten)

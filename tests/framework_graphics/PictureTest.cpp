@@ -171,8 +171,9 @@ TEST(Jpeg, ProgressiveScansDecode)
 }
 
 // The decoder trusts the counts of a Huffman table to fit its 256-entry
-// tables and every scan to name a table that was defined: such data is
-// refused before it reaches the decoder.
+// tables and every scan to name a table that was defined, and decodes a whole
+// frame however little data there is: such data is refused before it reaches
+// the decoder.
 TEST(Jpeg, HostileTablesAndScansAreRefused)
 {
     const Bytes good = MakeJpeg();
@@ -185,6 +186,12 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
     undefinedTable[FindMarker(good, 0xDA) + 6] = 0x33; // first scan component: tables 3
     Bytes cutTable = Concat({soi, Dht(0x13, counts256)});
     cutTable.resize(cutTable.size() - 10);
+    Bytes hugeFrame = good;
+    const std::size_t frame = FindMarker(good, 0xC0);
+    for (std::size_t at : {frame + 5, frame + 7}) { // height, width
+        hugeFrame[at] = 11585 >> 8;
+        hugeFrame[at + 1] = 11585 & 0xFF;
+    }
     Bytes sixteenCounts = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
     sixteenCounts.resize(23, 0xFF);
     struct Case {
@@ -203,6 +210,7 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
         {"marker missing after the start", Concat({soi, {0x00}, rest}), "marker expected"},
         {"lossless frame", Concat({soi, {0xFF, 0xC3, 0x00, 0x0B, 8, 0, 1, 0, 1, 1, 1, 0x11, 0}}),
          "not supported"},
+        {"frame of 11585 x 11585 with the data of 24 x 16", hugeFrame, "too short for the frame"},
     };
     for (const Case &c : cases) {
         TJPEGImage jpeg;
@@ -215,6 +223,48 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
             EXPECT_NE(e.Message().find(c.reason), String::npos) << c.what << ": " << e.Message();
         }
     }
+}
+
+// Entropy data can drive the decoder's arithmetic past the int range: each
+// block's DC value is the last one plus a step of up to 32767, and 65,792
+// blocks of the largest step add up past 2^31. Such a picture decodes (to
+// whatever pixels it makes) without undefined behaviour.
+TEST(Jpeg, ArithmeticOverflowOfDamagedDataIsHarmless)
+{
+    const int w = 2048, h = 2056; // 256 x 257 blocks of 8 x 8
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    jpeg.resize(jpeg.size() + 64, 1);
+    const Bytes headers = {
+        0xFF, 0xC0, 0x00, 0x0B, 0x08, h >> 8, h & 0xFF, w >> 8, w & 0xFF, 0x01, 0x01, 0x11, 0x00, // grey
+        0xFF, 0xC4, 0x00, 0x14, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, // DC: "0" = 15 bits
+        0xFF, 0xC4, 0x00, 0x14, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, // AC: "0" = end of block
+        0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+    jpeg.insert(jpeg.end(), headers.begin(), headers.end());
+    unsigned byte = 0;
+    int bits = 0;
+    auto put = [&](int bit) {
+        byte = byte << 1 | unsigned(bit);
+        if (++bits == 8) {
+            jpeg.push_back(std::uint8_t(byte));
+            if (byte == 0xFF)
+                jpeg.push_back(0); // stuffed
+            byte = 0;
+            bits = 0;
+        }
+    };
+    for (int block = 0; block < (w / 8) * (h / 8); ++block) {
+        put(0); // DC category 15
+        for (int i = 0; i < 15; ++i)
+            put(1); // +32767
+        put(0); // end of block
+    }
+    while (bits)
+        put(1);
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    TJPEGImage image;
+    image.LoadFromBytes(jpeg.data(), jpeg.size());
+    EXPECT_EQ(w, image.Width());
+    EXPECT_EQ(h, image.Height());
 }
 
 namespace {

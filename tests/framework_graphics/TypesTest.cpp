@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include "Types.h"
 
 TEST(Types, RectAndWin32Agree)
@@ -34,4 +35,29 @@ TEST(Types, RectOperations)
     EXPECT_TRUE(EqualRect(r, Rect(3, 2, 11, 14)));
     EXPECT_TRUE(UnionRect(out, Rect(0, 0, 1, 1), Rect(5, 5, 6, 6)));
     EXPECT_EQ(Rect(0, 0, 6, 6), out);
+}
+
+// Rectangle arithmetic near the integer limits saturates instead of
+// overflowing (a form description can hold any 32-bit bounds).
+TEST(Types, ArithmeticNearTheLimitsSaturates)
+{
+    const LONG max = LONG_MAX, min = LONG_MIN;
+    struct Case {
+        const char *what;
+        TRect got, expected;
+    } cases[] = {
+        {"Bounds at the largest left", Bounds(max, 0, 75, 25), Rect(max, 0, max, 25)},
+        {"Bounds with the largest width", Bounds(8, 8, max, max), Rect(8, 8, max, max)},
+        {"Bounds with the smallest height", Bounds(-8, -8, 10, min), Rect(-8, -8, 2, min)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.expected, c.got) << c.what;
+    EXPECT_EQ(max, Rect(-10, 0, max, 1).Width());
+    EXPECT_EQ(min, Rect(0, max, 1, -2).Height());
+    TRect r = Rect(0, 0, max - 1, 10);
+    OffsetRect(r, 5, min);
+    EXPECT_EQ(Rect(5, min, max, min + 10), r);
+    r = Rect(min + 1, 0, max - 1, 10);
+    InflateRect(r, 3, min);
+    EXPECT_EQ(Rect(min, max, max, min + 10), r);
 }

@@ -7,6 +7,7 @@
 #include "PackBuilder.h"
 #include "TempDir.h"
 #include "ekUtils.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -76,16 +77,7 @@ Outcome SkinTool(const std::string &Args)
 std::string Quoted(const std::string &S) { return "\"" + S + "\""; }
 
 // The test data folder; the build gives its Unix path, which Wine reaches through Z:.
-std::string DataDir()
-{
-    std::string dir = SKIN_CORE_DATA;
-    if (!dir.empty() && dir[0] == '/')
-        dir = "Z:" + dir;
-    for (char &c : dir)
-        if (c == '/')
-            c = '\\';
-    return dir + "\\";
-}
+std::string DataDir() { return WinePath(SKIN_CORE_DATA) + "\\"; }
 
 // Exactly one line on standard error.
 void ExpectOneLine(const std::string &Err)

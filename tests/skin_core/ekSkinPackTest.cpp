@@ -6,6 +6,7 @@
 #include "AllocationProbe.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
+#include "WinePath.h"
 #include "ZLibEx.h"
 #include "ekSkinPack.h"
 #include "Forms.h"
@@ -452,16 +453,7 @@ TEST_F(Pack, UnpackCreatesTheWholePath)
 
 namespace {
 // The folder the test run prepares on the host with symbolic links in out\.
-std::string LinksDir()
-{
-    std::string dir = SKIN_CORE_LINKS;
-    if (!dir.empty() && dir[0] == '/')
-        dir = "Z:" + dir;
-    for (char &c : dir)
-        if (c == '/')
-            c = '\\';
-    return dir + "\\";
-}
+std::string LinksDir() { return WinePath(SKIN_CORE_LINKS) + "\\"; }
 } // namespace
 
 // A link standing in the target folder under an entry's name is never

@@ -83,3 +83,17 @@ TEST_F(MessageBoxes, LibraryHelpers)
     Alert();
     EXPECT_EQ(last.text, "Alert");
 }
+
+TEST_F(MessageBoxes, WithoutTheDialogsUnitTheHelpersShowTheFrameworksBox)
+{
+    EXPECT_EQ(ekMessageDlg, &sMessageDlg); // installed by the dialogs unit
+    const TekMessageDlgProc installed = ekMessageDlg;
+    ekMessageDlg = MessageDlg;
+    ShowError("plain");
+    EXPECT_EQ(last.text, "plain");
+    EXPECT_EQ(last.flags, unsigned(MB_ICONERROR | MB_OK));
+    last.answer = IDYES;
+    EXPECT_TRUE(CustomRequest("sure?"));
+    EXPECT_EQ(last.flags, unsigned(MB_ICONQUESTION | MB_YESNO));
+    ekMessageDlg = installed;
+}

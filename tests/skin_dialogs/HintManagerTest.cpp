@@ -169,9 +169,9 @@ TEST_F(HintManagerTest, PredefinedLooksWriteTheirValuesAndKeepTheRest)
         EXPECT_EQ(K->ColorBorderBottom, C.Bottom);
         EXPECT_EQ(K->GradientPercent, C.GradientPercent);
         EXPECT_EQ(K->GradientData.empty(), !C.Gradient);
-        EXPECT_EQ(K->ShadowBlur, C.ShadowBlur);
-        EXPECT_EQ(K->ShadowOffset, C.ShadowOffset);
-        EXPECT_EQ(K->ShadowTransparency, C.ShadowTransparency);
+        EXPECT_EQ(K->Shadow.Blur, C.ShadowBlur);
+        EXPECT_EQ(K->Shadow.Offset, C.ShadowOffset);
+        EXPECT_EQ(K->Shadow.Transparency, C.ShadowTransparency);
         EXPECT_EQ(K->Bevel, 1);
         EXPECT_TRUE(K->ShadowOn());
         EXPECT_EQ(K->Font()->Style(), TFontStyles{});
@@ -336,9 +336,9 @@ TEST_F(HintManagerTest, TheMainFormsDescriptionGivesAPlainTransparentRectangle)
     EXPECT_EQ(K->MarginH, 13);
     EXPECT_EQ(K->MarginV, 5);
     EXPECT_EQ(K->MaxWidth, 240);
-    EXPECT_EQ(K->ShadowOffset, 10);
-    EXPECT_EQ(K->ShadowBlur, 3);
-    EXPECT_EQ(K->ShadowTransparency, 70);
+    EXPECT_EQ(K->Shadow.Offset, 10);
+    EXPECT_EQ(K->Shadow.Blur, 3);
+    EXPECT_EQ(K->Shadow.Transparency, 70);
     EXPECT_EQ(K->ShadowStrength(), 76);
     EXPECT_TRUE(K->ShadowOn());
     EXPECT_EQ(K->Font()->Name(), "Tahoma");

@@ -153,7 +153,7 @@ TEST_P(TailedHintTest, BodyTailAndShadowFollowTheCornerAtThePoint)
     EXPECT_EQ(TailAbove(C.Position) ? Wr.top : Wr.bottom, C.P.Y);
     EXPECT_EQ(C.Position == mpLeftTop || C.Position == mpLeftBottom ? Wr.left : Wr.right, C.P.X);
 
-    const TRect Body = TailedMainRect(Wd, Ht, K->ShadowOffset, K->ExOffset, C.Position);
+    const TRect Body = TailedMainRect(Wd, Ht, K->Shadow.Offset, K->ExOffset, C.Position);
     const TPoint Centre((Body.Left + Body.Right) / 2, (Body.Top + Body.Bottom) / 2);
     EXPECT_TRUE(F.Opaque(Centre.X, Centre.Y));
     // Outside the body's corner (rounded or elliptic) only shadow or nothing.
@@ -163,7 +163,7 @@ TEST_P(TailedHintTest, BodyTailAndShadowFollowTheCornerAtThePoint)
     // The tail leads from the body to the corner at the point.
     const TPoint Tip = ArrowPosition(Wd, Ht, C.Position);
     if (C.Look == shBalloon) {
-        for (const TRect &B : BalloonBubbles(Body, Wd, Ht, C.Position, K->ShadowOffset, 0))
+        for (const TRect &B : BalloonBubbles(Body, Wd, Ht, C.Position, K->Shadow.Offset, 0))
             EXPECT_TRUE(F.Opaque((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
     } else {
         const TPoint Base(Centre.X, Centre.Y);
@@ -173,7 +173,7 @@ TEST_P(TailedHintTest, BodyTailAndShadowFollowTheCornerAtThePoint)
     const TPoint Far(C.Position == mpLeftTop || C.Position == mpLeftBottom ? Wd - 2 : 1, Tip.Y);
     EXPECT_EQ(F.AlphaAt(Far.X, Far.Y), 0);
     // The shadow lies right of and below the body.
-    const int O = K->ShadowOffset;
+    const int O = K->Shadow.Offset;
     ExpectShadow(F, Body.Right + O / 2, Centre.Y + O, 1, 254);
     // The text sits inside the body.
     const TSize Grow = W->Growth();
@@ -281,8 +281,8 @@ TEST_F(HintWindowTest, MarkupHintsMeasureTheirStyledText)
     const int First = Bold + Ruler.Canvas()->TextWidth(" words");
     const int Widest = std::max(First, Ruler.Canvas()->TextWidth("and a second row"));
     const TsHintKind *K = M->HintKind();
-    EXPECT_EQ(R.Width(), Widest + 2 * (K->MarginH + K->BevelWidth) + K->ShadowOffset);
-    EXPECT_EQ(R.Height(), 2 * Row + 2 + 2 * (K->MarginV + K->BevelWidth) + K->ShadowOffset);
+    EXPECT_EQ(R.Width(), Widest + 2 * (K->MarginH + K->BevelWidth) + K->Shadow.Offset);
+    EXPECT_EQ(R.Height(), 2 * Row + 2 + 2 * (K->MarginV + K->BevelWidth) + K->Shadow.Offset);
     const TPoint P(300, 300);
     W->SetHintPoint(P);
     W->ActivateHint(R, "<B>Bold</B> words<BR>and a second row");
@@ -332,8 +332,8 @@ TEST_F(HintWindowTest, AFrameIsShownInsteadOfTheTextAndFreed)
         EXPECT_EQ(sHintManager::Frame, nullptr);
         const LayeredFrame &F = Last();
         // Sized to the frame plus the shadow.
-        EXPECT_EQ(F.Width, 90 + M->HintKind()->ShadowOffset);
-        EXPECT_EQ(F.Height, 32 + M->HintKind()->ShadowOffset);
+        EXPECT_EQ(F.Width, 90 + M->HintKind()->Shadow.Offset);
+        EXPECT_EQ(F.Height, 32 + M->HintKind()->Shadow.Offset);
         // Painted in the frame's colour (the hint's when the frame has none of its own).
         EXPECT_EQ(F.At(5, 5), Rgb(C.Expected));
         EXPECT_EQ(F.At(85, 28), Rgb(C.Expected));

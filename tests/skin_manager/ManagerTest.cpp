@@ -22,11 +22,12 @@ TEST(Manager, DefaultsOfANewManager)
     EXPECT_TRUE(m->Patterns.empty());
     EXPECT_TRUE(m->GeneralData.empty());
     EXPECT_EQ(m->InternalSkins()->Count(), 0);
-    ASSERT_TRUE(m->SkinableMenus);
-    EXPECT_EQ(m->SkinableMenus->Owner, m.get());
-    EXPECT_EQ(m->SkinableMenus->Margin(), 3);
-    EXPECT_EQ(m->SkinableMenus->BorderWidth(), 3);
-    EXPECT_EQ(m->SkinableMenus->Spacing(), 6);
+    auto *menus = dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get());
+    ASSERT_TRUE(menus);
+    EXPECT_EQ(menus->Owner, m.get());
+    EXPECT_EQ(menus->Margin(), 3);
+    EXPECT_EQ(menus->BorderWidth(), 3);
+    EXPECT_EQ(menus->Spacing(), 6);
     EXPECT_EQ(m->MenuSupport()->ExtraLineWidth(), 32);
     EXPECT_FALSE(m->MenuSupport()->UseExtraLine());
 }

@@ -22,10 +22,10 @@ TEST_F(OptionsTest, GlobalInfoFillsTheSkinData)
     EXPECT_DOUBLE_EQ(d.Version, 5.2);
     EXPECT_EQ(d.Author, "Test author");
     EXPECT_EQ(d.Description, "Made by the tests");
-    EXPECT_EQ(d.Shadow1Color, 4210752);
-    EXPECT_EQ(d.Shadow1Offset, 3);
-    EXPECT_EQ(d.Shadow1Blur, 5);
-    EXPECT_EQ(d.Shadow1Transparency, 60);
+    EXPECT_EQ(d.Shadow1.Color, 4210752);
+    EXPECT_EQ(d.Shadow1.Offset, 3);
+    EXPECT_EQ(d.Shadow1.Blur, 5);
+    EXPECT_EQ(d.Shadow1.Transparency, 60);
     EXPECT_EQ(d.BorderColor, 8388608);
     EXPECT_EQ(d.BISpacing, 2);
     EXPECT_EQ(skin_->GetSkinInfo(), "5.2");

@@ -31,7 +31,7 @@ TEST(Retint, WithoutOffsetsTheDataEqualTheFiles)
 TEST(Retint, SaturationReloadsAndChangesEveryColour)
 {
     auto m = LoadFolder(TestSkin::Sound(), TestName());
-    const TColor shadow = m->SkinData->Shadow1Color;
+    const TColor shadow = m->SkinData->Shadow1.Color;
     for (int value : {30, 130}) {
         SCOPED_TRACE(value);
         const int delta = value == 30 ? -30 : -29;
@@ -40,7 +40,7 @@ TEST(Retint, SaturationReloadsAndChangesEveryColour)
         EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), TColor(TestSkin::Grey));
         EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
         EXPECT_EQ(Section(*m, "GLOBALINFO")->HotFontColor[0], ChangeSaturation(255, delta));
-        EXPECT_EQ(m->SkinData->Shadow1Color, ChangeSaturation(shadow, delta));
+        EXPECT_EQ(m->SkinData->Shadow1.Color, ChangeSaturation(shadow, delta));
         const TsMaskData *own = Mask(*m, "CHECKBOX", "GLYPHMASK");
         ASSERT_TRUE(own && own->Bmp);
         EXPECT_EQ(Pixel(own->Bmp, 10, 8), ChangeSaturation(TestSkin::Red, delta));
@@ -125,7 +125,7 @@ TEST(Retint, BrightnessChangesGreysButNotTheKey)
     ChangeSkinBrightness(m.get(), 50);
     EXPECT_EQ(Pixel(m->MasterBitmap, GreyX, GreyY), ChangeBrightness(TestSkin::Grey, 50));
     EXPECT_EQ(Pixel(m->MasterBitmap, KeyX, KeyY), TColor(TestSkin::Key));
-    EXPECT_EQ(m->SkinData->Shadow1Color, 4210752); // global colours stay
+    EXPECT_EQ(m->SkinData->Shadow1.Color, 4210752); // global colours stay
 }
 
 TEST(ChangeImage, ReplacesImagesOfTheShownSkin)

@@ -55,8 +55,8 @@ String RecordText(const TsGeneralData &D, const TsSectionProperty &P)
         [&](auto Member) -> String {
             const auto &v = D.*Member;
             using V = std::remove_cvref_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, String>)
-                return v;
+            if constexpr (std::is_same_v<V, String> || std::is_same_v<V, TsSharedText>)
+                return String(v);
             else if constexpr (std::is_same_v<V, bool>)
                 return v ? "true" : "false";
             else if constexpr (std::is_same_v<V, TsControlBevel> || std::is_same_v<V, std::int32_t>)

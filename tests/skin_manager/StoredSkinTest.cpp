@@ -28,7 +28,7 @@ TEST(StoredSkins, NewStoredSkinDefaults)
 {
     auto m = NewManager();
     TsStoredSkin *s = AddStored(*m, "A", "");
-    EXPECT_EQ(s->Shadow1Blur, -1);
+    EXPECT_EQ(s->Shadow1.Blur, -1);
     EXPECT_EQ(s->BorderColor, 0xFF00FF);
     EXPECT_EQ(s->PackedData()->Size(), 0);
     EXPECT_EQ(s->Images()->GetOwner(), s);
@@ -97,7 +97,7 @@ TEST(StoredSkins, ItemisedSkinWithoutData)
     TsStoredSkin *s = AddStored(*m, "Items", "");
     s->Version = 6.5;
     s->Author = "Itemised";
-    s->Shadow1Blur = 2;
+    s->Shadow1.Blur = 2;
     const TestSkin::Picture master = TestSkin::Master();
     s->MasterBitmap()->LoadFromBytes(reinterpret_cast<const std::uint8_t *>(TestSkin::EncodeBmp(master).data()),
                                      TestSkin::EncodeBmp(master).size());
@@ -135,7 +135,7 @@ TEST(StoredSkins, ItemisedSkinWithoutData)
     EXPECT_FALSE(m->IsPacked);
     EXPECT_DOUBLE_EQ(m->SkinData->Version, 6.5);
     EXPECT_EQ(m->SkinData->Author, "Itemised");
-    EXPECT_EQ(m->SkinData->Shadow1Blur, 2);
+    EXPECT_EQ(m->SkinData->Shadow1.Blur, 2);
     ASSERT_EQ(m->GeneralData.size(), 3u);
     const TsGeneralData &b = m->GeneralData[0];
     EXPECT_EQ(b.SectionName, "BUTTON");
@@ -204,7 +204,7 @@ TEST(StoredSkins, OptionsFillTheItemisedForm)
     s->LoadSkin(&ini);
     EXPECT_DOUBLE_EQ(s->Version, 5.2);
     EXPECT_EQ(s->Author, "Test author");
-    EXPECT_EQ(s->Shadow1Blur, 5);
+    EXPECT_EQ(s->Shadow1.Blur, 5);
     EXPECT_EQ(s->MasterBitmap()->Width(), TestSkin::MasterWidth);
     // one empty set first, then one per section
     ASSERT_EQ(s->GeneralData()->Count(), int(TestSkin::Sound().Sections.size()) + 1);

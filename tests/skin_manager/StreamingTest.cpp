@@ -16,19 +16,6 @@ public:
 };
 const auto hostClass = RegisterClassInfo<TSkinHost, TComponent>("TSkinHost");
 
-std::string Hex(const std::string &Bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::size_t i = 0; i < Bytes.size(); ++i) {
-        if (i % 32 == 0)
-            s += "\n          ";
-        s += digits[static_cast<unsigned char>(Bytes[i]) >> 4];
-        s += digits[static_cast<unsigned char>(Bytes[i]) & 15];
-    }
-    return s;
-}
-
 std::string Description(const std::string &Packed)
 {
     return "object Host: TSkinHost\n"
@@ -42,7 +29,7 @@ std::string Description(const std::string &Packed)
            "        Name = 'One'\n"
            "        Shadow1Blur = 4\n"
            "        Data = {" +
-           Hex(Packed) +
+           TestSkin::FormHex(Packed) +
            "}\n"
            "      end>\n"
            "    SkinDirectory = 'c:\\NoSuchFolder'\n"
@@ -80,7 +67,7 @@ TEST_F(Streaming, StoredSkinsReadFromAFormKeepTheirExactBytes)
     ASSERT_EQ(m->InternalSkins()->Count(), 2);
     EXPECT_EQ(m->InternalSkins()->GetItem(0)->PackedData()->Size(), 0);
     EXPECT_EQ(Bytes(m->InternalSkins()->GetItem(1)->PackedData()), packed);
-    EXPECT_EQ(m->InternalSkins()->GetItem(1)->Shadow1Blur, 4);
+    EXPECT_EQ(m->InternalSkins()->GetItem(1)->Shadow1.Blur, 4);
     // the skin name came after the stored skins: the stored skin is loaded
     EXPECT_EQ(m->SkinName(), "One");
     EXPECT_TRUE(m->SkinData->Active);

@@ -445,6 +445,19 @@ std::string Pack(const std::vector<File> &Entries)
     return s;
 }
 
+std::string FormHex(const std::string &Bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::size_t i = 0; i < Bytes.size(); ++i) {
+        if (i % 32 == 0)
+            s += "\n          ";
+        s += digits[static_cast<unsigned char>(Bytes[i]) >> 4];
+        s += digits[static_cast<unsigned char>(Bytes[i]) & 15];
+    }
+    return s;
+}
+
 void WriteFile(const std::string &Path, const std::string &Bytes)
 {
     FILE *f = std::fopen(Path.c_str(), "wb");

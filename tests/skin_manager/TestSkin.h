@@ -87,6 +87,10 @@ std::vector<File> Files(const Options &O);
 // the files, in the order given.
 std::string Pack(const std::vector<File> &Files);
 
+// Bytes as a form description writes a binary value: lines of 64 hex digits,
+// each on a line of its own.
+std::string FormHex(const std::string &Bytes);
+
 // Writes the files into Dir (created when missing; Dir ends without a separator).
 void WriteFolder(const std::string &Dir, const std::vector<File> &Files);
 void WriteFile(const std::string &Path, const std::string &Bytes);

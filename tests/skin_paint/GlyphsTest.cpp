@@ -97,7 +97,7 @@ TEST_F(GlyphSkin, OwnBitmapOfAKeyedImageIsOpaqueWhateverTheMode)
     SetPixelColor(Own.get(), 3, 1, Key);
     TsMaskData M = MaskOf(TRect(0, 0, 4, 2), 2, 0);
     M.Bmp = std::move(Own);
-    const int Index = Skin->AddMask(M);
+    const int Index = Skin->AddMask(std::move(M));
     DrawSkinGlyph(Bmp.get(), TPoint(1, 1), 1, 0, Skin->Mask(Index));
     EXPECT_EQ(PixelColor(Bmp.get(), 1, 1), RGBc(0, 0, 200));
     EXPECT_EQ(PixelColor(Bmp.get(), 2, 2), White); // key

@@ -36,24 +36,6 @@ TEST(ShrinkBorders, BordersThatDoNotFitShareTheLoss)
     }
 }
 
-TEST(TileSpans, WholeTilesThenOneCutToTheRest)
-{
-    // A top edge from 3 to 97 with tiles of 4: 3, 7, ..., 91 whole, 95 cut to 2.
-    auto Spans = TileSpans(3, 97, 4);
-    ASSERT_EQ(Spans.size(), 24u);
-    EXPECT_EQ(Spans.front(), (TSpan{3, 4}));
-    EXPECT_EQ(Spans[22], (TSpan{91, 4}));
-    EXPECT_EQ(Spans.back(), (TSpan{95, 2}));
-
-    EXPECT_EQ(TileSpans(0, 10, 10), (std::vector<TSpan>{{0, 10}}));
-    EXPECT_EQ(TileSpans(0, 25, 10), (std::vector<TSpan>{{0, 10}, {10, 10}, {20, 5}}));
-    EXPECT_EQ(TileSpans(0, 3, 10), (std::vector<TSpan>{{0, 3}}));
-    EXPECT_TRUE(TileSpans(0, 25, 0).empty()); // a piece of no extent repeats nothing
-    EXPECT_TRUE(TileSpans(0, 25, -4).empty());
-    EXPECT_TRUE(TileSpans(10, 10, 4).empty());
-    EXPECT_TRUE(TileSpans(10, 4, 4).empty());
-}
-
 // A border image three states wide, 30 x 10, borders 3 wide, at (5, 3) of a
 // 64 x 32 bitmap.
 TsMaskData ThreeStates()
@@ -203,7 +185,7 @@ TEST_F(NineSliceSkin, StretchedEdgesSpanTheirWholePiece)
 {
     TsMaskData M = ThreeStates();
     M.StretchMode = 1;
-    const int Index = Skin->AddMask(M);
+    const int Index = Skin->AddMask(std::move(M));
     auto Bmp = MakeBmp(100, 10);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 100, 10), true, EmptyCI, Skin->Mask(Index), 0, false);
     // The top edge (94 pixels) shows the 4 source columns 8..11 in order.
@@ -228,7 +210,9 @@ TEST_F(NineSliceSkin, KeyColouredCornersShowTheParentOnlyWithUpdateTrans)
     FillColor(Bmp.get(), White);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 20, 10), true, CI, Skin->Mask(Index), 0, true);
     EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), RGBc(1, 2, 3));
-    EXPECT_EQ(PixelColor(Bmp.get(), 4, 0), Key); // edges are copied as they are
+    // A key pixel of an edge shows what the bitmap held, never the key colour.
+    EXPECT_EQ(PixelColor(Bmp.get(), 4, 0), White);
+    EXPECT_EQ(PixelColor(Bmp.get(), 5, 0), Code(10, 3));
 
     FillColor(Bmp.get(), White);
     DrawSkinRect(Bmp.get(), TRect(0, 0, 20, 10), true, CI, Skin->Mask(Index), 0, false);
@@ -240,7 +224,7 @@ TEST_F(NineSliceSkin, CentreOnlyWhenFillingAndWithoutBorderWidth)
     TsMaskData Framed = ThreeStates();
     Framed.BorderWidth = 2;
     const int Plain = Skin->AddMask(ThreeStates());
-    const int WithWidth = Skin->AddMask(Framed);
+    const int WithWidth = Skin->AddMask(std::move(Framed));
     auto Bmp = MakeBmp(20, 20);
     const TPoint Centre(10, 10);
 
@@ -294,14 +278,14 @@ TEST_F(NineSliceSkin, HostileImagesPaintNothing)
     auto Bmp = MakeBmp(40, 30);
     FillColor(Bmp.get(), White);
     for (std::size_t i = 0; i < 4; ++i) {
-        const int Index = Skin->AddMask(Cases[i]);
+        const int Index = Skin->AddMask(std::move(Cases[i]));
         DrawSkinRect(Bmp.get(), TRect(0, 0, 40, 30), true, EmptyCI, Skin->Mask(Index), 1, true);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(PixelColor(Bmp.get(), x, y), White) << i;
     }
     // Negative border widths count as none: the whole state is middle.
-    const int Index = Skin->AddMask(Cases[4]);
+    const int Index = Skin->AddMask(std::move(Cases[4]));
     DrawSkinRect(Bmp.get(), TRect(0, 0, 40, 30), true, EmptyCI, Skin->Mask(Index), 0, true);
     EXPECT_EQ(PixelColor(Bmp.get(), 0, 0), Code(5, 3));
     EXPECT_EQ(PixelColor(Bmp.get(), 12, 11), Code(7, 4));

@@ -132,11 +132,11 @@ TEST_F(ShapedSkin, PaintRgnBorderPaintsAndCutsOnlyTheCorners)
         EXPECT_FALSE(Rgn.Has(P.X, P.Y)) << P.X << "," << P.Y;
         EXPECT_EQ(PixelColor(Bmp.get(), P.X, P.Y), White) << P.X << "," << P.Y;
     }
-    // The state's colour everywhere else; the top edge's key pixel is copied
-    // as it is and stays in the region.
+    // The state's colour everywhere else; the top edge's key pixel keeps what
+    // the bitmap held (never the key colour) and stays in the region.
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 0), RGBc(0, 0, 101));
     EXPECT_EQ(PixelColor(Bmp.get(), 20, 12), RGBc(0, 0, 101));
-    EXPECT_EQ(PixelColor(Bmp.get(), 6, 0), Key);
+    EXPECT_EQ(PixelColor(Bmp.get(), 6, 0), White);
     EXPECT_TRUE(Rgn.Has(6, 0));
     EXPECT_TRUE(Rgn.Has(3, 0));
 
@@ -179,9 +179,13 @@ TEST_F(ShapedSkin, MasksWithoutMiddleRowsAndHostileImages)
     EXPECT_EQ(PixelColor(Bmp.get(), 29, 39), RGBc(0, 200, 0));
 
     FillColor(Bmp.get(), White);
-    for (TsMaskData Bad : {MaskOf(TRect(30, 20, 60, 40), 3, 0, 4, 4, 4, 4), MaskOf(TRect(0, 0, 36, 12), 3, -1, 4, 4, 4, 4),
-                           MaskOf(TRect(0, 0, 36, 12), 0, 0, 4, 4, 4, 4)}) {
-        const int I = Skin->AddMask(Bad);
+    // Outside the master; a negative mask type; no states.
+    const struct {
+        TRect Image;
+        int ImageCount, MaskType;
+    } Bad[] = {{TRect(30, 20, 60, 40), 3, 0}, {TRect(0, 0, 36, 12), 3, -1}, {TRect(0, 0, 36, 12), 0, 0}};
+    for (const auto &B : Bad) {
+        const int I = Skin->AddMask(MaskOf(B.Image, B.ImageCount, B.MaskType, 4, 4, 4, 4));
         PaintRgnBorder(Bmp.get(), Rgn.Handle, true, Skin->Mask(I), 0);
     }
     EXPECT_EQ(PixelColor(Bmp.get(), 15, 15), White);

@@ -243,7 +243,7 @@ TEST_F(TextureSkin, TileBitmapFromOtherRepeatsTheOwnBitmapsArea)
     FillBytes(Own.get(), [](int x, int y, int ch) { return std::uint8_t(ch == 2 ? 10 * x : ch == 1 ? 10 * y : 0); });
     TsMaskData M = MaskOf(TRect(2, 3, 5, 5), 1, 0);
     M.Bmp = std::move(Own);
-    const int I = Skin->AddMask(M);
+    const int I = Skin->AddMask(std::move(M));
     auto Bmp = MakeBmp(10, 10);
     FillColor(Bmp.get(), White);
     TileBitmapFromOther(Bmp->Canvas(), TRect(1, 1, 8, 6), Skin->Mask(I));

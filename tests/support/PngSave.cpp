@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 #include "Graphics.h"
+#include "WinePath.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -107,8 +107,8 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
     Line("skin")("Name", Name)("Source", Packed ? "packed" : "folder")("Path", Path);
     const TsSkinData &d = *M.SkinData;
     Line("global")("Version", FloatToStr(d.Version, point))("Author", d.Author)("Description", d.Description)(
-        "Shadow1Color", d.Shadow1Color)("Shadow1Offset", d.Shadow1Offset)("Shadow1Blur", d.Shadow1Blur)(
-        "Shadow1Transparency", d.Shadow1Transparency)("BorderColor", d.BorderColor)("BISpacing", d.BISpacing);
+        "Shadow1Color", d.Shadow1.Color)("Shadow1Offset", d.Shadow1.Offset)("Shadow1Blur", d.Shadow1.Blur)(
+        "Shadow1Transparency", d.Shadow1.Transparency)("BorderColor", d.BorderColor)("BISpacing", d.BISpacing);
     Line("master")("Width", M.MasterBitmap ? M.MasterBitmap->Width() : 0)(
         "Height", M.MasterBitmap ? M.MasterBitmap->Height() : 0);
     for (std::size_t i = 0; i < M.GeneralData.size(); ++i) {
@@ -127,7 +127,8 @@ void Print(TsSkinManager &M, const String &Name, bool Packed, const String &Path
                 // The text as written, then its parse under the name without "Data".
                 String parsed = p.Name;
                 parsed.resize(parsed.size() - 4);
-                line(p.Name, g.*std::get<String TsGeneralData::*>(p.Record))(parsed.c_str(), Gradient(g.*p.Parsed));
+                line(p.Name, (g.*std::get<TsSharedText TsGeneralData::*>(p.Record)).Get())(parsed.c_str(),
+                                                                                        Gradient(g.*p.Parsed));
                 break;
             }
             }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the fuzz harness (tests/fuzz) under Wine: N inputs (default 3000) shared
+# out among mutated packed skins, skin folders and form descriptions, each kind
+# in a process of its own, all three at once. Prints a line per failing input
+# and a summary line per kind; failing inputs are kept in build/fuzz-failures
+# (emptied first; another folder with --keep DIR), with failures.txt naming
+# each one's kind, number, seed and reason.
+#   scripts/fuzz.sh [N] [--seed S] [--from A] [--kinds packed,folder,form] [--keep DIR]
+# Exit status 0 when every input passed, 1 when one failed.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${LUMETRA_BUILD_DIR:-$top/build}
+
+count=3000
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  count=$1
+  shift
+fi
+keep=$build/fuzz-failures
+args=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--keep" ] && [ $# -gt 1 ]; then
+    keep=$(mkdir -p "$2" && cd "$2" && pwd)
+    shift 2
+  else
+    args+=("$1")
+    shift
+  fi
+done
+
+"$top/scripts/setup.sh"
+# The test flags: undefined behaviour and failed assertions stop an input.
+cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+  -DLUMETRA_CHECKED=ON -DLUMETRA_TESTS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz
+
+source "$top/scripts/wine-env.sh"
+wine_prefix_prepare
+wine_services_start
+
+rm -rf "$keep"
+mkdir -p "$keep"
+set +e
+wine "$build/bin/fuzz.exe" run --count "$count" --keep "$keep" "${args[@]}"
+status=$?
+set -e
+wine_services_stop
+rmdir "$keep" 2>/dev/null || echo "failing inputs kept in $keep"
+exit "$status"

@@ -1,0 +1,544 @@
+// fuzz.exe: runs hostile skins and form descriptions through the library.
+//
+//   fuzz run [--count N] [--kinds K,K] [--seed S] [--from A] [--keep DIR]
+//       N inputs (default 3000) shared out among the kinds (default packed,
+//       folder, form), numbers A .. A+N/kinds-1 of each kind. Each kind runs
+//       in a child process of its own, all kinds at once; a child that fails
+//       is started again after the failing input. Prints one line per
+//       failure, then one summary line per kind and one for the whole run:
+//         fuzz packed: inputs 1000, failed 0, refused 811, seconds 31.2, peak_mb 97
+//       Failing inputs are written to DIR (made again from kind, seed and
+//       number) with a line each in DIR\failures.txt. Exit status 0 when no
+//       input failed, 1 otherwise, 2 for a wrong command line.
+//
+//   fuzz child KIND SEED FROM TO
+//       The harness itself: inputs FROM .. TO-1 of KIND, one after another,
+//       in this process. An input passes when every road ends in success or
+//       in one of the library's exceptions; a crash, a trap, an assertion, a
+//       standard exception, more than 5 s for the input or more than 1 GB of
+//       memory fails it: the child prints "FAIL <number> <reason>" and ends
+//       with status 3. Before each input it prints "at <number>"; at the end
+//       "done inputs=<n> refused=<n> peak_mb=<n>". With the environment
+//       variable FUZZ_VERBOSE set it also prints each refusal's message.
+//       "Refused" counts the inputs that some road refused with a library
+//       exception (a good ending): the rest were read whole.
+#include <windows.h>
+#include <psapi.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Fuzz.h"
+#include "System.h"
+#include "TempFolder.h"
+#include "WinePath.h"
+
+using namespace fuzz;
+
+namespace {
+
+constexpr ULONGLONG InputTimeLimitMs = 5000;
+constexpr SIZE_T MemoryLimit = SIZE_T(1) << 30;
+// A child that says nothing for this long is stuck beyond its own watchdog.
+constexpr ULONGLONG SilenceLimitMs = 30000;
+
+// ---- The child ------------------------------------------------------------------------
+
+volatile LONG64 currentInput = -1;
+volatile ULONGLONG inputStart = 0;
+volatile LONG failing = 0;
+SIZE_T peakMemory = 0;
+
+// Written with WriteFile alone: a crash may have left the C runtime's locks held.
+void Say(const std::string &Line)
+{
+    const std::string l = Line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), l.data(), static_cast<DWORD>(l.size()), &written, nullptr);
+}
+
+[[noreturn]] void FailNow(const std::string &Reason)
+{
+    // The first failure is the one reported; a second thread failing meanwhile waits.
+    if (InterlockedExchange(&failing, 1) != 0)
+        for (;;)
+            Sleep(1000);
+    Say("FAIL " + std::to_string(currentInput) + " " + Reason);
+    TerminateProcess(GetCurrentProcess(), 3);
+    for (;;)
+        Sleep(1000);
+}
+
+SIZE_T MemoryInUse()
+{
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof(c);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c)))
+        return 0;
+    return std::max(c.WorkingSetSize, c.PagefileUsage);
+}
+
+std::string Hex(std::uint64_t V)
+{
+    char b[32];
+    std::snprintf(b, sizeof(b), "%llX", static_cast<unsigned long long>(V));
+    return b;
+}
+
+// The program's image: faults inside it are the harness's business at once.
+std::uintptr_t imageStart = 0, imageEnd = 0;
+
+bool Fatal(DWORD Code)
+{
+    switch (Code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string Describe(EXCEPTION_RECORD *R)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(R->ExceptionAddress);
+    std::string where = at >= imageStart && at < imageEnd ? "fuzz.exe+0x" + Hex(at - imageStart) : "0x" + Hex(at);
+    const char *what = R->ExceptionCode == EXCEPTION_ILLEGAL_INSTRUCTION ? " (a trap: undefined behaviour)"
+                       : R->ExceptionCode == EXCEPTION_STACK_OVERFLOW   ? " (stack overflow)"
+                       : R->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? " (access violation)"
+                                                                        : "";
+    return "crash: exception " + Hex(R->ExceptionCode) + what + " at " + where;
+}
+
+LONG CALLBACK FirstChance(EXCEPTION_POINTERS *P)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(P->ExceptionRecord->ExceptionAddress);
+    if (Fatal(P->ExceptionRecord->ExceptionCode) && at >= imageStart && at < imageEnd)
+        FailNow(Describe(P->ExceptionRecord));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+LONG WINAPI Unhandled(EXCEPTION_POINTERS *P) { FailNow(Describe(P->ExceptionRecord)); }
+
+void Watchdog()
+{
+    for (;;) {
+        Sleep(50);
+        const SIZE_T used = MemoryInUse();
+        if (used > peakMemory)
+            peakMemory = used;
+        if (used > MemoryLimit)
+            FailNow("more than 1 GB of memory (" + std::to_string(used >> 20) + " MB)");
+        const ULONGLONG start = inputStart;
+        if (currentInput >= 0 && start && GetTickCount64() - start > InputTimeLimitMs)
+            FailNow("more than 5 s for one input");
+    }
+}
+
+// FUZZ_SELF_TEST="<number>:<fault>,..." makes the child commit a fault at
+// those inputs, so a test can see that the harness reports each kind of
+// failure: trap, abort, hang, memory, standard.
+void SelfTestFault(std::uint64_t Number)
+{
+    const char *spec = std::getenv("FUZZ_SELF_TEST");
+    if (!spec)
+        return;
+    const std::string list = std::string(",") + spec + ",";
+    const std::string key = "," + std::to_string(Number) + ":";
+    const std::size_t at = list.find(key);
+    if (at == std::string::npos)
+        return;
+    const std::size_t start = at + key.size();
+    const std::string fault = list.substr(start, list.find(',', start) - start);
+    if (fault == "trap") {
+        __builtin_trap();
+    } else if (fault == "abort") {
+        std::abort();
+    } else if (fault == "hang") {
+        for (;;)
+            Sleep(1000);
+    } else if (fault == "memory") {
+        // Touching pages is slow under Wine on a busy machine: the clock of
+        // the input starts again with each block, so that the memory limit
+        // and not the time limit is what this fault meets.
+        static std::vector<std::unique_ptr<char[]>> blocks;
+        for (;;) {
+            blocks.emplace_back(new char[64 << 20]);
+            std::memset(blocks.back().get(), 1, 64 << 20);
+            inputStart = GetTickCount64();
+        }
+    } else if (fault == "standard") {
+        throw std::length_error("a standard exception");
+    }
+}
+
+int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
+{
+    imageStart = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(imageStart);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(imageStart + std::uintptr_t(dos->e_lfanew));
+    imageEnd = imageStart + nt->OptionalHeader.SizeOfImage;
+    AddVectoredExceptionHandler(1, FirstChance);
+    SetUnhandledExceptionFilter(Unhandled);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    std::signal(SIGABRT, [](int) { FailNow("abort: an assertion failed or std::terminate ran"); });
+    std::set_terminate([] { FailNow("std::terminate"); });
+    std::thread(Watchdog).detach();
+
+    Roads roads;
+    const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
+    std::uint64_t refused = 0;
+    for (std::uint64_t n = From; n < To; ++n) {
+        currentInput = static_cast<LONG64>(n);
+        Say("at " + std::to_string(n));
+        const Input in = MakeInput(K, Seed, n);
+        inputStart = GetTickCount64();
+        try {
+            SelfTestFault(n);
+            if (roads.Run(in, verbose) > 0)
+                ++refused;
+        } catch (const std::exception &e) {
+            FailNow(std::string("standard exception: ") + e.what());
+        } catch (...) {
+            FailNow("an exception of no known class");
+        }
+        inputStart = 0;
+    }
+    currentInput = -1;
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof(c);
+    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c));
+    const SIZE_T peak = std::max(peakMemory, c.PeakWorkingSetSize);
+    Say("done inputs=" + std::to_string(To - From) + " refused=" + std::to_string(refused) +
+        " peak_mb=" + std::to_string(peak >> 20));
+    return 0;
+}
+
+// ---- The driver -------------------------------------------------------------------------
+
+struct KindRun {
+    Kind kind;
+    std::uint64_t from = 0, to = 0, next = 0;
+    HANDLE process = nullptr;
+    DWORD processId = 0;
+    HANDLE readEnd = nullptr;
+    std::thread reader;
+    // Written by the reader thread, read by the driver.
+    volatile LONG64 current = -1;
+    volatile ULONGLONG lastHeard = 0;
+    volatile LONG64 failLine = -1; // the number a FAIL line named
+    std::string failReason;
+    std::uint64_t inputs = 0, refused = 0, peakMb = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> failures;
+    ULONGLONG started = 0, finished = 0;
+    bool done = false;
+};
+
+void ReadChild(KindRun *R)
+{
+    std::string pending;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(R->readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        pending.append(buffer, got);
+        std::size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            R->lastHeard = GetTickCount64();
+            if (line.compare(0, 3, "at ") == 0) {
+                R->current = std::strtoll(line.c_str() + 3, nullptr, 10);
+            } else if (line.compare(0, 5, "FAIL ") == 0) {
+                char *rest = nullptr;
+                const long long n = std::strtoll(line.c_str() + 5, &rest, 10);
+                R->failReason = rest && *rest == ' ' ? rest + 1 : "";
+                R->failLine = n;
+            } else if (line.compare(0, 5, "done ") == 0) {
+                unsigned long long inputs = 0, refused = 0, peak = 0;
+                std::sscanf(line.c_str(), "done inputs=%llu refused=%llu peak_mb=%llu", &inputs, &refused, &peak);
+                R->inputs += inputs;
+                R->refused += refused;
+                R->peakMb = std::max<std::uint64_t>(R->peakMb, peak);
+            } else {
+                // Anything else the child printed (a library's own output) is passed on.
+                std::printf("%s: %s\n", KindName(R->kind), line.c_str());
+            }
+        }
+    }
+}
+
+bool Launch(KindRun &R, std::uint64_t Seed)
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string command = std::string("\"") + exe + "\" child " + KindName(R.kind) + " " + std::to_string(Seed) +
+                          " " + std::to_string(R.next) + " " + std::to_string(R.to);
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
+        return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    const BOOL ok = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!ok) {
+        CloseHandle(readEnd);
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    R.process = pi.hProcess;
+    R.processId = pi.dwProcessId;
+    R.readEnd = readEnd;
+    R.current = -1;
+    R.failLine = -1;
+    R.failReason.clear();
+    R.lastHeard = GetTickCount64();
+    R.reader = std::thread(ReadChild, &R);
+    return true;
+}
+
+struct Options {
+    std::uint64_t count = 3000, seed = 1, from = 0;
+    std::vector<Kind> kinds;
+    std::string keep;
+};
+
+void Record(KindRun &R, std::uint64_t Number, const std::string &Reason, const Options &O)
+{
+    R.failures.emplace_back(Number, Reason);
+    std::printf("FAIL %s %llu: %s (again: fuzz child %s %llu %llu %llu)\n", KindName(R.kind),
+                static_cast<unsigned long long>(Number), Reason.c_str(), KindName(R.kind),
+                static_cast<unsigned long long>(O.seed), static_cast<unsigned long long>(Number),
+                static_cast<unsigned long long>(Number + 1));
+    std::fflush(stdout);
+    if (O.keep.empty())
+        return;
+    try {
+        CreateDirectoryA(O.keep.c_str(), nullptr);
+        const std::string path = SaveInput(MakeInput(R.kind, O.seed, Number), O.keep, Number);
+        if (FILE *f = std::fopen((O.keep + "\\failures.txt").c_str(), "ab")) {
+            std::fprintf(f, "%s %llu seed %llu: %s (%s)\r\n", KindName(R.kind), static_cast<unsigned long long>(Number),
+                         static_cast<unsigned long long>(O.seed), Reason.c_str(), path.c_str());
+            std::fclose(f);
+        }
+    } catch (const std::exception &e) {
+        std::printf("cannot keep the input: %s\n", e.what());
+    }
+}
+
+// The scratch folders a child that was stopped could not remove.
+void RemoveScratch(DWORD ProcessId)
+{
+    char base[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof(base), base);
+    const std::string prefix = std::string(base) + "lumetra-fuzz-" + std::to_string(ProcessId) + "-";
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((prefix + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::string> found;
+    do
+        found.push_back(std::string(base) + fd.cFileName);
+    while (FindNextFileA(h, &fd));
+    FindClose(h);
+    for (const std::string &dir : found)
+        TempFolder::RemoveTree(dir);
+}
+
+// A child has ended: the failing input (if any) is recorded and the kind goes
+// on after it.
+void Ended(KindRun &R, const Options &O)
+{
+    if (R.reader.joinable())
+        R.reader.join();
+    DWORD code = 0;
+    GetExitCodeProcess(R.process, &code);
+    CloseHandle(R.process);
+    CloseHandle(R.readEnd);
+    R.process = R.readEnd = nullptr;
+    if (code == 0 && R.failLine < 0) {
+        R.done = true;
+        R.finished = GetTickCount64();
+        return;
+    }
+    RemoveScratch(R.processId);
+    std::uint64_t failed;
+    std::string reason;
+    if (R.failLine >= 0) {
+        failed = static_cast<std::uint64_t>(R.failLine);
+        reason = R.failReason;
+    } else if (R.current >= 0) {
+        failed = static_cast<std::uint64_t>(R.current);
+        reason = "the process ended with status " + Hex(code) + " without a report";
+    } else {
+        failed = R.next;
+        reason = "the process ended with status " + Hex(code) + " before its first input";
+    }
+    // The inputs before the failing one passed.
+    R.inputs += failed - R.next + 1;
+    Record(R, failed, reason, O);
+    R.next = failed + 1;
+    if (R.next >= R.to) {
+        R.done = true;
+        R.finished = GetTickCount64();
+    }
+}
+
+int Run(const Options &O)
+{
+    std::vector<std::unique_ptr<KindRun>> runs;
+    const std::uint64_t per = O.count / O.kinds.size(), extra = O.count % O.kinds.size();
+    for (std::size_t i = 0; i < O.kinds.size(); ++i) {
+        auto r = std::make_unique<KindRun>();
+        r->kind = O.kinds[i];
+        r->from = r->next = O.from;
+        r->to = O.from + per + (i < extra ? 1 : 0);
+        r->done = r->to == r->from;
+        runs.push_back(std::move(r));
+    }
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        bool running = false;
+        for (auto &r : runs) {
+            if (r->done)
+                continue;
+            if (!r->process) {
+                if (!r->started)
+                    r->started = GetTickCount64();
+                if (!Launch(*r, O.seed)) {
+                    std::printf("cannot start the child process for %s\n", KindName(r->kind));
+                    return 1;
+                }
+            }
+            running = true;
+            PROCESS_MEMORY_COUNTERS c{};
+            c.cb = sizeof(c);
+            if (GetProcessMemoryInfo(r->process, &c, sizeof(c)))
+                r->peakMb = std::max<std::uint64_t>(r->peakMb, std::max(c.WorkingSetSize, c.PagefileUsage) >> 20);
+            if (WaitForSingleObject(r->process, 0) == WAIT_OBJECT_0) {
+                Ended(*r, O);
+            } else if (GetTickCount64() - r->lastHeard > SilenceLimitMs) {
+                // Stuck beyond the child's own watchdog (a deadlock after a stack overflow, say).
+                TerminateProcess(r->process, 4);
+                WaitForSingleObject(r->process, INFINITE);
+                r->failLine = r->current;
+                r->failReason = "no word from the child for 30 s (hung)";
+                Ended(*r, O);
+            }
+        }
+        if (!running)
+            break;
+        Sleep(100);
+    }
+    std::uint64_t inputs = 0, failed = 0, peak = 0;
+    for (auto &r : runs) {
+        const double seconds = (r->finished > r->started ? r->finished - r->started : 0) / 1000.0;
+        std::printf("fuzz %s: inputs %llu, failed %zu, refused %llu, seconds %.1f, peak_mb %llu\n", KindName(r->kind),
+                    static_cast<unsigned long long>(r->inputs), r->failures.size(),
+                    static_cast<unsigned long long>(r->refused), seconds, static_cast<unsigned long long>(r->peakMb));
+        inputs += r->inputs;
+        failed += r->failures.size();
+        peak = std::max(peak, r->peakMb);
+    }
+    std::printf("fuzz all: inputs %llu, failed %llu, seconds %.1f, peak_mb %llu\n",
+                static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(failed),
+                (GetTickCount64() - start) / 1000.0, static_cast<unsigned long long>(peak));
+    return failed ? 1 : 0;
+}
+
+int Usage(const char *What)
+{
+    std::fprintf(stderr,
+                 "fuzz: %s\n"
+                 "usage: fuzz run [--count N] [--kinds packed,folder,form] [--seed S] [--from A] [--keep DIR]\n"
+                 "       fuzz child KIND SEED FROM TO\n",
+                 What);
+    return 2;
+}
+
+bool Number(const char *Text, std::uint64_t &Value)
+{
+    char *end = nullptr;
+    Value = std::strtoull(Text, &end, 10);
+    return end && *end == '\0' && end != Text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "child") == 0) {
+        Kind k;
+        std::uint64_t seed, from, to;
+        if (argc != 6 || !KindFromName(argv[2], k) || !Number(argv[3], seed) || !Number(argv[4], from) ||
+            !Number(argv[5], to))
+            return Usage("child takes KIND SEED FROM TO");
+        try {
+            return Child(k, seed, from, to);
+        } catch (const std::exception &e) {
+            Say(std::string("FAIL -1 the harness could not start: ") + e.what());
+            return 3;
+        }
+    }
+    if (argc < 2 || std::strcmp(argv[1], "run") != 0)
+        return Usage("unknown command");
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return Usage(("no value after " + a).c_str());
+        const char *v = argv[++i];
+        if (a == "--count") {
+            if (!Number(v, o.count))
+                return Usage("--count takes a number");
+        } else if (a == "--seed") {
+            if (!Number(v, o.seed))
+                return Usage("--seed takes a number");
+        } else if (a == "--from") {
+            if (!Number(v, o.from))
+                return Usage("--from takes a number");
+        } else if (a == "--keep") {
+            o.keep = WinePath(v);
+        } else if (a == "--kinds") {
+            std::string list = v;
+            for (std::size_t p = 0; p <= list.size();) {
+                std::size_t comma = list.find(',', p);
+                if (comma == std::string::npos)
+                    comma = list.size();
+                Kind k;
+                if (!KindFromName(list.substr(p, comma - p), k))
+                    return Usage(("unknown kind " + list.substr(p, comma - p)).c_str());
+                o.kinds.push_back(k);
+                p = comma + 1;
+            }
+        } else {
+            return Usage(("unknown option " + a).c_str());
+        }
+    }
+    if (o.kinds.empty())
+        o.kinds.assign(std::begin(AllKinds), std::end(AllKinds));
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    return Run(o);
+}
