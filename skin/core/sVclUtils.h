@@ -6,6 +6,7 @@
 // without a handle, a control being destroyed or a missing form is skipped.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "Controls.h"
@@ -155,6 +156,13 @@ std::vector<int> AnimShowWeights(int Time);
 // provider's unit, nullptr while there is none. The show animation gives
 // ow that shape.
 extern HRGN (*ProviderRegionHook)(TObject *Provider);
+// Mixes two pf24bit pictures of one size into the pf32bit Out: per channel
+// ((snapshot - look) * Weight + look * 256) shr 8 (Mask nil: Weight alone).
+// Set by the painting unit that blends bitmaps; while it is nullptr the show
+// animation shows the new look without frames in between.
+using TShowAnimationMix = void (*)(TBitmap *Out, TBitmap *Snapshot, TBitmap *Look, TBitmap *Mask,
+                                   std::uint16_t Weight);
+extern TShowAnimationMix ShowAnimationMixHook;
 
 // ---- Small helpers ------------------------------------------------------------------------
 

@@ -6,15 +6,14 @@
 #include <algorithm>
 #include "Forms.h"
 #include "TypInfo.h"
-#include "sBlendGraph.h"
-#include "sGraphUtils.h"
-#include "sGraphUtils_Scratch.h"
+#include "sVclUtils_Scratch.h"
 #include "sStyleSimply.h"
 
 HDC ekPrintDC = nullptr;
 TOutputWindow *ow = nullptr;
 std::unique_ptr<TBitmap> ekSrcBmp;
 HRGN (*ProviderRegionHook)(TObject *Provider) = nullptr;
+TShowAnimationMix ShowAnimationMixHook = nullptr;
 
 namespace {
 
@@ -46,7 +45,7 @@ bool IsFaceToolButton(TControl *Control)
 }
 
 // The off-screen image of PaintControls, kept from call to call.
-sPaintScratch::TScratchSlot offscreenSlot;
+sScratch::TScratchSlot offscreenSlot;
 
 // The windowless children that PaintControls paints, in child order.
 std::vector<TControl *> PaintedChildren(HDC DC, TWinControl *Control)
@@ -174,7 +173,7 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    sPaintScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
+    sScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
     HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
     for (TControl *child : children) {
@@ -246,7 +245,7 @@ void PrepareForAnimation(TWinControl *Control)
     GetWindowRect(wnd, &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     if (!ekSrcBmp) {
-        ekSrcBmp.reset(CreateBmp24(w, h));
+        ekSrcBmp = std::make_unique<TBitmap>(w, h, pf24bit);
         HDC screen = GetDC(nullptr);
         BitBlt(ekSrcBmp->Canvas()->Handle(), 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
         ReleaseDC(nullptr, screen);
@@ -334,7 +333,7 @@ void AnimShowControl(TWinControl *Control, int Time)
         return;
     TAnimationEnd end(Control);
     const int w = Control->Width(), h = Control->Height();
-    std::unique_ptr<TBitmap> look(CreateBmp24(w, h));
+    auto look = std::make_unique<TBitmap>(w, h, pf24bit);
     ekPrintDC = look->Canvas()->Handle();
     SkinPaintTo(look.get(), Control);
     ekPrintDC = nullptr;
@@ -349,13 +348,13 @@ void AnimShowControl(TWinControl *Control, int Time)
         return;
     end.SetDC(dc);
     const std::vector<int> weights = AnimShowWeights(Time);
-    if (!weights.empty() && ekSrcBmp && ekSrcBmp->Width() == w && ekSrcBmp->Height() == h) {
-        std::unique_ptr<TBitmap> frame(CreateBmp32(w, h));
+    if (!weights.empty() && ShowAnimationMixHook && ekSrcBmp && ekSrcBmp->Width() == w && ekSrcBmp->Height() == h) {
+        auto frame = std::make_unique<TBitmap>(w, h, pf32bit);
         HDC frameDC = frame->Canvas()->Handle();
         for (std::size_t i = 0; i < weights.size(); ++i) {
             if (i > 0)
                 Sleep(8);
-            SumBitmapsByMask(frame.get(), ekSrcBmp.get(), look.get(), nullptr, std::uint16_t(weights[i]));
+            ShowAnimationMixHook(frame.get(), ekSrcBmp.get(), look.get(), nullptr, std::uint16_t(weights[i]));
             BitBlt(dc, 0, 0, w, h, frameDC, 0, 0, SRCCOPY);
             TellMagnifier();
         }
