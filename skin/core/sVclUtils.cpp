@@ -1,6 +1,10 @@
 #include "sVclUtils.h"
 
+#include <algorithm>
+#include <climits>
+#include "ExtCtrls.h"
 #include "Forms.h"
+#include "SysUtils.h"
 #include "TypInfo.h"
 #include "sStyleSimply.h"
 
@@ -228,6 +232,151 @@ const ThemeLibrary &Themes()
 
 TSetWindowThemeProc Ek_SetWindowTheme = Themes().setWindowTheme;
 
-// ---- Show animation -------------------------------------------------------------------
+void (*AnimShowControlHook)(TWinControl *Control, int Time) = nullptr;
 
-void AnimShowControl(TWinControl *, int) {}
+// ---- Small helpers ------------------------------------------------------------------------
+
+const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+
+TRect WorkRect()
+{
+    RECT r{0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return TRect(r.left, r.top, r.right, r.bottom);
+}
+
+TRect EKClientRect(HWND Wnd)
+{
+    RECT client{0, 0, 0, 0}, window{0, 0, 0, 0};
+    if (!Wnd || !GetClientRect(Wnd, &client) || !GetWindowRect(Wnd, &window))
+        return TRect(0, 0, 0, 0);
+    POINT origin{0, 0};
+    ClientToScreen(Wnd, &origin);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    return TRect(client.left + dx, client.top + dy, client.right + dx, client.bottom + dy);
+}
+
+int GetAlignShift(TWinControl *Control, TAlign Align, bool GraphicToo)
+{
+    if (!Control)
+        return 0;
+    const bool vertical = Align == alTop || Align == alBottom;
+    if (!vertical && Align != alLeft && Align != alRight)
+        return 0;
+    int shift = 0;
+    for (int i = 0; i < Control->ControlCount(); ++i) {
+        TControl *c = Control->Controls(i);
+        if (!c->Visible() || c->Align() != Align)
+            continue;
+        if (!GraphicToo && !dynamic_cast<TWinControl *>(c))
+            continue;
+        shift += vertical ? c->Height() : c->Width();
+    }
+    return shift;
+}
+
+UINT GetStringFlags(TControl *Control, TAlignment Alignment)
+{
+    const UINT flags = AlignToInt[Alignment];
+    return (Control ? Control->DrawTextBiDiModeFlags(flags) : flags) | DT_EXPANDTABS | DT_VCENTER;
+}
+
+TComponent *GetControlByName(TComponent *Parent, const String &Name)
+{
+    if (!Parent)
+        return nullptr;
+    const std::size_t dot = Name.find('.');
+    if (dot != String::npos) {
+        TComponent *frame = GetControlByName(Parent, Name.substr(0, dot));
+        return frame && IsKindOf(frame, "TCustomFrame") ? GetControlByName(frame, Name.substr(dot + 1)) : nullptr;
+    }
+    for (int i = 0; i < Parent->ComponentCount(); ++i)
+        if (SameText(Parent->Components(i)->Name(), Name))
+            return Parent->Components(i);
+    return nullptr;
+}
+
+TComponent *GetOwnerFrame(TComponent *Component)
+{
+    for (TComponent *c = Component; c; c = c->Owner())
+        if (IsKindOf(c, "TCustomFrame"))
+            return c;
+    return nullptr;
+}
+
+void SetPanelFocus(TWinControl *Panel)
+{
+    if (!Panel)
+        return;
+    std::vector<TWinControl *> order;
+    Panel->GetTabOrderList(order);
+    for (TWinControl *c : order)
+        if (c != Panel && c->Enabled() && c->TabStop() && c->CanFocus()) {
+            c->SetFocus();
+            return;
+        }
+}
+
+void SetControlsEnabled(TWinControl *Parent, bool Value)
+{
+    if (!Parent)
+        return;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (TControl *c = Parent->Controls(i); !dynamic_cast<TCustomPanel *>(c))
+            c->SetEnabled(Value);
+}
+
+bool CheckPanelFilled(TWinControl *Panel)
+{
+    if (!Panel)
+        return true;
+    for (int i = 0; i < Panel->ControlCount(); ++i) {
+        TControl *c = Panel->Controls(i);
+        if ((dynamic_cast<TCustomEdit *>(c) || dynamic_cast<TCustomComboBox *>(c)) && c->Text().empty())
+            return false;
+    }
+    return true;
+}
+
+void Delay(int Milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < Milliseconds) {
+        if (Application)
+            Application->ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+void RepaintsControls(TWinControl *Parent)
+{
+    if (!Parent)
+        return;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto *w = dynamic_cast<TWinControl *>(Parent->Controls(i)); w && ControlIsReady(w))
+            w->Invalidate();
+}
+
+void RepaintsGraphicControls(TWinControl *Parent)
+{
+    if (!Parent)
+        return;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (TControl *c = Parent->Controls(i); !dynamic_cast<TWinControl *>(c) && ControlIsReady(c))
+            c->Repaint();
+}
+
+void RepaintShadows() {}
+
+int GetCtrlRange(TWinControl *Parent, int Direction)
+{
+    if (!Parent || Parent->ControlCount() == 0)
+        return 0;
+    int from = INT_MAX, to = INT_MIN;
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        const TRect r = Parent->Controls(i)->BoundsRect();
+        from = std::min<int>(from, Direction == 0 ? r.Left : r.Top);
+        to = std::max<int>(to, Direction == 0 ? r.Right : r.Bottom);
+    }
+    return std::max(to - from, 0);
+}

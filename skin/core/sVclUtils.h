@@ -6,7 +6,11 @@
 // without a handle, a control being destroyed or a missing form is skipped.
 #pragma once
 #include <windows.h>
+#include <memory>
+#include <vector>
 #include "Controls.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
 #include "sMessages.h"
 
 class TCustomForm;
@@ -87,8 +91,48 @@ extern TSetWindowThemeProc Ek_SetWindowTheme;
 // Whether the system draws controls with visual styles: the framework's
 // ThemesEnabled.
 
-// ---- Show animation -------------------------------------------------------------------
+// ---- Painting control trees and the show animation ------------------------------------
+//
+// They paint, so they live beside the painters they use, in
+// skin/paint/sVclUtils_Painting (declared in its header). The redraw lock of
+// this folder starts the show animation through this hook, which that unit
+// sets; nullptr shows the new look at once.
+extern void (*AnimShowControlHook)(TWinControl *Control, int Time);
 
-// Shows the control's new look over what the screen showed before, fading
-// over Time milliseconds. For now the new look simply replaces the old one.
-void AnimShowControl(TWinControl *Control, int Time);
+// ---- Small helpers ------------------------------------------------------------------------
+
+// DrawText alignment flags by TAlignment: DT_LEFT, DT_RIGHT, DT_CENTER.
+extern const UINT AlignToInt[3];
+// The desktop's work area.
+TRect WorkRect();
+// The client rectangle of a window in the window's own coordinates (its
+// place inside the window rectangle).
+TRect EKClientRect(HWND Wnd);
+// The heights (alTop, alBottom) or widths (alLeft, alRight) of the visible
+// children of Control with that Align added up; windowless children count
+// only with GraphicToo. 0 for other alignments.
+int GetAlignShift(TWinControl *Control, TAlign Align, bool GraphicToo = false);
+// The control's DrawText flags for Alignment, with DT_EXPANDTABS and DT_VCENTER.
+UINT GetStringFlags(TControl *Control, TAlignment Alignment);
+// The first component of Parent whose name equals Name, case ignored; a name
+// "a.b" looks for b among the components of the frame named a.
+TComponent *GetControlByName(TComponent *Parent, const String &Name);
+// The first frame along the Owner chain, starting with Component itself.
+TComponent *GetOwnerFrame(TComponent *Component);
+// Focuses the first enabled control in the panel's tab order that takes focus.
+void SetPanelFocus(TWinControl *Panel);
+// Enables or disables every child of Parent that is not a panel.
+void SetControlsEnabled(TWinControl *Parent, bool Value);
+// False when an edit or combo box among the panel's children is empty.
+bool CheckPanelFilled(TWinControl *Panel);
+// Handles messages until Milliseconds have passed.
+void Delay(int Milliseconds);
+// Invalidates every ready windowed child of Parent.
+void RepaintsControls(TWinControl *Parent);
+// Repaints every ready windowless child of Parent.
+void RepaintsGraphicControls(TWinControl *Parent);
+// Nothing: shadows are painted with the controls.
+void RepaintShadows();
+// The extent that the children of Parent span horizontally (Direction 0) or
+// vertically (1); 0 when there are none.
+int GetCtrlRange(TWinControl *Parent, int Direction);

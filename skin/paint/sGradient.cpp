@@ -1,8 +1,10 @@
 // sGradient: painting of section gradients.
 #include "sGradient.h"
 #include <algorithm>
+#include <cstring>
 #include "SysUtils.h"
 #include "ekUtils.h"
+#include "sBlendGraph_Rows.h"
 #include "sGraphUtils.h"
 
 namespace {
@@ -34,21 +36,15 @@ struct TGradRun {
     }
 };
 
-void FillRow(std::uint8_t *Row, int FromX, int ToX, const std::uint8_t Color[3])
-{
-    for (int x = FromX; x <= ToX; ++x) {
-        Row[3 * x] = Color[0];
-        Row[3 * x + 1] = Color[1];
-        Row[3 * x + 2] = Color[2];
-    }
-}
-
 // Mode 0: the colour changes from row to row; each row is one colour.
 void PaintRows(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetY)
 {
     const int LastRow = R.Bottom - 1;
-    const int LastCol = R.Right - 1;
     const int Count = int(Gradient.size());
+    // Rows are reached from the first one (one flush of pending drawing, not
+    // one per row), and each is filled from one colour with doubling copies.
+    const sPaintRows::TRows Rows(Bmp);
+    const std::size_t RowBytes = std::size_t(R.Width()) * 3;
     int s = R.Top + OffsetY;
     for (int k = 0; k < Count; ++k) {
         const TsGradPie &Pie = Gradient[k];
@@ -60,8 +56,15 @@ void PaintRows(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int Of
             for (int y = s; y <= e; ++y) {
                 std::uint8_t Color[3];
                 Run.Emit(Color);
-                if (y >= R.Top) // an offset may start the run above R
-                    FillRow(static_cast<std::uint8_t *>(Bmp->ScanLine(y)), R.Left, LastCol, Color);
+                if (y < R.Top) // an offset may start the run above R
+                    continue;
+                std::uint8_t *Row = Rows[y] + std::size_t(R.Left) * 3;
+                std::copy_n(Color, 3, Row);
+                for (std::size_t Done = 3; Done < RowBytes;) {
+                    const std::size_t Chunk = std::min(Done, RowBytes - Done);
+                    std::memcpy(Row + Done, Row, Chunk);
+                    Done += Chunk;
+                }
             }
         }
         s = e;
@@ -96,10 +99,9 @@ void PaintColumns(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient)
     if (First < 0)
         return;
     const std::size_t Bytes = std::size_t(Last - First + 1) * 3;
-    for (int y = R.Top; y < R.Bottom; ++y) {
-        auto *Row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
-        std::copy_n(&Line[std::size_t(First) * 3], Bytes, Row + std::size_t(First) * 3);
-    }
+    const sPaintRows::TRows Rows(Bmp);
+    for (int y = R.Top; y < R.Bottom; ++y)
+        std::memcpy(Rows[y] + std::size_t(First) * 3, &Line[std::size_t(First) * 3], Bytes);
 }
 
 } // namespace

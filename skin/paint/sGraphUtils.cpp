@@ -88,9 +88,10 @@ namespace sGraphUtils {
 constinit TUpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
 } // namespace sGraphUtils
 
-constinit TPaintItemFastEntry PaintItemFastEntry = nullptr;
-// Section text is painted by this unit: the entry is filled from the start.
-constinit TWriteTextExEntry WriteTextExEntry = [](TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
-                                                  unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager) {
-    WriteTextEx(Canvas, Text.c_str(), Enabled, R, Flags, SkinIndex, Hot, SkinManager);
-};
+// The section painter (sGraphUtils_Sections), with the hint's parent colour
+// standing for the background under transparent parts while it paints.
+void PaintItemFastThroughEntry(TBitmap *ItemBmp, const TRect &R, int SkinIndex, int MaskIndex, int TextureIndex,
+                               int HotTextureIndex, int State, const TCacheInfo &CI, TColor ParentColor,
+                               TObject *SkinManager);
+constinit TPaintItemFastEntry PaintItemFastEntry = &PaintItemFastThroughEntry;
+constinit TWriteTextExEntry WriteTextExEntry = nullptr;

@@ -290,3 +290,68 @@ using TWriteTextExEntry = void (*)(TCanvas *Canvas, const String &Text, bool Ena
                                    unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager);
 extern TPaintItemFastEntry PaintItemFastEntry;
 extern TWriteTextExEntry WriteTextExEntry;
+
+// ---- Section painting -------------------------------------------------------------
+//
+// One skin section painted in one state into a rectangle R of a pf24bit
+// bitmap (usually a control's cached image). Up to three layers are mixed:
+// the section's texture (an image tiled by its fill mode, or a JPEG
+// pattern), its gradient and its plain colour. ImagePercent is the
+// texture's share against the gradient; ImagePercent + GradientPercent (S)
+// is their share together against the colour (0: the colour alone, 100 or
+// more: no colour). The result lies over the parent's image by the
+// section's transparency: CI is the parent's cached image, and Offset the
+// place in the parent's client area of R's top-left, so the background under
+// R is read at (CI.X + Offset.X, CI.Y + Offset.Y). State 0 takes the normal
+// values, any other the hot ones. A missing manager (the given one, else the
+// default one), an invalid section or a rectangle outside the bitmap paints
+// nothing.
+
+class TsCommonData;
+
+// The background of the section: texture, gradient and colour over the
+// parent's image. TextureIndex and HotTextureIndex name the texture images
+// of the two states (-1: the section's own "PATTERN" and "HOTPATTERN", or
+// its JPEG patterns of those names); a masked image in the discrete tiling
+// mode is drawn over the finished background in state 0 instead.
+// CustomColor other than 0xFF00FF replaces the section's colour.
+void PaintItemBG(int SkinIndex, const String &SkinSection, const TCacheInfo &CI, int State, const TRect &R,
+                 const TPoint &Offset, TBitmap *ItemBmp, TObject *SkinManager = nullptr, int TextureIndex = -1,
+                 int HotTextureIndex = -1, TColor CustomColor = clFuchsia);
+// The same for a control: its section, manager and textures, and its own
+// colour (its form's, for a form's skin state) when it keeps a custom colour.
+// The two trailing integers have no effect.
+void PaintItemBG(TsCommonData *SkinData, const TCacheInfo &CI, int State, const TRect &R, const TPoint &Offset,
+                 TBitmap *ItemBmp, int = 0, int = 0);
+// The background with texture indexes that the caller looked up once per
+// skin: the index of the state is taken as it is (no lookup by name, no JPEG
+// patterns, no masked overlay, no custom colour).
+void PaintItemBGFast(int SkinIndex, int TextureIndex, int HotTextureIndex, const String &SkinSection,
+                     const TCacheInfo &CI, int State, const TRect &R, const TPoint &Offset, TBitmap *ItemBmp,
+                     TObject *SkinManager = nullptr);
+// The background and the section's "BORDERSMASK" image, nine-sliced over R
+// (its centre piece only with Filling).
+void PaintItem(int SkinIndex, const String &SkinSection, const TCacheInfo &CI, bool Filling, int State,
+               const TRect &R, const TPoint &Offset, TBitmap *ItemBmp, TObject *SkinManager = nullptr,
+               int TextureIndex = -1, int HotTextureIndex = -1);
+// The same painted through a working bitmap of R's size onto a device
+// context at R; the DC's state is saved and restored.
+void PaintItem(int SkinIndex, const String &SkinSection, const TCacheInfo &CI, bool Filling, int State,
+               const TRect &R, const TPoint &Offset, HDC DC, TObject *SkinManager = nullptr);
+// PaintItemBGFast and the border image MaskIndex (-1: none).
+void PaintItemFast(int SkinIndex, int MaskIndex, int TextureIndex, int HotTextureIndex, const String &SkinSection,
+                   const TCacheInfo &CI, bool Filling, int State, const TRect &R, const TPoint &Offset,
+                   TBitmap *ItemBmp, TObject *SkinManager = nullptr);
+// As PaintItem with the section's own textures, its border drawn by
+// DrawSmallSkinRect (borders a third of the image each way).
+void PaintSmallItem(int SkinIndex, const String &SkinSection, const TCacheInfo &CI, bool Filling, int State,
+                    const TRect &R, const TPoint &Offset, TBitmap *ItemBmp, TObject *SkinManager = nullptr);
+// A control's face: the parent's colour stands for its background while it
+// paints (ParentCenterColor, CtrlParentColor, both 0xFF00FF again
+// afterwards), then the background, the control's border image (not for a
+// "MENUITEM" in state 0; UpdateCorners refreshes its corners over the
+// parent) and the section's corner images "IMGTOPLEFT", "IMGTOPRIGHT",
+// "IMGBTMLEFT", "IMGBTMRIGHT" at R's corners. The trailing integers go to
+// PaintItemBG.
+void PaintItem(TsCommonData *SkinData, const TCacheInfo &CI, bool Filling, int State, const TRect &R,
+               const TPoint &Offset, TBitmap *ItemBmp, bool UpdateCorners, int = 0, int = 0);

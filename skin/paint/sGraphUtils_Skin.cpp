@@ -31,3 +31,10 @@ const TsGeneralData *SkinSection(TsSkinManager *Manager, int Index)
         return nullptr;
     return &Manager->GeneralData[std::size_t(Index)];
 }
+
+TGraphic *SkinPattern(TsSkinManager *Manager, int Index)
+{
+    if (!Manager || Index < 0 || Index >= int(Manager->Patterns.size()))
+        return nullptr;
+    return Manager->Patterns[std::size_t(Index)].Image.get();
+}

@@ -20,3 +20,6 @@ TBitmap *MaskBitmap(const TsMaskData &Mask);
 const TsMaskData *SkinMask(TsSkinManager *Manager, int Index);
 // Section Index of the manager's skin; nullptr for no manager or an invalid index.
 const TsGeneralData *SkinSection(TsSkinManager *Manager, int Index);
+// The JPEG texture Index of the manager's skin; nullptr for no manager, an
+// invalid index or a pattern without an image.
+TGraphic *SkinPattern(TsSkinManager *Manager, int Index);

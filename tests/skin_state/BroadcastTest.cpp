@@ -19,18 +19,6 @@ using namespace state;
 
 namespace {
 
-// Counts the exceptions the application is handed.
-class TExceptionCatcher : public TObject {
-public:
-    void Caught(TObject *, Exception *E)
-    {
-        ++count;
-        message = E ? E->Message() : String();
-    }
-    int count = 0;
-    String message;
-};
-
 // A tree of plain and library controls, each with a recorder on its WindowProc.
 struct Tree {
     std::map<String, TControl *> controls;

@@ -30,14 +30,10 @@ TestSkin::Options StateSkin()
 }
 
 // One manager with the state skin, the default manager of the whole suite.
-class SkinState : public testing::Test {
+constexpr char StateScratch[] = "skin_state";
+
+class SkinState : public TSkinSuite<&StateSkin, StateScratch> {
 protected:
-    static void SetUpTestSuite() { manager_ = SkinFixture::LoadFolder(StateSkin(), "skin_state").release(); }
-    static void TearDownTestSuite()
-    {
-        delete manager_;
-        manager_ = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_EQ(DefaultManager, manager_);
@@ -69,7 +65,6 @@ protected:
         const TsMaskData *m = SkinFixture::Mask(*manager_, Section, Prop);
         return m ? int(m - manager_->Masks.data()) : -1;
     }
-    static inline TsSkinManager *manager_ = nullptr;
     std::unique_ptr<TForm> form_;
 };
 

@@ -7,6 +7,7 @@
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
 #include "sStyleSimply.h"
+#include "sVclUtils_Painting.h"
 
 using namespace state;
 
@@ -21,6 +22,9 @@ protected:
         manager = SkinFixture::NewManager();
         other = SkinFixture::NewManager();
         ASSERT_EQ(DefaultManager, manager.get());
+        // The show animation toggles drawing itself; the tests that count
+        // WM_SETREDRAW see the lock alone.
+        manager->AnimEffects()->SkinChanging()->SetActive(false);
         for (auto *f : {&shown, &foreign, &hidden})
             *f = NewForm();
         shown->Show();
@@ -96,6 +100,17 @@ TEST_F(RedrawLock, ScopeEndsTheLockAlsoOnAnException)
         EXPECT_EQ(regionRebuilds.size(), 1u);
     }
     EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 0, 1}));
+}
+
+TEST_F(RedrawLock, WithTheSkinChangeAnimationTheFormIsShownThroughIt)
+{
+    manager->AnimEffects()->SkinChanging()->SetActive(true);
+    LockForms(manager.get());
+    UnLockForms(manager.get(), true);
+    // The animation freezes the form and lets it draw again before the lock does.
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 0, 1, 1}));
+    EXPECT_EQ(ow, nullptr);
+    EXPECT_EQ(regionRebuilds, (std::vector<TObject *>{mine.get()}));
 }
 
 TEST_F(RedrawLock, AFormFreedWhileLockedIsForgotten)

@@ -9,6 +9,7 @@
 #include <vector>
 #include "Controls.h"
 #include "Forms.h"
+#include "SkinFixture.h"
 #include "sCommonData.h"
 #include "sMessages.h"
 #include "sSkinManager.h"
@@ -118,6 +119,32 @@ private:
     TCustomForm *form_;
     std::unique_ptr<TsCommonData> data_;
     std::unique_ptr<TRecorder> recorder_;
+};
+
+// Counts the exceptions the application is handed.
+class TExceptionCatcher : public TObject {
+public:
+    void Caught(TObject *, Exception *E)
+    {
+        ++count;
+        message = E ? E->Message() : String();
+    }
+    int count = 0;
+    String message;
+};
+
+// A test suite whose tests share one manager, the default manager while
+// they run: loaded from the folder Scratch with the options Skin() before
+// the first test, freed after the last.
+template <TestSkin::Options (*Skin)(), const char *Scratch> class TSkinSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { manager_ = SkinFixture::LoadFolder(Skin(), Scratch).release(); }
+    static void TearDownTestSuite()
+    {
+        delete manager_;
+        manager_ = nullptr;
+    }
+    static inline TsSkinManager *manager_ = nullptr;
 };
 
 // A form without owner, freed with the test.

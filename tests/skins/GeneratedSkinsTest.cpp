@@ -18,6 +18,7 @@
 #include "PngSave.h"
 #include "TempFolder.h"
 #include "ToolRun.h"
+#include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
 
@@ -42,6 +43,15 @@ std::unique_ptr<TsSkinManager> NewManager()
     MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
     auto m = std::make_unique<TsSkinManager>(nullptr);
     m->AfterConstruction();
+    return m;
+}
+
+// A manager with the packed skin Name loaded from the build's skins.
+std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
+{
+    auto m = NewManager();
+    m->SetSkinDirectory(SkinsDir() + "\\packed");
+    m->SetSkinName(Name);
     return m;
 }
 
@@ -231,9 +241,7 @@ TEST(GeneratedSkins, FramesAreRoundedAndStatesDiffer)
 {
     for (const std::string &name : SkinNames()) {
         SCOPED_TRACE(name);
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(name);
+        auto m = LoadPacked(name);
         ASSERT_TRUE(m->SkinData->Active);
         if (name != "Beacon") // the high-contrast skin keeps square corners
             ExpectRoundedFrame(*m);
@@ -275,9 +283,7 @@ TEST(GeneratedSkins, TexturesLoad)
                         {"Graphite", "FORMTITLE", false}, {"Glacier", "MENULINE", false}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.Name);
-        auto m = NewManager();
-        m->SetSkinDirectory(SkinsDir() + "\\packed");
-        m->SetSkinName(r.Name);
+        auto m = LoadPacked(r.Name);
         ASSERT_TRUE(m->SkinData->Active);
         const int s = m->GetSkinIndex(r.Section);
         if (r.Pattern) {
@@ -370,5 +376,47 @@ TEST_F(MainFormSkins, EachStoredSkinLoads)
         m->SetSkinName(name);
         ExpectComplete(*m, name);
         EXPECT_EQ(m->SkinData->Description, Description(name));
+    }
+}
+
+// Every section of every skin painted in its three states over a checkered
+// parent image: a sheet per skin a person can look at. Over a parent without
+// the key colour, the key colour of a skin image never reaches a face.
+TEST(GeneratedSkins, EverySectionPaintsInEachStateOverItsParent)
+{
+    constexpr int CellW = 90, CellH = 30, LabelW = 150, Gap = 6;
+    for (const std::string &name : SkinNames()) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        const int count = int(m->GeneralData.size());
+        std::unique_ptr<TBitmap> sheet(CreateBmp24(LabelW + 3 * (CellW + Gap), count * (CellH + Gap) + Gap));
+        for (int y = 0; y < sheet->Height(); ++y) {
+            auto *row = static_cast<unsigned char *>(sheet->ScanLine(y));
+            for (int x = 0; x < sheet->Width() * 3; ++x)
+                row[x] = ((x / 3 / 8 + y / 8) % 2) ? 0xE0 : 0x90;
+        }
+        std::unique_ptr<TBitmap> parent(CreateBmpLike(sheet.get()));
+        BitBlt(parent->Canvas()->Handle(), 0, 0, sheet->Width(), sheet->Height(), sheet->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        std::unique_ptr<TBitmap> cell(CreateBmp24(CellW, CellH));
+        for (int i = 0; i < count; ++i) {
+            const String section = m->GeneralData[size_t(i)].SectionName;
+            const int top = Gap + i * (CellH + Gap);
+            sheet->Canvas()->TextOut(4, top + 8, section);
+            for (int state = 0; state < 3; ++state) {
+                const int left = LabelW + state * (CellW + Gap);
+                TCacheInfo ci;
+                InitCI(ci, parent.get(), left, top);
+                PaintItem(i, section, ci, true, state, TRect(0, 0, CellW, CellH), TPoint(0, 0), cell.get(), m.get());
+                int keyed = 0;
+                for (int y = 0; y < CellH; ++y)
+                    for (int x = 0; x < CellW; ++x)
+                        keyed += Pixel(cell.get(), x, y) == 0xFF00FF;
+                EXPECT_EQ(keyed, 0) << section << " in state " << state;
+                BitBlt(sheet->Canvas()->Handle(), left, top, CellW, CellH, cell->Canvas()->Handle(), 0, 0, SRCCOPY);
+            }
+        }
+        SaveBitmapPng(sheet.get(), "skins-sections-" + name);
     }
 }
