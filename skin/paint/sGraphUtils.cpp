@@ -94,4 +94,8 @@ void PaintItemFastThroughEntry(TBitmap *ItemBmp, const TRect &R, int SkinIndex, 
                                int HotTextureIndex, int State, const TCacheInfo &CI, TColor ParentColor,
                                TObject *SkinManager);
 constinit TPaintItemFastEntry PaintItemFastEntry = &PaintItemFastThroughEntry;
-constinit TWriteTextExEntry WriteTextExEntry = nullptr;
+// Section text is painted by this unit: the entry is filled from the start.
+constinit TWriteTextExEntry WriteTextExEntry = [](TCanvas *Canvas, const String &Text, bool Enabled, TRect &R,
+                                                  unsigned Flags, int SkinIndex, bool Hot, TObject *SkinManager) {
+    WriteTextEx(Canvas, Text.c_str(), Enabled, R, Flags, SkinIndex, Hot, SkinManager);
+};

@@ -11,6 +11,9 @@
 class TsSkinEditor {
 public:
     static TsLoadedSkin &Skin(TsSkinManager &Manager) { return Manager.skin_; }
+    // Lookups by name go through the manager's index of the skin: made again
+    // after every change, as a load does.
+    static void Reindex(TsSkinManager &Manager) { Manager.IndexSkin(); }
 };
 
 class TPaintSkin {
@@ -28,12 +31,14 @@ public:
     {
         M.Manager = Manager.get();
         Skin().Masks.push_back(std::move(M));
+        TsSkinEditor::Reindex(*Manager);
         return int(Manager->Masks.size()) - 1;
     }
     const TsMaskData &Mask(int Index) const { return Manager->Masks[std::size_t(Index)]; }
     int AddSection(TsGeneralData G)
     {
         Skin().GeneralData.push_back(std::move(G));
+        TsSkinEditor::Reindex(*Manager);
         return int(Manager->GeneralData.size()) - 1;
     }
 
