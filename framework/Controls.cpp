@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "FormReader.h"
 #include <algorithm>
+#include <exception>
 #include <commctrl.h>
 #include <uxtheme.h>
 #include "Controls_WindowTable.h"
@@ -1553,9 +1554,24 @@ namespace {
 // before their children, once the last Loaded has run.
 void HoldAlignmentWhileLoaded(const std::vector<TComponent *> &Components, bool Begin)
 {
+    // Every control is released even when the alignment of one fails (an
+    // OnResize handler raising, say); the first failure passes on after.
+    std::exception_ptr failure;
     for (TComponent *c : Components)
-        if (auto *w = dynamic_cast<TWinControl *>(c))
-            Begin ? w->DisableAlign() : w->EnableAlign();
+        if (auto *w = dynamic_cast<TWinControl *>(c)) {
+            if (Begin) {
+                w->DisableAlign();
+                continue;
+            }
+            try {
+                w->EnableAlign();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 const bool alignmentHeldWhileLoaded = (RegisterLoadedBracket(HoldAlignmentWhileLoaded), true);
 } // namespace

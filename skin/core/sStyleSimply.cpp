@@ -184,8 +184,8 @@ void UnLockForms(TsSkinManager *Manager, bool Repaint)
             return;
         }
         const TekSkinChanging *animation = Manager ? Manager->AnimEffects()->SkinChanging() : nullptr;
-        if (animation && animation->Active())
-            AnimShowControl(Form, BeforeVista() ? animation->Time() : 0);
+        if (animation && animation->Active() && AnimShowControlHook)
+            AnimShowControlHook(Form, BeforeVista() ? animation->Time() : 0);
         SendMessageA(wnd, WM_SETREDRAW, 1, 0);
         if (BeforeVista())
             SetWindowRgn(wnd, nullptr, FALSE);

@@ -232,6 +232,8 @@ const ThemeLibrary &Themes()
 
 TSetWindowThemeProc Ek_SetWindowTheme = Themes().setWindowTheme;
 
+void (*AnimShowControlHook)(TWinControl *Control, int Time) = nullptr;
+
 // ---- Small helpers ------------------------------------------------------------------------
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};

@@ -5,7 +5,6 @@
 #include "ekUtils.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
-#include "sVclUtils.h"
 
 TColor CtrlParentColor = 0xFF00FF;
 
@@ -83,8 +82,6 @@ namespace {
 const bool CornersHooked = (UpdateCornersHook = [](TsCommonData *SkinData, int State) {
     UpdateCorners(SkinData, State);
 }, true);
-// The show animation of the skin state's unit mixes its frames here too.
-const bool AnimationMixHooked = (ShowAnimationMixHook = &SumBitmapsByMask, true);
 } // namespace
 
 namespace sGraphUtils {

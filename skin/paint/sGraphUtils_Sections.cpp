@@ -9,13 +9,13 @@
 #include "sBlendGraph.h"
 #include "sCommonData.h"
 #include "sGradient.h"
+#include "sGraphUtils_Scratch.h"
 #include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
-#include "sVclUtils_Scratch.h"
 
-using sScratch::TScratchLease;
-using sScratch::TScratchSlot;
+using sPaintScratch::TScratchLease;
+using sPaintScratch::TScratchSlot;
 
 namespace {
 
@@ -37,7 +37,7 @@ TLayers LayersOf(const TsGeneralData &S, int State, TColor CustomColor)
     L.Gradient = hot ? S.HotGradientPercent : S.GradientPercent;
     L.Transparency = hot ? S.HotTransparency : S.Transparency;
     if (L.Gradient != 0)
-        L.Grad = &(hot ? S.HotGradientArray : S.GradientArray).Get();
+        L.Grad = hot ? &S.HotGradientArray.Get() : &S.GradientArray.Get();
     return L;
 }
 

@@ -11,7 +11,8 @@
 class TsSkinEditor {
 public:
     static TsLoadedSkin &Skin(TsSkinManager &Manager) { return Manager.skin_; }
-    // The manager's name index made again after a change, as a load makes it.
+    // Lookups by name go through the manager's index of the skin: made again
+    // after every change, as a load does.
     static void Reindex(TsSkinManager &Manager) { Manager.IndexSkin(); }
 };
 

@@ -7,7 +7,7 @@
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
 #include "sStyleSimply.h"
-#include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 using namespace state;
 

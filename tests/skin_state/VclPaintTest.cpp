@@ -13,7 +13,7 @@
 #include "StateTestSupport.h"
 #include "StdCtrls.h"
 #include "sStyleSimply.h"
-#include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 using namespace state;
 

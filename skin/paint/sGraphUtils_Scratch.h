@@ -1,11 +1,12 @@
-// sVclUtils_Scratch: working bitmaps that painters keep from one paint to
+// sGraphUtils_Scratch: working bitmaps that painters keep from one paint to
 // the next instead of making one per paint. UI thread only.
 #pragma once
 #include <algorithm>
 #include <memory>
 #include "Graphics.h"
+#include "sGraphUtils.h"
 
-namespace sScratch {
+namespace sPaintScratch {
 
 // One reusable pf24bit bitmap; it only grows. Its pixels are whatever the
 // last paint left: a painter sets every pixel it reads.
@@ -30,16 +31,16 @@ public:
         Width = std::max(Width, 0);
         Height = std::max(Height, 0);
         if (Slot.inUse_) {
-            own_ = std::make_unique<TBitmap>(Width, Height, pf24bit);
+            own_.reset(CreateBmp24(Width, Height));
             bmp_ = own_.get();
             return;
         }
         if (!Slot.bmp_)
-            Slot.bmp_ = std::make_unique<TBitmap>(0, 0, pf24bit);
+            Slot.bmp_.reset(CreateBmp24(0, 0));
         TBitmap *b = Slot.bmp_.get();
         if (b->Width() < Width || b->Height() < Height) {
             // Grown by replacing: the old pixels are not worth copying.
-            Slot.bmp_ = std::make_unique<TBitmap>(std::max(b->Width(), Width), std::max(b->Height(), Height), pf24bit);
+            Slot.bmp_.reset(CreateBmp24(std::max(b->Width(), Width), std::max(b->Height(), Height)));
         }
         bmp_ = Slot.bmp_.get();
         slot_ = &Slot;
@@ -60,4 +61,4 @@ private:
     TBitmap *bmp_ = nullptr;
 };
 
-} // namespace sScratch
+} // namespace sPaintScratch

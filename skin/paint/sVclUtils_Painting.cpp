@@ -1,19 +1,20 @@
 // sVclUtils: painting a control tree into one bitmap, the windowless children
 // of a skinned control through one off-screen image, and the show animation
 // that fades a control's new look in over a snapshot of the screen.
-#include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 #include <algorithm>
 #include "Forms.h"
 #include "TypInfo.h"
-#include "sVclUtils_Scratch.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sGraphUtils_Scratch.h"
 #include "sStyleSimply.h"
 
 HDC ekPrintDC = nullptr;
 TOutputWindow *ow = nullptr;
 std::unique_ptr<TBitmap> ekSrcBmp;
 HRGN (*ProviderRegionHook)(TObject *Provider) = nullptr;
-TShowAnimationMix ShowAnimationMixHook = nullptr;
 
 namespace {
 
@@ -45,7 +46,7 @@ bool IsFaceToolButton(TControl *Control)
 }
 
 // The off-screen image of PaintControls, kept from call to call.
-sScratch::TScratchSlot offscreenSlot;
+sPaintScratch::TScratchSlot offscreenSlot;
 
 // The windowless children that PaintControls paints, in child order.
 std::vector<TControl *> PaintedChildren(HDC DC, TWinControl *Control)
@@ -173,7 +174,7 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    sScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
+    sPaintScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
     HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
     for (TControl *child : children) {
@@ -245,7 +246,7 @@ void PrepareForAnimation(TWinControl *Control)
     GetWindowRect(wnd, &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     if (!ekSrcBmp) {
-        ekSrcBmp = std::make_unique<TBitmap>(w, h, pf24bit);
+        ekSrcBmp.reset(CreateBmp24(w, h));
         HDC screen = GetDC(nullptr);
         BitBlt(ekSrcBmp->Canvas()->Handle(), 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
         ReleaseDC(nullptr, screen);
@@ -333,7 +334,7 @@ void AnimShowControl(TWinControl *Control, int Time)
         return;
     TAnimationEnd end(Control);
     const int w = Control->Width(), h = Control->Height();
-    auto look = std::make_unique<TBitmap>(w, h, pf24bit);
+    std::unique_ptr<TBitmap> look(CreateBmp24(w, h));
     ekPrintDC = look->Canvas()->Handle();
     SkinPaintTo(look.get(), Control);
     ekPrintDC = nullptr;
@@ -348,13 +349,13 @@ void AnimShowControl(TWinControl *Control, int Time)
         return;
     end.SetDC(dc);
     const std::vector<int> weights = AnimShowWeights(Time);
-    if (!weights.empty() && ShowAnimationMixHook && ekSrcBmp && ekSrcBmp->Width() == w && ekSrcBmp->Height() == h) {
-        auto frame = std::make_unique<TBitmap>(w, h, pf32bit);
+    if (!weights.empty() && ekSrcBmp && ekSrcBmp->Width() == w && ekSrcBmp->Height() == h) {
+        std::unique_ptr<TBitmap> frame(CreateBmp32(w, h));
         HDC frameDC = frame->Canvas()->Handle();
         for (std::size_t i = 0; i < weights.size(); ++i) {
             if (i > 0)
                 Sleep(8);
-            ShowAnimationMixHook(frame.get(), ekSrcBmp.get(), look.get(), nullptr, std::uint16_t(weights[i]));
+            SumBitmapsByMask(frame.get(), ekSrcBmp.get(), look.get(), nullptr, std::uint16_t(weights[i]));
             BitBlt(dc, 0, 0, w, h, frameDC, 0, 0, SRCCOPY);
             TellMagnifier();
         }
@@ -362,3 +363,8 @@ void AnimShowControl(TWinControl *Control, int Time)
     BitBlt(dc, 0, 0, w, h, look->Canvas()->Handle(), 0, 0, SRCCOPY);
     TellMagnifier();
 }
+
+namespace {
+// The redraw lock of the skin core starts the show animation through its hook.
+const bool animShowHooked = (AnimShowControlHook = &AnimShowControl, true);
+} // namespace

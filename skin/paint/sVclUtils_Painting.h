@@ -1,0 +1,77 @@
+// sVclUtils_Painting: the painting half of sVclUtils: a control tree painted
+// into one bitmap, the windowless children of a skinned control through one
+// off-screen image, and the show animation that fades a control's new look in
+// over a snapshot of the screen. It lives with the painters it uses; the skin
+// core reaches the show animation through AnimShowControlHook.
+#pragma once
+#include <memory>
+#include <vector>
+#include "Controls.h"
+#include "Graphics.h"
+#include "sVclUtils.h"
+
+// ---- Painting control trees ----------------------------------------------------------------
+
+// The device context of the bitmap that AnimShowControl paints a control
+// into while it does so, else nullptr (the skinned list view reads it).
+extern HDC ekPrintDC;
+
+// Paints Control and its visible windowed children into Bmp: a control of
+// the library prints itself (WM_PRINT), any other paints as the framework
+// paints it; each child is placed by moving the DC's window origin. The
+// caller positions the whole drawing the same way; X and Y are not used.
+void SkinPaintTo(TBitmap *Bmp, TControl *Control, int X = 0, int Y = 0);
+// Paints the windowless children of a skinned windowed control onto DC
+// through one off-screen image: each gets the control's cached image (or its
+// own Color when opaque) as background, paints itself there, and is then
+// copied to DC at its place moved by Offset -- unless its own top-left pixel
+// in the off-screen image holds the key colour 0xFF00FF. An empty clip box of
+// DC paints nothing and marks the control clipped (EK_SETCLIPPED). The flag
+// and the window handle are not used.
+void PaintControls(HDC DC, TWinControl *Control, bool ChangeCache, const TPoint &Offset, HWND Wnd = nullptr);
+
+// ---- Show animation ----------------------------------------------------------------------
+
+class TOutputWindow;
+// The window that shows the frames of a show animation; nullptr between
+// animations (it belongs to the animated control).
+extern TOutputWindow *ow;
+// The snapshot of the screen under the control being animated; empty
+// between animations.
+extern std::unique_ptr<TBitmap> ekSrcBmp;
+
+// A hidden window that covers the animated control and shows the snapshot
+// until the frames are drawn onto it.
+class TOutputWindow : public TCustomControl {
+public:
+    DECLARE_CLASSNAME(TOutputWindow)
+    // AOwner: the animated control.
+    explicit TOutputWindow(TComponent *AOwner);
+    ~TOutputWindow() override;
+    void CreateParams(TCreateParams &Params) override;
+    void Paint() override;
+
+protected:
+    void WMEraseBkgnd(TMessage &Message) override;
+};
+
+// Freezes the control (WM_SETREDRAW 0), takes a snapshot of the screen under
+// it (unless one was taken already) and covers it with ow, which keeps
+// showing that snapshot.
+void PrepareForAnimation(TWinControl *Control);
+// Fades the control's new look in over the snapshot in Time div 8 frames
+// 8 ms apart (the thread waits meanwhile), then shows the control itself
+// again; Time 0 shows the new look at once. ow and the snapshot are gone
+// afterwards and redrawing is on again, whatever happened on the way.
+void AnimShowControl(TWinControl *Control, int Time);
+// The weight of the snapshot (255: the snapshot alone) in each frame that a
+// show animation of Time milliseconds draws before the final look: Time div
+// 8 + 1 frames from 255 down by 255 div (Time div 8), never below 0; none for
+// Time below 8.
+std::vector<int> AnimShowWeights(int Time);
+// A new region (the caller owns it) that gives a form's window its skinned
+// shape, from the form's skin provider (EK_GETPROVIDER); set by the skin
+// provider's unit, nullptr while there is none. The show animation gives
+// ow that shape.
+extern HRGN (*ProviderRegionHook)(TObject *Provider);
+
