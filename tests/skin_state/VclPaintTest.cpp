@@ -460,6 +460,38 @@ TEST(VclHelpers, PanelsOfInputFields)
     EXPECT_EQ(GetOwnerFrame(second), nullptr);
 }
 
+TEST(VclHelpers, RepaintsReachTheReadyChildrenOfTheirKind)
+{
+    PrivateApplication app;
+    auto form = NewForm();
+    form->Show();
+    form->Update();
+    struct TCountingPatch : TPatch {
+        using TPatch::TPatch;
+        void Paint() override
+        {
+            ++paints;
+            TPatch::Paint();
+        }
+        int paints = 0;
+    };
+    auto *patch = new TCountingPatch(form.get(), TRect(5, 5, 25, 25), TRect(0, 0, 20, 20), 0xFF0000);
+    auto *panel = new TPanel(form.get());
+    panel->SetBounds(40, 5, 50, 30);
+    panel->SetParent(form.get());
+    form->Update();
+    ValidateRect(panel->Handle(), nullptr);
+    const int paintsBefore = patch->paints;
+
+    RepaintsGraphicControls(form.get());
+    EXPECT_GT(patch->paints, paintsBefore) << "the windowless child painted itself at once";
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(panel->Handle(), &update, FALSE)) << "windowed children are not touched";
+
+    RepaintsControls(form.get());
+    EXPECT_TRUE(GetUpdateRect(panel->Handle(), &update, FALSE)) << "the windowed child waits for its repaint";
+}
+
 TEST(VclHelpers, DelayHandlesMessagesMeanwhile)
 {
     PrivateApplication app;
