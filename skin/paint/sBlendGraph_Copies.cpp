@@ -307,8 +307,12 @@ void CopyByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitma
     CopyMasked(DstRect, SrcRect, Dst, Src, Src->Height() / 2, Key, CI);
 }
 
-void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
-                    const TsMaskData &MaskData)
+namespace {
+
+// Hands Copy the master bitmap, the image's opacity offset and the key rule
+// for its key pixels (the parent's image or colour); nothing without a
+// manager or a rule.
+template <class F> void WithMasterKey(const TCacheInfo &CI, const TsMaskData &MaskData, F Copy)
 {
     if (!MaskData.Manager)
         return;
@@ -316,21 +320,27 @@ void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, co
     TKeySource Key;
     if (!MasterKeySource(CI, Parent, Key))
         return;
-    CopyMasked(DstRect, SrcRect, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key, CI);
+    Copy(MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key);
+}
+
+} // namespace
+
+void CopyMasterRect(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, const TCacheInfo &CI,
+                    const TsMaskData &MaskData)
+{
+    WithMasterKey(CI, MaskData, [&](TBitmap *Master, int MaskOffset, const TKeySource &Key) {
+        CopyMasked(DstRect, SrcRect, Dst, Master, MaskOffset, Key, CI);
+    });
 }
 
 void TileMasterRect(const TRect &Area, const TRect &Tile, TBitmap *Dst, const TCacheInfo &CI,
                     const TsMaskData &MaskData)
 {
-    if (!MaskData.Manager)
-        return;
-    TParentPixels Parent(CI.Ready ? CI.Bmp : nullptr);
-    TKeySource Key;
-    if (!MasterKeySource(CI, Parent, Key))
-        return;
-    Key.ParentX = CI.X;
-    Key.ParentY = CI.Y;
-    MaskedTile(Area, Tile, Dst, MasterBitmapOf(MaskData.Manager), MaskOffsetOf(MaskData), Key);
+    WithMasterKey(CI, MaskData, [&](TBitmap *Master, int MaskOffset, TKeySource Key) {
+        Key.ParentX = CI.X;
+        Key.ParentY = CI.Y;
+        MaskedTile(Area, Tile, Dst, Master, MaskOffset, Key);
+    });
 }
 
 void TileByMask(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset)
