@@ -174,6 +174,20 @@ TEST(Skintool, SheetShowsEverySectionInThreeStates)
     EXPECT_LE(img.Height, int(sections) * 48 + 16);
     EXPECT_GE(img.Width, 3 * 96 + 40);
     EXPECT_LE(img.Width, 3 * 96 + 600);
+    // The label column is white with dark text in every row; the faces are
+    // not the plain parent everywhere.
+    const int labelW = img.Width - 3 * (96 + 8);
+    const std::uint32_t parent = FormColour(Skintool("info " + skin, dir));
+    int dark = 0, painted = 0;
+    for (int y = 0; y < img.Height; ++y) {
+        for (int x = 0; x < labelW; ++x)
+            dark += (img.At(x, y) & 0xFF) < 0x80;
+        for (int x = labelW; x < img.Width; ++x)
+            painted += img.At(x, y) != parent;
+    }
+    EXPECT_EQ(img.At(1, 1), 0xFFFFFFu);
+    EXPECT_GT(dark, int(sections) * 20);
+    EXPECT_GT(painted, int(sections) * 96 * 32);
     CopyFileA(png.c_str(), (TestOutputDir() + "\\skintool-sheet-Ember.png").c_str(), FALSE);
 }
 
