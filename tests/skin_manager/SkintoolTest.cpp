@@ -1,7 +1,10 @@
 // "skintool info" prints what the manager's readers made of a skin.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include "PngRead.h"
+#include "PngSave.h"
 #include "SkinFixture.h"
+#include "WinePath.h"
 #include "ToolRun.h"
 
 using namespace SkinFixture;
@@ -26,6 +29,28 @@ std::vector<std::string> Kind(const ToolRun &R, const std::string &Kind)
 bool Has(const ToolRun &R, const std::string &Line)
 {
     return std::find(R.Lines.begin(), R.Lines.end(), Line) != R.Lines.end();
+}
+
+// A skin the build draws, as a folder and as a packed file.
+std::string GeneratedSkin(const std::string &Name, bool Packed)
+{
+    return WinePath(LUMETRA_SKINS_DIR) + (Packed ? "\\packed\\" + Name + ".krp" : "\\folders\\" + Name);
+}
+
+std::string Quoted(const std::string &S) { return "\"" + S + "\""; }
+
+// The FORM section's colour as "skintool info" prints it, as 0x00RRGGBB.
+std::uint32_t FormColour(const ToolRun &Info)
+{
+    for (const std::string &l : Info.Lines) {
+        if (l.find("\tSectionName=FORM\t") == std::string::npos)
+            continue;
+        const std::size_t at = l.find("\tColor=");
+        const std::uint32_t c = std::uint32_t(std::stoul(l.substr(at + 7)));
+        return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    ADD_FAILURE() << "no FORM section";
+    return 0;
 }
 
 } // namespace
@@ -90,4 +115,107 @@ TEST(Skintool, InfoHelpAndErrors)
         EXPECT_NE(text.find(field), std::string::npos) << field;
     EXPECT_EQ(Skintool("info", dir).Status, 2u);
     EXPECT_EQ(Skintool("info \"" + dir + "\\Nothing\"", dir).Status, 1u);
+}
+
+// A button face over a plain parent: its rounded corner lets the parent show,
+// its middle is the face. The packed file paints the same pixels.
+TEST(Skintool, RenderPaintsAButtonOverItsParent)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    const std::string folderPng = dir + "\\button.png", packedPng = dir + "\\button-packed.png";
+    ASSERT_EQ(Skintool("render " + Quoted(GeneratedSkin("Glacier", false)) + " BUTTON 120x36 0 " + Quoted(folderPng) +
+                           " --parent 00FF00",
+                       dir)
+                  .Status,
+              0u);
+    ASSERT_EQ(Skintool("render --parent 00ff00 " + Quoted(GeneratedSkin("Glacier", true)) + " BUTTON 120x36 0 " +
+                           Quoted(packedPng),
+                       dir)
+                  .Status,
+              0u);
+    PngImage img, packed;
+    ASSERT_TRUE(ReadPngRgb(folderPng, img));
+    ASSERT_TRUE(ReadPngRgb(packedPng, packed));
+    EXPECT_EQ(img.Width, 120);
+    EXPECT_EQ(img.Height, 36);
+    EXPECT_NE(img.At(60, 18), 0x00FF00u);
+    EXPECT_EQ(img.At(0, 0), 0x00FF00u);
+    EXPECT_EQ(img.At(119, 35), 0x00FF00u);
+    EXPECT_EQ(img.Rgb, packed.Rgb);
+    CopyFileA(folderPng.c_str(), (TestOutputDir() + "\\skintool-render-button.png").c_str(), FALSE);
+
+    // Without --parent the face lies on the skin's FORM colour; the hot state
+    // differs from the normal one.
+    const std::string plainPng = dir + "\\plain.png", hotPng = dir + "\\hot.png";
+    const std::string skin = Quoted(GeneratedSkin("Glacier", false));
+    ASSERT_EQ(Skintool("render " + skin + " BUTTON 120x36 0 " + Quoted(plainPng), dir).Status, 0u);
+    ASSERT_EQ(Skintool("render " + skin + " BUTTON 120x36 1 " + Quoted(hotPng), dir).Status, 0u);
+    PngImage plain, hot;
+    ASSERT_TRUE(ReadPngRgb(plainPng, plain));
+    ASSERT_TRUE(ReadPngRgb(hotPng, hot));
+    EXPECT_EQ(plain.At(0, 0), FormColour(Skintool("info " + skin, dir)));
+    EXPECT_NE(plain.Rgb, hot.Rgb);
+}
+
+TEST(Skintool, SheetShowsEverySectionInThreeStates)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    const std::string skin = Quoted(GeneratedSkin("Ember", true));
+    const std::string png = dir + "\\sheet.png";
+    ASSERT_EQ(Skintool("sheet " + skin + " " + Quoted(png), dir).Status, 0u);
+    PngImage img;
+    ASSERT_TRUE(ReadPngRgb(png, img));
+    std::size_t sections = 0;
+    for (const std::string &l : Skintool("info " + skin, dir).Lines)
+        sections += l.rfind("section\t", 0) == 0;
+    ASSERT_GT(sections, 10u);
+    // A row of three faces per section, beside a label column.
+    EXPECT_GE(img.Height, int(sections) * 32);
+    EXPECT_LE(img.Height, int(sections) * 48 + 16);
+    EXPECT_GE(img.Width, 3 * 96 + 40);
+    EXPECT_LE(img.Width, 3 * 96 + 600);
+    // The label column is white with dark text in every row; the faces are
+    // not the plain parent everywhere.
+    const int labelW = img.Width - 3 * (96 + 8);
+    const std::uint32_t parent = FormColour(Skintool("info " + skin, dir));
+    int dark = 0, painted = 0;
+    for (int y = 0; y < img.Height; ++y) {
+        for (int x = 0; x < labelW; ++x)
+            dark += (img.At(x, y) & 0xFF) < 0x80;
+        for (int x = labelW; x < img.Width; ++x)
+            painted += img.At(x, y) != parent;
+    }
+    EXPECT_EQ(img.At(1, 1), 0xFFFFFFu);
+    EXPECT_GT(dark, int(sections) * 20);
+    EXPECT_GT(painted, int(sections) * 96 * 32);
+    CopyFileA(png.c_str(), (TestOutputDir() + "\\skintool-sheet-Ember.png").c_str(), FALSE);
+}
+
+TEST(Skintool, RenderAndSheetRefuseWrongArguments)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    const std::string skin = Quoted(GeneratedSkin("Glacier", false));
+    const std::string out = Quoted(dir + "\\x.png");
+    const struct {
+        std::string Args;
+        DWORD Status;
+    } cases[] = {
+        {"render " + skin + " BUTTON 0x20 0 " + out, 2},
+        {"render " + skin + " BUTTON 20 0 " + out, 2},
+        {"render " + skin + " BUTTON 20x-5 0 " + out, 2},
+        {"render " + skin + " BUTTON 99999x20 0 " + out, 2},
+        {"render " + skin + " BUTTON 20x20 3 " + out, 2},
+        {"render " + skin + " BUTTON 20x20 hot " + out, 2},
+        {"render " + skin + " BUTTON 20x20 0 " + out + " --parent 12345", 2},
+        {"render " + skin + " BUTTON 20x20 0 " + out + " --parent", 2},
+        {"render " + skin + " BUTTON 20x20 0", 2},
+        {"sheet " + skin, 2},
+        {"render " + skin + " NOSUCHSECTION 20x20 0 " + out, 1},
+        {"render " + Quoted(dir + "\\Nothing") + " BUTTON 20x20 0 " + out, 1},
+        {"sheet " + Quoted(dir + "\\Nothing") + " " + out, 1},
+        {"render " + skin + " BUTTON 20x20 0 " + Quoted(dir + "\\no\\such\\dir\\x.png"), 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Skintool(c.Args, dir).Status, c.Status) << c.Args;
+    EXPECT_EQ(GetFileAttributesA((dir + "\\x.png").c_str()), INVALID_FILE_ATTRIBUTES);
 }

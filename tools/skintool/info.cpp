@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "SysUtils.h"
+#include "SkinArg.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -164,38 +165,11 @@ int SkinToolInfo(const std::vector<std::string> &Args)
         std::fprintf(stderr, "%s", InfoHelp);
         return 2;
     }
-    String path = ExpandFileName(Args[0]);
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    const bool packed = DirectoryExists(path) ? false : true;
-    if (!packed && !FileExists(path + "\\Options.dat")) {
-        std::fprintf(stderr, "skintool info: %s holds no Options.dat\n", path.c_str());
-        return 1;
-    }
-    if (packed && !FileExists(path)) {
-        std::fprintf(stderr, "skintool info: %s not found\n", path.c_str());
-        return 1;
-    }
-    String name = ExtractFileName(path);
-    const String dir = ExtractFileDir(path);
-    if (packed) {
-        const String ext = ExtractFileExt(name);
-        if (UpperCase(ext) != ".KRP") {
-            std::fprintf(stderr, "skintool info: %s is neither a skin folder nor a .krp file\n", path.c_str());
-            return 1;
-        }
-        name = name.substr(0, name.size() - ext.size());
-    }
     try {
         TsSkinManager manager(nullptr);
-        manager.AfterConstruction();
-        manager.SetSkinDirectory(dir);
-        UnPackedFirst = !packed; // a folder beside a packed file of its name
-        manager.SetSkinName(name);
-        if (!manager.Active() || !manager.SkinData->Active) {
-            std::fprintf(stderr, "skintool info: no skin could be loaded from %s\n", path.c_str());
+        String name, path;
+        if (OpenSkin(Args[0], "info", manager, name, path) != 0)
             return 1;
-        }
         Print(manager, name, manager.IsPacked, path);
     } catch (const Exception &e) {
         std::fprintf(stderr, "skintool info: %s\n", e.Message().c_str());

@@ -4,6 +4,8 @@
 //   skintool unpack FILE DIR   writes the entries of a packed skin into a folder
 //   skintool list FILE         one line per entry: name, a tab, the size
 //   skintool info SKIN         how the skin manager reads a skin (info.cpp)
+//   skintool render ...        one section painted into a PNG (render.cpp)
+//   skintool sheet SKIN FILE   every section in its three states (render.cpp)
 //
 // Exit status 0 on success, 1 when the operation failed, 2 for a wrong command
 // line. Failures print one line on standard error.
@@ -22,6 +24,9 @@
 
 // info.cpp: the arguments after "info".
 int SkinToolInfo(const std::vector<std::string> &Args);
+// render.cpp: the arguments after "render" and after "sheet".
+int SkinToolRender(const std::vector<std::string> &Args);
+int SkinToolSheet(const std::vector<std::string> &Args);
 
 namespace {
 
@@ -132,6 +137,10 @@ int Run(int argc, char **argv)
     }
     if (command == "info")
         return SkinToolInfo(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "render")
+        return SkinToolRender(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "sheet")
+        return SkinToolSheet(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "list") {
         if (argc != 3)
             return UsageError("list takes one argument");
