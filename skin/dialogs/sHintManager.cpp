@@ -43,22 +43,6 @@ struct TLayeredWindowEntry {
 };
 const TLayeredWindowEntry LayeredWindowEntry;
 
-// Repeats a whole picture over R from its top-left corner, the last column
-// and row cut to fit.
-void TileTexture(TCanvas *Canvas, const TRect &R, TGraphic *Graphic)
-{
-    if (!Graphic || Graphic->Empty() || R.Width() <= 0 || R.Height() <= 0)
-        return;
-    const int W = Graphic->Width(), H = Graphic->Height();
-    HDC DC = Canvas->Handle();
-    const int Saved = SaveDC(DC);
-    IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
-    for (int Y = R.Top; Y < R.Bottom; Y += H)
-        for (int X = R.Left; X < R.Right; X += W)
-            Canvas->Draw(X, Y, Graphic);
-    RestoreDC(DC, Saved);
-}
-
 // Fills R and its right and bottom edge with Color.
 void FillBody(TBitmap *Bmp, const TRect &R, TColor Color)
 {
@@ -318,7 +302,7 @@ void TsHintManager::PaintBG(TBitmap *Bmp, const TRect &R, const TCacheInfo &)
     if (K.TexturePercent < 1 || !Texture || Texture->Empty()) {
         FillBody(Bmp, R, K.Color);
     } else {
-        TileTexture(Bmp->Canvas(), R, Texture);
+        TileBitmap(Bmp->Canvas(), R, Texture);
         Textured = true;
     }
     // Gradient layer: over a texture it keeps TexturePercent of the texture.

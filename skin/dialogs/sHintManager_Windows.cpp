@@ -389,22 +389,8 @@ void TsCustomHintWindow::PrepareMask()
         return;
     if (Skinned() && mask_ && !mask_->Empty()) {
         // The window keeps only the body's pixels.
-        HRGN Rgn = CreateRectRgn(0, 0, mask_->Width(), mask_->Height());
-        for (int Y = 0; Y < mask_->Height(); ++Y) {
-            const std::uint8_t *P = Row(mask_.get(), Y);
-            int Start = -1;
-            for (int X = 0; X <= mask_->Width(); ++X, P += 3) {
-                const bool Outside = X < mask_->Width() && P[0] == 255 && P[1] == 255 && P[2] == 255;
-                if (Outside && Start < 0)
-                    Start = X;
-                if (!Outside && Start >= 0) {
-                    HRGN Run = CreateRectRgn(Start, Y, X, Y + 1);
-                    CombineRgn(Rgn, Rgn, Run, RGN_DIFF);
-                    DeleteObject(Run);
-                    Start = -1;
-                }
-            }
-        }
+        HRGN Rgn = nullptr;
+        GetRgnFromBmp(Rgn, mask_.get(), clWhite);
         SetWindowRgn(WindowHandle(), Rgn, FALSE);
     } else {
         SetWindowRgn(WindowHandle(), nullptr, FALSE);
