@@ -1,20 +1,31 @@
 // Loading the converter's stored skins: the six generated skins are stored in
 // one manager as the main form stores them, and SkinName selects each in turn
 // (the whole load: unpacking, options, images, textures, indexes and the
-// broadcast to the forms).
+// broadcast to a shown form of 20 library controls, which each look their
+// section up again and repaint).
 //
 // Prints
-//   skin_load_ms: T       (median time of one load, over all six skins)
-//   skin_load_max_ms: T   (the median of the slowest skin)
+//   skin_load_ms: T          (median time of one load, over all six skins)
+//   skin_load_max_ms: T      (the median of the slowest skin)
+//   skin_extract_ms: T       (median time of unpacking the same packed bytes alone)
+//   skin_load_vs_extract: R  (skin_load_ms over skin_extract_ms)
 #include <windows.h>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "BenchUtils.h"
 #include "BuildFiles.h"
 #include "Forms.h"
+#include "ekSkinPack.h"
+#include "sButton.h"
+#include "sComboBox.h"
+#include "sLabel.h"
+#include "sListView.h"
+#include "sMemo.h"
 #include "sSkinManager.h"
+#include "sTooledit.h"
 
 using bench::Median;
 using bench::Seconds;
@@ -24,6 +35,40 @@ namespace {
 constexpr int Rounds = 9;
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
+
+// A shown form of the application with 20 library controls, as the main form has them.
+std::unique_ptr<TForm> ControlsForm()
+{
+    auto form = std::make_unique<TForm>(Application, 0);
+    form->SetBounds(20, 20, 640, 480);
+    for (int i = 0; i < 20; ++i) {
+        TControl *c = nullptr;
+        switch (i % 7) {
+        case 0: c = new TsButton(form.get()); break;
+        case 1: c = new TsLabel(form.get()); break;
+        case 2: c = new TsComboBox(form.get()); break;
+        case 3: c = new TsMemo(form.get()); break;
+        case 4: c = new TsListView(form.get()); break;
+        case 5: c = new TsDirectoryEdit(form.get()); break;
+        default: c = new TsButton(form.get()); break;
+        }
+        c->AfterConstruction();
+        c->SetParent(form.get());
+        c->SetBounds(10 + (i % 4) * 150, 10 + (i / 4) * 80, 140, 60);
+    }
+    form->Show();
+    return form;
+}
+
+// Handles what is waiting (the repaints a load asked for).
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
 
 } // namespace
 
@@ -47,13 +92,19 @@ int main()
         stored->SetName(name);
         stored->PackedData()->WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
     }
-    std::vector<double> all;
+    auto form = ControlsForm();
+    Pump();
+    std::vector<double> all, extracts;
     double slowest = 0;
     for (const std::string &name : names) {
         std::vector<double> times;
         for (int i = 0; i < Rounds; ++i) {
             manager.SetSkinName(names[(&name - names.data() + 1) % names.size()]); // another skin first
-            times.push_back(Seconds([&] { manager.SetSkinName(name); }));
+            Pump();
+            times.push_back(Seconds([&] {
+                manager.SetSkinName(name);
+                Pump();
+            }));
             if (!manager.SkinData->Active || manager.SkinName() != name) {
                 std::fprintf(stderr, "bench_skinload: %s did not load\n", name.c_str());
                 return 1;
@@ -61,8 +112,20 @@ int main()
         }
         all.insert(all.end(), times.begin(), times.end());
         slowest = std::max(slowest, Median(times));
+
+        // The same packed bytes, only unpacked.
+        TMemoryStream *packed = manager.InternalSkins()->GetItem(int(&name - names.data()))->PackedData();
+        for (int i = 0; i < Rounds; ++i) {
+            TekSkinConvertor convertor;
+            convertor.PackedData = packed;
+            extracts.push_back(Seconds([&] { ExtractPackedData(&convertor); }));
+            convertor.PackedData = nullptr;
+        }
     }
-    std::printf("skin_load_ms: %.2f\n", Median(all) * 1000.0);
+    const double load = Median(all), extract = Median(extracts);
+    std::printf("skin_load_ms: %.2f\n", load * 1000.0);
     std::printf("skin_load_max_ms: %.2f\n", slowest * 1000.0);
+    std::printf("skin_extract_ms: %.2f\n", extract * 1000.0);
+    std::printf("skin_load_vs_extract: %.2f\n", load / extract);
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include "Forms.h"
+#include "Menus.h"
+#include "sMessages.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ekUtils.h"
@@ -124,9 +126,21 @@ TsSkinManager::TsSkinManager(TComponent *AOwner)
 
 TsSkinManager::~TsSkinManager()
 {
-    // Removes the skin from every window; the skin itself, its bitmaps and
-    // JPEGs and the owned objects go with the members.
-    SetActive(false);
+    // Marked as going away first, so that every control using this manager
+    // forgets it when told the skin is removed. Then every window is told,
+    // while the skin is still there to be read, also when the manager was
+    // switched off already (its controls still hold it); the skin itself, its
+    // bitmaps and JPEGs and the owned objects go with the members afterwards.
+    BeforeDestruction();
+    try {
+        if (active_)
+            SetActive(false);
+        else
+            SendRemoveSkin();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(this);
+    }
     // The hook goes with the manager that installed it, also when another
     // manager has become the default since: the application must never call
     // into a destroyed manager.
@@ -136,13 +150,58 @@ TsSkinManager::~TsSkinManager()
         DefaultManager = nullptr;
 }
 
+namespace {
+
+// The popup-menu window that shows Item: the window under the centre of the
+// item's rectangle; nullptr when the rectangle cannot be found or no popup
+// menu lies there.
+HWND PopupWindowOf(TMenuItem *Item)
+{
+    TMenuItem *parent = Item->Parent();
+    if (!parent)
+        return nullptr;
+    RECT r;
+    const HMENU menu = parent->Handle();
+    const int position = Item->MenuIndex();
+    if (!GetMenuItemRect(nullptr, menu, UINT(position), &r) && !GetMenuItemRect(PopupListWindow(), menu, UINT(position), &r))
+        return nullptr;
+    // Halves toward zero, as the rectangle may lie left of or above the screen.
+    const POINT centre{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+    // Only a popup-menu window gets a menu border: a menu that is not on
+    // screen can still report a rectangle, over whatever window lies there.
+    HWND wnd = WindowFromPoint(centre);
+    char cls[16] = {};
+    if (!wnd || !GetClassNameA(wnd, cls, sizeof(cls)) || std::strcmp(cls, "#32768") != 0)
+        return nullptr;
+    return wnd;
+}
+
+} // namespace
+
 bool TsSkinManager::MainWindowHook(TMessage &Message)
 {
-    // A theme change must not reach the framework: the skin draws everything.
-    if (Message.Msg == WM_THEMECHANGED)
+    switch (Message.Msg) {
+    case WM_THEMECHANGED:
+        // A theme change must not reach the framework: the skin draws everything.
         return true;
-    // The borders of popup menus are the menu painter's.
-    return SkinableMenus && SkinableMenus->MainWindowMessage(Message);
+    case SM_DRAWMENUBORDER: {
+        // Posted by the menu painter with the item of a popup menu whose
+        // window it could not find; without an open skinned popup it passes on.
+        TBitmap *background = SkinableMenus ? SkinableMenus->PopupBackground() : nullptr;
+        if (!background)
+            return false;
+        if (auto *item = reinterpret_cast<TMenuItem *>(Message.LParam))
+            if (HWND wnd = PopupWindowOf(item))
+                SkinableMenus->DrawWndBorder(wnd, background);
+        return true;
+    }
+    case SM_DRAWMENUWNDBORDER:
+        if (SkinableMenus && Message.LParam)
+            SkinableMenus->DrawWndBorder(reinterpret_cast<HWND>(Message.LParam), SkinableMenus->PopupBackground());
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TsSkinManager::AfterConstruction()
@@ -169,7 +228,11 @@ void TsSkinManager::SetIsDefault(bool Value)
 {
     if (!Value && DefaultManager)
         return;
+    // The thread has one dialog hook, the default manager's: it moves along.
+    TsSkinManager *previous = DefaultManager;
     DefaultManager = this;
+    if (previous && previous != this)
+        previous->UnInstallHook();
     if (active_) {
         SendNewSkin();
         RepaintForms();

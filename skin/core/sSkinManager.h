@@ -6,7 +6,8 @@
 //
 // The implementation is split by concern:
 //   sSkinManager.cpp              the component, its properties, published classes
-//   sSkinManager_Loading.cpp      the loading road, one load, the broadcasts
+//   sSkinManager_Loading.cpp      the loading road, one load, the broadcasts, the hooks
+//   sSkinManager_Listing.cpp      the skins the manager could load, a stored skin written out
 //   sSkinManager_Sections.cpp     the section properties and the section readers
 //   sSkinManager_Images.cpp       images, the master bitmap and JPEG patterns
 //   sSkinManager_Lookups.cpp      indexes by name, constant indexes, colour getters
@@ -543,13 +544,32 @@ public:
     virtual void ForgetSkinMeasures() = 0;
     // Menus follow the manager: skinned while its skin is active.
     virtual void UpdateMenus() = 0;
-    // A message of the application's main window about popup-menu borders:
-    // True when the painter handled it.
-    virtual bool MainWindowMessage(TMessage &Message) = 0;
+    // The background of the popup menu being shown, as large as its window;
+    // nullptr while no skinned popup menu is open.
+    virtual TBitmap *PopupBackground() const = 0;
+    // Draws the skinned border of the popup-menu window Wnd from Background.
+    virtual void DrawWndBorder(HWND Wnd, TBitmap *Background) = 0;
 };
 using TsMakeMenuPainter = std::unique_ptr<TsMenuPainter> (*)(TsSkinManager *Owner);
 // Makes the menu painter of every new manager; nullptr: none.
 extern TsMakeMenuPainter MakeMenuPainter;
+
+// ---------------------------------------------------------------------------
+// The dialog hook
+// ---------------------------------------------------------------------------
+
+// The thread's CBT hook that skins the windows without a skin provider of
+// their own (framework forms, the system's dialogs, popup menus). The default
+// manager installs it while its skin is applied and removes it with the skin.
+// The unit that skins those windows (ekDials) sets both calls; while it is not
+// part of the program they are nullptr and no hook is installed.
+struct TsDialogHook {
+    // Sets the hook on the current thread.
+    void (*Install)() = nullptr;
+    // Removes it and frees everything the hook made.
+    void (*UnInstall)() = nullptr;
+};
+extern TsDialogHook DialogHook;
 
 // ---------------------------------------------------------------------------
 // The skin manager
@@ -631,14 +651,47 @@ public:
     void SetActiveControl(HWND Wnd);
 
     // ---- loading
+    // Loads the skin folder SkinName, else the stored skin of that name, else
+    // the first stored skin (SkinName takes its name); with no stored skins
+    // the manager switches itself off (Active False).
     void ReloadSkin();
+    // Loads the packed file SkinName.krp of the skin directory.
     void ReloadPackedSkin();
+    // SkinDirectory made absolute: a relative folder lies in the program's
+    // folder (".." in its parent); a drive or network path stays as it is.
     String GetFullSkinDirectory() const;
+    // Tells every form and control that the skin is new (EK_NEWSKIN), installs
+    // the dialog hook, and has everything repaint (RepaintForms), with the
+    // manager's forms' redrawing held meanwhile.
     void SendNewSkin();
+    // Removes the dialog hook, tells every form and control that skinning is
+    // off (EK_REMOVESKIN), then forgets the skin.
     void SendRemoveSkin();
+    // EK_STOPFADING, then EK_REFRESH, to every form and control.
     void RepaintForms();
+    // When Active, SendNewSkin.
     void UpdateSkin();
+    // Tells the controls drawn with section SectionName that it was edited.
+    void UpdateSkinSection(const String &SectionName);
+    // The dialog hook, only for the default manager and never at design time.
+    void InstallHook();
+    void UnInstallHook();
 
+    // ---- listing and export
+    // Fills List with the names of the skins the manager can load, sorted
+    // without regard to case: every stored skin, and of the skin directory the
+    // folders holding "Options.dat" (stUnpacked) and the packed files
+    // "*.krp" (stPacked) named without ".krp". Returns the first name found
+    // (a stored skin when there is one), not the first of the sorted list.
+    String GetSkinNames(TStrings *List, TekSkinTypes SkinType = stAllSkins);
+    // The same without the stored skins.
+    String GetExternalSkinNames(TStrings *List, TekSkinTypes SkinType = stAllSkins);
+    // The names of the loaded skin's sections in index order; none while no
+    // skin is active.
+    void GetSkinSections(TStrings *List);
+    // Writes every stored skin named exactly NameOfSkin out into the existing
+    // folder DestDir; reports a missing folder or skin.
+    void ExtractInternalSkin(const String &NameOfSkin, const String &DestDir);
     // Writes stored skin Index, given as item collections, as a skin folder
     // "<Name> extracted" inside DestDir.
     void ExtractByIndex(int Index, const String &DestDir);
@@ -700,6 +753,7 @@ private:
     enum TSkinSource { ssNone, ssFolder, ssPackedFile, ssStoredSkin };
 
     friend class TsSkinLoad;
+    friend class TsLoadRollback;
     // Tests that paint build a skin by hand, image by image, through it.
     friend class TsSkinEditor;
     friend void ChangeSkinHue(TsSkinManager *SkinManager, int Value);
@@ -714,6 +768,9 @@ private:
     // skin or the names in it change.
     void IndexSkin();
     void ReloadSource();
+    // Adds the skin folders and packed files of the skin directory to List;
+    // returns the first name found.
+    String ListSkinDirectory(TStrings *List, TekSkinTypes SkinType) const;
 
     std::unique_ptr<TekAnimEffects> animEffects_;
     bool active_ = true;

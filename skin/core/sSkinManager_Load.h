@@ -71,6 +71,29 @@ private:
     TsLoadedSkin skin_;
 };
 
+// One run of the loading road. It sets aSkinChanging for its length; when the
+// run ends by an exception before Commit it puts the manager back as it was
+// before: its skin name (PreviousName), where its skin came from, whether it
+// is active and whether its skin's data may be read. The skin itself needs no
+// putting back, as only a load that succeeded replaces it.
+class TsLoadRollback {
+public:
+    TsLoadRollback(TsSkinManager &Manager, const String &PreviousName);
+    ~TsLoadRollback();
+    TsLoadRollback(const TsLoadRollback &) = delete;
+    TsLoadRollback &operator=(const TsLoadRollback &) = delete;
+    // The run went through: nothing is put back.
+    void Commit() { committed_ = true; }
+
+private:
+    TsSkinManager &manager_;
+    String skinName_;
+    TsSkinManager::TSkinSource source_;
+    bool active_;
+    bool dataActive_;
+    bool committed_ = false;
+};
+
 // The sections of a skin's options and, for every key of the section
 // properties, the section whose own value each section takes: its own, else
 // its parent's, and so on up its chain of PARENTCLASS names (matched without

@@ -1,21 +1,59 @@
 // sSkinManager: the loading road (from a skin name to a loaded skin), one load,
-// and the broadcasts that tell the windows.
+// the broadcasts that tell the windows, and the hooks of the default manager.
 #include "sSkinManager_Load.h"
 
+#include <optional>
+#include "Forms.h"
 #include "SysUtils.h"
 #include "ekUtils.h"
+#include "sCommonData.h"
+#include "sStyleSimply.h"
+#include "sVclUtils.h"
 
 bool NonAutoUpdate = false;
 bool UnPackedFirst = false;
+TsDialogHook DialogHook;
 
 namespace {
 
-// Resets the "skin changing" flag when a load ends with an exception.
-struct ChangingScope {
-    ~ChangingScope() { aSkinChanging = false; }
+// Sets a flag for a scope; it is cleared when the scope is left, also by an
+// exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool &Flag) : flag_(Flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &flag_;
 };
 
+bool Designing(const TComponent &Component) { return Component.ComponentState().Contains(csDesigning); }
+
+// Forms are locked only once the program has its main form: while the main
+// form is being read there is nothing on screen to hold.
+bool HasMainForm() { return Application && Application->MainForm(); }
+
 } // namespace
+
+TsLoadRollback::TsLoadRollback(TsSkinManager &Manager, const String &PreviousName)
+    : manager_(Manager), skinName_(PreviousName), source_(Manager.source_), active_(Manager.active_),
+      dataActive_(Manager.skin_.Data.Active)
+{
+    aSkinChanging = true;
+}
+
+TsLoadRollback::~TsLoadRollback()
+{
+    aSkinChanging = false;
+    if (committed_)
+        return;
+    manager_.skinName_ = skinName_;
+    manager_.source_ = source_;
+    manager_.active_ = active_;
+    manager_.skin_.Data.Active = dataActive_;
+}
 
 std::unique_ptr<TMemIniFile> SkinRead::OptionsOf(TekSkinConvertor &Packed)
 {
@@ -98,20 +136,24 @@ std::unique_ptr<TJPEGImage> TsSkinLoad::LoadJpeg(const String &Name, bool FileOn
 
 void TsSkinManager::SetSkinName(const String &Value)
 {
+    const String previous = skinName_;
     skinName_ = Value;
     if (!active_)
         return;
     OnBeforeChange(this);
     {
-        ChangingScope changing;
-        aSkinChanging = true;
+        TsLoadRollback rollback(*this, previous);
         skin_.Data.Active = false;
-        const String dir = NormalDir(skinDirectory_);
-        const bool packed = (UnPackedFirst && DirectoryExists(dir + Value)) ? false : FileExists(dir + Value + ".krp");
+        // Packed files and skin folders are both looked for in the full skin
+        // directory, so a relative directory means the same folder for both.
+        const String dir = NormalDir(GetFullSkinDirectory());
+        const bool packed = !(UnPackedFirst && DirectoryExists(dir + Value)) && FileExists(dir + Value + ".krp");
         if (packed)
             ReloadPackedSkin();
         else
             ReloadSkin();
+        // The skin is read (or there is none): from here on the windows are told.
+        rollback.Commit();
         if (!active_)
             SendRemoveSkin();
         else if (!NonAutoUpdate)
@@ -138,7 +180,7 @@ void TsSkinManager::ReloadSkin()
         return;
     aSkinChanging = true;
     TsSkinLoad load(*this);
-    const String folder = GetFullSkinDirectory() + "\\" + skinName_ + "\\";
+    const String folder = NormalDir(GetFullSkinDirectory()) + skinName_ + "\\";
     if (FileExists(folder + "Options.dat")) {
         load.FromFolder(folder);
         source_ = ssFolder;
@@ -162,16 +204,18 @@ void TsSkinManager::ReloadSkin()
         RunLoad(load);
         return;
     }
-    // The stored bytes are lent to the reader and taken back, also when it fails.
     auto packed = std::make_unique<TekSkinConvertor>();
-    packed->PackedData = stored->PackedData();
-    try {
+    {
+        // The stored bytes are lent to the reader and taken back, also when it fails.
+        struct Lent {
+            TekSkinConvertor &Reader;
+            ~Lent() { Reader.PackedData = nullptr; }
+        } lent{*packed};
+        packed->PackedData = stored->PackedData();
         ExtractPackedData(packed.get());
-    } catch (...) {
-        packed->PackedData = nullptr;
-        throw;
     }
-    packed->PackedData = nullptr;
+    // Bytes without the packed-skin magic hold no options: no skin (the
+    // reader has shown its warning).
     if (!load.FromPacked(std::move(packed), String())) {
         active_ = false;
         return;
@@ -185,12 +229,13 @@ void TsSkinManager::ReloadPackedSkin()
         return;
     aSkinChanging = true;
     source_ = ssPackedFile;
+    const String dir = NormalDir(GetFullSkinDirectory());
     auto packed = std::make_unique<TekSkinConvertor>();
     TekSkinConvertor *reader = packed.get();
-    LoadSkinFromFile(NormalDir(skinDirectory_) + skinName_ + ".krp", reader, true);
+    LoadSkinFromFile(dir + skinName_ + ".krp", reader, true);
     TsSkinLoad load(*this);
     // A file that vanished, or bytes without the packed-skin magic: no skin.
-    if (!load.FromPacked(std::move(packed), GetFullSkinDirectory() + "\\")) {
+    if (!load.FromPacked(std::move(packed), dir)) {
         active_ = false;
         return;
     }
@@ -221,33 +266,99 @@ String TsSkinManager::GetFullSkinDirectory() const
 
 void TsSkinManager::SendNewSkin()
 {
+    // The manager's forms draw nothing until every control knows the new skin
+    // and has repainted; the lock ends with one repaint, or, should anything
+    // raise on the way, with drawing simply switched on again.
+    std::optional<TsRedrawLock> lock;
+    if (!Designing(*this) && HasMainForm())
+        lock.emplace(this);
     if (SkinableMenus)
         SkinableMenus->ForgetSkinMeasures();
     skin_.Data.Active = false;
-    InitConstantIndexes();
-    // Every form and control is told of the new skin here (the library message).
+    {
+        FlagScope restrict(RestrictDrawing);
+        InitConstantIndexes();
+        TMessage message = VornicMessage(EK_NEWSKIN, reinterpret_cast<LPARAM>(this));
+        AppBroadCastS(message);
+    }
     skin_.Data.Active = true;
+    if (IsDefault() && !HookInstalled)
+        InstallHook();
     RepaintForms();
+    if (lock)
+        lock->Release(true);
 }
 
 void TsSkinManager::SendRemoveSkin()
 {
-    aSkinRemoving = true;
+    FlagScope removing(aSkinRemoving);
+    UnInstallHook();
+    skin_.Data.Active = false;
+    // Every window lets go of the skin while it is still there to be read.
+    TMessage message = VornicMessage(EK_REMOVESKIN, reinterpret_cast<LPARAM>(this));
+    AppBroadCastS(message);
     // The skin goes whole; the folder the manager points at stays known.
     const String path = skin_.Data.SkinPath;
     skin_ = TsLoadedSkin();
     skin_.Data.SkinPath = path;
     IndexSkin();
-    aSkinRemoving = false;
+    // No skin: every constant index is -1.
+    InitConstantIndexes();
 }
 
 void TsSkinManager::RepaintForms()
 {
-    // Forms and controls repaint from the library message's refresh command.
+    const LPARAM self = reinterpret_cast<LPARAM>(this);
+    if (!Designing(*this)) {
+        TMessage stop = VornicMessage(EK_STOPFADING, self);
+        AppBroadCastS(stop);
+    }
+    TMessage refresh = VornicMessage(EK_REFRESH, self);
+    {
+        std::optional<TsRedrawLock> lock;
+        if (!ComponentState().Contains(csLoading) && HasMainForm())
+            lock.emplace(this);
+        AppBroadCastS(refresh);
+        if (lock)
+            lock->Release(true);
+    }
+    if (ekMagnForm && ekMagnForm->HandleAllocated())
+        SendMessageA(ekMagnForm->WindowHandle(), SM_VORNICCMD, refresh.WParam, refresh.LParam);
 }
 
 void TsSkinManager::UpdateSkin()
 {
     if (active_)
         SendNewSkin();
+}
+
+void TsSkinManager::UpdateSkinSection(const String &SectionName)
+{
+    GlobalSectionName = UpperCase(SectionName);
+    TMessage message = VornicMessage(EK_SECTIONCHANGED, reinterpret_cast<LPARAM>(this));
+    AppBroadCastS(message);
+}
+
+// ---------------------------------------------------------------------------
+// The dialog hook
+// ---------------------------------------------------------------------------
+
+void TsSkinManager::InstallHook()
+{
+    if (Designing(*this) || !IsDefault() || HookInstalled || !DialogHook.Install)
+        return;
+    HookInstalled = true;
+    DialogHook.Install();
+}
+
+void TsSkinManager::UnInstallHook()
+{
+    // The manager that installed the hook removes it, also when another
+    // manager has become the default since: otherwise the hook would outlive
+    // its skin and the new default would install a second one.
+    if (Designing(*this) || !HookInstalled)
+        return;
+    HookInstalled = false;
+    if (DialogHook.UnInstall)
+        DialogHook.UnInstall();
 }

@@ -129,14 +129,12 @@ void TsSkinManager::ReloadSource()
 {
     if (!skin_.Data.Active)
         return;
-    struct ChangingScope {
-        ~ChangingScope() { aSkinChanging = false; }
-    } changing;
-    aSkinChanging = true;
+    TsLoadRollback rollback(*this, skinName_);
     if (source_ == ssPackedFile)
         ReloadPackedSkin();
     else
         ReloadSkin();
+    rollback.Commit();
     if (!active_) {
         SendRemoveSkin();
         InitConstantIndexes();

@@ -5,6 +5,7 @@
 
 #include "SysUtils.h"
 #include "ekUtils.h"
+#include "sStoreUtils.h"
 
 using SkinRead::Holds;
 using SkinRead::IsPatternKey;
@@ -428,6 +429,33 @@ void TsSkinManager::ExtractByIndex(int Index, const String &DestDir)
     ini.UpdateFile();
 }
 
+namespace {
+
+// The section properties in the order an options file written from a stored
+// skin lists their keys.
+const std::vector<const TsSectionProperty *> &SaveOrder()
+{
+    static const std::vector<const TsSectionProperty *> order = [] {
+        static const char *const keys[] = {
+            "PARENTCLASS",      "COLOR",          "BEVEL",           "SHADOWBLUR",        "SHADOWOFFSET",
+            "SHADOWCOLOR",      "SHADOWTRANSPARENCY", "SHADOWENABLED", "RESERVEDBOOLEAN",  "FONTCOLOR",
+            "HOTFONTCOLOR",     "TRANSPARENCY",   "GRADIENTPERCENT", "IMAGEPERCENT",      "GRADIENTDATA",
+            "SHOWFOCUS",        "FADINGENABLED",  "FADINGINTERVALIN", "FADINGINTERVALOUT", "FADINGITERATIONS",
+            "HOTCOLOR",         "HOTTRANSPARENCY", "HOTBEVEL",       "HOTGRADIENTPERCENT", "HOTGRADIENTDATA",
+            "HOTIMAGEPERCENT",  "BORDERCOLOR1",   "BORDERCOLOR2",
+        };
+        std::vector<const TsSectionProperty *> result;
+        for (const char *key : keys)
+            for (const TsSectionProperty &p : SectionProperties())
+                if (p.Keys[0] && String(p.Keys[0]) == key)
+                    result.push_back(&p);
+        return result;
+    }();
+    return order;
+}
+
+} // namespace
+
 void TsSkinManager::SaveToIni(int Index, TMemIniFile *Ini)
 {
     if (!Ini || Index < 0 || Index >= internalSkins_->Count())
@@ -439,21 +467,20 @@ void TsSkinManager::SaveToIni(int Index, TMemIniFile *Ini)
         const String s = g.SectionName();
         if (s.empty())
             continue;
-        for (const TsSectionProperty &p : SectionProperties()) {
+        for (const TsSectionProperty *property : SaveOrder()) {
+            const TsSectionProperty &p = *property;
             const char *key = p.Keys[0];
-            if (!key)
-                continue;
             switch (p.Kind) {
             case spParent:
-            case spGradient: Ini->WriteString(s, key, Field<String>(g, p.Item)); break;
+            case spGradient: WriteIniStr(s, key, Field<String>(g, p.Item), Ini); break;
             case spInteger:
-            case spColour: Ini->WriteString(s, key, IntToStr(Field<std::int32_t>(g, p.Item))); break;
-            case spBevel: Ini->WriteString(s, key, IntToStr(int(Field<TsControlBevel>(g, p.Item)))); break;
-            case spBoolean: Ini->WriteString(s, key, Field<bool>(g, p.Item) ? "TRUE" : "FALSE"); break;
+            case spColour: WriteIniStr(s, key, IntToStr(Field<std::int32_t>(g, p.Item)), Ini); break;
+            case spBevel: WriteIniStr(s, key, IntToStr(int(Field<TsControlBevel>(g, p.Item))), Ini); break;
+            case spBoolean: WriteIniStr(s, key, Field<bool>(g, p.Item) ? "TRUE" : "FALSE", Ini); break;
             case spFontColours:
                 // Words 1 to 5 of the text; a missing word is written empty.
                 for (int k = 0; k < 5; ++k)
-                    Ini->WriteString(s, p.Keys[std::size_t(k)], ExtractWord(k + 1, Field<String>(g, p.Item), blank));
+                    WriteIniStr(s, p.Keys[std::size_t(k)], ExtractWord(k + 1, Field<String>(g, p.Item), blank), Ini);
                 break;
             }
         }

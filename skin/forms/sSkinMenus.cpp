@@ -22,18 +22,9 @@ void TsSkinableMenus::UpdateMenus()
         SetActive(Owner->SkinData->Active);
 }
 
-bool TsSkinableMenus::MainWindowMessage(TMessage &Message)
-{
-    switch (Message.Msg) {
-    case SM_DRAWMENUBORDER:
-        // Without the background of an open popup there is nothing to shape.
-        return MenuBGBmp != nullptr;
-    case SM_DRAWMENUWNDBORDER:
-        return true;
-    default:
-        return false;
-    }
-}
+TBitmap *TsSkinableMenus::PopupBackground() const { return MenuBGBmp; }
+
+void TsSkinableMenus::DrawWndBorder(HWND, TBitmap *) {}
 
 bool InstallMenuPainter()
 {

@@ -22,9 +22,10 @@ public:
     void ForgetSkinMeasures() override { SkinBorderWidth = -1; }
     // Follows the manager: active while its skin is.
     void UpdateMenus() override;
-    // SM_DRAWMENUBORDER is handled while a skinned popup is open (its
-    // background exists); SM_DRAWMENUWNDBORDER always.
-    bool MainWindowMessage(TMessage &Message) override;
+    // MenuBGBmp.
+    TBitmap *PopupBackground() const override;
+    // The border itself comes with the painting of popup menus; nothing yet.
+    void DrawWndBorder(HWND Wnd, TBitmap *Background) override;
 
     int Margin() const { return margin_; }
     void SetMargin(int Value) { margin_ = Value; }

@@ -1,6 +1,7 @@
 // The manager component: defaults, the default-manager rule, the small
 // setters and the animation settings.
 #include <gtest/gtest.h>
+#include "Menus.h"
 #include "SkinFixture.h"
 #include "sSkinMenus.h"
 
@@ -248,3 +249,40 @@ TEST(Manager, MainWindowHookSwallowsThemeChangesAndMenuBorders)
     EXPECT_FALSE(handled(WM_SETTINGCHANGE));
 }
 
+
+TEST(Manager, MenuBorderMessagesGoToThePainterWhileAPopupIsOpen)
+{
+    struct Painter : TsMenuPainter {
+        TBitmap *background = nullptr;
+        std::vector<std::pair<HWND, TBitmap *>> drawn;
+        void ForgetSkinMeasures() override {}
+        void UpdateMenus() override {}
+        TBitmap *PopupBackground() const override { return background; }
+        void DrawWndBorder(HWND Wnd, TBitmap *Background) override { drawn.emplace_back(Wnd, Background); }
+    };
+    auto m = NewManager();
+    auto owned = std::make_unique<Painter>();
+    Painter *painter = owned.get();
+    m->SkinableMenus = std::move(owned);
+    auto send = [&](UINT Msg, LPARAM LParam) {
+        TMessage message;
+        message.Msg = Msg;
+        message.LParam = LParam;
+        return m->MainWindowHook(message);
+    };
+    TMenuItem root(nullptr);
+    auto *item = new TMenuItem(&root);
+    root.Add(item);
+    HWND popup = reinterpret_cast<HWND>(std::intptr_t(0x1234));
+
+    EXPECT_FALSE(send(SM_DRAWMENUBORDER, reinterpret_cast<LPARAM>(item))); // no popup open
+    TBitmap background;
+    painter->background = &background;
+    EXPECT_TRUE(send(SM_DRAWMENUBORDER, 0));
+    EXPECT_TRUE(send(SM_DRAWMENUBORDER, reinterpret_cast<LPARAM>(&root)));  // no parent menu
+    EXPECT_TRUE(send(SM_DRAWMENUBORDER, reinterpret_cast<LPARAM>(item)));   // menu not on screen
+    EXPECT_TRUE(painter->drawn.empty());
+    EXPECT_TRUE(send(SM_DRAWMENUWNDBORDER, reinterpret_cast<LPARAM>(popup)));
+    EXPECT_TRUE(send(SM_DRAWMENUWNDBORDER, 0));
+    EXPECT_EQ(painter->drawn, (std::vector<std::pair<HWND, TBitmap *>>{{popup, &background}}));
+}

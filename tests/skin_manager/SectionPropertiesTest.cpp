@@ -173,8 +173,9 @@ TEST(LoadedSkin, ALoadThatFailsLeavesTheSkinBeforeItWhole)
     const TBitmap *master = m->MasterBitmap.get();
 
     EXPECT_THROW(m->SetSkinName("Broken"), EConvertError);
-    // Not half read: the old skin stands as it was, and is not to be used.
-    EXPECT_FALSE(m->SkinData->Active);
+    // Not half read: the old skin stands as it was and stays in force.
+    EXPECT_TRUE(m->SkinData->Active);
+    EXPECT_EQ(m->SkinName(), "Test");
     EXPECT_EQ(m->GeneralData.size(), sections);
     EXPECT_EQ(m->Masks.size(), images);
     EXPECT_EQ(m->Patterns.size(), patterns);
