@@ -1,6 +1,7 @@
 // "skintool info" prints what the manager's readers made of a skin.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <fstream>
 #include "PngRead.h"
 #include "PngSave.h"
 #include "SkinFixture.h"
@@ -217,5 +218,84 @@ TEST(Skintool, RenderAndSheetRefuseWrongArguments)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Skintool(c.Args, dir).Status, c.Status) << c.Args;
+    EXPECT_EQ(GetFileAttributesA((dir + "\\x.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+namespace {
+
+// The names of the generated skins, in the order the main form stores them.
+std::vector<std::string> GeneratedNames()
+{
+    std::vector<std::string> names;
+    std::ifstream in(std::string(LUMETRA_SKINS_DIR) + "/skins.txt");
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty())
+            names.push_back(line);
+    }
+    return names;
+}
+
+} // namespace
+
+// The test skin, and each skin stored in the converter by its name alone:
+// the converter's main form is read from lumetra.exe beside the tool, and a
+// stored skin paints exactly as the packed file it was made from.
+TEST(Skintool, SheetPaintsTheTestSkinAndEachStoredSkinOfTheConverter)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFolder(dir + "\\Test", TestSkin::Files(TestSkin::Sound()));
+    const std::string testPng = dir + "\\Test.png";
+    ASSERT_EQ(Skintool("sheet " + Quoted(dir + "\\Test") + " " + Quoted(testPng), dir).Status, 0u);
+    PngImage test;
+    ASSERT_TRUE(ReadPngRgb(testPng, test));
+    EXPECT_GT(test.Height, 10 * 32);
+    CopyFileA(testPng.c_str(), (TestOutputDir() + "\\skintool-sheet-test-skin.png").c_str(), FALSE);
+
+    const std::vector<std::string> names = GeneratedNames();
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        const std::string storedPng = dir + "\\" + name + "-stored.png", packedPng = dir + "\\" + name + ".png";
+        const ToolRun stored = Skintool("sheet " + name + " " + Quoted(storedPng), dir);
+        ASSERT_EQ(stored.Status, 0u) << name << ": " << (stored.ErrLines.empty() ? "" : stored.ErrLines[0]);
+        ASSERT_EQ(Skintool("sheet " + Quoted(GeneratedSkin(name, true)) + " " + Quoted(packedPng), dir).Status, 0u);
+        PngImage fromStored, fromPacked;
+        ASSERT_TRUE(ReadPngRgb(storedPng, fromStored));
+        ASSERT_TRUE(ReadPngRgb(packedPng, fromPacked));
+        EXPECT_EQ(fromStored.Width, fromPacked.Width) << name;
+        EXPECT_EQ(fromStored.Height, fromPacked.Height) << name;
+        EXPECT_TRUE(fromStored.Rgb == fromPacked.Rgb) << name;
+        CopyFileA(storedPng.c_str(), (TestOutputDir() + "\\skintool-sheet-stored-" + name + ".png").c_str(), FALSE);
+    }
+
+    // A stored skin's name in any letter case; render takes it as well.
+    const std::string lower = dir + "\\lower.png", exact = dir + "\\exact.png";
+    ASSERT_EQ(Skintool("render glacier BUTTON 80x30 1 " + Quoted(lower), dir).Status, 0u);
+    ASSERT_EQ(Skintool("render Glacier BUTTON 80x30 1 " + Quoted(exact), dir).Status, 0u);
+    PngImage a, b;
+    ASSERT_TRUE(ReadPngRgb(lower, a));
+    ASSERT_TRUE(ReadPngRgb(exact, b));
+    EXPECT_TRUE(a.Rgb == b.Rgb);
+}
+
+// A name that no skin is stored under is refused in one line that lists the
+// stored names; info reads folders and packed files only.
+TEST(Skintool, AnUnknownStoredSkinIsRefusedWithTheStoredNames)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    const std::string out = Quoted(dir + "\\x.png");
+    std::string stored;
+    for (const std::string &name : GeneratedNames())
+        stored += (stored.empty() ? "" : ", ") + name;
+    for (const std::string &args : {"sheet Nosuch " + out, "render Nosuch BUTTON 20x20 0 " + out,
+                                   "sheet Glacier.krp " + out}) {
+        const ToolRun r = Skintool(args, dir);
+        EXPECT_EQ(r.Status, 1u) << args;
+        ASSERT_EQ(r.ErrLines.size(), 1u) << args;
+        EXPECT_NE(r.ErrLines[0].find("lumetra.exe"), std::string::npos) << r.ErrLines[0];
+        EXPECT_NE(r.ErrLines[0].find(stored), std::string::npos) << r.ErrLines[0];
+    }
+    EXPECT_EQ(Skintool("info Glacier", dir).Status, 1u);
     EXPECT_EQ(GetFileAttributesA((dir + "\\x.png").c_str()), INVALID_FILE_ATTRIBUTES);
 }

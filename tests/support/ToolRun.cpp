@@ -2,6 +2,21 @@
 #include <gtest/gtest.h>
 #include <fstream>
 
+namespace {
+std::vector<std::string> ReadLines(const std::string &File)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(File);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+} // namespace
+
 ToolRun RunBesideTest(const std::string &Program, const std::string &Args, const std::string &OutFile)
 {
     char self[MAX_PATH];
@@ -11,11 +26,14 @@ ToolRun RunBesideTest(const std::string &Program, const std::string &Args, const
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
     HANDLE file = CreateFileA(OutFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string errFile = OutFile + ".err";
+    HANDLE err = CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(err, INVALID_HANDLE_VALUE);
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = file;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdError = err;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + tool + "\" " + Args;
@@ -28,14 +46,10 @@ ToolRun RunBesideTest(const std::string &Program, const std::string &Args, const
     } else {
         ADD_FAILURE() << "cannot start " << tool;
     }
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    std::ifstream in(OutFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        r.Lines.push_back(line);
-    }
+    for (HANDLE h : {file, err})
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    r.Lines = ReadLines(OutFile);
+    r.ErrLines = ReadLines(errFile);
     return r;
 }

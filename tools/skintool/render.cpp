@@ -145,7 +145,7 @@ int SkinToolRender(const std::vector<std::string> &Args)
 
     TsSkinManager manager(nullptr);
     String name, path;
-    if (OpenSkin(plain[0], "render", manager, name, path) != 0)
+    if (OpenSkin(plain[0], "render", manager, name, path, true) != 0)
         return 1;
     const int index = manager.GetSkinIndex(plain[1]);
     if (index < 0)
@@ -168,7 +168,7 @@ int SkinToolSheet(const std::vector<std::string> &Args)
         return Wrong("sheet takes SKIN FILE.png");
     TsSkinManager manager(nullptr);
     String name, path;
-    if (OpenSkin(Args[0], "sheet", manager, name, path) != 0)
+    if (OpenSkin(Args[0], "sheet", manager, name, path, true) != 0)
         return 1;
     constexpr int CellW = 96, CellH = 32, Gap = 8;
     const int count = int(manager.GeneralData.size());

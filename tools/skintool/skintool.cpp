@@ -7,6 +7,9 @@
 //   skintool render ...        one section painted into a PNG (render.cpp)
 //   skintool sheet SKIN FILE   every section in its three states (render.cpp)
 //
+// render and sheet also take the name of a skin stored in the converter
+// beside skintool.exe (SkinArg.cpp).
+//
 // Exit status 0 on success, 1 when the operation failed, 2 for a wrong command
 // line. Failures print one line on standard error.
 #include <windows.h>
@@ -44,6 +47,16 @@ const char kUsage[] =
     "                    entry name, a tab and its uncompressed size in bytes.\n"
     "  info SKIN         Prints how the skin manager reads the skin folder or packed\n"
     "                    skin file SKIN: one line per item (skintool info --help).\n"
+    "  render SKIN SECTION WIDTHxHEIGHT STATE FILE [--parent RRGGBB]\n"
+    "                    Paints the section SECTION of SKIN in STATE (0 normal,\n"
+    "                    1 hot, 2 pressed) at that size over a plain parent of\n"
+    "                    colour RRGGBB (default: the skin's FORM colour) into the\n"
+    "                    PNG file FILE.\n"
+    "  sheet SKIN FILE   Paints every section of SKIN in its three states, one\n"
+    "                    labelled row each, into the PNG file FILE.\n"
+    "                    For render and sheet, SKIN is a skin folder, a packed\n"
+    "                    skin file or the name of a skin stored in lumetra.exe\n"
+    "                    (the converter lying beside skintool.exe).\n"
     "  --help            Shows this text.\n"
     "\n"
     "Exit status: 0 on success, 1 when the command failed, 2 for a wrong command line.\n";
