@@ -1,12 +1,108 @@
 // sButton: the skinned push button.
-// It owns its skin state and answers the library's message; its skinned face
-// comes with its painting.
+// The framework's push button whose whole face comes from its skin section
+// ("BUTTON" unless another is named): three states (normal, hot, pressed)
+// cross-faded, a window region cut to the shape of the section's border
+// image, the caption in the section's colours and a skinned focus frame.
+// The native button never presses itself while skinned: the button tracks
+// the mouse and the space key and raises Click itself. Without an active
+// skin it is the framework button.
 #pragma once
+#include <windows.h>
 #include "StdCtrls.h"
-#include "sCommonData.h"
+#include "sPaintedControl.h"
 
-class TsButton : public TsSkinnedControl<TButton> {
+class TsButton : public TsPaintedControl<TButton> {
 public:
     DECLARE_CLASSNAME(TsButton)
     explicit TsButton(TComponent *AOwner);
+    ~TsButton() override;
+
+    // ---- published
+    // The pressed look: held by the mouse or the space key, or latched by
+    // the program (SetDown).
+    bool Down() const { return pressed_ || down_; }
+    void SetDown(bool Value);
+    // Distance of the focus frame from the caption (negative: inside it);
+    // takes effect at the next repaint.
+    int FocusMargin() const { return focusMargin_; }
+    void SetFocusMargin(int Value) { focusMargin_ = Value; }
+
+    // ---- state
+    int CurrentState() override;
+    // A Default button shown hot because no other skinned push button holds
+    // the focus.
+    bool DefaultHighlight() const { return defaultHighlight_; }
+
+    // ---- caption layout
+    // The caption's measured size on the cache canvas (0 wide when empty).
+    TSize TextRectSize();
+    // Where the caption is drawn: centred, shifted by (1, 1) when pressed.
+    virtual TRect CaptionRect();
+    virtual void DoDrawText(TRect &R, UINT Flags);
+    // The caption and, when focused, the focus frame on the cache.
+    virtual void DrawCaption();
+
+    void AfterConstruction() override;
+    void Loaded() override;
+    void WndProc(TMessage &Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void WMKeyUp(TMessage &Message) override;
+    void CMFocusChanged(TMessage &Message) override;
+
+protected:
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+    void PaintFace(const TCacheInfo &CI) override;
+    void PaintContent() override { DrawCaption(); }
+    void AfterCacheReady() override;
+    void SkinChanged(int Command) override;
+    void FadeStopped() override;
+
+private:
+    // A region handle owned until handed to the window.
+    class TPendingRegion {
+    public:
+        TPendingRegion() = default;
+        ~TPendingRegion() { Reset(nullptr); }
+        TPendingRegion(const TPendingRegion &) = delete;
+        TPendingRegion &operator=(const TPendingRegion &) = delete;
+        HRGN Get() const { return rgn_; }
+        void Reset(HRGN Rgn)
+        {
+            if (rgn_)
+                DeleteObject(rgn_);
+            rgn_ = Rgn;
+        }
+        HRGN Release()
+        {
+            HRGN r = rgn_;
+            rgn_ = nullptr;
+            return r;
+        }
+
+    private:
+        HRGN rgn_ = nullptr;
+    };
+
+    bool Skinned() const { return SkinData()->Skinned(true); }
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    // The pressed look shows: down, and the pointer over the button or the
+    // left button not held on it.
+    bool ShowsPressed();
+    // The caption is drawn in the hot colours.
+    bool HotCaption();
+    // The window takes the pending region (region-dirty step of the paint).
+    void ApplyRegion();
+    void SetDefaultHighlight(bool Value);
+    // Restores the application's hints after a press switched them off.
+    static void RestoreHints();
+
+    bool tracking_ = false;
+    bool pressed_ = false;
+    bool regionDirty_ = true;
+    int focusMargin_ = 1;
+    bool down_ = false;
+    bool defaultHighlight_ = false;
+    TPendingRegion pendingRegion_;
 };

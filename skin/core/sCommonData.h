@@ -194,7 +194,12 @@ extern void (*UpdateCornersHook)(TsCommonData *SkinData, int State);
 // in this order: the library's commands that act whether or not it is
 // skinned (SkinCommand); then, unskinned, the base's handling alone;
 // skinned, the control's own handling (SkinnedWndProc), the shared handling
-// (CommonWndProc) and the base's handling.
+// (CommonWndProc) and the base's handling (together: PassOn), and last the
+// control's follow-up of what the base did (SkinnedFollowUp).
+//
+// The painted half of the pattern (the cached face, the paint handler,
+// fading) needs the painting units, which lie above this folder: it is
+// TsPaintedControl in skin/controls/sPaintedControl.h.
 template <class TBase> class TsSkinnedControl : public TBase, public TsSkinDataOwner {
 public:
     // Category: the control's category code; Section: the section set when
@@ -230,9 +235,8 @@ public:
         }
         if (SkinnedWndProc(Message))
             return;
-        if (CommonWndProc(Message, skinData_.get()))
-            return;
-        TBase::WndProc(Message);
+        if (PassOn(Message))
+            SkinnedFollowUp(Message);
     }
 
 protected:
@@ -266,6 +270,20 @@ protected:
     // The control's own handling of painting and state while skinned; True
     // when the message is finished.
     virtual bool SkinnedWndProc(TMessage &) { return false; }
+    // What a skinned control does with a message after its own handling: the
+    // shared handling, then the base's handling unless the shared handling
+    // swallowed the message. True when the base's handling ran.
+    bool PassOn(TMessage &Message)
+    {
+        if (CommonWndProc(Message, skinData_.get()))
+            return false;
+        TBase::WndProc(Message);
+        return true;
+    }
+    // Runs after the base's handling of a message while skinned, for what
+    // must be repainted once the base has done its part (a new font, a
+    // change of visibility or enabling).
+    virtual void SkinnedFollowUp(TMessage &) {}
 
 private:
     std::unique_ptr<TsCommonData> skinData_;

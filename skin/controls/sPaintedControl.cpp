@@ -1,0 +1,96 @@
+#include "sPaintedControl.h"
+
+#include "TypInfo.h"
+#include "ekUtils.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+namespace painted_detail {
+
+TRedrawOff::TRedrawOff(HWND Wnd) : wnd_(Wnd)
+{
+    if (wnd_)
+        SendMessageA(wnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+TRedrawOff::~TRedrawOff()
+{
+    if (wnd_ && IsWindow(wnd_))
+        SendMessageA(wnd_, WM_SETREDRAW, TRUE, 0);
+}
+
+TPaintDC::TPaintDC(HWND Wnd, HDC Given) : wnd_(Wnd), dc_(Given), began_(Given == nullptr), saved_(0)
+{
+    if (began_)
+        dc_ = BeginPaint(wnd_, &ps_);
+    if (dc_)
+        saved_ = SaveDC(dc_);
+}
+
+TPaintDC::~TPaintDC()
+{
+    if (dc_)
+        RestoreDC(dc_, saved_);
+    if (began_)
+        EndPaint(wnd_, &ps_);
+}
+
+TParentColors::TParentColors(TsCommonData *SkinData, const TCacheInfo &CI)
+{
+    ParentCenterColor = clFuchsia;
+    TWinControl *parent = SkinData->FOwnerControl ? SkinData->FOwnerControl->Parent() : nullptr;
+    if (!parent)
+        return;
+    if (!CI.Ready) {
+        CtrlParentColor = ColorToRGB(parent->Color());
+        ParentCenterColor = CtrlParentColor;
+    } else if (!SkinData->RepaintIfMoved() && ParentCenterColor == clFuchsia) {
+        InitParentColor(parent);
+    }
+}
+
+TParentColors::~TParentColors()
+{
+    CtrlParentColor = clFuchsia;
+    ParentCenterColor = clFuchsia;
+}
+
+bool InsideParent(TControl *Control)
+{
+    TWinControl *parent = Control->Parent();
+    if (!parent)
+        return false;
+    const TRect client(0, 0, parent->ClientWidth(), parent->ClientHeight());
+    return RectInRect(client, Control->BoundsRect());
+}
+
+bool ParentClipped(TControl *Control)
+{
+    TWinControl *parent = Control->Parent();
+    return parent && GetBoolMsg(parent, EK_ISCLIPPED);
+}
+
+void PaintDefaultFace(TsCommonData *SkinData, const TCacheInfo &CI, int State)
+{
+    TControl *c = SkinData->FOwnerControl;
+    PaintItem(SkinData, CI, true, State, TRect(0, 0, c->Width(), c->Height()), TPoint(c->Left(), c->Top()),
+              SkinData->FCacheBmp.get(), false);
+}
+
+void PaintDisabled(TsCommonData *SkinData, TsDisabledKind Kind)
+{
+    TControl *c = SkinData->FOwnerControl;
+    ParentCenterColor = clFuchsia;
+    const TCacheInfo ci = GetParentCache(SkinData);
+    BmpDisabledKind(SkinData->FCacheBmp.get(), Kind, c->Parent(), ci, TPoint(c->Left(), c->Top()));
+}
+
+namespace {
+
+const auto animatEventNames = RegisterEnum<TekAnimatEvent>(
+    "TekAnimatEvent", {"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"});
+const auto disabledKindNames = RegisterEnum<TsDisabledKindItem>("TsDisabledKindItem", {"dkBlended", "dkGrayed"});
+
+} // namespace
+
+} // namespace painted_detail
