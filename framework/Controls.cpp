@@ -413,6 +413,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     height_ = AHeight;
     UpdateAnchorRules();
     Invalidate();
+    // No window tells a windowless control that it moved: it hears of its new
+    // bounds as a window would (WPARAM and LPARAM 0), so whatever stands on
+    // its messages can follow it.
+    Perform(WM_WINDOWPOSCHANGED, 0, 0);
     RequestAlign();
     if (sized && !ComponentState().Contains(csLoading))
         Resize();

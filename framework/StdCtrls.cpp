@@ -63,6 +63,14 @@ void TCustomLabel::SetWordWrap(bool Value)
     Invalidate();
 }
 
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition Value)
+{
+    if (ellipsisPosition_ == Value)
+        return;
+    ellipsisPosition_ = Value;
+    Invalidate();
+}
+
 void TCustomLabel::SetTransparent(bool Value)
 {
     if (Transparent() == Value)
@@ -150,6 +158,8 @@ void TCustomLabel::Paint()
         c->FillRect(r);
     }
     UINT flags = DT_EXPANDTABS | AlignmentFlags(alignment_) | (wordWrap_ ? DT_WORDBREAK : 0);
+    static const UINT ellipsisFlags[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
+    const UINT ellipsis = ellipsisFlags[ellipsisPosition_];
     if (layout_ != tlTop) {
         TRect calc = r;
         DoDrawText(calc, flags | DT_CALCRECT);
@@ -160,7 +170,7 @@ void TCustomLabel::Paint()
             r.Top = (r.Top + r.Bottom - h) / 2;
         r.Bottom = r.Top + h;
     }
-    DoDrawText(r, flags);
+    DoDrawText(r, flags | ellipsis);
 }
 
 void TCustomLabel::AdjustBounds()
@@ -1238,6 +1248,8 @@ void TCustomComboBox::CNMeasureItem(TMessage &Message)
 namespace {
 const auto enumAlignment = RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
 const auto enumTextLayout = RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
+const auto enumEllipsisPosition = RegisterEnum<TEllipsisPosition>(
+    "TEllipsisPosition", {"epNone", "epPathEllipsis", "epEndEllipsis", "epWordEllipsis"});
 const auto enumEditCharCase = RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
 const auto enumScrollStyle = RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
 const auto enumComboBoxStyle = RegisterEnum<TComboBoxStyle>(
@@ -1251,6 +1263,7 @@ const auto registeredCustomLabel = RegisterClassInfo<TCustomLabel, TGraphicContr
     .Enum("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify)
     .Bool("AutoSize", [](TCustomLabel &l) { return l.AutoSize(); }, [](TCustomLabel &l, bool v) { l.SetAutoSize(v); }, true)
     .String("Caption", CaptionGet, CaptionSet)
+    .Enum("EllipsisPosition", &TCustomLabel::EllipsisPosition, &TCustomLabel::SetEllipsisPosition, epNone)
     .Object("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl)
     .Enum("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout, tlTop)
     .Bool("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar, true)

@@ -7,6 +7,8 @@
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+// Where a label's caption is cut with "..." when it does not fit.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
@@ -25,6 +27,8 @@ public:
     void SetLayout(TTextLayout Value);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
+    TEllipsisPosition EllipsisPosition() const { return ellipsisPosition_; }
+    void SetEllipsisPosition(TEllipsisPosition Value);
     bool Transparent() const { return !controlStyle_.Contains(csOpaque); }
     void SetTransparent(bool Value);
     bool ShowAccelChar() const { return showAccelChar_; }
@@ -54,6 +58,7 @@ private:
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     bool wordWrap_ = false;
+    TEllipsisPosition ellipsisPosition_ = epNone;
     bool showAccelChar_ = true;
     TWinControl *focusControl_ = nullptr;
 };

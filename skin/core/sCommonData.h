@@ -9,6 +9,7 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "StdCtrls.h"
 #include "sConst.h"
 #include "sMessages.h"
 #include "sVclUtils.h"
@@ -183,6 +184,99 @@ void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect
 // parent's background (set by the painting unit that draws the corners;
 // nullptr while none is linked in).
 extern void (*UpdateCornersHook)(TsCommonData *SkinData, int State);
+
+// ---------------------------------------------------------------------------
+// The bound label
+// ---------------------------------------------------------------------------
+
+class TsBoundLabel;
+
+// What a bound label asks of the label control it shows, besides what every
+// framework label has: whether the label takes the skin's font colour.
+class TsSkinColorLabel {
+public:
+    virtual bool UseSkinColor() const = 0;
+    virtual void SetUseSkinColor(bool Value) = 0;
+
+protected:
+    ~TsSkinColorLabel() = default;
+};
+
+// Makes the label control of a bound label (a TsEditLabel of the labels
+// unit, which sets it; the label must also be a TsSkinColorLabel). While it
+// is nullptr no bound label can become active.
+using TsMakeEditLabel = TCustomLabel *(*)(TComponent *Owner, TsBoundLabel *BoundLabel);
+extern TsMakeEditLabel MakeEditLabel;
+
+
+// Where a bound label of size LabelSize goes beside a control with the
+// bounds Control: on its left, centred vertically and one pixel up (sclLeft,
+// 4 + Indent pixels away), or above it, Indent pixels away, with left edges,
+// centres or right edges aligned.
+TPoint BoundLabelPosition(const TRect &Control, TSize LabelSize, TsCaptionLayout Layout, int Indent);
+
+// The caption label that edits, memos, lists and combo boxes can carry beside
+// them (published as BoundLabel). It keeps caption, font, layout and indent;
+// while Active it owns a label control (owned by the bound control, on the
+// bound control's parent) and places it beside the control. The control
+// calls AlignLabel again when it moves or changes size, and keeps the
+// label's Visible and Enabled equal to its own.
+class TsBoundLabel : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TsBoundLabel)
+    // CommonData: the bound control's skin state (its owner control is the
+    // bound control).
+    TsBoundLabel(TObject *Owner, TsCommonData *CommonData);
+    ~TsBoundLabel() override;
+
+    // ---- published
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    const String &Caption() const { return caption_; }
+    void SetText(const String &Value);
+    // The label's font while there is a label, else the font it will get.
+    TFont *GetFont() const;
+    void SetFont(TFont *Value);
+    int Indent() const { return indent_; }
+    void SetIndent(int Value);
+    TsCaptionLayout Layout() const { return layout_; }
+    void SetLayout(TsCaptionLayout Value);
+    // 0: the label sizes itself; otherwise its width, with word wrap.
+    int MaxWidth() const { return maxWidth_; }
+    void SetMaxWidth(int Value);
+    // The label takes the skin's font colour (True while there is no label).
+    bool GetUseSkin() const;
+    void SetUseSkin(bool Value);
+
+    // ---- operations
+    // The label control; nullptr while inactive.
+    TCustomLabel *TheLabel() const { return label_; }
+    // Places a visible label beside its control.
+    void AlignLabel();
+    // The label's text alignment from the layout.
+    void UpdateAlignment();
+    // Told by the label control when it is destroyed by someone else (its
+    // owner): the bound label is inactive from then on.
+    void LabelDestroyed(TCustomLabel *Label);
+
+private:
+    TControl *BoundControl() const;
+    void FontChanged(TObject *Sender);
+    // The control's name + "Label", numbered when the label's owner already
+    // has a component of that name; empty for a control without a name.
+    String LabelName(TComponent *LabelOwner) const;
+
+    TsCommonData *commonData_;
+    int maxWidth_ = 0;
+    String caption_;
+    TsCaptionLayout layout_ = sclLeft;
+    std::unique_ptr<TFont> font_;
+    // The font was set while there was no label: the label takes it.
+    bool fontSet_ = false;
+    int indent_ = 0;
+    bool active_ = false;
+    TCustomLabel *label_ = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // The shared base of the skinned controls
