@@ -2,6 +2,7 @@
 
 #include "GuiTest.h"
 #include "WinePath.h"
+#include "sStyleSimply.h"
 
 namespace forms {
 
@@ -57,6 +58,27 @@ LPARAM SkinnedForm::ScreenPoint(int X, int Y) const
 int SkinnedForm::HitTest(int X, int Y) const
 {
     return int(SendMessageA(Wnd(), WM_NCHITTEST, 0, ScreenPoint(X, Y)));
+}
+
+namespace {
+void Announce(TsSkinManager *Manager, int Command)
+{
+    TMessage m = VornicMessage(Command, reinterpret_cast<LPARAM>(Manager));
+    AppBroadCastS(m);
+}
+} // namespace
+
+void AnnounceNewSkin(TsSkinManager *Manager)
+{
+    Announce(Manager, EK_NEWSKIN);
+    Announce(Manager, EK_REFRESH);
+    Settle();
+}
+
+void AnnounceRemovedSkin(TsSkinManager *Manager)
+{
+    Announce(Manager, EK_REMOVESKIN);
+    Settle();
 }
 
 void Settle()

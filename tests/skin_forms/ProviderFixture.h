@@ -33,6 +33,11 @@ struct SkinnedForm {
     TsSkinProvider *Provider = nullptr;
 };
 
+// Tells every form what the skin-change road tells them: after a new skin
+// EK_NEWSKIN and EK_REFRESH, after switching off EK_REMOVESKIN.
+void AnnounceNewSkin(TsSkinManager *Manager);
+void AnnounceRemovedSkin(TsSkinManager *Manager);
+
 // Pumps until the form's frame is painted.
 void Settle();
 
