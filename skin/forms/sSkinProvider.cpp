@@ -155,7 +155,16 @@ void TsSkinProvider::Loaded()
     }
 }
 
-void TsSkinProvider::FormGone(TControlHook *) { Form = nullptr; }
+void TsSkinProvider::FormGone(TControlHook *)
+{
+    // The form is being destroyed before its components: it leaves the
+    // skinned forms now, while it is still known.
+    if (Form)
+        IntUnSkinForm(Form);
+    if (MDISkinProvider == this)
+        MDISkinProvider = nullptr;
+    Form = nullptr;
+}
 
 bool TsSkinProvider::FormCreating() const
 {
