@@ -4,6 +4,7 @@
 #pragma once
 #include "Classes.h"
 #include "Graphics.h"
+#include "Menus.h"
 #include "sMessages.h"
 #include "sSkinManager.h"
 
@@ -53,6 +54,57 @@ private:
     int borderWidth_ = 3;
     int spacing_ = 6;
     std::unique_ptr<TFont> captionFont_;
+};
+
+class TsSkinProvider;
+class TCustomForm;
+
+// The skin provider of the MDI main form, read by its children's providers
+// and by the menu painter; nullptr when there is none.
+extern TsSkinProvider *MDISkinProvider;
+
+// The system menu of a form that carries a skin provider: while a skin is
+// active it stands in for the platform's window menu. Its items send the
+// window commands to the form; which of them show and which are enabled
+// follows the form's border, icons and state (UpdateItems). The caption
+// buttons of the skinned frame ask it the same questions.
+class TsSystemMenu : public TPopupMenu {
+public:
+    DECLARE_CLASSNAME(TsSystemMenu)
+    explicit TsSystemMenu(TComponent *AOwner);
+
+    TsSkinProvider *Provider = nullptr;
+    TCustomForm *Form = nullptr;
+    TMenuItem *ItemRestore = nullptr, *ItemMove = nullptr, *ItemSize = nullptr;
+    TMenuItem *ItemMinimize = nullptr, *ItemMaximize = nullptr, *ItemClose = nullptr;
+
+    void UpdateItems();
+    // The skin submenu ("SkinSelectItem") at the top, one item per stored skin.
+    void MakeSkinItems();
+
+    bool VisibleRestore() const;
+    bool VisibleSize() const;
+    bool VisibleMin() const;
+    bool VisibleMax() const;
+    bool VisibleClose() const;
+    bool EnabledRestore() const;
+    bool EnabledMove() const;
+    bool EnabledSize() const;
+    bool EnabledMin() const;
+    bool EnabledMax() const;
+
+    void RestoreClick(TObject *Sender);
+    void MoveClick(TObject *Sender);
+    void SizeClick(TObject *Sender);
+    void MinClick(TObject *Sender);
+    void MaxClick(TObject *Sender);
+    void CloseClick(TObject *Sender);
+    void SkinSelect(TObject *Sender);
+
+private:
+    TMenuItem *AddItem(const char *Name, const char *Caption, void (TsSystemMenu::*Click)(TObject *));
+    void SendCommand(WPARAM Command);
+    bool Iconic() const;
 };
 
 // Makes every skin manager made from now on own a TsSkinableMenus. Each unit

@@ -1,0 +1,380 @@
+// sSkinProvider: the component that skins one whole form. It stands on the
+// form's messages (a hook on top of the form's WindowProc) and from then on
+// draws the form's whole frame from the skin -- borders, title, icon, caption
+// text and buttons, menu line, size grip -- answers the hit test for what it
+// drew, drives the caption buttons, moving and sizing, shapes the window
+// region from the key-coloured corners of the frame images, and keeps the
+// form's cached face (its TsCommonData, section "FORM") that the skinned
+// children take their background from.
+//
+// The implementation is split by concern:
+//   sSkinProvider.cpp              life cycle, published properties, dispatch
+//   sSkinProvider_Paint.cpp        frame metrics, the cached frame, its output
+//   sSkinProvider_Caption.cpp      hit testing, caption buttons, moving, sizing
+//   sSkinProvider_Regions.cpp      the window region
+//   sSkinProvider_TitleButtons.cpp user title buttons and the title icon
+#pragma once
+#include <windows.h>
+#include <memory>
+#include <vector>
+#include "Classes.h"
+#include "Controls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
+#include "sCommonData.h"
+#include "sConst.h"
+#include "sMessages.h"
+#include "sSkinMenus.h"
+
+class TsSkinManager;
+class TsSkinProvider;
+class TsSystemMenu;
+class TsMDIForm;
+class TMainMenu;
+class TMenuItem;
+
+// One caption button of a skinned frame.
+struct TsCaptionButton {
+    int State = 0;       // 0 normal, 1 hot, 2 pressed
+    int ImageIndex = -1; // the glyph image in the manager's images; -1 none
+    TRect Rect{0, 0, 0, 0}; // window coordinates, set whenever it is painted
+};
+
+enum TsGripMode { gmNone, gmRightBottom };
+enum TsResizeMode { rmStandard, rmBorder };
+
+// Asked for every child control the adapter would wrap.
+using TAddItemEvent = TEvent<void(TComponent *Item, bool &CanBeAdded, String &SkinSection)>;
+
+// Hit codes of the skinned frame beyond the system's.
+inline constexpr int HTMDICLOSE = 101;
+inline constexpr int HTMDIMAX = 102;
+inline constexpr int HTMDIMIN = 103;
+inline constexpr int HTUDBTN = 1000; // + index of the user title button
+
+// ---------------------------------------------------------------------------
+// Title icon and title buttons
+// ---------------------------------------------------------------------------
+
+// The picture drawn in place of the form's icon, and the icon's size.
+class TsTitleIcon : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TsTitleIcon)
+    explicit TsTitleIcon(TsSkinProvider *Provider = nullptr);
+    ~TsTitleIcon() override;
+
+    TBitmap *Glyph() const { return glyph_.get(); }
+    void SetGlyph(TBitmap *Value);
+    // 0: from the caption height.
+    int Height() const { return height_; }
+    void SetHeight(int Value);
+    int Width() const { return width_; }
+    void SetWidth(int Value);
+    void Assign(TPersistent *Source) override;
+
+private:
+    // A changed size shows at once: the frame is drawn again.
+    void Changed();
+    TsSkinProvider *provider_;
+    std::unique_ptr<TBitmap> glyph_;
+    int height_ = 0;
+    int width_ = 0;
+};
+
+// A button of the application's own in the title bar, left of the caption buttons.
+class TsTitleButton : public TCollectionItem {
+public:
+    DECLARE_CLASSNAME(TsTitleButton)
+    explicit TsTitleButton(TCollection *Collection);
+    ~TsTitleButton() override;
+
+    bool UseSkinData() const { return useSkinData_; }
+    void SetUseSkinData(bool Value) { useSkinData_ = Value; }
+    const String &Name() const { return name_; }
+    void SetName(const String &Value);
+    TBitmap *Glyph() const { return glyph_.get(); }
+    void SetGlyph(TBitmap *Value);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value) { enabled_ = Value; }
+    String GetDisplayName() const override { return name_; }
+    void Assign(TPersistent *Source) override;
+
+    TMouseEvent OnMouseUp;
+    TMouseEvent OnMouseDown;
+    // Its state, glyph image and place, as the caption buttons'.
+    TsCaptionButton BtnData;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+private:
+    bool useSkinData_ = true;
+    String name_;
+    std::unique_ptr<TBitmap> glyph_;
+    bool enabled_ = true;
+};
+
+class TsTitleButtons : public TCollection {
+public:
+    DECLARE_CLASSNAME(TsTitleButtons)
+    explicit TsTitleButtons(TsSkinProvider *Provider);
+    ~TsTitleButtons() override;
+    TsTitleButton *Items(int Index) const { return static_cast<TsTitleButton *>(TCollection::Items(Index)); }
+    TsTitleButton *Add() { return static_cast<TsTitleButton *>(TCollection::Add()); }
+    TPersistent *GetOwner() override;
+
+private:
+    TsSkinProvider *provider_;
+};
+
+// ---------------------------------------------------------------------------
+// The control adapter
+// ---------------------------------------------------------------------------
+
+// Wraps the form's standard controls in window wrappers. It keeps the list of
+// controls offered to it; the wrapping itself comes with the window wrappers.
+class TekCtrlAdapter : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekCtrlAdapter)
+    explicit TekCtrlAdapter(TsSkinProvider *Provider) : Provider(Provider) {}
+    virtual bool IsControlSupported(TComponent *Component);
+    // Every child of Parent (of the whole form when nullptr).
+    void AddAllItems(TWinControl *Parent);
+    virtual void AddNewItem(TWinControl *Ctrl);
+    void WndProc(TMessage &Message);
+    TsSkinProvider *Provider;
+    String DefaultSection;
+};
+
+// ---------------------------------------------------------------------------
+// The provider
+// ---------------------------------------------------------------------------
+
+class TsSkinProvider : public TComponent, public TsSkinDataOwner {
+public:
+    DECLARE_CLASSNAME(TsSkinProvider)
+    explicit TsSkinProvider(TComponent *AOwner);
+    ~TsSkinProvider() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+
+    // ---- published
+    TAlignment CaptionAlignment() const { return captionAlignment_; }
+    void SetCaptionAlignment(TAlignment Value);
+    TsCommonData *SkinData() const override { return skinData_.get(); }
+    TsGripMode GripMode() const { return gripMode_; }
+    void SetGripMode(TsGripMode Value);
+    bool MakeSkinMenu = true;
+    const String &MenuLineSkin() const { return menuLineSkin_; }
+    void SetMenuLineSkin(const String &Value);
+    TsResizeMode ResizeMode = rmStandard;
+    bool ScreenSnap = false;
+    int SnapBuffer = 10;
+    bool ShowAppIcon() const { return showAppIcon_; }
+    void SetShowAppIcon(bool Value);
+    TsTitleButtons *TitleButtons() const { return titleButtons_.get(); }
+    void SetTitleButtons(TsTitleButtons *Value);
+    TsTitleIcon *TitleIcon() const { return titleIcon_.get(); }
+    void SetTitleIcon(TsTitleIcon *Value) { titleIcon_->Assign(Value); }
+    const String &TitleSkin() const { return titleSkin_; }
+    void SetTitleSkin(const String &Value);
+    bool UseGlobalColor() const { return useGlobalColor_; }
+    void SetUseGlobalColor(bool Value);
+    TAddItemEvent OnSkinItem;
+
+    // ---- state
+    std::vector<TRect> ArOR;
+    bool RgnChanged = true;
+    int CurHT = 0;
+    std::unique_ptr<TBitmap> TitleBtnsBG;
+    bool RepaintChildren = false;
+    bool FormPainted = false;
+    int TitleButtonIndex = -1;
+    bool NeedHookMDI = true;
+    bool MenuInitialized = false;
+    TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+    TsCaptionButton MDIMin, MDIMax, MDIClose;
+    bool InMenuLoop = false;
+    bool ShowAnimating = false;
+    // The wrapper of the form's own scroll bars while it scrolls (none yet).
+    TObject *ListSW = nullptr;
+    std::unique_ptr<TekCtrlAdapter> Adapter;
+    bool RgnUpdating = false;
+    bool MenuChanged = true;
+    std::unique_ptr<TsMDIForm> MDIForm;
+    bool FormActive = true;
+    std::unique_ptr<TBitmap> MenuLineBmp;
+    // The owner form; nullptr when another provider is on it already.
+    TCustomForm *Form = nullptr;
+    int LinesCount = -1;
+    TsSystemMenu *SystemMenu = nullptr;
+    std::unique_ptr<TBitmap> TitleBG;
+
+    // ---- operations
+    void PrepareForm();
+    void NewWndProc(TMessage &Message);
+    // "Old": the form's own handling below the provider.
+    void OldWndProc(TMessage &Message) { hook_.CallNext(Message); }
+
+    // painting
+    void PaintAll();
+    void PaintForm(HDC DC, bool SendUpdated = true);
+    void PaintCaption(HDC DC);
+    void PaintBorderIcons();
+    void RepaintButton(int HT);
+    void RepaintMenu();
+    void OurPaintHandler(TMessage &Message);
+    void UpdateIconsIndexes();
+    void MakeTitleBG();
+    void PrepareCaption(const TCacheInfo &CI, const TRect &R);
+    void DrawAppIcon();
+
+    // metrics
+    int CaptionHeight() const;
+    int CaptionWidth() const;
+    int SysBorderWidth() const;
+    int SysBorderHeight() const;
+    int BorderWidth() const;
+    int BorderHeight() const;
+    int HeaderHeight() const;
+    int MenuHeight() const;
+    int OffsetX() const;
+    int OffsetY() const;
+    int ButtonHeight() const;
+    int SysButtonWidth(const TsCaptionButton &Btn) const;
+    int SmallButtonWidth() const;
+    int SmallButtonHeight() const;
+    int SysButtonsCount() const;
+    int TitleBtnsWidth() const;
+    int UserButtonWidth(const TsTitleButton *Btn) const;
+    int BarWidth(int MaskIndex) const;
+    TSize IconSize() const;
+    TRect IconRect() const;
+    bool IconVisible() const;
+    bool MenuPresent() const;
+    int GetLinesCount();
+    bool FormChanged() const;
+    String TitleSkinSection() const;
+
+    // hit testing, buttons, moving and sizing
+    int HTProcess(TMessage &Message);
+    void SetHotHT(int HT, bool Repaint = true);
+    void SetPressedHT(int HT);
+    TPoint CursorToPoint(int X, int Y) const;
+    TPoint FormLeftTop() const;
+    bool AboveBorder(TMessage &Message);
+    void DropSysMenu(int X, int Y);
+    void StartMove(int X, int Y);
+    void StopMove(int X, int Y);
+    void DrawFormBorder(int X, int Y);
+    TPoint RBGripPoint(int MaskIndex) const;
+    // The record of a hit code; nullptr for codes without a button.
+    TsCaptionButton *ButtonOf(int HT);
+
+    // MDI
+    void HookMDI(bool Active);
+    bool MDIButtonsNeeded() const;
+
+    // menus
+    void InitMenuItems(bool Active);
+    void UpdateMenu();
+
+    // control adapter
+    void AdapterCreate();
+    void AdapterRemove();
+    void SendToAdapter(TMessage &Message);
+
+    TsSkinManager *Manager() const { return skinData_->GetSkinManager(); }
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    bool FormCreating() const;
+    bool FormDestroying() const;
+
+private:
+    // Message handlers of the skinned state; each returns after deciding
+    // whether the form's own handling runs.
+    void SkinnedCommand(TMessage &Message);
+    void SkinnedMessage(TMessage &Message);
+    void UnskinnedMessage(TMessage &Message);
+    void RemoveSkin(TMessage &Message);
+    void WMNCPaint(TMessage &Message);
+    void WMNCActivate(TMessage &Message);
+    void WMPrint(TMessage &Message);
+    void WMNCHitTest(TMessage &Message);
+    void WMNCLButtonDown(TMessage &Message);
+    void WMNCLButtonUp(TMessage &Message);
+    void WMLButtonUp(TMessage &Message);
+    void WMNCLButtonDblClk(TMessage &Message);
+    void WMNCRButtonDown(TMessage &Message);
+    void WMNCRButtonUp(TMessage &Message);
+    void WMSysCommand(TMessage &Message);
+    void WMMouseMove(TMessage &Message);
+    void WMWindowPosChanging(TMessage &Message);
+    void WMGetMinMaxInfo(TMessage &Message);
+    void CMShowingChanged(TMessage &Message);
+    // The button release of WM_NCLBUTTONUP with its hit code.
+    void ButtonRelease(TMessage &Message, int HT);
+    // The scroll-bar routine: flat scroll bars off while skinned.
+    void RefreshFormScrolls();
+    // The frame strips of a borderless sizing form.
+    void PaintBorderStrips(HDC DC);
+    // Draws one caption button into the cache (PaintBorderIcons, RepaintButton).
+    void DrawButton(TsCaptionButton &Btn, int Mask, bool Enabled, int &X, TsTitleButton *User);
+    void DrawUserGlyph(TsTitleButton *Btn, bool Pressed);
+    int ButtonMaskFor(int HT, bool &Enabled);
+    void PaintMenuLine(const TCacheInfo &CI);
+    void PaintTitleText(const TRect &R);
+    void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
+
+    // The form went away before the provider.
+    void FormGone(TControlHook *Hook);
+
+    TControlHook hook_;
+    std::unique_ptr<TsCommonData> skinData_;
+    TAlignment captionAlignment_ = taLeftJustify;
+    TsGripMode gripMode_ = gmNone;
+    String menuLineSkin_;
+    bool showAppIcon_ = true;
+    std::unique_ptr<TsTitleButtons> titleButtons_;
+    std::unique_ptr<TsTitleIcon> titleIcon_;
+    String titleSkin_;
+    bool useGlobalColor_ = true;
+};
+
+// ---------------------------------------------------------------------------
+// Unit state and routines
+// ---------------------------------------------------------------------------
+
+// The frame-only move or size (ResizeMode rmBorder); one at a time.
+extern bool bInProcess;
+extern bool bCapture;
+extern bool bMode; // True moving, False sizing
+extern HWND deskwnd;
+extern HDC formDC;
+extern int nDC;
+extern int nleft, ntop, nright, nbottom, nX, nY, nDirection, nMinWidth, nMinHeight;
+// A caption button has been pressed and not yet released or left.
+extern bool BtnPressed;
+extern bool ChildMaxPending;
+extern TsSkinProvider *MaxChildProvider;
+extern TForm *MDIIconsForm;
+
+// The provider of the form that owns Component; nullptr none.
+TsSkinProvider *GetSkinProvider(TComponent *Component);
+bool HaveBorder(const TsSkinProvider *Provider);
+void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
+void UpdateSkinCaption(TsSkinProvider *Provider);
+void FillArOR(TsSkinProvider *Provider);
+void UpdateRgn(TsSkinProvider *Provider, bool Repaint);
+// A new region; the caller owns it.
+HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X = 0, int Y = 0);
+int GetWindowWidth(HWND Handle);
+int GetClientWidth(HWND Handle);
+int GetWindowHeight(HWND Handle);
+int GetClientHeight(HWND Handle);
+// S(h) of the icon sizes: 0 for 0..8, 8 for 9..16, 16 for 17..27, 32 above.
+int IconSizeFor(int Height);
+// Snaps a moving window's position to the edges of the work area W.
+void SnapToWorkArea(int &X, int &Y, int Width, int Height, const TRect &W, int Buffer);

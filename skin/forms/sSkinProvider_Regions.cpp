@@ -1,0 +1,120 @@
+// The window region of a skinned form: the window rectangle less the
+// key-coloured corner pixels of the frame and title images.
+#include "sSkinProvider.h"
+
+#include "sGraphUtils.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+#include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
+
+namespace {
+
+int WindowHeight(const TsSkinProvider *P)
+{
+    return P->Form && P->Form->HandleAllocated() ? GetWindowHeight(P->Form->WindowHandle())
+                                                 : (P->Form ? P->Form->Height() : 0);
+}
+
+// RgnUpdating lasts from setting the region until the frame is painted
+// again; a failure on the way must not leave it set.
+class RgnUpdatingGuard {
+public:
+    explicit RgnUpdatingGuard(TsSkinProvider *P) : p_(P) {}
+    ~RgnUpdatingGuard()
+    {
+        if (!done_)
+            p_->RgnUpdating = false;
+    }
+    RgnUpdatingGuard(const RgnUpdatingGuard &) = delete;
+    RgnUpdatingGuard &operator=(const RgnUpdatingGuard &) = delete;
+    void Keep() { done_ = true; }
+
+private:
+    TsSkinProvider *p_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void FillArOR(TsSkinProvider *Provider)
+{
+    Provider->ArOR.clear();
+    TsSkinManager *m = Provider->Manager();
+    if (!m)
+        return;
+    const int width = Provider->CaptionWidth();
+    TsCommonData *data = Provider->SkinData();
+    if (m->IsValidImgIndex(data->BorderIndex)) {
+        const TsMaskData &mask = m->Masks[std::size_t(data->BorderIndex)];
+        AddRgn(Provider->ArOR, width, mask, 0, false);
+        AddRgn(Provider->ArOR, width, mask, WindowHeight(Provider) - mask.WB, true);
+    }
+    const String title = Provider->TitleSkinSection();
+    const int titleIndex = m->GetSkinIndex(title);
+    if (m->IsValidSkinIndex(titleIndex)) {
+        const int titleMask = m->GetMaskIndex(titleIndex, title, "BORDERSMASK");
+        if (m->IsValidImgIndex(titleMask))
+            AddRgn(Provider->ArOR, width, m->Masks[std::size_t(titleMask)], 0, false);
+    }
+}
+
+HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X, int Y)
+{
+    HRGN rgn = CreateRectRgn(X, Y, X + Provider->CaptionWidth(), Y + WindowHeight(Provider));
+    for (const TRect &r : Provider->ArOR) {
+        HRGN cut = CreateRectRgn(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y);
+        CombineRgn(rgn, rgn, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    return rgn;
+}
+
+void UpdateRgn(TsSkinProvider *Provider, bool Repaint)
+{
+    TCustomForm *form = Provider->Form;
+    if (!form || !form->HandleAllocated() || Provider->InMenuLoop || !HaveBorder(Provider))
+        return;
+    HWND wnd = form->WindowHandle();
+    if (form->Parent() && form->DragKind() == dkDock) {
+        SetWindowRgn(wnd, nullptr, FALSE);
+        return;
+    }
+    if (!Provider->FormPainted &&
+        SendMessageA(wnd, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
+        return;
+    RgnUpdatingGuard guard(Provider);
+    Provider->RgnUpdating = true;
+    HRGN rgn = GetRgnFromArOR(Provider, 0, 0);
+    if (!SetWindowRgn(wnd, rgn, Repaint))
+        DeleteObject(rgn);
+    // Cleared by the frame paint that follows; without a visible window no
+    // paint comes, so it is cleared here.
+    if (IsWindowVisible(wnd))
+        guard.Keep();
+}
+
+namespace {
+
+void UpdateRgnOf(TObject *Provider, bool Repaint)
+{
+    if (auto *p = dynamic_cast<TsSkinProvider *>(Provider))
+        UpdateRgn(p, Repaint);
+}
+
+HRGN RegionOf(TObject *Provider)
+{
+    auto *p = dynamic_cast<TsSkinProvider *>(Provider);
+    if (!p || !p->Form || !HaveBorder(p))
+        return nullptr;
+    FillArOR(p);
+    return GetRgnFromArOR(p, 0, 0);
+}
+
+const bool hooksSet = [] {
+    UpdateRgnHook = &UpdateRgnOf;
+    ProviderRegionHook = &RegionOf;
+    return true;
+}();
+
+} // namespace

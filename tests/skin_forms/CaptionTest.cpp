@@ -1,0 +1,269 @@
+// Hit testing of the skinned frame, the caption buttons under real mouse
+// input, snapping and the maximized size.
+#include <gtest/gtest.h>
+
+#include "GuiTest.h"
+#include "PngSave.h"
+#include "ProviderFixture.h"
+
+using namespace forms;
+
+namespace {
+
+TPoint Centre(const TRect &R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+void LeftButton(bool Down)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(in));
+    PumpFor(40);
+}
+
+// Moves the real pointer to a point of the window.
+void PointAt(const SkinnedForm &F, TPoint P)
+{
+    RECT r{};
+    GetWindowRect(F.Wnd(), &r);
+    MouseMoveToScreen(r.left + P.X, r.top + P.Y);
+}
+
+// Counts the commands that reach the form's own handling.
+class TCommandLog : public TObject {
+public:
+    explicit TCommandLog(TControl *Control) : control_(Control), old_(Control->WindowProc)
+    {
+        Control->WindowProc = TWndMethod(this, &TCommandLog::Handle);
+    }
+    ~TCommandLog() override { control_->WindowProc = old_; }
+    std::vector<WPARAM> commands;
+
+private:
+    void Handle(TMessage &Message)
+    {
+        if (Message.Msg == WM_SYSCOMMAND) {
+            commands.push_back(Message.WParam & 0xFFF0);
+            if ((Message.WParam & 0xFFF0) == SC_CLOSE)
+                return; // the form stays for the test
+        }
+        old_(Message);
+    }
+    TControl *control_;
+    TWndMethod old_;
+};
+
+} // namespace
+
+TEST(CaptionHitTest, PointsAnswerTheButtonsUnderThem)
+{
+    auto m = LoadSkin("Graphite");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    auto *enabled = p->TitleButtons()->Add();
+    auto *disabled = p->TitleButtons()->Add();
+    disabled->SetEnabled(false);
+    f.Form->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biHelp});
+    p->SetGripMode(gmRightBottom);
+    p->SkinData()->BGChanged = true;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    SaveWindowPng(f.Wnd(), "caption_hit_test_form");
+    ASSERT_GT(p->ButtonHelp.Rect.Width(), 0);
+    const int titleY = Centre(p->ButtonClose.Rect).Y;
+    struct Case {
+        const char *Where;
+        TPoint At;
+        int Code;
+    };
+    const TPoint grip{318 - p->SysBorderWidth(), 198 - p->SysBorderHeight()};
+    const Case cases[] = {
+        {"close", Centre(p->ButtonClose.Rect), HTCLOSE},
+        {"maximize", Centre(p->ButtonMax.Rect), HTMAXBUTTON},
+        {"minimize", Centre(p->ButtonMin.Rect), HTMINBUTTON},
+        {"help", Centre(p->ButtonHelp.Rect), HTHELP},
+        {"title button 0", Centre(enabled->BtnData.Rect), HTUDBTN + 0},
+        {"disabled title button", Centre(disabled->BtnData.Rect), HTCAPTION},
+        {"icon", TPoint{p->IconRect().Left + 2, titleY}, HTSYSMENU},
+        {"title", TPoint{120, titleY}, HTCAPTION},
+        {"between buttons", TPoint{p->ButtonClose.Rect.Left - 1, titleY}, HTCAPTION},
+        {"left border", TPoint{1, 100}, HTLEFT},
+        {"bottom border", TPoint{160, 199}, HTBOTTOM},
+        {"grip", grip, HTBOTTOMRIGHT},
+        {"client", TPoint{160, 100}, HTCLIENT},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.HitTest(c.At.X, c.At.Y), c.Code) << c.Where;
+}
+
+TEST(CaptionHitTest, DisabledButtonsAnswerAsTheCaption)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Form->SetBorderIcons({biSystemMenu, biMaximize});
+    TsSkinProvider *p = f.Provider;
+    p->SkinData()->BGChanged = true;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    ASSERT_TRUE(p->SystemMenu->VisibleMin());
+    ASSERT_FALSE(p->SystemMenu->EnabledMin());
+    EXPECT_EQ(f.HitTest(Centre(p->ButtonMin.Rect).X, Centre(p->ButtonMin.Rect).Y), HTCAPTION);
+    EXPECT_EQ(f.HitTest(Centre(p->ButtonMax.Rect).X, Centre(p->ButtonMax.Rect).Y), HTMAXBUTTON);
+    SaveWindowPng(f.Wnd(), "caption_disabled_minimize");
+}
+
+TEST(CaptionButtons, HotAndPressedUnderRealInput)
+{
+    auto m = LoadSkin("Ember");
+    SkinnedForm f;
+    ActivateWindow(f.Wnd());
+    TsSkinProvider *p = f.Provider;
+    TCommandLog log(f.Form);
+    const TRect close = p->ButtonClose.Rect;
+    const COLORREF normal = f.Pixel(Centre(close).X, Centre(close).Y);
+    std::vector<COLORREF> before;
+    for (int x = close.Left; x < close.Right; ++x)
+        before.push_back(f.Pixel(x, Centre(close).Y));
+
+    PointAt(f, Centre(p->ButtonMin.Rect));
+    EXPECT_EQ(p->CurHT, HTMINBUTTON);
+    EXPECT_EQ(p->ButtonMin.State, 1);
+    PointAt(f, Centre(close));
+    EXPECT_EQ(p->CurHT, HTCLOSE);
+    EXPECT_EQ(p->ButtonMin.State, 0);
+    EXPECT_EQ(p->ButtonClose.State, 1);
+    int hotChanged = 0;
+    for (int x = close.Left; x < close.Right; ++x)
+        hotChanged += f.Pixel(x, Centre(close).Y) != before[std::size_t(x - close.Left)];
+    EXPECT_GT(hotChanged, 0) << "the hot close button looks as before";
+    SaveWindowPng(f.Wnd(), "caption_close_hot");
+
+    LeftButton(true);
+    EXPECT_EQ(p->ButtonClose.State, 2);
+    EXPECT_TRUE(BtnPressed);
+    SaveWindowPng(f.Wnd(), "caption_close_pressed");
+    LeftButton(false);
+    ASSERT_EQ(log.commands.size(), 1u);
+    EXPECT_EQ(log.commands[0], WPARAM(SC_CLOSE));
+    EXPECT_EQ(p->ButtonClose.State, 0);
+    (void)normal;
+
+    // Pressed, then released elsewhere: nothing is sent.
+    PointAt(f, Centre(close));
+    LeftButton(true);
+    PointAt(f, TPoint{160, 100});
+    LeftButton(false);
+    EXPECT_EQ(log.commands.size(), 1u);
+    EXPECT_EQ(p->ButtonClose.State, 0);
+    PointAt(f, TPoint{160, 100});
+}
+
+TEST(CaptionButtons, ClientReleaseWithKeyFlagsSendsNothing)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    TCommandLog log(f.Form);
+    TsSkinProvider *p = f.Provider;
+    const TPoint c = Centre(p->ButtonClose.Rect);
+    SendMessageA(f.Wnd(), WM_NCLBUTTONDOWN, HTCLOSE, f.ScreenPoint(c.X, c.Y));
+    ASSERT_TRUE(BtnPressed);
+    // Shift with the middle button makes flags equal to HTCLOSE.
+    SendMessageA(f.Wnd(), WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, MAKELPARAM(10, 10));
+    EXPECT_TRUE(log.commands.empty());
+    EXPECT_TRUE(f.Form->Visible());
+    SendMessageA(f.Wnd(), WM_NCLBUTTONUP, HTCLOSE, f.ScreenPoint(c.X, c.Y));
+    ASSERT_EQ(log.commands.size(), 1u);
+    EXPECT_EQ(log.commands[0], WPARAM(SC_CLOSE));
+}
+
+TEST(TitleButtons, PressAndReleaseCallTheButtonsEvents)
+{
+    auto m = LoadSkin("Fern");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    struct Sink : TObject {
+        int downs = 0, ups = 0;
+        void Down(TObject *, TMouseButton, TShiftState, int, int) { ++downs; }
+        void Up(TObject *, TMouseButton, TShiftState, int, int) { ++ups; }
+    } sink;
+    auto *b = p->TitleButtons()->Add();
+    EXPECT_EQ(b->Name(), "TsTitleButton");
+    b->OnMouseDown = TMouseEvent(&sink, &Sink::Down);
+    b->OnMouseUp = TMouseEvent(&sink, &Sink::Up);
+    p->SkinData()->BGChanged = true;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    ASSERT_GT(b->BtnData.Rect.Width(), 0);
+    const TPoint c = Centre(b->BtnData.Rect);
+    SendMessageA(f.Wnd(), WM_NCLBUTTONDOWN, HTUDBTN, f.ScreenPoint(c.X, c.Y));
+    EXPECT_EQ(b->BtnData.State, 2);
+    SendMessageA(f.Wnd(), WM_NCLBUTTONUP, HTUDBTN, f.ScreenPoint(c.X, c.Y));
+    EXPECT_EQ(sink.downs, 1);
+    EXPECT_EQ(sink.ups, 1);
+    EXPECT_EQ(p->CurHT, 0);
+    SaveWindowPng(f.Wnd(), "title_button");
+}
+
+TEST(Snapping, NineSnapsTenDoesNot)
+{
+    const TRect work(0, 0, 1280, 1000);
+    struct Case {
+        int X, Y, WantX, WantY;
+    };
+    const Case cases[] = {
+        {9, 300, 0, 300},       {10, 300, 10, 300},   {-9, 300, 0, 300},
+        {300, 9, 300, 0},       {300, 10, 300, 10},
+        {1280 - 320 - 9, 300, 960, 300}, {1280 - 320 - 10, 300, 950, 300},
+        {300, 1000 - 200 - 9, 300, 800}, {300, 1000 - 200 - 10, 300, 790},
+    };
+    for (const Case &c : cases) {
+        int x = c.X, y = c.Y;
+        SnapToWorkArea(x, y, 320, 200, work, 10);
+        EXPECT_EQ(x, c.WantX) << c.X << "," << c.Y;
+        EXPECT_EQ(y, c.WantY) << c.X << "," << c.Y;
+    }
+    // A work area that does not start at 0 snaps to its own left edge.
+    int x = 209, y = 300;
+    SnapToWorkArea(x, y, 320, 200, TRect(200, 0, 1280, 1000), 10);
+    EXPECT_EQ(x, 200);
+}
+
+TEST(Snapping, MovingTheWindowSnapsToTheWorkArea)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Provider->ScreenSnap = true;
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(f.Wnd(), nullptr, work.left + 9, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(f.Wnd(), &r);
+    EXPECT_EQ(r.left, work.left);
+    SetWindowPos(f.Wnd(), nullptr, work.left + 10, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(f.Wnd(), &r);
+    EXPECT_EQ(r.left, work.left + 10);
+}
+
+TEST(MinMaxInfo, MaximizedSizeCoversTheWorkAreaAndOneFrame)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    MINMAXINFO mmi{};
+    SendMessageA(f.Wnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const int bw = GetSystemMetrics(SM_CXFRAME), bh = GetSystemMetrics(SM_CYFRAME);
+    EXPECT_EQ(mmi.ptMaxTrackSize.x, work.right - work.left + 2 * bw);
+    EXPECT_EQ(mmi.ptMaxTrackSize.y, work.bottom - work.top + 2 * bh);
+    EXPECT_EQ(mmi.ptMaxPosition.x, -bw);
+    EXPECT_EQ(mmi.ptMaxPosition.y, -bh);
+    f.Form->SetWindowState(wsMaximized);
+    Settle();
+    RECT r{};
+    GetWindowRect(f.Wnd(), &r);
+    EXPECT_EQ(r.left, work.left - bw);
+    EXPECT_EQ(r.right - r.left, work.right - work.left + 2 * bw);
+    SaveWindowPng(f.Wnd(), "frame_maximized");
+    f.Form->SetWindowState(wsNormal);
+    Settle();
+}

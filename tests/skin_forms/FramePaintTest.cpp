@@ -1,0 +1,186 @@
+// The skinned frame as the window shows it: painted from the cached image,
+// in the active and the inactive look, cut by the window region.
+#include <gtest/gtest.h>
+
+#include "GuiTest.h"
+#include "PngSave.h"
+#include "ProviderFixture.h"
+
+using namespace forms;
+
+namespace {
+
+// Frame points of a 320 x 200 window: title middle, left, right and bottom
+// borders, and the client centre.
+struct Probe {
+    const char *Where;
+    int X, Y;
+};
+
+bool SameAsCache(const SkinnedForm &F, const Probe &P)
+{
+    return F.Pixel(P.X, P.Y) == F.CachePixel(P.X, P.Y);
+}
+
+// Both forms drawn in the active look.
+void SameLook(SkinnedForm &A, SkinnedForm &B)
+{
+    SendMessageA(A.Wnd(), WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(B.Wnd(), WM_NCACTIVATE, TRUE, 0);
+    Settle();
+    ASSERT_TRUE(A.Provider->FormActive && B.Provider->FormActive);
+}
+
+} // namespace
+
+class FramePaint : public testing::TestWithParam<const char *> {};
+
+TEST_P(FramePaint, WindowShowsTheCachedFrameInBothLooks)
+{
+    auto m = LoadSkin(GetParam());
+    ASSERT_TRUE(m->SkinData->Active);
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    ASSERT_FALSE(p->SkinData()->BGChanged);
+    ASSERT_EQ(p->SkinData()->FCacheBmp->Width(), 320);
+    ASSERT_EQ(p->SkinData()->FCacheBmp->Height(), 200);
+    const int titleY = (p->CaptionHeight() + p->SysBorderHeight()) / 2;
+    const Probe probes[] = {
+        {"title", 160, titleY},
+        {"left border", 1, 100},
+        {"right border", 318, 100},
+        {"bottom border", 160, 198},
+    };
+    for (const Probe &pr : probes)
+        EXPECT_TRUE(SameAsCache(f, pr)) << pr.Where;
+    // The caption buttons are drawn right to left inside the title, the icon left.
+    EXPECT_GT(p->ButtonClose.Rect.Left, p->ButtonMax.Rect.Right - 1);
+    EXPECT_GT(p->ButtonMax.Rect.Left, p->ButtonMin.Rect.Right - 1);
+    EXPECT_LE(p->ButtonClose.Rect.Right, 320 - p->SysBorderWidth());
+    EXPECT_LT(p->IconRect().Right, p->ButtonMin.Rect.Left);
+    std::vector<COLORREF> activeTitle;
+    for (int x = 0; x < 320; ++x)
+        activeTitle.push_back(f.Pixel(x, titleY));
+    SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_active");
+
+    SendMessageA(f.Wnd(), WM_NCACTIVATE, FALSE, 0);
+    Settle();
+    EXPECT_FALSE(p->FormActive);
+    EXPECT_TRUE(SameAsCache(f, probes[0]));
+    // The inactive look differs somewhere along the title (its colour, the
+    // text or the faded buttons).
+    int changed = 0;
+    for (int x = 0; x < 320; ++x)
+        changed += f.Pixel(x, titleY) != activeTitle[std::size_t(x)];
+    EXPECT_GT(changed, 3) << "the inactive title looks the same as the active one";
+    SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_inactive");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon"));
+
+TEST(FrameText, CaptionIsWrittenBetweenIconAndButtons)
+{
+    auto m = LoadSkin("Graphite");
+    SkinnedForm blank(bsSizeable, "");
+    SkinnedForm titled(bsSizeable, "WWWWWWWWWW");
+    SameLook(blank, titled);
+    const int y0 = blank.Provider->SysBorderHeight(), y1 = blank.Provider->CaptionHeight();
+    const int x0 = blank.Provider->IconRect().Right + 6, x1 = blank.Provider->ButtonMin.Rect.Left - 6;
+    int differing = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            differing += blank.CachePixel(x, y) != titled.CachePixel(x, y);
+    EXPECT_GT(differing, 20);
+    SaveWindowPng(titled.Wnd(), "frame_caption_text");
+}
+
+TEST(FrameText, LongCaptionStopsBeforeTheButtons)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm blank(bsSizeable, "");
+    SkinnedForm titled(bsSizeable, std::string(200, 'W').c_str());
+    SameLook(blank, titled);
+    TsSkinProvider *p = blank.Provider;
+    for (int y = 0; y < p->CaptionHeight(); ++y)
+        for (int x = p->ButtonMin.Rect.Left - 4; x < 320; ++x)
+            ASSERT_EQ(blank.CachePixel(x, y), titled.CachePixel(x, y)) << x << "," << y;
+    SaveWindowPng(titled.Wnd(), "frame_long_caption");
+}
+
+TEST(FrameRegion, KeyColouredCornersAreCutAway)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    ASSERT_FALSE(f.Provider->ArOR.empty()) << "the skin's frame has no rounded corners";
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(f.Wnd(), rgn), ERROR);
+    EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+    EXPECT_FALSE(PtInRegion(rgn, 319, 0));
+    EXPECT_TRUE(PtInRegion(rgn, 160, 0));
+    EXPECT_TRUE(PtInRegion(rgn, 160, 100));
+    EXPECT_TRUE(PtInRegion(rgn, 0, 100));
+    // Every cut-out lies in a corner.
+    for (const TRect &r : f.Provider->ArOR) {
+        EXPECT_TRUE(r.Left < 20 || r.Right > 300) << r.Left;
+        EXPECT_TRUE(r.Top < 20 || r.Bottom > 180) << r.Top;
+        EXPECT_FALSE(PtInRegion(rgn, r.Left, r.Top));
+    }
+    DeleteObject(rgn);
+    EXPECT_FALSE(f.Provider->RgnUpdating);
+}
+
+namespace {
+// A window that claims its own region.
+class TRegionOwner : public TForm {
+public:
+    using TForm::TForm;
+    int probes = 0;
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == SM_RGNPROBE && Message.WParam == SM_RGNPROBE_ANSWER) {
+            ++probes;
+            Message.Result = SM_RGNPROBE_ANSWER;
+            return;
+        }
+        TForm::WndProc(Message);
+    }
+};
+} // namespace
+
+TEST(FrameRegion, ProbeAnsweredKeepsTheWindowsOwnRegionUntilTheFramePainted)
+{
+    auto m = LoadSkin("Linen");
+    auto *form = new TRegionOwner(Application, 0);
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(100, 100, 320, 200);
+    auto *p = new TsSkinProvider(form);
+    p->AfterConstruction();
+    form->Show();
+    Settle();
+    EXPECT_GE(form->probes, 1) << "the first region was set without asking";
+    ASSERT_TRUE(p->FormPainted);
+    HWND wnd = form->WindowHandle();
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+
+    // Not painted yet: the answer keeps the window's own region.
+    p->FormPainted = false;
+    SetWindowRgn(wnd, CreateEllipticRgn(0, 0, 320, 200), FALSE);
+    int asked = form->probes;
+    UpdateRgn(p, false);
+    EXPECT_EQ(form->probes, asked + 1);
+    ASSERT_NE(GetWindowRgn(wnd, rgn), ERROR);
+    EXPECT_FALSE(PtInRegion(rgn, 6, 6)) << "the window's own ellipse was replaced";
+    EXPECT_FALSE(p->RgnUpdating);
+
+    // Painted: the provider sets its region without asking.
+    p->FormPainted = true;
+    asked = form->probes;
+    UpdateRgn(p, false);
+    EXPECT_EQ(form->probes, asked);
+    ASSERT_NE(GetWindowRgn(wnd, rgn), ERROR);
+    EXPECT_TRUE(PtInRegion(rgn, 6, 6));
+    EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+    DeleteObject(rgn);
+    delete form;
+}

@@ -1,0 +1,194 @@
+// The provider's life: one per form, coming and going with the skin, the
+// library's commands, metrics.
+#include <gtest/gtest.h>
+
+#include "GuiTest.h"
+#include "PngSave.h"
+#include "ProviderFixture.h"
+#include "sVclUtils.h"
+
+using namespace forms;
+
+namespace {
+
+bool HasSysMenu(HWND Wnd) { return (GetWindowLongPtrA(Wnd, GWL_STYLE) & WS_SYSMENU) != 0; }
+
+bool HasRegion(HWND Wnd)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(Wnd, rgn);
+    DeleteObject(rgn);
+    return kind != ERROR;
+}
+
+} // namespace
+
+TEST(ProviderLife, SecondProviderStaysInert)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    auto *second = new TsSkinProvider(f.Form);
+    second->AfterConstruction();
+    EXPECT_EQ(second->Form, nullptr);
+    EXPECT_EQ(f.Provider->Form, f.Form);
+    EXPECT_EQ(GetSkinProvider(f.Form), f.Provider);
+    f.Provider->SkinData()->BGChanged = true;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    EXPECT_FALSE(f.Provider->SkinData()->BGChanged);
+    EXPECT_TRUE(second->SkinData()->FCacheBmp->Empty()) << "the second provider painted";
+    delete second;
+    // The first one still answers for the form.
+    EXPECT_EQ(GetSkinProvider(f.Form), f.Provider);
+}
+
+TEST(ProviderLife, SkinOffAndOnRestoresTheFormsOwnStyleColourAndRegion)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    const TColor skinned = m->GetGlobalColor();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(HasSysMenu(f.Wnd()));
+        EXPECT_TRUE(HasRegion(f.Wnd()));
+        EXPECT_EQ(f.Form->Color(), skinned);
+
+        m->SetActive(false);
+        AnnounceRemovedSkin(m.get());
+        EXPECT_TRUE(HasSysMenu(f.Wnd()));
+        EXPECT_FALSE(HasRegion(f.Wnd()));
+        EXPECT_EQ(f.Form->Color(), clBtnFace);
+        SaveWindowPng(f.Wnd(), "skin_off_round" + std::to_string(round));
+
+        m->SetActive(true);
+        AnnounceNewSkin(m.get());
+        ASSERT_TRUE(m->SkinData->Active);
+    }
+    EXPECT_FALSE(HasSysMenu(f.Wnd()));
+    EXPECT_TRUE(HasRegion(f.Wnd()));
+    EXPECT_EQ(f.Form->Color(), skinned);
+    // The frame shows the skin again.
+    const int y = (f.Provider->CaptionHeight() + f.Provider->SysBorderHeight()) / 2;
+    EXPECT_EQ(f.Pixel(160, y), f.CachePixel(160, y));
+    SaveWindowPng(f.Wnd(), "skin_on_again");
+}
+
+TEST(ProviderLife, AnotherSkinRepaintsTheFrame)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    const int y = (f.Provider->CaptionHeight() + f.Provider->SysBorderHeight()) / 2;
+    const COLORREF linen = f.Pixel(160, y);
+    m->SetSkinName("Beacon");
+    AnnounceNewSkin(m.get());
+    EXPECT_NE(f.Pixel(160, y), linen);
+    EXPECT_EQ(f.Pixel(160, y), f.CachePixel(160, y));
+    SaveWindowPng(f.Wnd(), "skin_changed_to_beacon");
+}
+
+TEST(ProviderLife, CommandsAnsweredInBothStates)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        m->SetActive(active);
+        if (active)
+            AnnounceNewSkin(m.get());
+        else
+            AnnounceRemovedSkin(m.get());
+        EXPECT_EQ(SendAMessage(f.Wnd(), EK_ISSKINNED, 0), 1);
+        EXPECT_EQ(SendAMessage(f.Wnd(), EK_GETPROVIDER, 0), reinterpret_cast<LRESULT>(f.Provider));
+    }
+    m->SetActive(true);
+    AnnounceNewSkin(m.get());
+    GlobalCacheInfo = TCacheInfo{};
+    SendAMessage(f.Wnd(), EK_GETCACHE, 0);
+    EXPECT_TRUE(GlobalCacheInfo.Ready);
+    EXPECT_EQ(GlobalCacheInfo.Bmp, f.Provider->SkinData()->FCacheBmp.get());
+    POINT origin{0, 0};
+    ClientToScreen(f.Wnd(), &origin);
+    RECT wr{};
+    GetWindowRect(f.Wnd(), &wr);
+    EXPECT_EQ(GlobalCacheInfo.X, origin.x - wr.left);
+    EXPECT_EQ(GlobalCacheInfo.Y, origin.y - wr.top);
+    // The client area shows the cache's client part.
+    EXPECT_EQ(GetPixel(GetDC(f.Wnd()), 50, 50), f.CachePixel(50 + GlobalCacheInfo.X, 50 + GlobalCacheInfo.Y));
+}
+
+TEST(ProviderLife, FormWithoutProviderLeftBehindWhenProviderGoes)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    delete f.Provider;
+    f.Provider = nullptr;
+    Settle();
+    EXPECT_FALSE(HasRegion(f.Wnd()));
+    EXPECT_EQ(SendAMessage(f.Wnd(), EK_GETPROVIDER, 0), 0);
+    f.Provider = new TsSkinProvider(f.Form); // the fixture's CachePixel is not used below
+    f.Provider->AfterConstruction();
+}
+
+TEST(ProviderLife, TitleIconSizeChangeRepaintsTheFrame)
+{
+    auto m = LoadSkin("Graphite");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    const int before = p->IconRect().Width();
+    p->TitleIcon()->SetWidth(before + 8);
+    p->TitleIcon()->SetHeight(before + 8);
+    EXPECT_FALSE(p->SkinData()->BGChanged) << "the frame was not repainted";
+    EXPECT_EQ(p->IconRect().Width(), before + 8);
+    SaveWindowPng(f.Wnd(), "title_icon_larger");
+}
+
+TEST(ProviderLife, HiddenFormsPaintIsValidated)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Form->Hide();
+    InvalidateRect(f.Wnd(), nullptr, FALSE);
+    SendMessageA(f.Wnd(), WM_PAINT, 0, 0);
+    RECT r{};
+    EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE));
+}
+
+TEST(ProviderMetrics, IconSizesAndBorders)
+{
+    struct IconCase {
+        int Height, Size;
+    };
+    for (IconCase c : {IconCase{0, 0}, {8, 0}, {9, 8}, {16, 8}, {17, 16}, {27, 16}, {28, 32}})
+        EXPECT_EQ(IconSizeFor(c.Height), c.Size) << c.Height;
+
+    auto m = LoadSkin("Linen");
+    struct Case {
+        TFormBorderStyle Style;
+        int BorderMetric, CaptionMetric;
+        bool Icon;
+    };
+    const Case cases[] = {
+        {bsSizeable, SM_CXFRAME, SM_CYCAPTION, true},
+        {bsSingle, SM_CXDLGFRAME, SM_CYCAPTION, true},
+        {bsDialog, SM_CXDLGFRAME, SM_CYCAPTION, false},
+        {bsToolWindow, SM_CXDLGFRAME, SM_CYSMCAPTION, false},
+        {bsSizeToolWin, SM_CXFRAME, SM_CYSMCAPTION, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.Style));
+        SkinnedForm f(c.Style);
+        TsSkinProvider *p = f.Provider;
+        EXPECT_EQ(p->SysBorderWidth(), GetSystemMetrics(c.BorderMetric));
+        EXPECT_EQ(p->CaptionHeight(), GetSystemMetrics(c.CaptionMetric));
+        EXPECT_EQ(p->IconVisible(), c.Icon);
+        EXPECT_EQ(p->CaptionWidth(), 320);
+        EXPECT_EQ(p->MenuHeight(), 0);
+        EXPECT_FALSE(p->FormChanged());
+        SaveWindowPng(f.Wnd(), "metrics_style" + std::to_string(int(c.Style)));
+    }
+    SkinnedForm none(bsNone);
+    EXPECT_EQ(none.Provider->CaptionHeight(), 0);
+    EXPECT_EQ(none.Provider->SysBorderWidth(), 0);
+    EXPECT_FALSE(HasRegion(none.Wnd())) << "a borderless form got a region";
+    EXPECT_EQ(none.HitTest(160, 5), HTCLIENT);
+}
