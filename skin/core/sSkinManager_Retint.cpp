@@ -137,7 +137,6 @@ void TsSkinManager::ReloadSource()
     rollback.Commit();
     if (!active_) {
         SendRemoveSkin();
-        InitConstantIndexes();
         return;
     }
     // The new skin's data may be read as the old one's could.

@@ -117,6 +117,14 @@ TEST_F(SkinChange, OneControlSeesTheChangeInOrder)
     ExpectAtRest();
 }
 
+TEST_F(SkinChange, AnEditedSectionIsAnnouncedByItsUpperCaseName)
+{
+    probe->seen.clear();
+    manager->UpdateSkinSection("button");
+    EXPECT_EQ(GlobalSectionName, "BUTTON");
+    EXPECT_EQ(probe->seen, (Commands{EK_SECTIONCHANGED}));
+}
+
 TEST_F(SkinChange, NoSkinFoundRemovesTheSkinFromTheWindows)
 {
     probe->seen.clear();
