@@ -120,8 +120,13 @@ void EnterInFileDialog(HWND dialog, const std::string &text)
     } else {
         SetDlgItemTextA(dialog, 0x480, text.c_str()); // edt1
     }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    // Sent, not posted: the dialog must have moved to a typed folder before
+    // the next names are typed, or they would be taken against the folder it
+    // opened in. WM_COMMAND carries no pointer, so it crosses the process
+    // boundary as it is; the time-out keeps a stuck dialog from hanging us.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)), SMTO_NORMAL, 10000, &result);
 }
 
 } // namespace
@@ -149,9 +154,10 @@ TEST(LumetraProgram, ConvertsAddedFilesThroughTheEncoderStandIn)
     PostMessageA(add, BM_CLICK, 0, 0);
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowOf(program.Id(), "#32770", nullptr)) != nullptr; }, 10000));
-    Sleep(300);
+    // The dialog fills its controls after it appears; wait for them rather
+    // than sleeping, so a loaded machine doesn't type into nothing.
+    ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, 0x47C) || GetDlgItem(dialog, 0x480); }, 10000));
     EnterInFileDialog(dialog, dir.Path());
-    Sleep(500);
     EnterInFileDialog(dialog, "\"one.avi\" \"two.avi\" \"three.avi\"");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
 
