@@ -9,6 +9,7 @@
 #include "Convert.h"
 #include "GuiTest.h"
 #include "HelpIntfs.h"
+#include "PngSave.h"
 #include "Mainform.h"
 #include "StoHtmlHelp.h"
 #include "TestSeams.h"
@@ -487,4 +488,26 @@ TEST_F(MainFormFixture, AddFolderAddsTheFilesDirectlyInIt)
     seams.ChosenFolder.clear(); // cancelled
     MainForm->AddDirectory1Click(nullptr);
     EXPECT_EQ(MainForm->sListView1->Items()->Count(), 2);
+}
+
+TEST_F(MainFormFixture, LabelsAreDrawnInTheSkinsFontColour)
+{
+    TsSkinManager *manager = MainForm->sSkinManager1;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->SkinData->Active);
+    const TColor skinFont = manager->GetGlobalFontColor();
+    ASSERT_NE(skinFont, clFuchsia);
+    MainForm->Update();
+    SaveWindowPng(MainForm->Handle(), "main_form_labels");
+    for (TsLabel *label : {MainForm->sLabel1, MainForm->sLabel2, MainForm->sLabel5}) {
+        EXPECT_EQ(ColorToRGB(label->Font()->Color()), skinFont) << label->Name();
+        HDC dc = GetDC(MainForm->Handle());
+        int drawn = 0;
+        const TRect r = label->BoundsRect();
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                drawn += GetPixel(dc, x, y) == COLORREF(skinFont);
+        ReleaseDC(MainForm->Handle(), dc);
+        EXPECT_GT(drawn, 5) << label->Name();
+    }
 }

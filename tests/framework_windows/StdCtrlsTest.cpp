@@ -10,6 +10,7 @@
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "Menus.h"
+#include "TypInfo.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -394,6 +395,58 @@ TEST_F(StdCtrlsTest, ALabelsOwnTextAndFontChangeHandlersRunAndTheSizeStillFollow
     label->Font()->SetHeight(-24);
     EXPECT_GE(label->fontChanges, 1);
     EXPECT_GT(label->Height(), height);
+}
+
+// Notes the position messages a windowless control hears.
+class TMoveNotes : public TObject {
+public:
+    explicit TMoveNotes(TControl *Control) { hook_.Install(Control, TWndMethod(this, &TMoveNotes::Note)); }
+    int moves = 0;
+
+private:
+    void Note(TMessage &Message)
+    {
+        if (Message.Msg == WM_WINDOWPOSCHANGED)
+            ++moves;
+        hook_.CallNext(Message);
+    }
+    TControlHook hook_;
+};
+
+TEST_F(StdCtrlsTest, AWindowlessControlHearsOfItsNewBoundsAndCutsItsTextWhenAsked)
+{
+    auto *label = Make<TLabel>(10, 10);
+    TMoveNotes notes(label);
+    label->SetBounds(20, 10, label->Width(), label->Height());
+    EXPECT_EQ(notes.moves, 1);
+    label->SetBounds(20, 10, label->Width(), label->Height()); // unchanged: nothing
+    EXPECT_EQ(notes.moves, 1);
+    label->SetCaption("A longer caption than before"); // auto-sized
+    EXPECT_EQ(notes.moves, 2);
+
+    // A caption wider than a fixed-width label ends in "..." when asked.
+    label->SetAutoSize(false);
+    label->SetBounds(0, 0, 60, 16);
+    label->SetColor(clWhite);
+    label->Font()->SetColor(clBlack);
+    // The highest ink pixel of each column of the painted label.
+    auto topInk = [&](TEllipsisPosition Position) {
+        label->SetEllipsisPosition(Position);
+        TBitmap bmp(60, 16);
+        bmp.Canvas()->Brush()->SetColor(clWhite);
+        bmp.Canvas()->FillRect(TRect(0, 0, 60, 16));
+        label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp.Canvas()->Handle()), 0);
+        std::vector<int> top(60, 99);
+        for (int x = 0; x < 60; ++x)
+            for (int y = 15; y >= 0; --y)
+                if (bmp.Canvas()->Pixels(x, y) == clBlack)
+                    top[std::size_t(x)] = y;
+        return top;
+    };
+    const std::vector<int> cut = topInk(epNone), dots = topInk(epEndEllipsis);
+    EXPECT_EQ(label->EllipsisPosition(), epEndEllipsis);
+    EXPECT_NE(cut, dots); // the caption is cut differently: it ends in dots
+    EXPECT_EQ(GetEnumProp(label, "EllipsisPosition"), "epEndEllipsis");
 }
 
 TEST_F(StdCtrlsTest, TimersTickWhileEnabled)
