@@ -244,8 +244,13 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
     case CN_CTLCOLORBTN:
         return true;
     case WM_WINDOWPOSCHANGED:
-        regionDirty_ = true;
-        sd->BGChanged = true;
+        // Only a move or a new size: handing the window its region sends
+        // this message too, and must not make the face stale again.
+        if (const auto *wp = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+            !wp || (wp->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
+            regionDirty_ = true;
+            sd->BGChanged = true;
+        }
         return false;
     case WM_UPDATEUISTATE:
         Message.Result = 0;
