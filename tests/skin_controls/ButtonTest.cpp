@@ -95,8 +95,7 @@ TEST_F(Button, DraggedOffAndBackOn)
     MouseLeft(true);
     ASSERT_TRUE(WaitForState(b, 2));
     MouseMoveTo(b, 30, 60);
-    ASSERT_TRUE(WaitForState(b, 1)) << "held off the button: the focused look " << b->SkinData()->MouseAbove << b->Down()
-                                    << b->ControlState().Contains(csLButtonDown) << (GetCapture() == b->Handle());
+    ASSERT_TRUE(WaitForState(b, 1)) << "held off the button: the focused look";
     EXPECT_FALSE(b->SkinData()->MouseAbove);
     EXPECT_TRUE(b->Down());
     SaveBitmapPng(b->SkinData()->FCacheBmp.get(), "button_dragged_off");
@@ -111,8 +110,7 @@ TEST_F(Button, DraggedOffAndBackOn)
     MouseLeft(true);
     ASSERT_TRUE(WaitForState(b, 2));
     MouseMoveTo(b, 30, 60);
-    ASSERT_TRUE(WaitForState(b, 1)) << b->SkinData()->MouseAbove << b->Down()
-                                    << b->ControlState().Contains(csLButtonDown) << (GetCapture() == b->Handle());
+    ASSERT_TRUE(WaitForState(b, 1)) << "off again: a quick second press holds the button as well";
     MouseMoveTo(b, 40, 10);
     ASSERT_TRUE(WaitForState(b, 2)) << "back on the button";
     MouseLeft(false);
