@@ -731,6 +731,8 @@ void TControl::WMLButtonDblClk(TMessage &Message)
     DefaultHandler(Message);
     if (controlStyle_.Contains(csCaptureMouse))
         SetMouseCapture(true);
+    // The second press of a double click holds the button down as well.
+    controlState_.Include(csLButtonDown);
     if (controlStyle_.Contains(csClickEvents))
         DblClick();
     MouseDownMessage(mbLeft, Message, true);
@@ -1295,7 +1297,12 @@ void TWinControl::WndProc(TMessage &Message)
         if (IsControlMouseMsg(Message))
             return;
         if (Message.Msg == WM_MOUSEMOVE) {
-            TrackMouse(this);
+            // A window holding the mouse capture hears the pointer outside
+            // itself too: there the pointer has left it (a button dragged
+            // off shows its released look) and comes back when it returns.
+            const bool outside = handle_ && GetCapture() == handle_ &&
+                                 !ClientRect().Contains(TPoint(Message.XPos(), Message.YPos()));
+            TrackMouse(outside ? nullptr : this);
             if (Application)
                 Application->HintMouseMessage(this, Message);
         }

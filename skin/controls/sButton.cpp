@@ -27,13 +27,13 @@ TsButton::~TsButton()
 void TsButton::AfterConstruction()
 {
     TsPaintedControl::AfterConstruction();
-    SkinData()->FCacheBmp->Canvas()->Font()->Assign(Font());
+    TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
 void TsButton::Loaded()
 {
     TsPaintedControl::Loaded();
-    SkinData()->FCacheBmp->Canvas()->Font()->Assign(Font());
+    TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
 void TsButton::SetDown(bool Value)
@@ -91,10 +91,22 @@ void TsButton::PaintFace(const TCacheInfo &CI)
         PaintRgnBorder(cache, pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)], state);
 }
 
+void TsButton::TakeFont(TCanvas *Canvas)
+{
+    // Assigning a font makes the canvas build a new GDI font: only a font
+    // that differs is assigned, as the face is rebuilt at every change of state.
+    TFont *f = Canvas->Font();
+    const TFont *own = Font();
+    if (f->Name() != own->Name() || f->Height() != own->Height() || f->Style() != own->Style() ||
+        f->Color() != own->Color() || f->Charset() != own->Charset() || f->Pitch() != own->Pitch() ||
+        f->Orientation() != own->Orientation())
+        f->Assign(Font());
+}
+
 TSize TsButton::TextRectSize()
 {
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
-    canvas->Font()->Assign(Font());
+    TakeFont(canvas);
     const String caption = Caption();
     TRect r(0, 0, caption.empty() ? 0 : Width() - 2, 0);
     const unsigned flags = DT_CALCRECT | DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
@@ -115,15 +127,19 @@ TRect TsButton::CaptionRect()
 
 void TsButton::DoDrawText(TRect &R, UINT Flags)
 {
+    TsCommonData *sd = SkinData();
+    TCanvas *canvas = sd->FCacheBmp->Canvas();
+    TakeFont(canvas);
+    // The canvas holds the button's font already.
+    const TControlText text{sd->GetSkinManager(), sd->SkinIndex, sd->SkinSection(), nullptr, sd->CustomFont()};
     const String caption = Caption();
-    WriteTextEx(SkinData()->FCacheBmp->Canvas(), caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags), SkinData(),
-                HotCaption());
+    WriteControlText(canvas, caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags), text, HotCaption());
 }
 
 void TsButton::DrawCaption()
 {
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
-    canvas->Font()->Assign(Font());
+    TakeFont(canvas);
     canvas->Brush()->SetStyle(bsClear);
     TRect r = CaptionRect();
     DoDrawText(r, DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : 0));
@@ -244,8 +260,13 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
     case CN_CTLCOLORBTN:
         return true;
     case WM_WINDOWPOSCHANGED:
-        regionDirty_ = true;
-        sd->BGChanged = true;
+        // Only a move or a new size: handing the window its region sends
+        // this message too, and must not make the face stale again.
+        if (const auto *wp = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+            !wp || (wp->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
+            regionDirty_ = true;
+            sd->BGChanged = true;
+        }
         return false;
     case WM_UPDATEUISTATE:
         Message.Result = 0;

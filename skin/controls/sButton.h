@@ -97,6 +97,8 @@ private:
     void SetDefaultHighlight(bool Value);
     // Restores the application's hints after a press switched them off.
     static void RestoreHints();
+    // The cache canvas takes the button's font (when it differs).
+    void TakeFont(TCanvas *Canvas);
 
     bool tracking_ = false;
     bool pressed_ = false;

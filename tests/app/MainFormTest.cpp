@@ -11,6 +11,7 @@
 #include "HelpIntfs.h"
 #include "PngSave.h"
 #include "Mainform.h"
+#include "PngSave.h"
 #include "StoHtmlHelp.h"
 #include "TestSeams.h"
 #include "sCommonData.h"
@@ -427,6 +428,28 @@ TEST_F(MainFormFixture, LibraryControlsCarryTheirSkinSectionsAndAnswerAsLibraryC
         EXPECT_EQ(data->SkinSection(), row.section);
         EXPECT_TRUE(GetBoolMsg(row.control, EK_ISSKINNED));
     }
+}
+
+TEST_F(MainFormFixture, TheButtonsDrawTheSkinsFaces)
+{
+    PumpFor(100);
+    for (TsButton *b : {MainForm->sButton1, MainForm->sButton2, MainForm->sButton4, MainForm->sButton5,
+                        MainForm->sButton6}) {
+        SCOPED_TRACE(b->Name());
+        ASSERT_TRUE(b->SkinData()->Skinned(true));
+        if (!b->Visible())
+            continue;
+        b->Repaint();
+        // Painted from the face composed in its cache, which has its size.
+        EXPECT_FALSE(b->SkinData()->BGChanged);
+        EXPECT_EQ(b->SkinData()->FCacheBmp->Width(), b->Width());
+        EXPECT_EQ(b->SkinData()->FCacheBmp->Height(), b->Height());
+        HDC dc = GetWindowDC(b->Handle());
+        const TColor centre = TColor(GetPixel(dc, 3, b->Height() / 2));
+        ReleaseDC(b->Handle(), dc);
+        EXPECT_EQ(centre, TColor(GetPixel(b->SkinData()->FCacheBmp->Canvas()->Handle(), 3, b->Height() / 2)));
+    }
+    SaveWindowPng(MainForm->Handle(), "main_form_skinned_buttons");
 }
 
 TEST_F(MainFormFixture, TheAboutBoxShowsOnceAndHidesOnOk)

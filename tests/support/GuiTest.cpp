@@ -72,6 +72,12 @@ void MouseClick(TControl *Control, int X, int Y, bool Right)
     PumpFor(30);
 }
 
+void MouseLeft(bool Down)
+{
+    SendMouse(Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    PumpFor(30);
+}
+
 void KeyPress(WORD VirtualKey, bool Shift, bool Ctrl)
 {
     if (Shift)

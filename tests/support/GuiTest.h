@@ -33,6 +33,8 @@ void MouseMoveTo(TControl *Control, int X, int Y);
 void MouseMoveToScreen(int X, int Y);
 // Presses and releases a mouse button at a point of a control's client area.
 void MouseClick(TControl *Control, int X, int Y, bool Right = false);
+// Presses (Down) or releases the left mouse button where the pointer is.
+void MouseLeft(bool Down);
 // Presses and releases a key (with Shift or Ctrl held when asked).
 void KeyPress(WORD VirtualKey, bool Shift = false, bool Ctrl = false);
 // Types plain text (letters, digits, blanks) into the focused window.

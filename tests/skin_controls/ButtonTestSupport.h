@@ -1,0 +1,69 @@
+// A skin for the push-button tests and the fixture that loads it: the
+// section "BUTTON" paints each state in one plain colour (state 0 red, 1
+// green, 2 blue) through a border image whose four corners lose three
+// key-coloured pixels each, so a state and the window's region can be read
+// back pixel by pixel. "BUTTONFADE" is the same with fading on.
+#pragma once
+#include <memory>
+#include <string>
+#include <gtest/gtest.h>
+#include "Forms.h"
+#include "GuiTest.h"
+#include "PaintTestBitmaps.h"
+#include "StateTestSupport.h"
+#include "TestSkin.h"
+#include "sButton.h"
+#include "sSkinManager.h"
+
+namespace buttons {
+
+constexpr TColor StateColor[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+constexpr int FadeFrames = 4;
+
+// The pixels of a corner the region leaves out: (0, 0), (1, 0), (0, 1) and
+// their mirror images in the other corners of a W x H button.
+bool CutCorner(int X, int Y, int W, int H);
+
+// The skin folder's files with the button's border image in the master.
+std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch);
+
+// A push button that notes its clicks and the frames of its fades.
+class TProbeButton : public TsButton {
+public:
+    DECLARE_CLASSNAME(TProbeButton)
+    explicit TProbeButton(TComponent *AOwner) : TsButton(AOwner) { OnClick = TNotifyEvent(this, &TProbeButton::Clicked); }
+    int clicks = 0;
+    std::vector<TColor> frames; // pixel (5, 5) of each fade frame offered
+    // The cached face's pixel (5, 5): the state's colour, clear of the caption.
+    TColor FaceColor() const { return PixelColor(SkinData()->FCacheBmp.get(), 5, 5); }
+
+protected:
+    void FadeFrame(TMessage &Message) override
+    {
+        frames.push_back(PixelColor(reinterpret_cast<TBitmap *>(Message.LParam), 5, 5));
+    }
+
+private:
+    void Clicked(TObject *) { ++clicks; }
+};
+
+// One loaded skin for the suite, the default manager while it runs; each
+// test gets a shown form.
+class ButtonSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    // A shown skinned button on the form at (X, Y), 75 x 25.
+    TProbeButton *AddButton(int X, int Y, const char *Caption = "Button");
+    // Handles messages until the button's face shows State.
+    bool WaitForState(TProbeButton *B, int State);
+
+    static inline TsSkinManager *manager_ = nullptr;
+    PrivateApplication app_;
+    state::TExceptionCatcher catcher_;
+    std::unique_ptr<TForm> form_;
+};
+
+} // namespace buttons
