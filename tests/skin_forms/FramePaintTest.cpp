@@ -76,7 +76,7 @@ TEST_P(FramePaint, WindowShowsTheCachedFrameInBothLooks)
     SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_inactive");
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon"));
+INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon", "Fern", "Glacier"));
 
 TEST(FrameText, CaptionIsWrittenBetweenIconAndButtons)
 {
