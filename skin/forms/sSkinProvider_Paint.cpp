@@ -607,8 +607,10 @@ void TsSkinProvider::PaintAll()
         cache->SetPixelFormat(pf24bit);
         cache->SetSize(r.Width(), r.Height());
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
+            // The border image frames the section's own background; its centre
+            // would only be covered by the client area's face again.
             if (CaptionHeight() != 0)
-                PaintItem(skinData_.get(), EmptyCI, true, FormActive ? 1 : 0, r, TPoint{0, 0}, cache, false);
+                PaintItem(skinData_.get(), EmptyCI, false, FormActive ? 1 : 0, r, TPoint{0, 0}, cache, false);
             else
                 PaintItemBG(skinData_.get(), EmptyCI, FormActive ? 1 : 0, r, TPoint{0, 0}, cache);
             if (gripMode_ == gmRightBottom) {
