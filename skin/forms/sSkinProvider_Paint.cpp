@@ -564,8 +564,13 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
     if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
         canvas->Font()->SetHandle(CreateFontIndirectA(&ncm.lfMenuFont));
     TMenuItem *items = Form->Menu()->Items();
-    const int count = std::min(items->Count(), GetMenuItemCount(menu));
-    for (int i = 0, pos = 0; i < items->Count() && pos < count; ++i) {
+    const int count = GetMenuItemCount(menu);
+    // A maximized MDI child puts its icon in front of the bar's items.
+    int first = 0;
+    if (Form->FormStyle() == fsMDIForm)
+        if (TCustomForm *child = Form->ActiveMDIChild(); child && child->WindowState() == wsMaximized)
+            first = 1;
+    for (int i = 0, pos = first; i < items->Count() && pos < count; ++i) {
         TMenuItem *item = items->Items(i);
         if (!item->Visible())
             continue;
