@@ -736,6 +736,20 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             Form->Perform(WM_NCPAINT, 0, 0);
         }
         return;
+    case WM_SETICON:
+        // The system draws its own caption for a new icon (an MDI child gets
+        // one at each activation): that drawing is held off, and the frame
+        // shows the new icon from the skin.
+        if (!IsWindowVisible(FormWnd(this))) {
+            OldWndProc(Message);
+            return;
+        }
+        SendToForm(this, WM_SETREDRAW, 0);
+        OldWndProc(Message);
+        SendToForm(this, WM_SETREDRAW, 1);
+        skinData_->BGChanged = true;
+        SendToForm(this, WM_NCPAINT);
+        return;
     case WM_PAINT:
         if (Form->Visible() && !FormCreating()) {
             OurPaintHandler(Message);

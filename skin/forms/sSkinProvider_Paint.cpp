@@ -946,7 +946,8 @@ void TsSkinProvider::PaintBorderStrips(HDC DC)
 void TsSkinProvider::WMNCPaint(TMessage &Message)
 {
     Message.Result = 0;
-    if (ShowAnimating || !Form->Visible() || Loading(this) || FormCreating() || FormDestroying())
+    HWND shown = FormWnd(this);
+    if (ShowAnimating || !shown || !IsWindowVisible(shown) || Loading(this) || FormCreating() || FormDestroying())
         return;
     if (skinData_->GetUpdating())
         return;
@@ -988,7 +989,9 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
 {
     HWND wnd = FormWnd(this);
     const bool newState = Message.WParam != 0;
-    if (!Form->Visible() || !wnd || !IsWindowVisible(wnd)) {
+    // The window's own visibility counts: while it is being shown the
+    // form's flag may still say hidden, and the system would draw its frame.
+    if (!wnd || !IsWindowVisible(wnd)) {
         skinData_->BGChanged = false;
         OldWndProc(Message);
         return;

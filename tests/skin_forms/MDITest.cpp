@@ -44,6 +44,14 @@ TEST(MDIFrame, MaximizedChildShowsItsButtonsOnTheMenuLine)
     child->Show();
     Settle();
     SaveWindowPng(main->WindowHandle(), "mdi_child_normal");
+    // The child's own frame is the skin's.
+    {
+        HDC dc = GetWindowDC(child->WindowHandle());
+        const int y = (cp->CaptionHeight() + cp->SysBorderHeight()) / 2;
+        for (int x : {60, 120})
+            EXPECT_EQ(GetPixel(dc, x, y), GetPixel(cp->SkinData()->FCacheBmp->Canvas()->Handle(), x, y)) << x;
+        ReleaseDC(child->WindowHandle(), dc);
+    }
 
     SendMessageA(child->WindowHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     Settle();
