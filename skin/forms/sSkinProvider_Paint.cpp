@@ -568,8 +568,19 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
     // A maximized MDI child puts its icon in front of the bar's items.
     int first = 0;
     if (Form->FormStyle() == fsMDIForm)
-        if (TCustomForm *child = Form->ActiveMDIChild(); child && child->WindowState() == wsMaximized)
+        if (TCustomForm *child = Form->ActiveMDIChild(); child && child->WindowState() == wsMaximized) {
             first = 1;
+            HICON icon = nullptr;
+            if (child->Icon() && !child->Icon()->Empty())
+                icon = child->Icon()->Handle();
+            else if (AppIcon())
+                icon = AppIcon()->Handle();
+            else
+                icon = LoadIconA(nullptr, IDI_APPLICATION);
+            const int size = MenuHeight() - 2;
+            DrawIconEx(cache->Canvas()->Handle(), SysBorderWidth() + 1, top + 1, icon, size, size, 0, nullptr,
+                       DI_NORMAL);
+        }
     for (int i = 0, pos = first; i < items->Count() && pos < count; ++i) {
         TMenuItem *item = items->Items(i);
         if (!item->Visible())
