@@ -134,7 +134,6 @@ int TsSkinProvider::HTProcess(TMessage &Message)
         const bool visClose = SystemMenu && SystemMenu->VisibleClose();
         const bool visMax = SystemMenu && SystemMenu->VisibleMax();
         const bool visMin = SystemMenu && SystemMenu->VisibleMin();
-        const int c = int(visClose) + int(visMax) + int(visMin || minimized) + int(help);
         // The button under the point, counted from the right.
         int n = 0, k = 0;
         auto test = [&](const TsCaptionButton &B) {
@@ -194,7 +193,6 @@ int TsSkinProvider::HTProcess(TMessage &Message)
                 return HTCAPTION;
             return hot(HTUDBTN + i);
         } else {
-            (void)c;
             return HTCAPTION;
         }
     } else {

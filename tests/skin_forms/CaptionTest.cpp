@@ -120,7 +120,6 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
     TsSkinProvider *p = f.Provider;
     TCommandLog log(f.Form);
     const TRect close = p->ButtonClose.Rect;
-    const COLORREF normal = f.Pixel(Centre(close).X, Centre(close).Y);
     std::vector<COLORREF> before;
     for (int x = close.Left; x < close.Right; ++x)
         before.push_back(f.Pixel(x, Centre(close).Y));
@@ -146,7 +145,6 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
     ASSERT_EQ(log.commands.size(), 1u);
     EXPECT_EQ(log.commands[0], WPARAM(SC_CLOSE));
     EXPECT_EQ(p->ButtonClose.State, 0);
-    (void)normal;
 
     // Pressed, then released elsewhere: nothing is sent.
     PointAt(f, Centre(close));
