@@ -14,4 +14,5 @@ static const auto RegisteredAboutForm =
         .Field("sLabel3", &TAboutForm::sLabel3)
         .Field("sLabel4", &TAboutForm::sLabel4)
         .Field("sButton1", &TAboutForm::sButton1)
+        .Field("sSkinProvider1", &TAboutForm::sSkinProvider1)
         .Method("sButton1Click", &TAboutForm::sButton1Click);

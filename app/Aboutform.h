@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "sButton.h"
 #include "sLabel.h"
+#include "sSkinProvider.h"
 
 class TAboutForm : public TForm {
 public:
@@ -14,6 +15,8 @@ public:
     TsLabel *sLabel3 = nullptr;
     TsLabel *sLabel4 = nullptr;
     TsButton *sButton1 = nullptr;
+    // Draws the box's frame from the skin.
+    TsSkinProvider *sSkinProvider1 = nullptr;
 
     // OK: closes the box, which hides it (it is not the main form).
     void sButton1Click(TObject *Sender);

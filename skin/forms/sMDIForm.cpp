@@ -45,19 +45,3 @@ void TsMDIForm::SendToActiveChild(WPARAM Command)
 void TsMDIForm::CloseClick(TObject *) { SendToActiveChild(SC_CLOSE); }
 void TsMDIForm::MinClick(TObject *) { SendToActiveChild(SC_MINIMIZE); }
 void TsMDIForm::RestoreClick(TObject *) { SendToActiveChild(SC_RESTORE); }
-
-// ---------------------------------------------------------------------------
-// The provider's side
-// ---------------------------------------------------------------------------
-
-void TsSkinProvider::HookMDI(bool Active)
-{
-    if (!Active) {
-        MDIForm.reset();
-        return;
-    }
-    if (!MDIForm) {
-        MDISkinProvider = this;
-        MDIForm = std::make_unique<TsMDIForm>(this);
-    }
-}

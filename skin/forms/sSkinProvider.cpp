@@ -20,7 +20,6 @@ TForm *MDIIconsForm = nullptr;
 
 namespace {
 
-constexpr UINT RedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;               // 0x185
 constexpr UINT RedrawFrameChildren = RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;    // 0x581
 constexpr UINT RedrawNoErase = RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME; // 0x5A1
 constexpr UINT RedrawFrameErase = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME; // 0x507
@@ -53,16 +52,6 @@ void SetSysMenuStyle(TCustomForm *Form, bool On)
     const LONG_PTR wanted = On ? (style | WS_SYSMENU) : (style & ~LONG_PTR(WS_SYSMENU));
     if (wanted != style)
         SetWindowLongPtrA(wnd, GWL_STYLE, wanted);
-}
-
-// Every owner-drawn menu of the form's component tree.
-template <typename F> void ForEachComponent(TComponent *Root, F Visit)
-{
-    for (int i = 0; i < Root->ComponentCount(); ++i) {
-        TComponent *c = Root->Components(i);
-        Visit(c);
-        ForEachComponent(c, Visit);
-    }
 }
 
 } // namespace
@@ -352,14 +341,29 @@ int GetClientHeight(HWND Handle)
 }
 
 // ---------------------------------------------------------------------------
+// MDI
+// ---------------------------------------------------------------------------
+
+void TsSkinProvider::HookMDI(bool Active)
+{
+    if (!Active) {
+        MDIForm.reset();
+        return;
+    }
+    if (!MDIForm) {
+        MDISkinProvider = this;
+        MDIForm = std::make_unique<TsMDIForm>(this);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Menus and the control adapter
 // ---------------------------------------------------------------------------
 
-void TsSkinProvider::InitMenuItems(bool Active)
+void TsSkinProvider::InitMenuItems(bool)
 {
     // Owner-drawn menus come with the menu painter's item hooks; until then
     // the form's menus stay as the system draws them.
-    (void)Active;
 }
 
 void TsSkinProvider::UpdateMenu()
@@ -735,6 +739,20 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             skinData_->BGChanged = true;
             Form->Perform(WM_NCPAINT, 0, 0);
         }
+        return;
+    case WM_SETICON:
+        // The system draws its own caption for a new icon (an MDI child gets
+        // one at each activation): that drawing is held off, and the frame
+        // shows the new icon from the skin.
+        if (!IsWindowVisible(FormWnd(this))) {
+            OldWndProc(Message);
+            return;
+        }
+        SendToForm(this, WM_SETREDRAW, 0);
+        OldWndProc(Message);
+        SendToForm(this, WM_SETREDRAW, 1);
+        skinData_->BGChanged = true;
+        SendToForm(this, WM_NCPAINT);
         return;
     case WM_PAINT:
         if (Form->Visible() && !FormCreating()) {

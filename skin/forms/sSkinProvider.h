@@ -13,6 +13,7 @@
 //   sSkinProvider_Caption.cpp      hit testing, caption buttons, moving, sizing
 //   sSkinProvider_Regions.cpp      the window region
 //   sSkinProvider_TitleButtons.cpp user title buttons and the title icon
+// The MDI support object of an MDI main form is in sMDIForm.
 #pragma once
 #include <windows.h>
 #include <memory>

@@ -134,7 +134,6 @@ int TsSkinProvider::HTProcess(TMessage &Message)
         const bool visClose = SystemMenu && SystemMenu->VisibleClose();
         const bool visMax = SystemMenu && SystemMenu->VisibleMax();
         const bool visMin = SystemMenu && SystemMenu->VisibleMin();
-        const int c = int(visClose) + int(visMax) + int(visMin || minimized) + int(help);
         // The button under the point, counted from the right.
         int n = 0, k = 0;
         auto test = [&](const TsCaptionButton &B) {
@@ -194,7 +193,6 @@ int TsSkinProvider::HTProcess(TMessage &Message)
                 return HTCAPTION;
             return hot(HTUDBTN + i);
         } else {
-            (void)c;
             return HTCAPTION;
         }
     } else {
@@ -357,10 +355,11 @@ void TsSkinProvider::WMNCLButtonDown(TMessage &Message)
         return;
     }
     if (ResizeMode == rmBorder && ht != HTMENU) {
-        if (ht == HTCAPTION)
-            OldWndProc(Message);
         bMode = !(ht >= HTLEFT && ht <= HTBOTTOMRIGHT);
         SysCommand(this, bMode ? SC_MOVE : SC_SIZE);
+        // The edge pressed is the edge that follows the mouse.
+        if (!bMode)
+            nDirection = ht;
         StartMove(pt.X, pt.Y);
         return;
     }
@@ -567,17 +566,16 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
     const WPARAM command = Message.WParam & 0xFFF0;
     if (Message.WParam == 0xF012)
         Form->Repaint();
-    if (ResizeMode == rmBorder && !bInProcess) {
-        if (command == SC_MOVE) {
-            SetCapture(FormWnd(this));
-            bCapture = true;
-            bMode = true;
-        } else if (command == SC_SIZE) {
-            SetCapture(FormWnd(this));
+    if (ResizeMode == rmBorder && !bInProcess && (command == SC_MOVE || command == SC_SIZE)) {
+        SetCapture(FormWnd(this));
+        bCapture = true;
+        bMode = command == SC_MOVE;
+        if (!bMode)
             nDirection = 0;
-            bCapture = true;
-            bMode = false;
-        }
+        // The frame-only move follows the mouse itself: the system's own
+        // move loop must not start as well.
+        Message.Result = 0;
+        return;
     }
     if (Form->FormStyle() == fsMDIForm) {
         OldWndProc(Message);
@@ -736,6 +734,7 @@ void TsSkinProvider::StopMove(int, int)
     else if (!bCapture)
         MoveWindow(wnd, nleft, ntop, nright - nleft, nbottom - ntop, TRUE);
     bCapture = false;
+    nDirection = 0;
 }
 
 // ---------------------------------------------------------------------------

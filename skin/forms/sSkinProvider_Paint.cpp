@@ -564,8 +564,24 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
     if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
         canvas->Font()->SetHandle(CreateFontIndirectA(&ncm.lfMenuFont));
     TMenuItem *items = Form->Menu()->Items();
-    const int count = std::min(items->Count(), GetMenuItemCount(menu));
-    for (int i = 0, pos = 0; i < items->Count() && pos < count; ++i) {
+    const int count = GetMenuItemCount(menu);
+    // A maximized MDI child puts its icon in front of the bar's items.
+    int first = 0;
+    if (Form->FormStyle() == fsMDIForm)
+        if (TCustomForm *child = Form->ActiveMDIChild(); child && child->WindowState() == wsMaximized) {
+            first = 1;
+            HICON icon = nullptr;
+            if (child->Icon() && !child->Icon()->Empty())
+                icon = child->Icon()->Handle();
+            else if (AppIcon())
+                icon = AppIcon()->Handle();
+            else
+                icon = LoadIconA(nullptr, IDI_APPLICATION);
+            const int size = MenuHeight() - 2;
+            DrawIconEx(cache->Canvas()->Handle(), SysBorderWidth() + 1, top + 1, icon, size, size, 0, nullptr,
+                       DI_NORMAL);
+        }
+    for (int i = 0, pos = first; i < items->Count() && pos < count; ++i) {
         TMenuItem *item = items->Items(i);
         if (!item->Visible())
             continue;
@@ -607,8 +623,10 @@ void TsSkinProvider::PaintAll()
         cache->SetPixelFormat(pf24bit);
         cache->SetSize(r.Width(), r.Height());
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
+            // The border image frames the section's own background; its centre
+            // would only be covered by the client area's face again.
             if (CaptionHeight() != 0)
-                PaintItem(skinData_.get(), EmptyCI, true, FormActive ? 1 : 0, r, TPoint{0, 0}, cache, false);
+                PaintItem(skinData_.get(), EmptyCI, false, FormActive ? 1 : 0, r, TPoint{0, 0}, cache, false);
             else
                 PaintItemBG(skinData_.get(), EmptyCI, FormActive ? 1 : 0, r, TPoint{0, 0}, cache);
             if (gripMode_ == gmRightBottom) {
@@ -939,7 +957,8 @@ void TsSkinProvider::PaintBorderStrips(HDC DC)
 void TsSkinProvider::WMNCPaint(TMessage &Message)
 {
     Message.Result = 0;
-    if (ShowAnimating || !Form->Visible() || Loading(this) || FormCreating() || FormDestroying())
+    HWND shown = FormWnd(this);
+    if (ShowAnimating || !shown || !IsWindowVisible(shown) || Loading(this) || FormCreating() || FormDestroying())
         return;
     if (skinData_->GetUpdating())
         return;
@@ -981,7 +1000,9 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
 {
     HWND wnd = FormWnd(this);
     const bool newState = Message.WParam != 0;
-    if (!Form->Visible() || !wnd || !IsWindowVisible(wnd)) {
+    // The window's own visibility counts: while it is being shown the
+    // form's flag may still say hidden, and the system would draw its frame.
+    if (!wnd || !IsWindowVisible(wnd)) {
         skinData_->BGChanged = false;
         OldWndProc(Message);
         return;

@@ -6,6 +6,8 @@
 
 #include "AppTestSupport.h"
 #include "Aboutform.h"
+#include "sSkinManager.h"
+#include "PngSave.h"
 #include "Convert.h"
 #include "GuiTest.h"
 #include "HelpIntfs.h"
@@ -450,6 +452,38 @@ TEST_F(MainFormFixture, TheButtonsDrawTheSkinsFaces)
         EXPECT_EQ(centre, TColor(GetPixel(b->SkinData()->FCacheBmp->Canvas()->Handle(), 3, b->Height() / 2)));
     }
     SaveWindowPng(MainForm->Handle(), "main_form_skinned_buttons");
+}
+
+TEST_F(MainFormFixture, TheAboutBoxCarriesASkinnedFrame)
+{
+    TsSkinProvider *provider = AboutForm->sSkinProvider1;
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->SkinData()->SkinSection(), "FORM");
+    EXPECT_EQ(provider->TitleButtons()->Count(), 0);
+    EXPECT_EQ(provider->Form, AboutForm);
+    ASSERT_TRUE(DefaultManager && DefaultManager->SkinData->Active);
+    MainForm->About1Click(nullptr);
+    PumpFor(50);
+    ASSERT_TRUE(AboutForm->Visible());
+    EXPECT_EQ(GetSkinProvider(AboutForm->sButton1), provider);
+    HWND wnd = AboutForm->WindowHandle();
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_SYSMENU, 0) << "the system draws its own buttons";
+    ASSERT_FALSE(provider->SkinData()->BGChanged);
+    // The frame on screen is the skin's: title, close button and borders.
+    HDC dc = GetWindowDC(wnd);
+    HDC cache = provider->SkinData()->FCacheBmp->Canvas()->Handle();
+    const TRect close = provider->ButtonClose.Rect;
+    ASSERT_GT(close.Width(), 0);
+    const POINT points[] = {{(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2},
+                            {40, provider->CaptionHeight() / 2},
+                            {1, 100},
+                            {100, AboutForm->Height() - 1}};
+    for (POINT p : points)
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), GetPixel(cache, p.x, p.y)) << p.x << "," << p.y;
+    ReleaseDC(wnd, dc);
+    SaveWindowPng(wnd, "about_box_skinned");
+    SaveBitmapPng(provider->SkinData()->FCacheBmp.get(), "about_box_cache");
+    AboutForm->sButton1Click(AboutForm->sButton1);
 }
 
 TEST_F(MainFormFixture, TheAboutBoxShowsOnceAndHidesOnOk)

@@ -120,7 +120,6 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
     TsSkinProvider *p = f.Provider;
     TCommandLog log(f.Form);
     const TRect close = p->ButtonClose.Rect;
-    const COLORREF normal = f.Pixel(Centre(close).X, Centre(close).Y);
     std::vector<COLORREF> before;
     for (int x = close.Left; x < close.Right; ++x)
         before.push_back(f.Pixel(x, Centre(close).Y));
@@ -146,7 +145,6 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
     ASSERT_EQ(log.commands.size(), 1u);
     EXPECT_EQ(log.commands[0], WPARAM(SC_CLOSE));
     EXPECT_EQ(p->ButtonClose.State, 0);
-    (void)normal;
 
     // Pressed, then released elsewhere: nothing is sent.
     PointAt(f, Centre(close));
@@ -266,4 +264,89 @@ TEST(MinMaxInfo, MaximizedSizeCoversTheWorkAreaAndOneFrame)
     SaveWindowPng(f.Wnd(), "frame_maximized");
     f.Form->SetWindowState(wsNormal);
     Settle();
+}
+
+namespace {
+// A mouse message at a screen point, in the window's client coordinates.
+LPARAM ClientPoint(HWND Wnd, int X, int Y)
+{
+    POINT p{X, Y};
+    ScreenToClient(Wnd, &p);
+    return MAKELPARAM(p.x, p.y);
+}
+} // namespace
+
+TEST(FrameOnlyMove, CaptionDragMovesTheWindowOnRelease)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Provider->ResizeMode = rmBorder;
+    HWND wnd = f.Wnd();
+    RECT r0{};
+    GetWindowRect(wnd, &r0);
+    const int x = r0.left + 120, y = r0.top + 8;
+    ASSERT_EQ(f.HitTest(120, 8), HTCAPTION);
+    SendMessageA(wnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(x, y));
+    EXPECT_TRUE(bInProcess);
+    EXPECT_TRUE(bMode);
+    SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(wnd, x + 15, y + 10));
+    SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(wnd, x + 30, y + 20));
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.left, r0.left) << "the window moved before the release";
+    SendMessageA(wnd, WM_LBUTTONUP, 0, ClientPoint(wnd, x + 30, y + 20));
+    Settle();
+    EXPECT_FALSE(bInProcess);
+    EXPECT_EQ(formDC, nullptr);
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.left, r0.left + 30);
+    EXPECT_EQ(r.top, r0.top + 20);
+    EXPECT_EQ(r.right - r.left, 320);
+}
+
+TEST(FrameOnlyMove, EdgeDragSizesWithinTheMinimumSize)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Provider->ResizeMode = rmBorder;
+    f.Form->Constraints()->SetMinWidth(200);
+    f.Form->Constraints()->SetMinHeight(120);
+    HWND wnd = f.Wnd();
+    RECT r0{};
+    GetWindowRect(wnd, &r0);
+    struct Case {
+        const char *Edge;
+        int HitX, HitY, DX, DY;
+        int WantLeft, WantTop, WantWidth, WantHeight;
+    };
+    const Case cases[] = {
+        {"right grows", 319, 100, 40, 0, 0, 0, 360, 200},
+        {"bottom shrinks to the minimum", 160, 199, 0, -150, 0, 0, 320, 120},
+        {"left grows", 0, 100, -25, 0, -25, 0, 345, 200},
+        {"left stops at the minimum", 0, 100, 200, 0, 120, 0, 200, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Edge);
+        SetWindowPos(wnd, nullptr, r0.left, r0.top, 320, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle();
+        const int ht = f.HitTest(c.HitX, c.HitY);
+        ASSERT_TRUE(ht >= HTLEFT && ht <= HTBOTTOMRIGHT) << ht;
+        const int x = r0.left + c.HitX, y = r0.top + c.HitY;
+        SendMessageA(wnd, WM_NCLBUTTONDOWN, WPARAM(ht), MAKELPARAM(x, y));
+        ASSERT_TRUE(bInProcess);
+        EXPECT_FALSE(bMode);
+        // The first move takes the starting point, the next ones size.
+        SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(wnd, x, y));
+        SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(wnd, x + c.DX, y + c.DY));
+        SendMessageA(wnd, WM_LBUTTONUP, 0, ClientPoint(wnd, x + c.DX, y + c.DY));
+        Settle();
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        EXPECT_EQ(r.left - r0.left, c.WantLeft);
+        EXPECT_EQ(r.top - r0.top, c.WantTop);
+        EXPECT_EQ(r.right - r.left, c.WantWidth);
+        EXPECT_EQ(r.bottom - r.top, c.WantHeight);
+        EXPECT_EQ(nDirection, 0);
+    }
+    SaveWindowPng(wnd, "frame_after_border_sizing");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
+#include "Menus.h"
 #include "PngSave.h"
 #include "ProviderFixture.h"
 
@@ -76,7 +77,7 @@ TEST_P(FramePaint, WindowShowsTheCachedFrameInBothLooks)
     SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_inactive");
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon"));
+INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon", "Fern", "Glacier"));
 
 TEST(FrameText, CaptionIsWrittenBetweenIconAndButtons)
 {
@@ -183,4 +184,30 @@ TEST(FrameRegion, ProbeAnsweredKeepsTheWindowsOwnRegionUntilTheFramePainted)
     EXPECT_FALSE(PtInRegion(rgn, 0, 0));
     DeleteObject(rgn);
     delete form;
+}
+
+TEST(FrameMenuLine, MenuBarLiesInTheSkinnedHeader)
+{
+    auto m = LoadSkin("Fern");
+    SkinnedForm f;
+    auto *menu = new TMainMenu(f.Form);
+    for (const char *c : {"&File", "&Edit", "&Help"}) {
+        auto *item = new TMenuItem(menu);
+        item->SetCaption(c);
+        menu->Items()->Add(item);
+    }
+    f.Form->SetMenu(menu);
+    f.Provider->RepaintMenu();
+    Settle();
+    TsSkinProvider *p = f.Provider;
+    ASSERT_TRUE(p->MenuPresent());
+    EXPECT_EQ(p->GetLinesCount(), 1);
+    EXPECT_EQ(p->MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_EQ(p->MenuLineBmp->Height(), p->MenuHeight());
+    // The header reaches down to the client area and is the cache's.
+    const int menuY = p->CaptionHeight() + p->SysBorderHeight() + p->MenuHeight() / 2;
+    EXPECT_LT(menuY, p->OffsetY());
+    for (int x : {10, 100, 300})
+        EXPECT_EQ(f.Pixel(x, menuY), f.CachePixel(x, menuY)) << x;
+    SaveWindowPng(f.Wnd(), "frame_menu_line");
 }
