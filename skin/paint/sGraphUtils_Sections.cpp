@@ -87,11 +87,15 @@ TTexture ChooseTexture(TsSkinManager *M, int SkinIndex, const String &Section, i
     return t;
 }
 
-TsColor Gray(int Value)
+TsColor Gray(std::int64_t Value)
 {
-    const auto v = std::uint8_t(std::clamp(Value, 0, 255));
+    const auto v = std::uint8_t(std::clamp<std::int64_t>(Value, 0, 255));
     return TsColor{v, v, v, 0};
 }
+
+// A share in per cent scaled to 0..Scale. The percentages come from the skin
+// and may be any integer, so the product is taken in 64 bits.
+std::int64_t Scaled(int Percent, int Scale) { return std::int64_t(Percent) * Scale / 100; }
 
 // The same rectangle with its Right and Bottom the last column and row, as
 // BlendColorRect takes it.
@@ -145,7 +149,7 @@ void PaintLayers(TBitmap *T, const TRect &Q, const TLayers &L, const TTexture &T
             else
                 FillDC(grad.Get()->Canvas()->Handle(), all, L.Color);
             // The fast painter counts in 256ths; 100 % must not wrap to 0.
-            const int a = Fast ? std::min(L.Image * 256 / 100, 255) : L.Image * 255 / 100;
+            const std::int64_t a = Fast ? std::min<std::int64_t>(Scaled(L.Image, 256), 255) : Scaled(L.Image, 255);
             SumBmpRect(T, grad.Get(), Gray(a), all, TPoint(Q.Left, Q.Top));
         } else if (HasGradient(L)) {
             PaintGrad(T, Q, *L.Grad, 0, 0);
@@ -153,7 +157,7 @@ void PaintLayers(TBitmap *T, const TRect &Q, const TLayers &L, const TTexture &T
             FillDC(T->Canvas()->Handle(), Q, L.Color);
         }
     }
-    const int s = L.Gradient + L.Image;
+    const std::int64_t s = std::int64_t(L.Gradient) + L.Image;
     if (s >= 1 && s <= 99) {
         BlendColorRect(T, Inclusive(Q), std::uint8_t(s), L.Color);
     } else if (s <= 0 || (Fast && s > 100)) {
@@ -199,7 +203,7 @@ void PaintOverParent(TBitmap *ItemBmp, const TRect &R, const TPoint &Offset, con
     PaintLayers(layers.Get(), all, L, Tex, CI, Fast);
     if (!parentIsItem)
         CopyParentBackground(ItemBmp, R, CI, Offset, Fast);
-    SumBmpRect(ItemBmp, layers.Get(), Gray(tr * 255 / 100), all, TPoint(R.Left, R.Top));
+    SumBmpRect(ItemBmp, layers.Get(), Gray(Scaled(tr, 255)), all, TPoint(R.Left, R.Top));
 }
 
 // A masked image in the discrete tiling mode drawn over the finished

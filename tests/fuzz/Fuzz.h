@@ -44,6 +44,9 @@ struct Input {
     // (hidden) once it is read.
     std::string FormText;
     bool WithHandles = false;
+    // Packed and Folder: the size of the controls a loaded skin is painted
+    // into (some smaller than any border, some wider than their form).
+    int PaintWidth = 75, PaintHeight = 25;
 };
 
 // The input Number of Kind for Seed.
@@ -64,6 +67,8 @@ public:
     // The number of roads that refused the input with a library exception.
     // With Verbose, their messages are printed.
     int Run(const Input &In, bool Verbose = false);
+    // Whether the last input loaded into a skin that was then painted.
+    bool Painted() const;
 
 private:
     struct Impl;

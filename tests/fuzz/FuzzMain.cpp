@@ -6,7 +6,7 @@
 //       in a child process of its own, all kinds at once; a child that fails
 //       is started again after the failing input. Prints one line per
 //       failure, then one summary line per kind and one for the whole run:
-//         fuzz packed: inputs 1000, failed 0, refused 811, seconds 31.2, peak_mb 97
+//         fuzz packed: inputs 1000, failed 0, refused 811, painted 150, seconds 31.2, peak_mb 97
 //       Failing inputs are written to DIR (made again from kind, seed and
 //       number) with a line each in DIR\failures.txt. Exit status 0 when no
 //       input failed, 1 otherwise, 2 for a wrong command line.
@@ -18,10 +18,12 @@
 //       standard exception, more than 5 s for the input or more than 1 GB of
 //       memory fails it: the child prints "FAIL <number> <reason>" and ends
 //       with status 3. Before each input it prints "at <number>"; at the end
-//       "done inputs=<n> refused=<n> peak_mb=<n>". With the environment
+//       "done inputs=<n> refused=<n> painted=<n> peak_mb=<n>". With the environment
 //       variable FUZZ_VERBOSE set it also prints each refusal's message.
 //       "Refused" counts the inputs that some road refused with a library
-//       exception (a good ending): the rest were read whole.
+//       exception (a good ending): the rest were read whole. "Painted"
+//       counts the skin inputs that loaded into a skin, which was then
+//       painted section by section into controls and a form.
 #include <windows.h>
 #include <psapi.h>
 #include <csignal>
@@ -201,7 +203,7 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
 
     Roads roads;
     const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
-    std::uint64_t refused = 0;
+    std::uint64_t refused = 0, painted = 0;
     for (std::uint64_t n = From; n < To; ++n) {
         currentInput = static_cast<LONG64>(n);
         Say("at " + std::to_string(n));
@@ -211,6 +213,7 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
             SelfTestFault(n);
             if (roads.Run(in, verbose) > 0)
                 ++refused;
+            painted += roads.Painted();
         } catch (const std::exception &e) {
             FailNow(std::string("standard exception: ") + e.what());
         } catch (...) {
@@ -224,7 +227,7 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
     GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c));
     const SIZE_T peak = std::max(peakMemory, c.PeakWorkingSetSize);
     Say("done inputs=" + std::to_string(To - From) + " refused=" + std::to_string(refused) +
-        " peak_mb=" + std::to_string(peak >> 20));
+        " painted=" + std::to_string(painted) + " peak_mb=" + std::to_string(peak >> 20));
     return 0;
 }
 
@@ -242,7 +245,7 @@ struct KindRun {
     volatile ULONGLONG lastHeard = 0;
     volatile LONG64 failLine = -1; // the number a FAIL line named
     std::string failReason;
-    std::uint64_t inputs = 0, refused = 0, peakMb = 0;
+    std::uint64_t inputs = 0, refused = 0, painted = 0, peakMb = 0;
     std::vector<std::pair<std::uint64_t, std::string>> failures;
     ULONGLONG started = 0, finished = 0;
     bool done = false;
@@ -270,10 +273,12 @@ void ReadChild(KindRun *R)
                 R->failReason = rest && *rest == ' ' ? rest + 1 : "";
                 R->failLine = n;
             } else if (line.compare(0, 5, "done ") == 0) {
-                unsigned long long inputs = 0, refused = 0, peak = 0;
-                std::sscanf(line.c_str(), "done inputs=%llu refused=%llu peak_mb=%llu", &inputs, &refused, &peak);
+                unsigned long long inputs = 0, refused = 0, painted = 0, peak = 0;
+                std::sscanf(line.c_str(), "done inputs=%llu refused=%llu painted=%llu peak_mb=%llu", &inputs,
+                            &refused, &painted, &peak);
                 R->inputs += inputs;
                 R->refused += refused;
+                R->painted += painted;
                 R->peakMb = std::max<std::uint64_t>(R->peakMb, peak);
             } else {
                 // Anything else the child printed (a library's own output) is passed on.
@@ -455,9 +460,10 @@ int Run(const Options &O)
     std::uint64_t inputs = 0, failed = 0, peak = 0;
     for (auto &r : runs) {
         const double seconds = (r->finished > r->started ? r->finished - r->started : 0) / 1000.0;
-        std::printf("fuzz %s: inputs %llu, failed %zu, refused %llu, seconds %.1f, peak_mb %llu\n", KindName(r->kind),
-                    static_cast<unsigned long long>(r->inputs), r->failures.size(),
-                    static_cast<unsigned long long>(r->refused), seconds, static_cast<unsigned long long>(r->peakMb));
+        std::printf("fuzz %s: inputs %llu, failed %zu, refused %llu, painted %llu, seconds %.1f, peak_mb %llu\n",
+                    KindName(r->kind), static_cast<unsigned long long>(r->inputs), r->failures.size(),
+                    static_cast<unsigned long long>(r->refused), static_cast<unsigned long long>(r->painted), seconds,
+                    static_cast<unsigned long long>(r->peakMb));
         inputs += r->inputs;
         failed += r->failures.size();
         peak = std::max(peak, r->peakMb);

@@ -777,6 +777,14 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number)
         break;
     }
     }
+    if (K != Kind::Form) {
+        // Drawn after the skin, so the skin of an input stays what it was
+        // before skins were painted.
+        static const int sizes[][2] = {{75, 25}, {1, 1}, {2, 3}, {7, 5}, {16, 16}, {23, 61}, {130, 41}};
+        const auto &size = sizes[r.Below(std::size(sizes))];
+        in.PaintWidth = size[0];
+        in.PaintHeight = size[1];
+    }
     return in;
 }
 

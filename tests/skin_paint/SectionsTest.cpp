@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <utility>
 #include <string>
 #include "Controls.h"
 #include "ExtCtrls.h"
@@ -584,6 +586,49 @@ TEST(SectionPainting, InvalidInputPaintsNothing)
     // Hostile corner images and textures of a valid section paint the rest and no more.
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(0, 0, 30, 20), TPoint(0, 0), bmp.get(), s.Manager(), 999, 999);
     EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 30, 20), SecColor));
+}
+
+// Shares and transparencies far outside 0..100 paint as their saturated
+// values do, in both painters, instead of overflowing on the way.
+TEST(SectionPainting, PercentagesAtTheIntegerLimitsSaturate)
+{
+    constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+    const struct {
+        const char *name;
+        int image, gradient, transparency;
+        int sameImage, sameGradient, sameTransparency;
+    } table[] = {
+        {"shares at the top", Max, Max, 0, 300, 300, 0},
+        {"shares at the bottom", Min, -1, 0, -300, -1, 0},
+        {"a texture share at the top", Max, 30, 0, 300, 30, 0},
+        {"transparency at the top", 0, 50, Max, 0, 50, 300},
+        {"transparency at the bottom", 0, 50, Min, 0, 50, -300},
+    };
+    std::unique_ptr<TBitmap> parent(CreateBmp24(40, 30));
+    FillCoded(parent.get());
+    TCacheInfo ci;
+    InitCI(ci, parent.get(), 5, 4);
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        TSectionSkin s;
+        auto section = [&](const char *Name, int Image, int Gradient, int Transparency) {
+            const int index = s.Section(Name, [&](TsGeneralData &g) {
+                g.ImagePercent = Image;
+                g.GradientPercent = Gradient;
+                g.Transparency = Transparency;
+                g.GradientData = "grad";
+                g.GradientArray = SolidGradient(GradColor);
+            });
+            return std::make_pair(index, s.Texture(Name, "PATTERN"));
+        };
+        const auto hostile = section("HOSTILE", row.image, row.gradient, row.transparency);
+        const auto same = section("SAME", row.sameImage, row.sameGradient, row.sameTransparency);
+        for (const bool fast : {false, true}) {
+            SCOPED_TRACE(fast ? "fast" : "normal");
+            EXPECT_EQ(Snapshot(Painted(s, hostile.first, "HOSTILE", fast, 0, ci, fast ? hostile.second : -1).get()),
+                      Snapshot(Painted(s, same.first, "SAME", fast, 0, ci, fast ? same.second : -1).get()));
+        }
+    }
 }
 
 TEST(SectionPainting, AGivenManagerPaintsWithoutADefaultOne)
