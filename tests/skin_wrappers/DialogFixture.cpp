@@ -89,6 +89,20 @@ TColor PatternAt(int X, int Y)
     return TColor(r | g << 8 | b << 16);
 }
 
+TCacheAnswer::TCacheAnswer(TControl *Control, TBitmap *Image) : image_(Image)
+{
+    hook_.Install(Control, TWndMethod(this, &TCacheAnswer::Proc));
+}
+
+void TCacheAnswer::Proc(TMessage &Message)
+{
+    if (IsVornicCommand(Message, EK_GETCACHE)) {
+        GlobalCacheInfo = MakeCacheInfo(image_, 0, 0);
+        return;
+    }
+    hook_.CallNext(Message);
+}
+
 void DialogTest::SetUpTestSuite()
 {
     skin_ = LoadGeneratedSkin("Graphite").release();

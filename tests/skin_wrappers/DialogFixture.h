@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include "Controls.h"
 #include "Graphics.h"
 #include "sSkinManager.h"
 
@@ -27,6 +28,18 @@ bool Near(TColor A, TColor B, int Tolerance = 0);
 // The parent image's colour at a point of the dialog: a pattern of
 // horizontal bands and a vertical ramp, different wherever it matters.
 TColor PatternAt(int X, int Y);
+
+// Answers EK_GETCACHE on a control with an image of the test's, as a skinned
+// form's provider does with the form's face.
+class TCacheAnswer : public TObject {
+public:
+    TCacheAnswer(TControl *Control, TBitmap *Image);
+
+private:
+    void Proc(TMessage &Message);
+    TControlHook hook_;
+    TBitmap *image_;
+};
 
 class DialogTest : public testing::Test {
 protected:

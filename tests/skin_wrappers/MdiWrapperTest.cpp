@@ -44,27 +44,6 @@ void FillImage(TBitmap *Bmp, int Variant)
     }
 }
 
-// Answers EK_GETCACHE on the form with its image, as the form's skin provider does.
-class TFormCacheAnswer : public TObject {
-public:
-    TFormCacheAnswer(TControl *Form, TBitmap *Image) : image_(Image)
-    {
-        hook_.Install(Form, TWndMethod(this, &TFormCacheAnswer::Proc));
-    }
-
-private:
-    void Proc(TMessage &Message)
-    {
-        if (IsVornicCommand(Message, EK_GETCACHE)) {
-            GlobalCacheInfo = MakeCacheInfo(image_, 0, 0);
-            return;
-        }
-        hook_.CallNext(Message);
-    }
-    TControlHook hook_;
-    TBitmap *image_;
-};
-
 class MdiWrapper : public testing::Test {
 protected:
     static void SetUpTestSuite() { skin_ = LoadGeneratedSkin("Fern").release(); }
@@ -92,7 +71,7 @@ protected:
         GetWindowRect(main_->Handle(), &r);
         formData_->FCacheBmp->SetSize(r.right - r.left, r.bottom - r.top);
         FillImage(formData_->FCacheBmp.get(), 0);
-        answer_ = std::make_unique<TFormCacheAnswer>(main_, formData_->FCacheBmp.get());
+        answer_ = std::make_unique<TCacheAnswer>(main_, formData_->FCacheBmp.get());
         wnd_ = NewEkWnd<TekMDIWnd>(client_, nullptr, skin_, String("CHECKBOX"), true);
         wnd_->Form = main_;
         wnd_->FormSkinData = formData_.get();
@@ -135,7 +114,7 @@ protected:
     TForm *main_ = nullptr;
     HWND client_ = nullptr;
     std::unique_ptr<TsCommonData> formData_;
-    std::unique_ptr<TFormCacheAnswer> answer_;
+    std::unique_ptr<TCacheAnswer> answer_;
     std::unique_ptr<TekMDIWnd> wnd_;
 };
 

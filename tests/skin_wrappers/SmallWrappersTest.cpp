@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "DialogFixture.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "TypInfo.h"
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "ekSBUtils_Small.h"
@@ -350,4 +353,102 @@ TEST_F(SmallWrappers, ToolBarButtonsSkinnedWithCaptionsSplitByWidth)
     // The disabled button is dimmed toward the bar's background.
     const TRect stop = buttonArea(2);
     EXPECT_LT(InkOf(got.get(), text, stop).Count, one.Count / 2);
+}
+
+// ---- Glyph buttons of a skinned form ---------------------------------------------------
+
+namespace {
+
+// A framework button with a glyph, publishing what glyph buttons publish.
+class TTestGlyphButton : public TButton {
+public:
+    DECLARE_CLASSNAME(TTestGlyphButton)
+    explicit TTestGlyphButton(TComponent *AOwner) : TButton(AOwner), glyph(std::make_unique<TBitmap>(32, 16, pf24bit))
+    {
+        // Two images side by side: red on the key colour, then blue.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x) {
+                auto *p = static_cast<std::uint8_t *>(glyph->ScanLine(y)) + 3 * x;
+                const bool square = x % 16 >= 3 && x % 16 < 13 && y >= 3 && y < 13;
+                const TColor c = !square ? TColor(0xFF00FF) : x < 16 ? TColor(0x0000FF) : TColor(0xFF0000);
+                p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c);
+            }
+    }
+    std::unique_ptr<TBitmap> glyph;
+    int numGlyphs = 2, layout = blGlyphLeft, margin = -1, spacing = 4;
+    TBitmap *Glyph() const { return glyph.get(); }
+};
+
+const auto registeredGlyphButton = RegisterClassInfo<TTestGlyphButton, TButton>("TTestGlyphButton")
+    .Object("Glyph", &TTestGlyphButton::Glyph, nullptr)
+    .Int("NumGlyphs", &TTestGlyphButton::numGlyphs, &TTestGlyphButton::numGlyphs)
+    .Int("Layout", &TTestGlyphButton::layout, &TTestGlyphButton::layout)
+    .Int("Margin", &TTestGlyphButton::margin, &TTestGlyphButton::margin)
+    .Int("Spacing", &TTestGlyphButton::spacing, &TTestGlyphButton::spacing);
+
+} // namespace
+
+TEST_F(SmallWrappers, GlyphButtonShowsItsGlyphBesideTheCaptionAndTheFirstImageWhenDisabled)
+{
+    TForm form(nullptr, 0);
+    form.SetBounds(420, 40, 300, 160);
+    form.SetPosition(poDesigned);
+    form.Show();
+    RECT wr{};
+    GetWindowRect(form.Handle(), &wr);
+    std::unique_ptr<TBitmap> image(CreateBmp24(wr.right - wr.left, wr.bottom - wr.top));
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) {
+            auto *p = static_cast<std::uint8_t *>(image->ScanLine(y)) + 3 * x;
+            const TColor c = PatternAt(x, y);
+            p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c);
+        }
+    TCacheAnswer answer(&form, image.get());
+
+    struct Made {
+        TTestGlyphButton *Button;
+        std::unique_ptr<TsCommonData> Data;
+        std::unique_ptr<TekBitBtnWnd> Wnd;
+    };
+    auto make = [&](int Left, int Top, bool Enabled) {
+        Made m;
+        m.Button = new TTestGlyphButton(&form);
+        m.Button->SetParent(&form);
+        m.Button->SetBounds(Left, Top, 110, 34);
+        m.Button->SetCaption("Convert");
+        m.Button->SetEnabled(Enabled);
+        m.Data = std::make_unique<TsCommonData>(m.Button, true);
+        m.Data->SetSkinManager(skin_);
+        m.Data->SetSkinSection("BUTTON");
+        m.Wnd = NewEkWnd<TekBitBtnWnd>(m.Button->Handle(), m.Data.get(), skin_, String("BUTTON"), true);
+        return m;
+    };
+    Made normal = make(10, 10, true), pressed = make(140, 10, true), off = make(10, 60, false);
+    SendMessageA(pressed.Button->Handle(), BM_SETSTATE, TRUE, 0);
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(20);
+    SaveWindowPng(form.Handle(), "small_glyph_buttons");
+
+    const TRect g = normal.Wnd->GlyphRect();
+    EXPECT_EQ(g.Width(), 16);
+    auto gNormal = Grab(normal.Button->Handle());
+    const TPoint mid(g.Left + 8, g.Top + 8);
+    EXPECT_EQ(At(gNormal.get(), mid.X, mid.Y), TColor(0x0000FF)) << "the first image, in its place";
+    // The caption is right of the glyph, never over it.
+    const TInk caption = InkOf(gNormal.get(), FontColour(skin_, "BUTTON"));
+    ASSERT_GT(caption.Count, 10);
+    EXPECT_GE(caption.Box.Left, g.Right);
+
+    // Pressed: the last of the images, one pixel right and down.
+    auto gPressed = Grab(pressed.Button->Handle());
+    EXPECT_EQ(At(gPressed.get(), mid.X + 1, mid.Y + 1), TColor(0xFF0000));
+
+    // Disabled: the first image under the blend toward the form's image, not the second.
+    auto gOff = Grab(off.Button->Handle());
+    const TColor dimmed = At(gOff.get(), mid.X, mid.Y);
+    EXPECT_NE(dimmed, TColor(0x0000FF));
+    EXPECT_GT(dimmed & 0xFF, (dimmed >> 16) & 0xFF) << "red still leads";
+    normal.Wnd.reset();
+    pressed.Wnd.reset();
+    off.Wnd.reset();
 }
