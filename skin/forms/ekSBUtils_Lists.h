@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include "System.h"
 #include "Types.h"
+#include "ekSBUtils_Edits.h"
 
 // ---- Header items -----------------------------------------------------------
 
@@ -48,3 +49,74 @@ TRect HeaderColumnRect(HWND Header, int Index);
 // The view of a list view as the framework counts them: 0 icon, 1 small
 // icon, 2 list, 3 report.
 int ListViewStyle(HWND ListView);
+
+// ---- The wrappers -------------------------------------------------------------
+
+// The wrapper of a standard list view ("SysListView32"): the skin's colours
+// through the list-view messages, its own scrolling while a skinned thumb
+// is dragged, and in report view the header window's painting (each column
+// title a skinned button with its title, sort arrow and image).
+class TekListViewWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekListViewWnd)
+    using TekEditWnd::TekEditWnd;
+    ~TekListViewWnd() override;
+    void AfterConstruction() override;
+
+    // The owner's colours (the edit wrapper's) and the list view's own
+    // background, text background and text colours, each kept as it was.
+    void SaveStdParams() override;
+    // The header let go, the colours given back.
+    void RestoreStdParams() override;
+    void SetSkinParams() override;
+    void ekWndProc(TMessage &Message) override;
+
+    // 0 icon, 1 small icon, 2 list, 3 report.
+    int ViewStyle() const;
+    // The header rectangle of the column shown at position Index.
+    TRect GetHeaderColumnRect(int Index) const;
+    void HeaderWndProc(TMessage &Message);
+    // The whole header into DC (0: the header's own painting).
+    void PaintHeader(HDC DC);
+    // Header item Item at R of DC, or with Item −1 the empty area right of
+    // the last one.
+    void ColumnSkinPaint(const TRect &R, int Item, HDC DC);
+    int AllColWidth() const;
+
+    HWND HeaderHandle = nullptr;
+    int PressedColumn = -1; // the header item held down by the left button
+    int HotColumn = -1;     // the header item under the mouse
+
+private:
+    void HookHeader(HWND Header);
+    void UnhookHeader();
+    void HeaderDestroyed(TWindowSubclass *);
+    void ThumbTrack(TMessage &Message, bool Vertical);
+    void PrintHeader(HDC DC);
+
+    TWindowSubclass header_;
+    bool trackingLeave_ = false;
+    // The list view's own colours before skinning (CLR_NONE kept as such).
+    COLORREF savedBk_ = CLR_DEFAULT, savedTextBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
+    bool savedNative_ = false;
+};
+
+// The wrapper of a standard tree view ("SysTreeView32"): its background in
+// the section's hot colour, painted by the wrapper as well.
+class TekTreeViewWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekTreeViewWnd)
+    using TekEditWnd::TekEditWnd;
+    ~TekTreeViewWnd() override;
+
+    // The owner's colours and the tree's own background colour, kept and
+    // given back when the skin goes.
+    void SaveStdParams() override;
+    void RestoreStdParams() override;
+    void SetSkinParams() override;
+    void ekWndProc(TMessage &Message) override;
+
+private:
+    COLORREF savedBk_ = CLR_DEFAULT;
+    bool savedNative_ = false;
+};

@@ -81,6 +81,8 @@ void AddColumn(HWND ListView, int Index, const char *Title, int W, int Format)
 
 void AddListItems(HWND ListView, int Count)
 {
+    // Painted once at the end: item by item a shown list view takes seconds.
+    SendMessageA(ListView, WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < Count; ++i) {
         std::string text = "Item " + std::to_string(i);
         LVITEMA item{};
@@ -89,6 +91,8 @@ void AddListItems(HWND ListView, int Count)
         item.pszText = text.data();
         SendMessageA(ListView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
+    SendMessageA(ListView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(ListView, nullptr, TRUE);
 }
 
 HTREEITEM AddTreeItems(HWND TreeView, const char *Root, int Children)
