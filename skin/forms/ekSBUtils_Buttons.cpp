@@ -29,13 +29,8 @@ LRESULT ButtonStateOf(HWND Wnd) { return SendMessageA(Wnd, BM_GETSTATE, 0, 0); }
 
 void TekBtnWnd::ekWndProc(TMessage &Message)
 {
+    RepaintOnHover(Message);
     switch (Message.Msg) {
-    case SM_VORNICCMD: {
-        const int command = VornicCommand(Message.WParam);
-        if (command == EK_MOUSEENTER || command == EK_MOUSELEAVE)
-            Repaint();
-        break;
-    }
     case WM_PAINT:
     case WM_PRINT:
         Ek_WMPaint(Message);
@@ -48,11 +43,8 @@ void TekBtnWnd::ekWndProc(TMessage &Message)
     case BM_SETSTATE:
     case WM_ENABLE:
     case WM_SETTEXT:
-        if (WindowVisible(CtrlHandle)) {
-            QuietBase(Message);
-            Repaint();
+        if (QuietRepaint(Message))
             return;
-        }
         break;
     case WM_MOVE: {
         const TsGeneralData *s = SkinData->Section();
@@ -259,13 +251,8 @@ void TekBitBtnWnd::DrawGlyph()
 
 void TekCheckBoxWnd::ekWndProc(TMessage &Message)
 {
+    RepaintOnHover(Message);
     switch (Message.Msg) {
-    case SM_VORNICCMD: {
-        const int command = VornicCommand(Message.WParam);
-        if (command == EK_MOUSEENTER || command == EK_MOUSELEAVE)
-            Repaint();
-        break;
-    }
     case WM_NCPAINT:
     case WM_ERASEBKGND:
         Message.Result = 1;
@@ -276,11 +263,8 @@ void TekCheckBoxWnd::ekWndProc(TMessage &Message)
     case WM_ENABLE:
     case BM_SETCHECK:
     case BM_SETSTATE:
-        if (WindowVisible(CtrlHandle)) {
-            QuietBase(Message);
-            Repaint();
+        if (QuietRepaint(Message))
             return;
-        }
         break;
     default:
         break;

@@ -103,6 +103,30 @@ void TekSmallWnd::QuietBase(TMessage &Message)
     SendMessageA(CtrlHandle, WM_SETREDRAW, TRUE, 0);
 }
 
+bool TekSmallWnd::QuietRepaint(TMessage &Message)
+{
+    if (!IsWindowVisible(CtrlHandle))
+        return false;
+    QuietBase(Message);
+    Repaint();
+    return true;
+}
+
+void TekSmallWnd::RepaintOnHover(const TMessage &Message)
+{
+    if (Message.Msg != SM_VORNICCMD)
+        return;
+    const int command = VornicCommand(Message.WParam);
+    if (command == EK_MOUSEENTER || command == EK_MOUSELEAVE)
+        Repaint();
+}
+
+TBitmap *TekSmallWnd::ReadyCache()
+{
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    return cache && !cache->Empty() ? cache : nullptr;
+}
+
 void TekSmallWnd::CopyCache(HDC DC, int X, int Y)
 {
     TBitmap *cache = SkinData->FCacheBmp.get();
@@ -157,9 +181,9 @@ void TekStaticWnd::ekWndProc(TMessage &Message)
         SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
         return;
     case WM_SETTEXT:
-        QuietBase(Message);
-        Repaint();
-        return;
+        if (QuietRepaint(Message))
+            return;
+        break;
     case WM_UPDATEUISTATE:
         if (IsWindowVisible(CtrlHandle)) {
             QuietBase(Message);

@@ -50,6 +50,15 @@ protected:
     void Repaint();
     // WM_SETREDRAW off, the base's handling, WM_SETREDRAW on.
     void QuietBase(TMessage &Message);
+    // A state change of a visible window is handled quietly and the face
+    // drawn anew once; true when done so (a hidden window: false).
+    bool QuietRepaint(TMessage &Message);
+    // The mouse entered or left the window (the manager's EK_MOUSEENTER,
+    // EK_MOUSELEAVE): the face is drawn anew. The message goes on.
+    void RepaintOnHover(const TMessage &Message);
+    // The cache ready to be shown: nullptr while painting must wait or when
+    // there is nothing to show.
+    TBitmap *ReadyCache();
     // The cache copied to DC at (0, 0).
     void CopyCache(HDC DC, int X = 0, int Y = 0);
     // Makes the window the manager's control under the mouse when the cursor
@@ -205,6 +214,8 @@ public:
 
 protected:
     void PrepareCache();
+    // The cache rebuilt when stale; nullptr while painting must wait.
+    TBitmap *PreparedCache();
     void Ek_WMNCPaint();
     void Ek_WMPaint(TMessage &Message);
     void DrawButtons(TBitmap *Bmp);

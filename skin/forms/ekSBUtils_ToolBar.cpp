@@ -58,13 +58,18 @@ void TekToolBarWnd::PrepareCache()
     SkinData->BGChanged = false;
 }
 
-void TekToolBarWnd::Ek_WMNCPaint()
+TBitmap *TekToolBarWnd::PreparedCache()
 {
     if (RefreshUpdating())
-        return;
+        return nullptr;
     PrepareCache();
-    TBitmap *cache = SkinData->FCacheBmp.get();
-    if (!cache || cache->Empty())
+    return ReadyCache();
+}
+
+void TekToolBarWnd::Ek_WMNCPaint()
+{
+    TBitmap *cache = PreparedCache();
+    if (!cache)
         return;
     HDC dc = GetWindowDC(CtrlHandle);
     if (!dc)
@@ -76,11 +81,8 @@ void TekToolBarWnd::Ek_WMNCPaint()
 void TekToolBarWnd::Ek_WMPaint(TMessage &Message)
 {
     TPaintScope paint(CtrlHandle);
-    if (RefreshUpdating())
-        return;
-    PrepareCache();
-    TBitmap *cache = SkinData->FCacheBmp.get();
-    if (!cache || cache->Empty())
+    TBitmap *cache = PreparedCache();
+    if (!cache)
         return;
     const std::unique_ptr<TBitmap> face(CreateBmpLike(cache));
     DrawButtons(face.get());

@@ -73,6 +73,19 @@ TColor At(TBitmap *Bmp, int X, int Y)
     return TColor(p[2] | p[1] << 8 | p[0] << 16);
 }
 
+void FillWith(TBitmap *Bmp, const std::function<TColor(int, int)> &Colour)
+{
+    for (int y = 0; y < Bmp->Height(); ++y) {
+        auto *row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
+        for (int x = 0; x < Bmp->Width(); ++x) {
+            const TColor c = Colour(x, y);
+            row[3 * x] = std::uint8_t(c >> 16);
+            row[3 * x + 1] = std::uint8_t(c >> 8);
+            row[3 * x + 2] = std::uint8_t(c);
+        }
+    }
+}
+
 bool Near(TColor A, TColor B, int Tolerance)
 {
     for (int shift = 0; shift < 24; shift += 8)
@@ -105,25 +118,16 @@ void TCacheAnswer::Proc(TMessage &Message)
 
 void DialogTest::SetUpTestSuite()
 {
-    skin_ = LoadGeneratedSkin("Graphite").release();
+    LoadSkin("Graphite");
     parentImage = CreateBmp24(Width, Height);
-    for (int y = 0; y < Height; ++y) {
-        auto *row = static_cast<std::uint8_t *>(parentImage->ScanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            const TColor c = PatternAt(x, y);
-            row[3 * x] = std::uint8_t(c >> 16);
-            row[3 * x + 1] = std::uint8_t(c >> 8);
-            row[3 * x + 2] = std::uint8_t(c);
-        }
-    }
+    FillWith(parentImage, PatternAt);
 }
 
 void DialogTest::TearDownTestSuite()
 {
     delete parentImage;
     parentImage = nullptr;
-    delete skin_;
-    skin_ = nullptr;
+    FreeSkin();
 }
 
 void DialogTest::SetUp()

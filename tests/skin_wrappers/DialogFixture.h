@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include "Controls.h"
@@ -22,6 +23,8 @@ std::unique_ptr<TsSkinManager> LoadGeneratedSkin(const std::string &Name);
 std::unique_ptr<TBitmap> Grab(HWND Wnd);
 // The colour (0x00BBGGRR) of a pixel of a 24-bit bitmap.
 TColor At(TBitmap *Bmp, int X, int Y);
+// Every pixel of a 24-bit bitmap from Colour(x, y).
+void FillWith(TBitmap *Bmp, const std::function<TColor(int, int)> &Colour);
 // Within Tolerance per channel.
 bool Near(TColor A, TColor B, int Tolerance = 0);
 
@@ -41,7 +44,20 @@ private:
     TBitmap *image_;
 };
 
-class DialogTest : public testing::Test {
+// Tests sharing one of the generated skins, loaded once per suite: a suite
+// calls LoadSkin in its SetUpTestSuite and FreeSkin in its TearDownTestSuite.
+class GeneratedSkinTest : public testing::Test {
+protected:
+    static void LoadSkin(const char *Name) { skin_ = LoadGeneratedSkin(Name).release(); }
+    static void FreeSkin()
+    {
+        delete skin_;
+        skin_ = nullptr;
+    }
+    static inline TsSkinManager *skin_ = nullptr;
+};
+
+class DialogTest : public GeneratedSkinTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -53,7 +69,6 @@ protected:
     // The dialog's picture, saved for a person to look at.
     void SaveDialog(const std::string &Name);
 
-    static inline TsSkinManager *skin_ = nullptr;
     HWND dialog_ = nullptr;
     HFONT font_ = nullptr;
     static constexpr int Width = 360, Height = 240;

@@ -329,14 +329,10 @@ struct TAppHandlers : TObject {
     int calls = 0;
 };
 
-class GridWrappers : public testing::Test {
+class GridWrappers : public GeneratedSkinTest {
 protected:
-    static void SetUpTestSuite() { skin_ = LoadGeneratedSkin("Glacier").release(); }
-    static void TearDownTestSuite()
-    {
-        delete skin_;
-        skin_ = nullptr;
-    }
+    static void SetUpTestSuite() { LoadSkin("Glacier"); }
+    static void TearDownTestSuite() { FreeSkin(); }
     void SetUp() override
     {
         ASSERT_TRUE(skin_ && skin_->Active());
@@ -369,7 +365,6 @@ protected:
     }
     const TsGeneralData &Edit() const { return skin_->GeneralData[skin_->GetSkinIndex("EDIT")]; }
 
-    static inline TsSkinManager *skin_ = nullptr;
     std::unique_ptr<TForm> form_;
     std::vector<std::unique_ptr<TsCommonData>> data_;
 };

@@ -33,25 +33,13 @@ TColor FormPatternAt(int X, int Y, int Variant)
 
 void FillImage(TBitmap *Bmp, int Variant)
 {
-    for (int y = 0; y < Bmp->Height(); ++y) {
-        auto *row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
-        for (int x = 0; x < Bmp->Width(); ++x) {
-            const TColor c = FormPatternAt(x, y, Variant);
-            row[3 * x] = std::uint8_t(c >> 16);
-            row[3 * x + 1] = std::uint8_t(c >> 8);
-            row[3 * x + 2] = std::uint8_t(c);
-        }
-    }
+    FillWith(Bmp, [Variant](int X, int Y) { return FormPatternAt(X, Y, Variant); });
 }
 
-class MdiWrapper : public testing::Test {
+class MdiWrapper : public GeneratedSkinTest {
 protected:
-    static void SetUpTestSuite() { skin_ = LoadGeneratedSkin("Fern").release(); }
-    static void TearDownTestSuite()
-    {
-        delete skin_;
-        skin_ = nullptr;
-    }
+    static void SetUpTestSuite() { LoadSkin("Fern"); }
+    static void TearDownTestSuite() { FreeSkin(); }
 
     void SetUp() override
     {
@@ -109,7 +97,6 @@ protected:
         PumpFor(10);
     }
 
-    static inline TsSkinManager *skin_ = nullptr;
     std::unique_ptr<PrivateApplication> app_;
     TForm *main_ = nullptr;
     HWND client_ = nullptr;

@@ -203,12 +203,7 @@ TEST_F(SmallWrappers, CheckBoxesShowTheGlobalImageOfTheirCheckState)
         const int gw = m.R.Width() / std::max(1, m.ImageCount), gh = m.R.Height() / (m.MaskType + 1);
         const TRect r = ChildRect(dialog_, b.Wnd);
         std::unique_ptr<TBitmap> expected(CreateBmp24(r.Width(), r.Height()));
-        for (int yy = 0; yy < r.Height(); ++yy)
-            for (int xx = 0; xx < r.Width(); ++xx) {
-                auto *p = static_cast<std::uint8_t *>(expected->ScanLine(yy)) + 3 * xx;
-                const TColor c = PatternAt(r.Left + xx, r.Top + yy);
-                p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c);
-            }
+        FillWith(expected.get(), [&](int X, int Y) { return PatternAt(r.Left + X, r.Top + Y); });
         const int top = (r.Height() - gh) / 2;
         DrawSkinGlyph(expected.get(), TPoint(0, top), 0, 1, m);
         auto got = Grab(b.Wnd);
@@ -366,13 +361,10 @@ public:
     explicit TTestGlyphButton(TComponent *AOwner) : TButton(AOwner), glyph(std::make_unique<TBitmap>(32, 16, pf24bit))
     {
         // Two images side by side: red on the key colour, then blue.
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 32; ++x) {
-                auto *p = static_cast<std::uint8_t *>(glyph->ScanLine(y)) + 3 * x;
-                const bool square = x % 16 >= 3 && x % 16 < 13 && y >= 3 && y < 13;
-                const TColor c = !square ? TColor(0xFF00FF) : x < 16 ? TColor(0x0000FF) : TColor(0xFF0000);
-                p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c);
-            }
+        FillWith(glyph.get(), [](int X, int Y) {
+            const bool square = X % 16 >= 3 && X % 16 < 13 && Y >= 3 && Y < 13;
+            return !square ? TColor(0xFF00FF) : X < 16 ? TColor(0x0000FF) : TColor(0xFF0000);
+        });
     }
     std::unique_ptr<TBitmap> glyph;
     int numGlyphs = 2, layout = blGlyphLeft, margin = -1, spacing = 4;
@@ -397,12 +389,7 @@ TEST_F(SmallWrappers, GlyphButtonShowsItsGlyphBesideTheCaptionAndTheFirstImageWh
     RECT wr{};
     GetWindowRect(form.Handle(), &wr);
     std::unique_ptr<TBitmap> image(CreateBmp24(wr.right - wr.left, wr.bottom - wr.top));
-    for (int y = 0; y < image->Height(); ++y)
-        for (int x = 0; x < image->Width(); ++x) {
-            auto *p = static_cast<std::uint8_t *>(image->ScanLine(y)) + 3 * x;
-            const TColor c = PatternAt(x, y);
-            p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c);
-        }
+    FillWith(image.get(), PatternAt);
     TCacheAnswer answer(&form, image.get());
 
     struct Made {
