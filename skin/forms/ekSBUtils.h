@@ -25,6 +25,7 @@
 #include <windows.h>
 #include <memory>
 #include <utility>
+#include <vector>
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
@@ -289,6 +290,17 @@ public:
 
     // Reads the window's scroll information of this bar again.
     void ReadScrollInfo();
+
+    // The bar as last composed, and what it was composed from: painting the
+    // same bar over the same background again only copies it.
+    std::unique_ptr<TBitmap> Picture;
+    std::vector<unsigned char> PictureKey;
+    // Forgets the composed bar (a new skin, a refresh).
+    void DropPicture()
+    {
+        Picture.reset();
+        PictureKey.clear();
+    }
 };
 
 // The wrapper that paints and drives a window's standard scroll bars itself.

@@ -5,6 +5,8 @@
 // transfer; the corner between two bars is filled from the cache and carries
 // the skin's size grip where the window sits in its form's corner.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include "ekSBUtils.h"
 #include "sBlendGraph.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-sPaintScratch::TScratchSlot barScratch;
 sPaintScratch::TScratchSlot partScratch;
 
 // The skin of one part of a bar: section, border image, textures, glyph.
@@ -118,6 +119,69 @@ struct TBarLook {
     bool Active = true;
 };
 
+// What a composed bar depends on: its size and geometry, its look, the skin
+// (its images and sections) and the background under it (the window's cache
+// at the bar's place, by a hash of its pixels).
+std::vector<unsigned char> PictureKeyOf(const TsSkinManager &M, const TBarSkins &Skins, int Width, int Height,
+                                        const TekBarGeometry &G, const TBarLook &Look, const TCacheInfo &CI,
+                                        const TPoint &BarPos)
+{
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    auto mix = [&](const void *Data, std::size_t Size) {
+        const auto *p = static_cast<const unsigned char *>(Data);
+        for (std::size_t i = 0; i < Size; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    if (CI.Ready && CI.Bmp && CI.Bmp->PixelFormat() == pf24bit) {
+        const int left = std::clamp<int>(BarPos.X + CI.X, 0, CI.Bmp->Width());
+        const int right = std::clamp<int>(BarPos.X + CI.X + Width, 0, CI.Bmp->Width());
+        const int top = std::clamp<int>(BarPos.Y + CI.Y, 0, CI.Bmp->Height());
+        const int bottom = std::clamp<int>(BarPos.Y + CI.Y + Height, 0, CI.Bmp->Height());
+        for (int y = top; y < bottom; ++y)
+            mix(static_cast<const unsigned char *>(CI.Bmp->ScanLine(y)) + 3 * left, std::size_t(3 * (right - left)));
+    }
+    struct {
+        int width, height, length, btn, shortBar, thumbSize, thumbPos;
+        int pressed, hot, thumbOffset, thumbState, active;
+        const void *manager, *master, *masks, *sections;
+        int channel1, channel2, thumb, first, second;
+        const void *cache;
+        int ready, ciX, ciY, barX, barY;
+        std::uint64_t background;
+    } key{};
+    key.width = Width;
+    key.height = Height;
+    key.length = G.Length;
+    key.btn = G.Btn;
+    key.shortBar = G.Short;
+    key.thumbSize = G.ThumbSize;
+    key.thumbPos = G.ThumbPos;
+    key.pressed = Look.Pressed;
+    key.hot = Look.HotPart;
+    key.thumbOffset = Look.ThumbOffset;
+    key.thumbState = Look.ThumbState;
+    key.active = Look.Active;
+    key.manager = &M;
+    key.master = M.MasterBitmap.get();
+    key.masks = M.Masks.data();
+    key.sections = M.GeneralData.data();
+    key.channel1 = Skins.Channel1.Section;
+    key.channel2 = Skins.Channel2.Section;
+    key.thumb = Skins.Thumb.Section;
+    key.first = Skins.First.Section;
+    key.second = Skins.Second.Section;
+    key.cache = CI.Bmp;
+    key.ready = CI.Ready;
+    key.ciX = CI.X;
+    key.ciY = CI.Y;
+    key.barX = BarPos.X;
+    key.barY = BarPos.Y;
+    key.background = hash;
+    std::vector<unsigned char> bytes(sizeof(key));
+    std::memcpy(bytes.data(), &key, sizeof(key));
+    return bytes;
+}
+
 TsSkinManager *ManagerOf(TekScrollBar *Bar)
 {
     if (!Bar || !Bar->ScrollWnd || !Bar->ScrollWnd->SkinData)
@@ -140,14 +204,25 @@ bool PaintBar(TekScrollBar *Bar, HWND Handle, HDC DC, const TRect &R, const TBar
     const int length = horz ? width : height;
     const TekBarGeometry g = Ek_BarGeometryOf(Bar, R);
 
-    sPaintScratch::TScratchLease lease(barScratch, width, height);
-    TBarCanvas c{lease.Get(), manager, TCacheInfo(), TPoint(R.Left, R.Top), horz};
     GlobalCacheInfo = TCacheInfo();
     SendAMessage(Handle, EK_GETCACHE);
-    c.CI = GlobalCacheInfo;
+    const TCacheInfo ci = GlobalCacheInfo;
     const TPoint cacheOffset = Bar->ScrollWnd->BarCacheOffset();
-    c.BarPos.X += cacheOffset.X;
-    c.BarPos.Y += cacheOffset.Y;
+    const TPoint barPos(R.Left + cacheOffset.X, R.Top + cacheOffset.Y);
+
+    // The same bar over the same background is copied as it was composed.
+    const std::vector<unsigned char> key =
+        PictureKeyOf(*manager, skins, width, height, g, Look, ci, barPos);
+    if (Bar->Picture && Bar->PictureKey == key) {
+        BitBlt(DC, R.Left, R.Top, width, height, Bar->Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+        return true;
+    }
+    if (!Bar->Picture)
+        Bar->Picture = std::make_unique<TBitmap>(width, height, pf24bit);
+    else if (Bar->Picture->Width() != width || Bar->Picture->Height() != height)
+        Bar->Picture->SetSize(width, height);
+    Bar->PictureKey.clear();
+    TBarCanvas c{Bar->Picture.get(), manager, ci, barPos, horz};
 
     auto stateOf = [&](int Part) {
         if (Look.Pressed == Part)
@@ -193,6 +268,7 @@ bool PaintBar(TekScrollBar *Bar, HWND Handle, HDC DC, const TRect &R, const TBar
             FadeBmp(c.Bmp, TRect(0, 0, width + 1, height + 1), 60, tint, 0, 0);
         }
     }
+    Bar->PictureKey = key;
     BitBlt(DC, R.Left, R.Top, width, height, c.Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     return true;
 }

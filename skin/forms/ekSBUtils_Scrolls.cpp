@@ -228,6 +228,11 @@ void TekScrollWnd::ekWndProc(TMessage &Message)
     const bool own = Message.LParam == reinterpret_cast<LPARAM>(manager);
     switch (Message.Msg) {
     case SM_VORNICCMD:
+        if (own && (IsVornicCommand(Message, EK_NEWSKIN) || IsVornicCommand(Message, EK_REMOVESKIN) ||
+                    IsVornicCommand(Message, EK_REFRESH))) {
+            HorzBar->DropPicture();
+            VertBar->DropPicture();
+        }
         switch (VornicCommand(Message.WParam)) {
         case EK_GETCACHE:
             GlobalCacheInfo = MakeCacheInfo(SkinData->FCacheBmp.get(), 0, 0);
@@ -269,8 +274,13 @@ void TekScrollWnd::ekWndProc(TMessage &Message)
         Message.Result = Ek_NCCalcSize(this, wnd, Message.WParam, Message.LParam);
         return;
     case WM_NCPAINT: {
-        // The system's frame first, its own bars hidden, then the skinned bars over it.
-        CallPrevWndProcHidingBars(Message);
+        // The system's frame first, its own bars hidden, then the skinned bars
+        // over it; a window whose only non-client parts are the bars has no
+        // frame for the system to draw.
+        if (BorderLeft || BorderTop || BorderRight || BorderBottom)
+            CallPrevWndProcHidingBars(Message);
+        else
+            Message.Result = 0;
         if (IsWindowVisible(wnd) && !SkinData->GetUpdating() && !InScroll)
             Ek_NCPaint(this, wnd, Message.WParam, Message.LParam, -1, nullptr);
         return;

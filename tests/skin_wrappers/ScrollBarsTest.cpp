@@ -487,3 +487,43 @@ TEST_F(ScrollBars, LargePositionsAreSetBeforeTheMessage)
     target.sub.Remove();
     DestroyWindow(wnd);
 }
+
+// A bar painted again over the same background is copied as composed; a
+// changed background under it or a moved thumb composes it anew.
+TEST_F(ScrollBars, RepaintFollowsBackgroundAndThumb)
+{
+    HWND wnd = Target(10, 10, 200, 300, WS_VSCROLL);
+    SetRange(wnd, SB_VERT, 0, 99, 10, 0);
+    auto sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
+    TRect v;
+    EK_GetVScrollRect(sb.get(), wnd, v);
+    const TRect bar = InWindow(wnd, v);
+    const TekBarGeometry g = Ek_BarGeometryOf(sb->VertBar.get(), v);
+    const int channelY = bar.Top + (g.ThumbPos + g.ThumbSize + g.TrackEnd()) / 2;
+    const TRect channel(bar.Left, channelY, bar.Right, channelY + 1);
+    Ek_NCPaint(sb.get(), wnd, 1, 0);
+    const std::vector<COLORREF> before = ReadWindow(wnd, channel);
+
+    // The window's cached image turns red under the whole bar.
+    TBitmap *cache = sb->SkinData->FCacheBmp.get();
+    ASSERT_TRUE(cache);
+    cache->Canvas()->Brush()->SetColor(0x0000FF);
+    cache->Canvas()->FillRect(TRect(0, 0, cache->Width(), cache->Height()));
+    Ek_NCPaint(sb.get(), wnd, 1, 0);
+    EXPECT_NE(ReadWindow(wnd, channel), before) << "the channel shows its background";
+    EXPECT_EQ(ReadWindow(wnd, bar), PaintOffScreen(sb.get(), wnd, bar));
+
+    // The thumb moves to the end: drawn there, the old place is channel again.
+    const std::vector<COLORREF> thumbBefore = ReadWindow(wnd, TRect(bar.Left, bar.Top + g.ThumbPos + 2, bar.Right,
+                                                                   bar.Top + g.ThumbPos + 3));
+    SetRange(wnd, SB_VERT, 0, 99, 10, 90);
+    UpdateScrolls(sb.get(), true);
+    const TekBarGeometry end = Ek_BarGeometryOf(sb->VertBar.get(), v);
+    EXPECT_EQ(end.ThumbPos + end.ThumbSize, end.TrackEnd());
+    EXPECT_EQ(ReadWindow(wnd, TRect(bar.Left, bar.Top + end.ThumbPos + 2, bar.Right, bar.Top + end.ThumbPos + 3)),
+              thumbBefore);
+    EXPECT_NE(ReadWindow(wnd, TRect(bar.Left, bar.Top + g.ThumbPos + 2, bar.Right, bar.Top + g.ThumbPos + 3)),
+              thumbBefore);
+    sb.reset();
+    DestroyWindow(wnd);
+}
