@@ -556,3 +556,29 @@ TEST_F(GridWrappers, PrintedTreeShowsItsContentBelowTheHeader)
     tree->header->options.Exclude(hoVisible);
     EXPECT_EQ(markerAt(), TPoint(edge, edge));
 }
+
+TEST_F(GridWrappers, PrintedGridShowsItsCellsInsideTheSkinnedBorder)
+{
+    TTestGrid *grid = Make<TTestGrid>();
+    auto wnd = Wrap<TekGridWnd>(grid, DataOf(0));
+    PumpFor(10);
+    std::unique_ptr<TBitmap> bmp(CreateBmp24(grid->Width(), grid->Height()));
+    FillWith(bmp.get(), [](int, int) { return TColor(0x00FF00); });
+    SendMessageA(grid->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
+                 PRF_NONCLIENT | PRF_CLIENT);
+    SaveBitmapPng(bmp.get(), "grids_printed_grid");
+    const int edge = wnd->BorderLeft;
+    ASSERT_GT(edge, 0);
+    const TColor cells = ColorToRGB(grid->Color());
+    EXPECT_EQ(At(bmp.get(), edge + 5, edge + 5), cells);
+    EXPECT_EQ(At(bmp.get(), edge + 100, edge + 60), cells);
+    // The border right and below is the skinned image's. (Left and above, the
+    // edit wrapper's own printing lets the window paint unshifted once more.)
+    TBitmap *cache = DataOf(0)->FCacheBmp.get();
+    for (const TPoint p : {TPoint(grid->Width() - 1, grid->Height() / 2), TPoint(100, grid->Height() - 1)})
+        EXPECT_EQ(At(bmp.get(), p.X, p.Y), At(cache, p.X, p.Y)) << p.X << ',' << p.Y;
+    // The vertical bar is painted too, not left as it was.
+    const int bar = grid->Width() - edge - 3;
+    EXPECT_NE(At(bmp.get(), bar, grid->Height() / 2), TColor(0x00FF00));
+    EXPECT_NE(At(bmp.get(), bar, grid->Height() / 2), cells);
+}

@@ -439,3 +439,44 @@ TEST_F(SmallWrappers, GlyphButtonShowsItsGlyphBesideTheCaptionAndTheFirstImageWh
     pressed.Wnd.reset();
     off.Wnd.reset();
 }
+
+TEST_F(SmallWrappers, IconStaticAndNestedPanelShowTheDialogImageAroundTheirContent)
+{
+    HWND icon = Child("STATIC", "", SS_ICON, 20, 20, 40, 40);
+    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_INFORMATION)), 0);
+    SetWindowPos(icon, nullptr, 20, 20, 40, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto wIcon = Wrap<TekIconWnd>(icon, skin_, "CHECKBOX");
+
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, cls, title;
+    } tpl{};
+    tpl.head.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+    HWND panel = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &tpl.head, dialog_,
+                                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_NE(panel, nullptr);
+    SetWindowPos(panel, nullptr, 100, 20, 160, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND inside = Child("BUTTON", "Inside", BS_PUSHBUTTON, 0, 0, 1, 1);
+    SetParent(inside, panel);
+    SetWindowPos(inside, nullptr, 20, 30, 90, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto wPanel = Wrap<TekTransPanelWnd>(panel, skin_, "CHECKBOX");
+    auto wInside = Wrap<TekBtnWnd>(inside, skin_, "BUTTON");
+    Paint(dialog_);
+    SaveDialog("small_icon_and_panel");
+
+    const TRect ri = ChildRect(dialog_, icon);
+    auto gIcon = Grab(icon);
+    EXPECT_EQ(At(gIcon.get(), 37, 37), PatternAt(ri.Left + 37, ri.Top + 37)) << "around the icon";
+    int iconPixels = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            iconPixels += At(gIcon.get(), x, y) != PatternAt(ri.Left + x, ri.Top + y);
+    EXPECT_GT(iconPixels, 200) << "the icon is drawn";
+
+    const TRect rp = ChildRect(dialog_, panel);
+    auto gPanel = Grab(panel);
+    for (const TPoint p : {TPoint(2, 2), TPoint(150, 90), TPoint(5, 60)})
+        EXPECT_EQ(At(gPanel.get(), p.X, p.Y), PatternAt(rp.Left + p.X, rp.Top + p.Y)) << p.X << ',' << p.Y;
+    // Its child keeps its own skinned face.
+    EXPECT_NE(At(gPanel.get(), 65, 32), PatternAt(rp.Left + 65, rp.Top + 32));
+}
