@@ -348,6 +348,22 @@ TEST_F(SmallWrappers, ToolBarButtonsSkinnedWithCaptionsSplitByWidth)
     // The disabled button is dimmed toward the bar's background.
     const TRect stop = buttonArea(2);
     EXPECT_LT(InkOf(got.get(), text, stop).Count, one.Count / 2);
+
+    // Under the mouse a button takes its hot face.
+    POINT at{open.Left + 10, open.Top + open.Height() - 6};
+    ClientToScreen(bar, &at);
+    at.x -= border;
+    at.y -= border;
+    SetCursorPos(at.x, at.y);
+    Paint(bar);
+    auto hot = Grab(bar);
+    SaveWindowPng(dialog_, "small_toolbar_hot");
+    int changed = 0;
+    for (int y = open.Top; y < open.Bottom; ++y)
+        for (int x = open.Left; x < open.Right; ++x)
+            changed += At(hot.get(), x, y) != At(got.get(), x, y);
+    EXPECT_GT(changed, open.Width() * open.Height() / 4);
+    SetCursorPos(5, 5);
 }
 
 // ---- Glyph buttons of a skinned form ---------------------------------------------------
