@@ -90,14 +90,8 @@ void TekBtnWnd::Ek_WMPaint(TMessage &Message)
     std::unique_ptr<TPaintScope> paint;
     if (Message.Msg == WM_PAINT)
         paint = std::make_unique<TPaintScope>(CtrlHandle);
-    if (RefreshUpdating())
-        return;
-    TMessageDC dc(CtrlHandle, Message.WParam);
-    if (!dc.DC())
-        return;
-    SkinData->BGChanged = true;
-    PrepareCache();
-    CopyCache(dc.DC());
+    if (!RefreshUpdating())
+        ShowFace(Message.WParam, [this] { PrepareCache(); });
 }
 
 void TekBtnWnd::PrepareCache()
@@ -331,14 +325,8 @@ void TekCheckBoxWnd::Ek_WMPaint(TMessage &Message)
     if (ParentWnd)
         SendAMessage(ParentWnd, EK_GETCACHE, 0);
     TPaintScope paint(CtrlHandle);
-    if (!WindowVisible(CtrlHandle) && !Message.WParam)
-        return;
-    TMessageDC dc(CtrlHandle, Message.WParam);
-    if (!dc.DC())
-        return;
-    SkinData->BGChanged = true;
-    PrepareCache();
-    CopyCache(dc.DC());
+    if (WindowVisible(CtrlHandle) || Message.WParam)
+        ShowFace(Message.WParam, [this] { PrepareCache(); });
 }
 
 void TekCheckBoxWnd::PrepareCache()
@@ -451,17 +439,8 @@ void TekSpinWnd::Ek_WMPaint(TMessage &Message)
     GetCursorPos(&p);
     ekLayout::SpinStates(WndRect, TPoint(p), Pressed, UpState, DownState);
     TPaintScope paint(CtrlHandle);
-    if (RefreshUpdating())
-        return;
-    TMessageDC dc(CtrlHandle, Message.WParam);
-    if (!dc.DC())
-        return;
-    SkinData->BGChanged = true;
-    PrepareCache();
-    TBitmap *cache = SkinData->FCacheBmp.get();
-    if (cache && !cache->Empty())
-        BitBlt(dc.DC(), LeftOffset, 0, cache->Width() - LeftOffset, cache->Height(), cache->Canvas()->Handle(),
-               LeftOffset, 0, SRCCOPY);
+    if (!RefreshUpdating())
+        ShowFace(Message.WParam, [this] { PrepareCache(); }, LeftOffset);
 }
 
 void TekSpinWnd::PrepareCache()

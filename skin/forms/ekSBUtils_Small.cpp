@@ -135,6 +135,18 @@ void TekSmallWnd::CopyCache(HDC DC, int X, int Y)
     BitBlt(DC, X, Y, cache->Width() - X, cache->Height() - Y, cache->Canvas()->Handle(), X, Y, SRCCOPY);
 }
 
+void TekSmallWnd::ShowFace(WPARAM DCParam, const std::function<void()> &Prepare, int FromX)
+{
+    TMessageDC dc(CtrlHandle, DCParam);
+    if (!dc.DC())
+        return;
+    SkinData->BGChanged = true;
+    Prepare();
+    if (TBitmap *cache = ReadyCache())
+        BitBlt(dc.DC(), FromX, 0, cache->Width() - FromX, cache->Height(), cache->Canvas()->Handle(), FromX, 0,
+               SRCCOPY);
+}
+
 void TekSmallWnd::TrackActive()
 {
     TsSkinManager *m = DefaultManager;

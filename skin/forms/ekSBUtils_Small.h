@@ -8,6 +8,7 @@
 // itself.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include "ekSBUtils.h"
 #include "ekSBUtils_Layout.h"
 
@@ -61,6 +62,9 @@ protected:
     TBitmap *ReadyCache();
     // The cache copied to DC at (0, 0).
     void CopyCache(HDC DC, int X = 0, int Y = 0);
+    // The face built anew by Prepare and copied from column FromX on to the
+    // DC a message brought (DCParam), or to the window's own.
+    void ShowFace(WPARAM DCParam, const std::function<void()> &Prepare, int FromX = 0);
     // Makes the window the manager's control under the mouse when the cursor
     // is over it, and lets go of it when the cursor has left.
     void TrackActive();
