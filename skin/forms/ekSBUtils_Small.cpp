@@ -281,10 +281,7 @@ void TekSizerWnd::ekWndProc(TMessage &Message)
     switch (Message.Msg) {
     case WM_PAINT: {
         TPaintScope paint(CtrlHandle);
-        TMessageDC dc(CtrlHandle, Message.WParam);
-        SkinData->BGChanged = true;
-        SendAMessage(CtrlHandle, EK_PREPARECACHE, 0);
-        CopyCache(dc.DC());
+        ShowFace(Message.WParam, [this] { SendAMessage(CtrlHandle, EK_PREPARECACHE, 0); });
         return;
     }
     case WM_ERASEBKGND:
