@@ -313,18 +313,22 @@ TEST_F(TreeWrappers, TheTreeTakesTheHotColourAndGetsItsOwnBack)
 {
     HWND tv = Child(WC_TREEVIEWA, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 160);
     AddTreeItems(tv, "Root", 3);
+    SendMessageA(tv, TVM_SETTEXTCOLOR, 0, LPARAM(RGB(1, 2, 3)));
     const LRESULT before = SendMessageA(tv, TVM_GETBKCOLOR, 0, 0);
-    const COLORREF hot = COLORREF(ColorToRGB(SectionOf(manager_, "EDIT").HotColor));
+    const TsGeneralData &edit = SectionOf(manager_, "EDIT");
+    const COLORREF hot = COLORREF(ColorToRGB(edit.HotColor));
     {
         auto w = NewEkWnd<TekTreeViewWnd>(tv, nullptr, manager_, String("EDIT"), true);
         Redraw(tv);
         EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0)), hot);
+        EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETTEXTCOLOR, 0, 0)), COLORREF(ColorToRGB(edit.HotFontColor[0])));
         RECT c;
         GetClientRect(tv, &c);
         EXPECT_EQ(ClientPixel(tv, c.right - 3, c.bottom - 3), hot) << "below the items";
         SaveWindowPng(tv, "wrappers_treeview");
     }
-    EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), before);
+    EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), before) << "the system's colour (CLR_DEFAULT)";
+    EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETTEXTCOLOR, 0, 0)), RGB(1, 2, 3));
 }
 
 } // namespace
