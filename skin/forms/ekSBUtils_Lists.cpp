@@ -535,6 +535,13 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
         EditWndProc(Message);
         ReleaseOwnCapture(CtrlHandle);
         return;
+    case WM_PAINT:
+        EditWndProc(Message);
+        // A tree sets its scroll information while it paints, and the system
+        // then draws its own bars over the skinned ones.
+        if (!Destroyed && !InScroll)
+            UpdateScrolls(this, true);
+        return;
     default:
         EditWndProc(Message);
     }

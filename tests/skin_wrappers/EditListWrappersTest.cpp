@@ -75,6 +75,30 @@ private:
 
 class EditWrappers : public WrapperSuite {};
 
+TEST_F(EditWrappers, TheFrameIsCopiedFromTheSectionsImage)
+{
+    HWND edit = Child("EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 10, 10, 200, 90,
+                      "One\r\nTwo\r\nThree\r\nFour\r\nFive\r\nSix\r\nSeven\r\nEight");
+    auto w = NewEkWnd<TekEditWnd>(edit, nullptr, manager_, String("EDIT"), true);
+    Redraw(edit);
+    TBitmap *cache = w->SkinData->FCacheBmp.get();
+    ASSERT_TRUE(cache);
+    RECT wr;
+    GetWindowRect(edit, &wr);
+    ASSERT_EQ(cache->Width(), wr.right - wr.left);
+    ASSERT_GT(w->BorderLeft, 0);
+    // The border strips of the window show the cached image.
+    const int h = cache->Height();
+    HDC cacheDC = cache->Canvas()->Handle();
+    for (POINT p : {POINT{0, 0}, POINT{w->BorderLeft - 1, h / 2}, POINT{50, 0}, POINT{50, h - 1}, POINT{0, h - 1}})
+        EXPECT_EQ(WindowPixel(edit, p.x, p.y), GetPixel(cacheDC, p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(SendMessageA(edit, SM_VORNICCMD, VornicWParam(EK_GETSKININDEX), 0), w->SkinData->SkinIndex + 1);
+    EXPECT_EQ(SendMessageA(edit, SM_VORNICCMD, VornicWParam(EK_ISSKINNED), 0), 1);
+    SaveWindowPng(edit, "wrappers_edit");
+    w.reset();
+    EXPECT_EQ(PropOf(edit), nullptr);
+}
+
 TEST_F(EditWrappers, TheOwnerTakesTheSectionColoursAndGetsItsOwnBack)
 {
     auto *edit = new TEdit(form_.get());
@@ -142,6 +166,25 @@ TEST_F(ComboWrappers, TheFirstListColourRequestWrapsTheDropDownListOnce)
     EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(first)), 0u) << "the brush goes with the wrapper";
     EXPECT_EQ(PropOf(list), nullptr);
     EXPECT_EQ(PropOf(combo), nullptr);
+}
+
+TEST_F(ComboWrappers, TheListKeepsItsOwnTimers)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    AddComboItems(combo, {"one", "two", "three"});
+    const HWND list = ComboListOf(combo);
+    TTimerProbe probe; // below the wrapper: what the list itself receives
+    ASSERT_TRUE(probe.Install(list));
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(w->ListWnd);
+
+    SetTimer(list, 77, 5, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return probe.Count(77) >= 2; }));
+    KillTimer(list, 77);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
 }
 
 TEST_F(ComboWrappers, TheButtonIsPaintedOverTheWindow)
