@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -202,6 +203,43 @@ TEST_F(ComboWrappers, TheButtonIsPaintedOverTheWindow)
     w->PaintButton(expected->Canvas()->Handle());
     const int x = r.Left + r.Width() / 2, y = r.Top + 3;
     EXPECT_EQ(WindowPixel(combo, x, y), GetPixel(expected->Canvas()->Handle(), x, y));
+}
+
+TEST_F(ComboWrappers, PrintingDrawsTheSelectedTextHoweverLong)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    const std::string longText = "Wide " + std::string(6000, 'W');
+    AddComboItems(combo, {longText});
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    RECT wr;
+    GetWindowRect(combo, &wr);
+    std::unique_ptr<TBitmap> printed(CreateBmp24(wr.right - wr.left, wr.bottom - wr.top));
+    SendMessageA(combo, WM_PRINT, WPARAM(printed->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+    SaveBitmapPng(printed.get(), "wrappers_combo_printed");
+    // The text field shows the text: more than one colour between the border and the button.
+    HDC dc = printed->Canvas()->Handle();
+    const TRect button = w->ButtonRect();
+    std::vector<COLORREF> seen;
+    for (int x = 4; x < button.Left - 1; ++x)
+        seen.push_back(GetPixel(dc, x, (wr.bottom - wr.top) / 2));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1);
+}
+
+TEST_F(ComboWrappers, AComboBoxThatDiesFirstLeavesWrappersThatCanBeFreed)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    AddComboItems(combo, {"one", "two"});
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(w->ListWnd);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(combo); // the list goes with it
+    EXPECT_TRUE(w->Destroyed);
+    EXPECT_TRUE(w->ListWnd->Destroyed);
+    w.reset();
 }
 
 class ListWrappers : public WrapperSuite {
