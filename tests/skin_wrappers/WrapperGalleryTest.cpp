@@ -69,10 +69,31 @@ TEST(WrapperGallery, EachShippedSkin)
         AddColumn(list, 0, "File", 140);
         AddColumn(list, 1, "Progress", 90, LVCFMT_RIGHT);
         AddListItems(list, 30);
+        // A sort arrow on the first title, an image beside the second.
+        HIMAGELIST images = ImageList_Create(12, 12, ILC_COLOR24, 1, 0);
+        HBITMAP square = CreateBitmap(12, 12, 1, 32, nullptr);
+        {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, square);
+            RECT r{0, 0, 12, 12};
+            HBRUSH green = CreateSolidBrush(RGB(40, 160, 60));
+            FillRect(dc, &r, green);
+            DeleteObject(green);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+        ImageList_Add(images, square, nullptr);
+        DeleteObject(square);
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
         HDITEMA sorted{};
         sorted.mask = HDI_FORMAT;
         sorted.fmt = HDF_STRING | HDF_SORTUP;
         SendMessageA(HeaderOf(list), HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&sorted));
+        HDITEMA imaged{};
+        imaged.mask = HDI_FORMAT | HDI_IMAGE;
+        imaged.fmt = HDF_STRING | HDF_IMAGE | HDF_RIGHT;
+        imaged.iImage = 0;
+        SendMessageA(HeaderOf(list), HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&imaged));
         auto tree = NewTreeView(host, 10, 260, 200, 140, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT);
         AddTreeItems(tree, "Videos", 12);
 
@@ -92,6 +113,8 @@ TEST(WrapperGallery, EachShippedSkin)
         Pump();
         t.reset();
         l.reset();
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+        ImageList_Destroy(images);
         c.reset();
         e.reset();
     }
