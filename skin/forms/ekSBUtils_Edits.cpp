@@ -562,6 +562,12 @@ TekComboListWnd::TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinMa
         Ek_SetWindowTheme(AHandle, nullptr, nullptr);
 }
 
+bool TekComboListWnd::KeepsCaptureOnRelease() const
+{
+    // A drop-down list: the combo box keeps the capture while it is shown.
+    return !SimpleCombo && !(SkinData && SkinData->FOwnerControl);
+}
+
 void TekComboListWnd::PrepareListCache()
 {
     InitCtrlData(this);
@@ -611,7 +617,7 @@ void TekComboListWnd::PrintList(TMessage &Message)
     TBitmap *cache = SkinData->FCacheBmp.get();
     RECT w{};
     GetWindowRect(CtrlHandle, &w);
-    if (true && !Tracking && cache)
+    if (ekScrolls.ClickedPart == ekPartNone && !Tracking && cache)
         BitBltBorder(dc, 0, 0, w.right - w.left, w.bottom - w.top, cache->Canvas()->Handle(), 0, 0, 3);
     Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
 }
@@ -649,11 +655,26 @@ void TekComboListWnd::ekWndProc(TMessage &Message)
     case WM_VSCROLL:
         CallPrevWndProc(Message);
         return;
-    case WM_LBUTTONUP:
-        EditWndProc(Message);
+    case WM_NCCALCSIZE:
+        Message.Result = Ek_NCCalcSize(this, CtrlHandle, Message.WParam, Message.LParam);
+        return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        // Only a press on a bar does anything: the combo box, which holds the
+        // capture, hands the list every press.
+        Message.WParam = WPARAM(Ek_NCHitTest(this, CtrlHandle, 0, Message.LParam));
+        if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL)
+            Message.Result = Ek_NCLButtonDown(this, CtrlHandle, Message.WParam, Message.LParam);
+        return;
+    case WM_LBUTTONUP: {
+        POINT pt{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+        ClientToScreen(CtrlHandle, &pt);
+        Message.WParam = WPARAM(Ek_NCHitTest(this, CtrlHandle, 0, MAKELPARAM(pt.x, pt.y)));
+        Message.Result = Ek_LButtonUp(this, CtrlHandle, Message.WParam, Message.LParam);
         if (SimpleCombo && GetCapture() == CtrlHandle)
             ReleaseCapture();
         return;
+    }
     case WM_NCPAINT:
         if (InScroll)
             EditWndProc(Message);

@@ -111,6 +111,7 @@ public:
     TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager, const String &ASkinSection,
                     bool Repaint = true);
     void ekWndProc(TMessage &Message) override;
+    bool KeepsCaptureOnRelease() const override;
 
     bool Tracking = false;    // the combo box tracks the mouse in the list
     bool SimpleCombo = false; // the list of a CBS_SIMPLE combo box

@@ -461,6 +461,7 @@ void TekTreeViewWnd::SaveStdParams()
     TekEditWnd::SaveStdParams();
     if (CtrlHandle && IsWindow(CtrlHandle)) {
         savedBk_ = COLORREF(SendMessageA(CtrlHandle, TVM_GETBKCOLOR, 0, 0));
+        savedText_ = COLORREF(SendMessageA(CtrlHandle, TVM_GETTEXTCOLOR, 0, 0));
         savedNative_ = true;
     }
 }
@@ -468,8 +469,9 @@ void TekTreeViewWnd::SaveStdParams()
 void TekTreeViewWnd::RestoreStdParams()
 {
     if (savedNative_ && IsWindow(CtrlHandle)) {
-        // −1 (CLR_DEFAULT) gives the tree the system's window colour again.
+        // −1 (CLR_DEFAULT) gives the tree the system's colours again.
         SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(savedBk_));
+        SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(savedText_));
         InvalidateRect(CtrlHandle, nullptr, TRUE);
     }
     TekEditWnd::RestoreStdParams();
@@ -491,7 +493,10 @@ void TekTreeViewWnd::SetSkinParams()
         if (s->HotColor != owner->Color())
             SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
     } else {
+        // A tree without a control of ours: its text in the section's hot font
+        // colour, so that it stays readable on the hot background.
         SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
+        SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(s->HotFontColor[0])));
     }
 }
 
@@ -529,6 +534,13 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
     case WM_LBUTTONUP:
         EditWndProc(Message);
         ReleaseOwnCapture(CtrlHandle);
+        return;
+    case WM_PAINT:
+        EditWndProc(Message);
+        // A tree sets its scroll information while it paints, and the system
+        // then draws its own bars over the skinned ones.
+        if (!Destroyed && !InScroll)
+            UpdateScrolls(this, true);
         return;
     default:
         EditWndProc(Message);

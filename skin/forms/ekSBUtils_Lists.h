@@ -102,21 +102,23 @@ private:
 };
 
 // The wrapper of a standard tree view ("SysTreeView32"): its background in
-// the section's hot colour, painted by the wrapper as well.
+// the section's hot colour, painted by the wrapper as well; a tree of no
+// control of ours takes the section's hot font colour for its text.
 class TekTreeViewWnd : public TekEditWnd {
 public:
     DECLARE_CLASSNAME(TekTreeViewWnd)
     using TekEditWnd::TekEditWnd;
     ~TekTreeViewWnd() override;
 
-    // The owner's colours and the tree's own background colour, kept and
-    // given back when the skin goes.
+    // The owner's colours and the tree's own background and text colours,
+    // kept and given back when the skin goes.
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
 
 private:
-    COLORREF savedBk_ = CLR_DEFAULT;
+    // The tree's own background and text colours before skinning.
+    COLORREF savedBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
     bool savedNative_ = false;
 };

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,30 @@ private:
 };
 
 class EditWrappers : public WrapperSuite {};
+
+TEST_F(EditWrappers, TheFrameIsCopiedFromTheSectionsImage)
+{
+    HWND edit = Child("EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 10, 10, 200, 90,
+                      "One\r\nTwo\r\nThree\r\nFour\r\nFive\r\nSix\r\nSeven\r\nEight");
+    auto w = NewEkWnd<TekEditWnd>(edit, nullptr, manager_, String("EDIT"), true);
+    Redraw(edit);
+    TBitmap *cache = w->SkinData->FCacheBmp.get();
+    ASSERT_TRUE(cache);
+    RECT wr;
+    GetWindowRect(edit, &wr);
+    ASSERT_EQ(cache->Width(), wr.right - wr.left);
+    ASSERT_GT(w->BorderLeft, 0);
+    // The border strips of the window show the cached image.
+    const int h = cache->Height();
+    HDC cacheDC = cache->Canvas()->Handle();
+    for (POINT p : {POINT{0, 0}, POINT{w->BorderLeft - 1, h / 2}, POINT{50, 0}, POINT{50, h - 1}, POINT{0, h - 1}})
+        EXPECT_EQ(WindowPixel(edit, p.x, p.y), GetPixel(cacheDC, p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(SendMessageA(edit, SM_VORNICCMD, VornicWParam(EK_GETSKININDEX), 0), w->SkinData->SkinIndex + 1);
+    EXPECT_EQ(SendMessageA(edit, SM_VORNICCMD, VornicWParam(EK_ISSKINNED), 0), 1);
+    SaveWindowPng(edit, "wrappers_edit");
+    w.reset();
+    EXPECT_EQ(PropOf(edit), nullptr);
+}
 
 TEST_F(EditWrappers, TheOwnerTakesTheSectionColoursAndGetsItsOwnBack)
 {
@@ -144,6 +169,25 @@ TEST_F(ComboWrappers, TheFirstListColourRequestWrapsTheDropDownListOnce)
     EXPECT_EQ(PropOf(combo), nullptr);
 }
 
+TEST_F(ComboWrappers, TheListKeepsItsOwnTimers)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    AddComboItems(combo, {"one", "two", "three"});
+    const HWND list = ComboListOf(combo);
+    TTimerProbe probe; // below the wrapper: what the list itself receives
+    ASSERT_TRUE(probe.Install(list));
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(w->ListWnd);
+
+    SetTimer(list, 77, 5, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return probe.Count(77) >= 2; }));
+    KillTimer(list, 77);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+}
+
 TEST_F(ComboWrappers, TheButtonIsPaintedOverTheWindow)
 {
     HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
@@ -159,6 +203,43 @@ TEST_F(ComboWrappers, TheButtonIsPaintedOverTheWindow)
     w->PaintButton(expected->Canvas()->Handle());
     const int x = r.Left + r.Width() / 2, y = r.Top + 3;
     EXPECT_EQ(WindowPixel(combo, x, y), GetPixel(expected->Canvas()->Handle(), x, y));
+}
+
+TEST_F(ComboWrappers, PrintingDrawsTheSelectedTextHoweverLong)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    const std::string longText = "Wide " + std::string(6000, 'W');
+    AddComboItems(combo, {longText});
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    RECT wr;
+    GetWindowRect(combo, &wr);
+    std::unique_ptr<TBitmap> printed(CreateBmp24(wr.right - wr.left, wr.bottom - wr.top));
+    SendMessageA(combo, WM_PRINT, WPARAM(printed->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+    SaveBitmapPng(printed.get(), "wrappers_combo_printed");
+    // The text field shows the text: more than one colour between the border and the button.
+    HDC dc = printed->Canvas()->Handle();
+    const TRect button = w->ButtonRect();
+    std::vector<COLORREF> seen;
+    for (int x = 4; x < button.Left - 1; ++x)
+        seen.push_back(GetPixel(dc, x, (wr.bottom - wr.top) / 2));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1);
+}
+
+TEST_F(ComboWrappers, AComboBoxThatDiesFirstLeavesWrappersThatCanBeFreed)
+{
+    HWND combo = Child("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 180, 160);
+    AddComboItems(combo, {"one", "two"});
+    auto w = NewEkWnd<TekComboBoxWnd>(combo, nullptr, manager_, String("COMBOBOX"), true);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(w->ListWnd);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(combo); // the list goes with it
+    EXPECT_TRUE(w->Destroyed);
+    EXPECT_TRUE(w->ListWnd->Destroyed);
+    w.reset();
 }
 
 class ListWrappers : public WrapperSuite {
@@ -313,18 +394,22 @@ TEST_F(TreeWrappers, TheTreeTakesTheHotColourAndGetsItsOwnBack)
 {
     HWND tv = Child(WC_TREEVIEWA, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 160);
     AddTreeItems(tv, "Root", 3);
+    SendMessageA(tv, TVM_SETTEXTCOLOR, 0, LPARAM(RGB(1, 2, 3)));
     const LRESULT before = SendMessageA(tv, TVM_GETBKCOLOR, 0, 0);
-    const COLORREF hot = COLORREF(ColorToRGB(SectionOf(manager_, "EDIT").HotColor));
+    const TsGeneralData &edit = SectionOf(manager_, "EDIT");
+    const COLORREF hot = COLORREF(ColorToRGB(edit.HotColor));
     {
         auto w = NewEkWnd<TekTreeViewWnd>(tv, nullptr, manager_, String("EDIT"), true);
         Redraw(tv);
         EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0)), hot);
+        EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETTEXTCOLOR, 0, 0)), COLORREF(ColorToRGB(edit.HotFontColor[0])));
         RECT c;
         GetClientRect(tv, &c);
         EXPECT_EQ(ClientPixel(tv, c.right - 3, c.bottom - 3), hot) << "below the items";
         SaveWindowPng(tv, "wrappers_treeview");
     }
-    EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), before);
+    EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), before) << "the system's colour (CLR_DEFAULT)";
+    EXPECT_EQ(COLORREF(SendMessageA(tv, TVM_GETTEXTCOLOR, 0, 0)), RGB(1, 2, 3));
 }
 
 } // namespace
