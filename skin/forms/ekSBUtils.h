@@ -25,6 +25,7 @@
 #include <windows.h>
 #include <memory>
 #include <utility>
+#include <vector>
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
@@ -127,6 +128,13 @@ protected:
     // Stands on the window: the base calls InitializeEKWnd, the scrolling
     // wrappers InitializeEKScrolls.
     virtual void Attach();
+    // The own manager's skin changed (Command EK_NEWSKIN, EK_REFRESH: the
+    // indexes looked up again and the cache marked stale; EK_REMOVESKIN: the
+    // window's own colours back).
+    void FollowSkinChange(int Command);
+    // Answers EK_ISSKINNED (1 in LParam and Result) and EK_GETAPPLICATION;
+    // true when Message was one of them.
+    bool AnswerWrapperQuestion(TMessage &Message);
     // The wrapper was told to redraw its frame when it attaches.
     bool RepaintOnAttach() const { return repaintOnAttach_; }
 
@@ -289,6 +297,17 @@ public:
 
     // Reads the window's scroll information of this bar again.
     void ReadScrollInfo();
+
+    // The bar as last composed, and what it was composed from: painting the
+    // same bar over the same background again only copies it.
+    std::unique_ptr<TBitmap> Picture;
+    std::vector<unsigned char> PictureKey;
+    // Forgets the composed bar (a new skin, a refresh).
+    void DropPicture()
+    {
+        Picture.reset();
+        PictureKey.clear();
+    }
 };
 
 // The wrapper that paints and drives a window's standard scroll bars itself.
@@ -310,8 +329,21 @@ public:
     int BorderLeft = 0, BorderRight = 0, BorderTop = 0, BorderBottom = 0;
     bool PreventStyleChange = false; // WM_STYLECHANGED answered 0 unhandled
 
+    // Where the window's cached image starts relative to the window (the
+    // MDI client's lies inside its form's image); 0, 0 for most windows.
+    virtual TPoint BarCacheOffset() const { return TPoint(0, 0); }
+    // True for a window that must keep the mouse capture when a press of its
+    // bar ends (a drop-down list keeps its combo box's).
+    virtual bool KeepsCaptureOnRelease() const;
+
 protected:
     void Attach() override;
+    // The message goes on with the scroll-bar styles hidden, so the system
+    // draws the frame without its own bars.
+    void CallPrevWndProcHidingBars(TMessage &Message);
+    // The mouse entered a bar (HitCode HTHSCROLL or HTVSCROLL): hot tracking
+    // starts on it.
+    void StartHotTracking(int HitCode);
     friend void InitializeEKScrolls(TekScrollWnd *ScrollWnd, HWND Handle, bool Repaint);
     friend void UninitializeEKScroll(HWND Handle, bool Repaint, TekScrollWnd *ScrollWnd);
 };
@@ -349,6 +381,13 @@ void EK_GetVScrollRect(TekScrollWnd *ScrollWnd, HWND Handle, TRect &R);
 // other than -1 forces the thumb's place. Answers 0.
 LRESULT Ek_NCPaint(TekScrollWnd *ScrollWnd, HWND Handle, WPARAM WParam, LPARAM LParam, int ThumbPos = -1,
                    HDC DC = nullptr);
+// The corner between the bars at Corner (screen coordinates) is a size grip:
+// the window has no parent, or sits in the bottom-right (bottom-left with a
+// left-hand bar) corner of a top-level parent's client area.
+bool Ek_IsSizeGripCorner(TekScrollWnd *ScrollWnd, HWND Handle, const TRect &Corner);
+// Paints a bar whose thumb is being dragged: its thumb pressed at ThumbOffset
+// along the bar, the channel split at the thumb's centre, arrows normal.
+bool Ek_NCDrawDraggedBar(TekScrollBar *Bar, HWND Handle, HDC DC, const TRect &R, int ThumbOffset);
 // Paints one bar into R (window coordinates) of DC with PressedPart pressed.
 bool Ek_NCDrawScrollbar(TekScrollBar *Bar, HWND Handle, HDC DC, const TRect &R, int PressedPart, int ThumbPos);
 bool Ek_NCDrawHScrollbar(TekScrollBar *Bar, HWND Handle, HDC DC, const TRect &R, int PressedPart, int ThumbPos);
@@ -387,6 +426,28 @@ LRESULT Ek_StyleChange(TekScrollWnd *ScrollWnd, HWND Handle, WPARAM WParam, LPAR
 // The last position sent while a thumb is dragged (−1 idle); a thumb-track
 // message's position minus it is the distance to scroll.
 extern int nLastSBPos;
+
+// The press and hot state of the bars: one for the whole process, since one
+// bar at a time is pressed or hot. Idle values as initialised.
+struct TekScrollState {
+    int PressedBar = -1;          // bar type pressed with the left button
+    int ClickedPart = ekPartNone; // part under the cursor when the button went down
+    int RepeatPart = ekPartNone;  // part the auto-repeat acts on (−1 while the cursor is off it)
+    int MovePart = ekPartNone;    // pressed look drawn at the last move of this press
+    UINT ScrollMsg = 0;           // WM_HSCROLL or WM_VSCROLL for the pressed bar
+    UINT_PTR RepeatTimer = 0;     // the running repeat timer's identifier
+    HWND HotWnd = nullptr;        // window whose bar was last entered or pressed
+    int HotBar = -1;              // bar type under hot tracking
+    int HotPart = ekPartNone;     // part under the cursor while hot tracking
+    int LastHotPart = ekPartNone; // part painted hot at the last tick
+    UINT_PTR HotTimer = 0;        // the hot-tracking timer runs
+    HWND HotTimerWnd = nullptr;   // on this window
+    TRect HotBarRect;             // screen rectangle of the hot bar
+    int DragThumbSize = 0, DragThumbPos = 0; // thumb length and screen place at the drag's start
+    TRect DragBounds;             // screen rectangle of the dragged bar
+    int DragOffset = 0;           // cursor minus thumb place at the drag's start
+};
+extern TekScrollState ekScrolls;
 
 // ---------------------------------------------------------------------------
 // Wrappers of skinned controls

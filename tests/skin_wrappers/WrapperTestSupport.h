@@ -39,7 +39,15 @@ private:
     }
 };
 
-inline TestSkin::Options WrapperSkin() { return TestSkin::Sound(); }
+// The test skin, its vertical channel half transparent so that what lies
+// under a bar shows.
+inline TestSkin::Options WrapperSkin()
+{
+    TestSkin::Options o = TestSkin::Sound();
+    if (TestSkin::Section *channel = o.Find("SCROLLBAR1V"))
+        channel->Set("TRANSPARENCY", "50");
+    return o;
+}
 inline constexpr char WrapperScratch[] = "skin_wrappers";
 
 // A suite whose tests share the test skin (the default manager) and get a

@@ -1,0 +1,707 @@
+// ekSBUtils, edit-like wrappers: TekEditWnd, TekComboBoxWnd, TekComboListWnd.
+#include <algorithm>
+#include "Forms.h"
+#include "ekSBUtils.h"
+#include "ekSBUtils_Edits.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sGraphUtils_Skin.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+namespace {
+
+// The window is shown on screen.
+bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
+
+// A DC whose state is kept and given back, released when it was fetched.
+class TFrameDC {
+public:
+    // DC 0: the window's DC, fetched here.
+    TFrameDC(HWND Wnd, HDC DC) : wnd_(Wnd), dc_(DC ? DC : GetWindowDC(Wnd)), own_(!DC)
+    {
+        saved_ = dc_ ? SaveDC(dc_) : 0;
+    }
+    ~TFrameDC()
+    {
+        if (dc_ && saved_)
+            RestoreDC(dc_, saved_);
+        if (own_ && dc_)
+            ReleaseDC(wnd_, dc_);
+    }
+    TFrameDC(const TFrameDC &) = delete;
+    TFrameDC &operator=(const TFrameDC &) = delete;
+    HDC Handle() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+    bool own_;
+    int saved_ = 0;
+};
+
+const TsGeneralData *SectionAt(TsSkinManager *Manager, int Index)
+{
+    return Manager && Manager->IsValidSkinIndex(Index) ? &Manager->GeneralData[std::size_t(Index)] : nullptr;
+}
+
+bool OwnManager(const TMessage &Message, TsSkinManager *Manager)
+{
+    return Manager && Message.LParam == reinterpret_cast<LPARAM>(Manager);
+}
+
+} // namespace
+
+// ---- TekEditWnd -------------------------------------------------------------------
+
+TekEditWnd::TekEditWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager,
+                       const String &ASkinSection, bool Repaint)
+    : TekBaseWnd(AHandle, ASkinData, ASkinManager, ASkinSection, Repaint)
+{
+}
+
+TekEditWnd::~TekEditWnd()
+{
+    // The window gets this class's colours back, not only the base's.
+    if (!Destroyed)
+        Detach(false);
+}
+
+TsSkinManager *TekEditWnd::Manager() const
+{
+    if (SkinManager)
+        return SkinManager;
+    return SkinData ? SkinData->GetSkinManager() : nullptr;
+}
+
+void TekEditWnd::SaveStdParams()
+{
+    TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
+    if (!owner)
+        return;
+    SavedColor = owner->Color();
+    SavedFontColor = owner->Font()->Color();
+}
+
+void TekEditWnd::RestoreStdParams()
+{
+    TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
+    if (!owner || owner->ComponentState().Contains(csDestroying))
+        return;
+    if (SavedColor != clNone)
+        owner->SetColor(SavedColor);
+    if (SavedFontColor != clNone)
+        owner->Font()->SetColor(SavedFontColor);
+}
+
+void TekEditWnd::SetSkinParams()
+{
+    PreventStyleChange = true;
+    TekBaseWnd::SetSkinParams();
+    if (!SkinData) {
+        PreventStyleChange = false;
+        return;
+    }
+    TControl *owner = SkinData->FOwnerControl;
+    const TsGeneralData *s = SkinData->Section();
+    if (owner && s) {
+        if (!SkinData->CustomColor()) {
+            if (s->Transparency != 0) {
+                // A see-through edit takes the colour of its parent's background.
+                ParentCenterColor = clFuchsia;
+                TWinControl *parent = owner->Parent();
+                if (parent && parent->HandleAllocated())
+                    SendMessageA(parent->WindowHandle(), SM_VORNICCMD, VornicWParam(EK_GETBGCOLOR), 0);
+                if (ParentCenterColor == clFuchsia && parent)
+                    ParentCenterColor = ColorToRGB(parent->Color());
+                if (ParentCenterColor != clFuchsia)
+                    owner->SetColor(ParentCenterColor);
+                ParentCenterColor = clFuchsia;
+            } else if (owner->Color() != s->Color) {
+                owner->SetColor(s->Color);
+            }
+        }
+        if (!SkinData->CustomFont() && owner->Font()->Color() != s->HotFontColor[0])
+            owner->Font()->SetColor(s->HotFontColor[0]);
+    } else if (!owner) {
+        FillColor = (!DlgMode && s) ? s->Color : clWindow;
+        FrameColor = clBlack;
+    }
+    SkinData->BGChanged = true;
+    PreventStyleChange = false;
+}
+
+LRESULT TekEditWnd::PaintFrame(const TMessage &Message)
+{
+    InitCtrlData(this);
+    SkinData->FUpdating = SkinData->GetUpdating();
+    if (SkinData->FUpdating)
+        return 0;
+    if (SkinData->BGChanged) {
+        if (!ParamsSet)
+            SetSkinParams();
+        PrepareCache(SkinData, CtrlHandle, DlgMode);
+        UpdateWndCorners(SkinData, 0, this);
+    } else if (!DlgMode) {
+        UpdateWndCorners(SkinData, 0, this);
+    }
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    if (!cache)
+        return 0;
+    TFrameDC dc(CtrlHandle, nullptr);
+    if (!dc.Handle())
+        return 0;
+    BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+    return Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc.Handle());
+}
+
+void TekEditWnd::Print(TMessage &Message)
+{
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    SkinData->FUpdating = false;
+    SkinData->BGChanged = true;
+    if (!ParamsSet)
+        SetSkinParams();
+    PrepareCache(SkinData, CtrlHandle, DlgMode);
+    if (!DlgMode)
+        UpdateWndCorners(SkinData, 0, this);
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    if (!dc || !cache)
+        return;
+    BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+    Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
+    // The client area, moved inside the border and cut before the bars.
+    TFrameDC saved(CtrlHandle, dc);
+    const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
+    const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x - BorderLeft, org.y - BorderLeft, nullptr);
+    IntersectClipRect(dc, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
+    SendMessageA(CtrlHandle, WM_ERASEBKGND, Message.WParam, 0);
+    SendMessageA(CtrlHandle, WM_PAINT, Message.WParam, 0);
+    SendMessageA(CtrlHandle, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
+}
+
+void TekEditWnd::ekWndProc(TMessage &Message)
+{
+    if (!SkinData || !SkinData->Skinned(false)) {
+        TekBaseWnd::ekWndProc(Message);
+        return;
+    }
+    EditWndProc(Message);
+}
+
+void TekEditWnd::EditWndProc(TMessage &Message)
+{
+    if (!SkinData || !SkinData->Skinned(false)) {
+        TekBaseWnd::ekWndProc(Message);
+        return;
+    }
+    TsSkinManager *manager = Manager();
+    if (Message.Msg == SM_VORNICCMD) {
+        switch (VornicCommand(Message.WParam)) {
+        case EK_ISSKINNED:
+            Message.LParam = 1;
+            Message.Result = 1;
+            return;
+        case EK_REMOVESKIN:
+            if (OwnManager(Message, manager)) {
+                TekBaseWnd::ekWndProc(Message);
+                SetWindowPos(CtrlHandle, nullptr, 0, 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                                 SWP_NOOWNERZORDER);
+                return;
+            }
+            break;
+        case EK_REFRESH:
+            if (OwnManager(Message, manager)) {
+                SetSkinParams();
+                TekBaseWnd::ekWndProc(Message);
+                return;
+            }
+            break;
+        case EK_PARENTUPDATED:
+            if (SkinData->FUpdating) {
+                SkinData->FUpdating = false;
+                RedrawWindow(CtrlHandle, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            }
+            break;
+        case EK_PREPARECACHE:
+            InitCtrlData(this);
+            PrepareCache(SkinData, CtrlHandle, DlgMode);
+            UpdateWndCorners(SkinData, 0, this);
+            return;
+        case EK_GETSKININDEX:
+            Message.Result = SkinData->SkinIndex + 1;
+            return;
+        case EK_GETAPPLICATION:
+            Message.Result = reinterpret_cast<LRESULT>(Application);
+            return;
+        default:
+            break;
+        }
+        TekBaseWnd::ekWndProc(Message);
+        return;
+    }
+
+    switch (Message.Msg) {
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        if (Visible(CtrlHandle)) {
+            SkinData->FUpdating = SkinData->GetUpdating();
+            if (SkinData->FUpdating) {
+                // Held: the update region is validated, nothing is drawn.
+                if (Message.Msg == WM_PAINT && !Message.WParam) {
+                    PAINTSTRUCT ps;
+                    BeginPaint(CtrlHandle, &ps);
+                    EndPaint(CtrlHandle, &ps);
+                }
+                return;
+            }
+            if (!ParamsSet)
+                SetSkinParams();
+        }
+        TekBaseWnd::ekWndProc(Message);
+        break;
+    case WM_NCPAINT:
+        if (Visible(CtrlHandle)) {
+            Message.Result = PaintFrame(Message);
+            return;
+        }
+        TekBaseWnd::ekWndProc(Message);
+        break;
+    case WM_PRINT:
+        Print(Message);
+        TekBaseWnd::ekWndProc(Message);
+        break;
+    default:
+        TekBaseWnd::ekWndProc(Message);
+    }
+
+    // After the base: what scrolled the content brings the bars up to date.
+    switch (Message.Msg) {
+    case LB_SETTOPINDEX:
+    case EM_REPLACESEL:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+        UpdateScrolls(this, true);
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_LBUTTONDOWN:
+    case CN_KEYDOWN:
+    case CN_KEYUP:
+        if (!InScroll)
+            UpdateScrolls(this, true);
+        break;
+    case WM_SIZE:
+        if (Visible(CtrlHandle))
+            SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
+        break;
+    case WM_MOUSEMOVE:
+        if (DefaultManager && !DefaultManager->ComponentState().Contains(csDesigning) && IsWindowEnabled(CtrlHandle) &&
+            DefaultManager->ActiveControl() != CtrlHandle)
+            DefaultManager->SetActiveControl(CtrlHandle);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- TekComboBoxWnd -------------------------------------------------------------
+
+TekComboBoxWnd::~TekComboBoxWnd()
+{
+    ListWnd.reset();
+    if (!Destroyed)
+        Detach(false);
+    if (listBrush_)
+        DeleteObject(listBrush_);
+}
+
+TRect TekComboBoxWnd::ButtonRect() const
+{
+    RECT w{};
+    GetWindowRect(CtrlHandle, &w);
+    return ComboButtonRect(w.right - w.left, w.bottom - w.top, DWORD(GetWindowLongPtrA(CtrlHandle, GWL_STYLE)),
+                           DWORD(GetWindowLongPtrA(CtrlHandle, GWL_EXSTYLE)), GetSystemMetrics(SM_CXVSCROLL));
+}
+
+int TekComboBoxWnd::ButtonHeight() const
+{
+    TsSkinManager *m = Manager();
+    const TsMaskData *glyph = m ? SkinMask(m, m->ComboGlyph) : nullptr;
+    return glyph ? glyph->R.Height() / (glyph->MaskType + 1) : 16;
+}
+
+bool TekComboBoxWnd::DroppedDown() const { return SendMessageA(CtrlHandle, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+void TekComboBoxWnd::PaintButton(HDC DC)
+{
+    TBitmap *cache = SkinData ? SkinData->FCacheBmp.get() : nullptr;
+    TsSkinManager *m = Manager();
+    if (!DC || !cache || !m)
+        return;
+    int state = 0;
+    if (ListHandle && Visible(ListHandle))
+        state = 2;
+    else if (ControlIsActive(SkinData) || (DefaultManager && DefaultManager->ActiveControl() == CtrlHandle))
+        state = 1;
+    const TRect r = ButtonRect();
+    std::unique_ptr<TBitmap> b(CreateBmpLike(cache));
+    BitBlt(b->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (m->ComboBtnIndex != -1)
+        PaintItem(m->ComboBtnIndex, "COMBOBTN", MakeCacheInfo(b.get(), 0, 0), true, state, r, TPoint(0, 0), b.get(),
+                  m, m->ComboBtnTexture, m->ComboBtnHotTexture);
+    if (const TsMaskData *glyph = SkinMask(m, m->ComboGlyph)) {
+        const int gw = glyph->R.Width() / std::max(glyph->ImageCount, 1);
+        RECT w{};
+        GetWindowRect(CtrlHandle, &w);
+        const int x = r.Left + (r.Width() - gw) / 2;
+        const int y = ((w.bottom - w.top) - ButtonHeight()) / 2;
+        DrawSkinGlyph(b.get(), TPoint(x, y), state, 1, *glyph);
+    }
+    BitBlt(DC, r.Left, r.Top, r.Width(), r.Height(), b->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
+}
+
+void TekComboBoxWnd::RepaintButton()
+{
+    if (HDC dc = GetWindowDC(CtrlHandle)) {
+        PaintButton(dc);
+        ReleaseDC(CtrlHandle, dc);
+    }
+}
+
+void TekComboBoxWnd::PaintText()
+{
+    TBitmap *cache = SkinData ? SkinData->FCacheBmp.get() : nullptr;
+    if (!cache)
+        return;
+    TCanvas *canvas = cache->Canvas();
+    if (TControl *owner = SkinData->FOwnerControl)
+        canvas->SetFont(owner->Font());
+    else if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)))
+        canvas->Font()->SetHandle(font);
+    RECT w{};
+    GetWindowRect(CtrlHandle, &w);
+    TRect t(3, 3, ButtonRect().Left, (w.bottom - w.top) - 3);
+    const String text = ComboShownText(CtrlHandle);
+    const bool listStyle = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
+    const bool focused = GetFocus() == CtrlHandle;
+    if (focused && listStyle) {
+        FillDC(canvas->Handle(), t, clHighlight);
+        canvas->Font()->SetColor(clHighlightText);
+    }
+    canvas->Brush()->SetStyle(bsClear);
+    if (!text.empty()) {
+        const int d = listStyle ? 1 : 0;
+        canvas->TextRect(t, t.Left + d, t.Top + d, text);
+    }
+    if (focused && listStyle)
+        canvas->DrawFocusRect(t);
+}
+
+void TekComboBoxWnd::PrepareSimple()
+{
+    TBitmap *cache = SkinData ? SkinData->FCacheBmp.get() : nullptr;
+    if (!cache)
+        return;
+    const int height = int(SendMessageA(CtrlHandle, CB_GETITEMHEIGHT, 0, 0)) + 8;
+    cache->SetSize(WndSize.cx, std::max(height, 0));
+    TsSkinManager *m = Manager();
+    if (DlgMode && m && m->SkinData->BorderColor != clFuchsia) {
+        TCanvas *c = cache->Canvas();
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clWindow);
+        c->FillRect(TRect(0, 0, cache->Width(), cache->Height()));
+        c->Brush()->SetColor(m->SkinData->BorderColor);
+        c->FrameRect(TRect(0, 0, cache->Width(), cache->Height()));
+        return;
+    }
+    PaintItem(SkinData, GetParentCache(SkinData), true, ControlIsActive(SkinData) ? 1 : 0,
+              TRect(0, 0, cache->Width(), cache->Height()), TPoint(0, 0), cache, true);
+}
+
+void TekComboBoxWnd::Paint(TMessage &Message)
+{
+    InitCtrlData(this);
+    CallPrevWndProc(Message);
+    TFrameDC dc(CtrlHandle, reinterpret_cast<HDC>(Message.WParam));
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    if (!dc.Handle() || !cache)
+        return;
+    if ((GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_SIMPLE) {
+        PrepareSimple();
+        BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
+        return;
+    }
+    SkinData->BGChanged = true;
+    SendMessageA(CtrlHandle, SM_VORNICCMD, VornicWParam(EK_PREPARECACHE), 0);
+    BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
+    PaintButton(dc.Handle());
+}
+
+void TekComboBoxWnd::PrintCombo(TMessage &Message)
+{
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    InitCtrlData(this);
+    SkinData->FUpdating = false;
+    SkinData->BGChanged = true;
+    if (!ParamsSet)
+        SetSkinParams();
+    if ((GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_SIMPLE)
+        PrepareSimple();
+    else
+        SendMessageA(CtrlHandle, SM_VORNICCMD, VornicWParam(EK_PREPARECACHE), 0);
+    PrepareCache(SkinData, CtrlHandle, DlgMode);
+    PaintText();
+    UpdateWndCorners(SkinData, 0, this);
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    if (!dc || !cache)
+        return;
+    BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintButton(dc);
+}
+
+void TekComboBoxWnd::ColorList(TMessage &Message)
+{
+    EditWndProc(Message);
+    const HWND list = reinterpret_cast<HWND>(Message.LParam);
+    if (!ListHandle && list) {
+        ListHandle = list;
+        if (!ListWnd) {
+            // A combo box of a foreign dialog hands its dialog mode on to its list.
+            const bool noOwner = !SkinData->FOwnerControl;
+            if (noOwner)
+                ekDlgMode = DlgMode;
+            struct TReset {
+                bool On;
+                ~TReset()
+                {
+                    if (On)
+                        ekDlgMode = false;
+                }
+            } reset{noOwner};
+            ListWnd = NewEkWnd<TekComboListWnd>(ListHandle, nullptr, Manager(), String("EDIT"),
+                                                SendMessageA(CtrlHandle, CB_GETCOUNT, 0, 0) > 0);
+            ListWnd->SimpleCombo = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_SIMPLE;
+        }
+    }
+    // The list of this combo box is coloured every time it asks, always with
+    // the one brush the wrapper owns.
+    if (list != ListHandle || !ListHandle || DlgMode)
+        return;
+    const int index = int(SendMessageA(ListHandle, SM_VORNICCMD, VornicWParam(EK_GETSKININDEX), 0)) - 1;
+    const TsGeneralData *s = SectionAt(Manager(), index);
+    if (!s)
+        return;
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    const COLORREF back = COLORREF(ColorToRGB(s->Color));
+    SetTextColor(dc, COLORREF(ColorToRGB(s->FontColor[0])));
+    SetBkColor(dc, back);
+    if (!listBrush_ || listBrushColor_ != back) {
+        if (listBrush_)
+            DeleteObject(listBrush_);
+        listBrush_ = CreateSolidBrush(back);
+        listBrushColor_ = back;
+    }
+    Message.Result = reinterpret_cast<LRESULT>(listBrush_);
+}
+
+void TekComboBoxWnd::ekWndProc(TMessage &Message)
+{
+    if (!SkinData || !SkinData->Skinned(false)) {
+        TekEditWnd::ekWndProc(Message);
+        return;
+    }
+    if (Message.Msg == SM_VORNICCMD) {
+        const int command = VornicCommand(Message.WParam);
+        EditWndProc(Message);
+        if (command == EK_MOUSEENTER || command == EK_MOUSELEAVE)
+            RepaintButton();
+        return;
+    }
+    switch (Message.Msg) {
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+        return;
+    case WM_NCCALCSIZE:
+        EditWndProc(Message);
+        BorderLeft = 3;
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_LBUTTONUP:
+        EditWndProc(Message);
+        RepaintButton();
+        return;
+    case WM_PAINT:
+        Paint(Message);
+        return;
+    case WM_PRINT:
+        PrintCombo(Message);
+        return;
+    case WM_CTLCOLORLISTBOX:
+        ColorList(Message);
+        return;
+    default:
+        EditWndProc(Message);
+    }
+}
+
+// ---- TekComboListWnd --------------------------------------------------------------
+
+TekComboListWnd::TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager,
+                                 const String &ASkinSection, bool Repaint)
+    : TekEditWnd(AHandle, ASkinData, ASkinManager, ASkinSection, Repaint)
+{
+    // A drop-down list wrapped before it has items keeps its visual style.
+    if (!Repaint && Ek_SetWindowTheme && AHandle && ASkinSection != "DIALOG")
+        Ek_SetWindowTheme(AHandle, nullptr, nullptr);
+}
+
+bool TekComboListWnd::KeepsCaptureOnRelease() const
+{
+    // A drop-down list: the combo box keeps the capture while it is shown.
+    return !SimpleCombo && !(SkinData && SkinData->FOwnerControl);
+}
+
+void TekComboListWnd::PrepareListCache()
+{
+    InitCtrlData(this);
+    if (SimpleCombo) {
+        SendMessageA(CtrlHandle, SM_VORNICCMD, VornicWParam(EK_PREPARECACHE), 0);
+        return;
+    }
+    SkinData->UpdateIndexes();
+    SetSkinParams();
+    SkinData->InitCacheBmp();
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    cache->SetSize(WndSize.cx, WndSize.cy);
+    TCanvas *c = cache->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(FillColor);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(FrameColor);
+    c->Rectangle(0, 0, cache->Width(), cache->Height());
+    SkinData->BGChanged = false;
+}
+
+void TekComboListWnd::PaintListFrame(TMessage &Message)
+{
+    InitCtrlData(this);
+    PrepareListCache();
+    if (!DlgMode)
+        UpdateWndCorners(SkinData, 0, this);
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    {
+        TFrameDC dc(CtrlHandle, nullptr);
+        if (!dc.Handle() || !cache)
+            return;
+        BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
+        Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc.Handle());
+    }
+    if (SimpleCombo)
+        PaintSimpleGap();
+}
+
+void TekComboListWnd::PrintList(TMessage &Message)
+{
+    PrepareListCache();
+    CallPrevWndProc(Message);
+    if (Message.Msg == WM_PRINTCLIENT || SendMessageA(CtrlHandle, LB_GETCOUNT, 0, 0) < 1)
+        return;
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    RECT w{};
+    GetWindowRect(CtrlHandle, &w);
+    if (ekScrolls.ClickedPart == ekPartNone && !Tracking && cache)
+        BitBltBorder(dc, 0, 0, w.right - w.left, w.bottom - w.top, cache->Canvas()->Handle(), 0, 0, 3);
+    Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
+}
+
+void TekComboListWnd::PaintSimpleGap()
+{
+    const HWND combo = GetParent(CtrlHandle);
+    const HWND comboParent = combo ? GetParent(combo) : nullptr;
+    if (!comboParent)
+        return;
+    GlobalCacheInfo.Ready = false;
+    SendMessageA(comboParent, SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+    if (!GlobalCacheInfo.Ready || !GlobalCacheInfo.Bmp)
+        return;
+    RECT c{}, l{}, p{};
+    GetWindowRect(combo, &c);
+    GetWindowRect(CtrlHandle, &l);
+    GetWindowRect(comboParent, &p);
+    const int gap = c.bottom - l.bottom;
+    if (gap <= 0)
+        return;
+    if (HDC dc = GetWindowDC(combo)) {
+        BitBlt(dc, 0, (c.bottom - c.top) - gap, c.right - c.left, gap, GlobalCacheInfo.Bmp->Canvas()->Handle(),
+               c.left - p.left + GlobalCacheInfo.X, c.top - p.top + (l.bottom - l.top) + GlobalCacheInfo.Y,
+               SRCCOPY);
+        ReleaseDC(combo, dc);
+    }
+}
+
+void TekComboListWnd::ekWndProc(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case WM_ERASEBKGND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        CallPrevWndProc(Message);
+        return;
+    case WM_NCCALCSIZE:
+        Message.Result = Ek_NCCalcSize(this, CtrlHandle, Message.WParam, Message.LParam);
+        return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        // Only a press on a bar does anything: the combo box, which holds the
+        // capture, hands the list every press.
+        Message.WParam = WPARAM(Ek_NCHitTest(this, CtrlHandle, 0, Message.LParam));
+        if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL)
+            Message.Result = Ek_NCLButtonDown(this, CtrlHandle, Message.WParam, Message.LParam);
+        return;
+    case WM_LBUTTONUP: {
+        POINT pt{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+        ClientToScreen(CtrlHandle, &pt);
+        Message.WParam = WPARAM(Ek_NCHitTest(this, CtrlHandle, 0, MAKELPARAM(pt.x, pt.y)));
+        Message.Result = Ek_LButtonUp(this, CtrlHandle, Message.WParam, Message.LParam);
+        if (SimpleCombo && GetCapture() == CtrlHandle)
+            ReleaseCapture();
+        return;
+    }
+    case WM_NCPAINT:
+        if (InScroll)
+            EditWndProc(Message);
+        else
+            PaintListFrame(Message);
+        return;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+        if (Message.WParam && Visible(CtrlHandle))
+            PrintList(Message);
+        else
+            EditWndProc(Message);
+        return;
+    case 0x1AE: // the combo box starts tracking the mouse in its list
+        Tracking = true;
+        EditWndProc(Message);
+        return;
+    case 0x1AF: // the tracking ends
+        Tracking = false;
+        SkinData->BGChanged = true;
+        EditWndProc(Message);
+        return;
+    default:
+        // Timers too: the scroll machinery takes its own and passes the
+        // list's on.
+        EditWndProc(Message);
+        if (Message.Msg == WM_WINDOWPOSCHANGED)
+            UpdateScrolls(this, true);
+    }
+}

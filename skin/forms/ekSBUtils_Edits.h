@@ -1,0 +1,125 @@
+// ekSBUtils, edit-like wrappers: the geometry and native reads of the wrappers
+// of edits, combo boxes and their drop-down lists.
+#pragma once
+#include <windows.h>
+#include "System.h"
+#include "Types.h"
+#include <memory>
+#include "ekSBUtils.h"
+
+// ---- Combo box geometry and text --------------------------------------------
+
+// Where a combo box's drop-down button lies in its window (coordinates from
+// the window's top-left corner) for a window Width x Height with these styles:
+// ButtonWidth wide for the drop-down and drop-down-list styles (the CBS_DROPDOWN
+// bit), 0 for a simple combo; 2 pixels inside the top and bottom edges and the
+// right edge, or the left edge for right-to-left reading (WS_EX_RTLREADING).
+TRect ComboButtonRect(int Width, int Height, DWORD Style, DWORD ExStyle, int ButtonWidth);
+
+// The text of item Index of a combo box's list, read whole (its length asked
+// first); empty for an index the combo box does not know.
+String ComboItemText(HWND Combo, int Index);
+// The text a combo box shows: its selected item's, else its window text.
+String ComboShownText(HWND Combo);
+// A window's text, read whole.
+String WindowText(HWND Wnd);
+
+// ---- The wrappers -------------------------------------------------------------
+
+class TekComboListWnd;
+
+// The wrapper of an edit, memo, list box or similar window: skinned scroll
+// bars (TekBaseWnd), the section's colours given to the owner control, the
+// window's border painted from the section's cached image, painting held
+// while the skin state is updating, and the bars brought up to date after
+// the operations that scroll the content. Section "EDIT" unless another is
+// given.
+class TekEditWnd : public TekBaseWnd {
+public:
+    DECLARE_CLASSNAME(TekEditWnd)
+    TekEditWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager, const String &ASkinSection,
+               bool Repaint = true);
+    // Leaves the window (its own colours given back) when still attached.
+    ~TekEditWnd() override;
+
+    // The owner control's Color and Font.Color, kept and given back (unless
+    // the owner is being destroyed).
+    void SaveStdParams() override;
+    void RestoreStdParams() override;
+    // The section's colours: the owner's Color (its parent's background for
+    // a transparent section) and text colour (the section's hot font
+    // colour), each unless the control keeps its own; without an owner the
+    // fill and frame of the flat drop-down list cache.
+    void SetSkinParams() override;
+    void ekWndProc(TMessage &Message) override;
+
+    // Fill and frame of the flat cache of a wrapper without owner control.
+    TColor FillColor = clWindow;
+    TColor FrameColor = clBlack;
+
+protected:
+    // What every edit-like wrapper does with a message (the "edit handling").
+    void EditWndProc(TMessage &Message);
+    // The manager the wrapper paints with.
+    TsSkinManager *Manager() const;
+    // The border from the cached image and the bars, on the window's DC.
+    LRESULT PaintFrame(const TMessage &Message);
+    // The whole window into the DC of WM_PRINT.
+    void Print(TMessage &Message);
+};
+
+// The wrapper of a standard combo box: its border and drop-down button, and
+// at the first WM_CTLCOLORLISTBOX the wrapper of its list window.
+class TekComboBoxWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekComboBoxWnd)
+    using TekEditWnd::TekEditWnd;
+    ~TekComboBoxWnd() override;
+    void ekWndProc(TMessage &Message) override;
+
+    // The button's rectangle in the window; its glyph's height (16 without one).
+    TRect ButtonRect() const;
+    int ButtonHeight() const;
+    // The list is dropped down now.
+    bool DroppedDown() const;
+    // The button into DC (normal, hot, or pressed while the list shows).
+    void PaintButton(HDC DC);
+    void RepaintButton();
+    // The combo's text into the cached image.
+    void PaintText();
+    // The cache of a simple combo box: its selection field above the list.
+    void PrepareSimple();
+
+    HWND ListHandle = nullptr;
+    std::unique_ptr<TekComboListWnd> ListWnd;
+
+private:
+    void Paint(TMessage &Message);
+    void PrintCombo(TMessage &Message);
+    void ColorList(TMessage &Message);
+    // The one brush the wrapped list is coloured with, and its colour.
+    HBRUSH listBrush_ = nullptr;
+    COLORREF listBrushColor_ = 0;
+};
+
+// The wrapper of a combo box's list window: the drop-down list (a flat cache
+// framed in black) or the always shown list of a simple combo box.
+class TekComboListWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekComboListWnd)
+    // The wrapper always has a skin state of its own.
+    TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager, const String &ASkinSection,
+                    bool Repaint = true);
+    void ekWndProc(TMessage &Message) override;
+    bool KeepsCaptureOnRelease() const override;
+
+    bool Tracking = false;    // the combo box tracks the mouse in the list
+    bool SimpleCombo = false; // the list of a CBS_SIMPLE combo box
+
+private:
+    void PrepareListCache();
+    void PaintListFrame(TMessage &Message);
+    void PrintList(TMessage &Message);
+    // The strip of a simple combo box below its list, from the parent's image.
+    void PaintSimpleGap();
+};

@@ -1,0 +1,548 @@
+// ekSBUtils, list wrappers: TekListViewWnd with its header painting, and
+// TekTreeViewWnd.
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "ekSBUtils.h"
+#include "ekSBUtils_Edits.h"
+#include "ekSBUtils_Lists.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sGraphUtils_Skin.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+namespace {
+
+bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
+
+// Runs Body; an exception goes to the application's handler instead of on
+// through the window procedure.
+template <class F> void Guarded(TObject *Sender, F &&Body)
+{
+    try {
+        Body();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(Sender, std::current_exception());
+    }
+}
+
+// Releases the mouse only when Wnd holds it.
+void ReleaseOwnCapture(HWND Wnd)
+{
+    if (Wnd && GetCapture() == Wnd)
+        ReleaseCapture();
+}
+
+} // namespace
+
+// ---- TekListViewWnd -------------------------------------------------------------
+
+TekListViewWnd::~TekListViewWnd()
+{
+    if (!Destroyed)
+        Detach(false);
+    UnhookHeader();
+}
+
+void TekListViewWnd::AfterConstruction()
+{
+    TekEditWnd::AfterConstruction();
+    if (!HeaderHandle)
+        HookHeader(FindWindowExA(CtrlHandle, nullptr, WC_HEADERA, nullptr));
+}
+
+void TekListViewWnd::HookHeader(HWND Header)
+{
+    UnhookHeader();
+    if (!Header)
+        return;
+    header_.OnWindowDestroyed = TEvent<void(TWindowSubclass *)>(this, &TekListViewWnd::HeaderDestroyed);
+    if (header_.Install(Header, TWndMethod(this, &TekListViewWnd::HeaderWndProc)))
+        HeaderHandle = Header;
+}
+
+void TekListViewWnd::UnhookHeader()
+{
+    header_.Remove();
+    if (HeaderHandle && IsWindow(HeaderHandle))
+        InvalidateRect(HeaderHandle, nullptr, TRUE);
+    HeaderHandle = nullptr;
+    PressedColumn = HotColumn = -1;
+}
+
+void TekListViewWnd::HeaderDestroyed(TWindowSubclass *)
+{
+    HeaderHandle = nullptr;
+    PressedColumn = HotColumn = -1;
+}
+
+void TekListViewWnd::SaveStdParams()
+{
+    TekEditWnd::SaveStdParams();
+    if (CtrlHandle && IsWindow(CtrlHandle)) {
+        savedBk_ = COLORREF(SendMessageA(CtrlHandle, LVM_GETBKCOLOR, 0, 0));
+        savedTextBk_ = COLORREF(SendMessageA(CtrlHandle, LVM_GETTEXTBKCOLOR, 0, 0));
+        savedText_ = COLORREF(SendMessageA(CtrlHandle, LVM_GETTEXTCOLOR, 0, 0));
+        savedNative_ = true;
+    }
+}
+
+void TekListViewWnd::RestoreStdParams()
+{
+    UnhookHeader();
+    if (savedNative_ && IsWindow(CtrlHandle)) {
+        SendMessageA(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(savedBk_));
+        SendMessageA(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(savedTextBk_));
+        SendMessageA(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(savedText_));
+        InvalidateRect(CtrlHandle, nullptr, TRUE);
+    }
+    // The owner's own Color and font colour, system colours included.
+    TekEditWnd::RestoreStdParams();
+}
+
+void TekListViewWnd::SetSkinParams()
+{
+    TekEditWnd::SetSkinParams();
+    if (!CtrlHandle || !IsWindow(CtrlHandle))
+        return;
+    COLORREF back, text;
+    if (DlgMode) {
+        back = COLORREF(ColorToRGB(clWindow));
+        text = COLORREF(ColorToRGB(clWindowText));
+    } else if (const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr) {
+        back = COLORREF(ColorToRGB(s->Color));
+        text = COLORREF(ColorToRGB(s->FontColor[0]));
+    } else {
+        return;
+    }
+    // Only changes are sent: the list view repaints on none of them.
+    if (COLORREF(SendMessageA(CtrlHandle, LVM_GETBKCOLOR, 0, 0)) != back)
+        SendMessageA(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(back));
+    if (COLORREF(SendMessageA(CtrlHandle, LVM_GETTEXTBKCOLOR, 0, 0)) != back)
+        SendMessageA(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(back));
+    if (COLORREF(SendMessageA(CtrlHandle, LVM_GETTEXTCOLOR, 0, 0)) != text)
+        SendMessageA(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(text));
+}
+
+int TekListViewWnd::ViewStyle() const { return ListViewStyle(CtrlHandle); }
+
+TRect TekListViewWnd::GetHeaderColumnRect(int Index) const { return HeaderColumnRect(HeaderHandle, Index); }
+
+int TekListViewWnd::AllColWidth() const
+{
+    auto *list = dynamic_cast<TCustomListView *>(SkinData ? SkinData->FOwnerControl : nullptr);
+    if (!list)
+        return 0;
+    int sum = 0;
+    for (int i = 0; i < list->Columns()->Count(); ++i) {
+        const int w = int(SendMessageA(CtrlHandle, LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
+        if (std::abs(w) > 999999)
+            break;
+        sum += w;
+    }
+    return sum;
+}
+
+void TekListViewWnd::ThumbTrack(TMessage &Message, bool Vertical)
+{
+    // The whole position: while the skinned thumb is dragged its bar holds
+    // it; the message's own 16 bits only otherwise.
+    int pos = int(HIWORD(Message.WParam));
+    TekScrollBar *bar = Vertical ? VertBar.get() : HorzBar.get();
+    if (ThumbTracking && bar)
+        pos = bar->ScrollInfo.nTrackPos;
+    if (!Vertical) {
+        SendMessageA(CtrlHandle, LVM_SCROLL, WPARAM(pos - nLastSBPos), 0);
+        return;
+    }
+    if (pos == nLastSBPos)
+        return;
+    int step = 1;
+    if (ViewStyle() == 3) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (SendMessageA(CtrlHandle, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
+            step = std::max<int>(r.bottom - r.top, 1);
+    }
+    SendMessageA(CtrlHandle, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
+}
+
+void TekListViewWnd::PrintHeader(HDC DC)
+{
+    TBitmap *cache = SkinData ? SkinData->FCacheBmp.get() : nullptr;
+    if (!DC || !cache || !HeaderHandle)
+        return;
+    const int saved = SaveDC(DC);
+    const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
+    const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
+    POINT org;
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - BorderLeft, org.y - BorderLeft, nullptr);
+    IntersectClipRect(DC, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
+    Guarded(this, [&] { PaintHeader(DC); });
+    RestoreDC(DC, saved);
+}
+
+void TekListViewWnd::ekWndProc(TMessage &Message)
+{
+    if (!SkinData || !SkinData->Skinned(false)) {
+        TekEditWnd::ekWndProc(Message);
+        return;
+    }
+    if (Message.Msg == SM_VORNICCMD) {
+        const int command = VornicCommand(Message.WParam);
+        if (command == EK_GETSKININDEX) {
+            Message.Result = SkinData->SkinIndex + 1;
+            return;
+        }
+        EditWndProc(Message);
+        if (command == EK_REFRESH && Message.LParam == reinterpret_cast<LPARAM>(Manager()) && HeaderHandle)
+            RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return;
+    }
+    switch (Message.Msg) {
+    case WM_PAINT:
+        SetSkinParams();
+        EditWndProc(Message);
+        return;
+    case WM_HSCROLL:
+        if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
+            ThumbTrack(Message, false);
+            return;
+        }
+        break;
+    case WM_VSCROLL:
+        if (LOWORD(Message.WParam) == SB_THUMBTRACK)
+            ThumbTrack(Message, true);
+        else
+            CallPrevWndProc(Message);
+        return;
+    default:
+        break;
+    }
+    EditWndProc(Message);
+    switch (Message.Msg) {
+    case WM_PRINT:
+        if (ViewStyle() == 3)
+            PrintHeader(reinterpret_cast<HDC>(Message.WParam));
+        break;
+    case WM_STYLECHANGED:
+    case LVM_INSERTITEMA:
+    case LVM_ARRANGE:
+        UpdateScrolls(this, true);
+        break;
+    case WM_LBUTTONUP:
+        ReleaseOwnCapture(CtrlHandle);
+        break;
+    case WM_PARENTNOTIFY: {
+        const UINT event = LOWORD(Message.WParam);
+        if (event != WM_CREATE && event != WM_DESTROY)
+            break;
+        const HWND child = reinterpret_cast<HWND>(Message.LParam);
+        char name[96] = {};
+        GetClassNameA(child, name, sizeof(name));
+        if (lstrcmpiA(name, WC_HEADERA) != 0)
+            break;
+        if (event == WM_CREATE)
+            HookHeader(child);
+        else if (child == HeaderHandle)
+            UnhookHeader();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TekListViewWnd::HeaderWndProc(TMessage &Message)
+{
+    if (!HeaderHandle || ViewStyle() != 3) {
+        header_.CallNext(Message);
+        return;
+    }
+    Guarded(this, [&] {
+        const bool buttons = (GetWindowLongPtrA(HeaderHandle, GWL_STYLE) & HDS_BUTTONS) != 0;
+        switch (Message.Msg) {
+        case WM_PAINT:
+            PaintHeader(reinterpret_cast<HDC>(Message.WParam));
+            Message.Result = 0;
+            break;
+        case WM_ERASEBKGND:
+            Message.Result = 1;
+            break;
+        case WM_WINDOWPOSCHANGING:
+            if (Visible(CtrlHandle))
+                SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
+            header_.CallNext(Message);
+            break;
+        case WM_LBUTTONUP:
+            if (buttons && PressedColumn != -1) {
+                PressedColumn = -1;
+                RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
+            }
+            header_.CallNext(Message);
+            break;
+        case WM_LBUTTONDOWN: {
+            header_.CallNext(Message);
+            if (!buttons || !HeaderHandle)
+                break;
+            HDHITTESTINFO hit{};
+            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+            const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            PressedColumn = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) ? -1 : item;
+            RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
+            break;
+        }
+        case WM_MOUSEMOVE: {
+            header_.CallNext(Message);
+            if (!buttons || !HeaderHandle)
+                break;
+            HDHITTESTINFO hit{};
+            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+            int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
+                item = -1;
+            if (!trackingLeave_) {
+                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, HeaderHandle, 0};
+                trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
+            }
+            if (item != HotColumn) {
+                HotColumn = item;
+                RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
+            }
+            break;
+        }
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            if (HotColumn != -1) {
+                HotColumn = -1;
+                RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
+            }
+            header_.CallNext(Message);
+            break;
+        default:
+            header_.CallNext(Message);
+        }
+    });
+}
+
+void TekListViewWnd::PaintHeader(HDC DC)
+{
+    if (!HeaderHandle || ViewStyle() != 3)
+        return;
+    PAINTSTRUCT ps{};
+    HDC paintDC = BeginPaint(HeaderHandle, &ps);
+    struct TEnd {
+        HWND Wnd;
+        PAINTSTRUCT *Ps;
+        ~TEnd() { EndPaint(Wnd, Ps); }
+    } end{HeaderHandle, &ps};
+    HDC dc = DC ? DC : paintDC;
+    if (!dc)
+        return;
+    const int count = int(SendMessageA(HeaderHandle, HDM_GETITEMCOUNT, 0, 0));
+    std::vector<int> order(std::size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
+    if (count > 0 && (GetWindowLongPtrA(HeaderHandle, GWL_STYLE) & HDS_DRAGDROP))
+        SendMessageA(HeaderHandle, HDM_GETORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order.data()));
+    int right = 0;
+    for (int i = 0; i < count; ++i) {
+        const TRect r = GetHeaderColumnRect(i);
+        if (r.IsEmpty())
+            continue;
+        // The item shown at position i: its own title, arrow and state.
+        const int item = order[std::size_t(i)] >= 0 && order[std::size_t(i)] < count ? order[std::size_t(i)] : i;
+        Guarded(this, [&] { ColumnSkinPaint(r, item, dc); });
+        right = std::max<int>(right, r.Right);
+    }
+    RECT c{};
+    if (GetClientRect(HeaderHandle, &c)) {
+        const TRect rest(right, 0, c.right, c.bottom);
+        if (!rest.IsEmpty())
+            Guarded(this, [&] { ColumnSkinPaint(rest, -1, dc); });
+    }
+}
+
+void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
+{
+    TsSkinManager *m = Manager();
+    if (!m || R.IsEmpty() || !DC)
+        return;
+    std::unique_ptr<TBitmap> b(CreateBmp24(R.Width(), R.Height()));
+    const TRect br(0, 0, R.Width(), R.Height());
+    int state = 0;
+    if (Item >= 0 && PressedColumn == Item)
+        state = 2;
+    else if (Item >= 0 && HotColumn == Item)
+        state = 1;
+
+    TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
+    if (owner)
+        CtrlParentColor = owner->Color();
+    int section = m->GetSkinIndex("COLHEADER");
+    String sectionName = "COLHEADER";
+    if (section < 0) {
+        section = m->GetSkinIndex("BUTTON");
+        sectionName = "BUTTON";
+    }
+    PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
+    CtrlParentColor = clFuchsia;
+
+    TCanvas *canvas = b->Canvas();
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0));
+    if (!font)
+        font = reinterpret_cast<HFONT>(SendMessageA(HeaderHandle, WM_GETFONT, 0, 0));
+    if (font)
+        canvas->Font()->SetHandle(font);
+    canvas->Brush()->SetStyle(bsClear);
+
+    HDITEMA item{};
+    String text;
+    if (Item >= 0 && HeaderItem(HeaderHandle, Item, HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE, item, text)) {
+        const unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
+        int image = (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW)) ? item.iImage : -1;
+        HIMAGELIST images = image >= 0
+                                ? reinterpret_cast<HIMAGELIST>(SendMessageA(CtrlHandle, LVM_GETIMAGELIST, LVSIL_SMALL, 0))
+                                : nullptr;
+        if (!images)
+            images = image >= 0 ? reinterpret_cast<HIMAGELIST>(SendMessageA(HeaderHandle, HDM_GETIMAGELIST, 0, 0))
+                                : nullptr;
+        if (images && image >= ImageList_GetImageCount(images))
+            images = nullptr;
+
+        const TsMaskData *arrow = nullptr;
+        if (item.fmt & HDF_SORTDOWN)
+            arrow = SkinMask(m, m->ScrollBtnBottomGlyph);
+        else if (item.fmt & HDF_SORTUP)
+            arrow = SkinMask(m, m->ScrollBtnTopGlyph);
+
+        THeaderItemContent content;
+        content.Format = item.fmt;
+        content.TextWidth = text.empty() ? 0 : canvas->TextWidth(text);
+        if (arrow)
+            content.Arrow = TSize(arrow->R.Width() / std::max(arrow->ImageCount, 1),
+                                  arrow->R.Height() / (arrow->MaskType + 1));
+        if (images) {
+            int w = 0, h = 0;
+            ImageList_GetIconSize(images, &w, &h);
+            content.Image = TSize(w, h);
+        }
+        const THeaderItemLayout layout = HeaderItemLayout(TSize(br.Width(), br.Height()), state == 2, content);
+        if (arrow)
+            DrawSkinGlyph(b.get(), layout.Arrow, state, 1, *arrow);
+        if (!text.empty() && !layout.Text.IsEmpty()) {
+            TRect t = layout.Text;
+            WriteTextEx(canvas, text.c_str(), true, t, flags, section, state != 0, m);
+        }
+        if (images) {
+            const bool enabled = owner ? owner->Enabled() : IsWindowEnabled(CtrlHandle) != FALSE;
+            ImageList_Draw(images, image, canvas->Handle(), layout.Image.X, layout.Image.Y,
+                           enabled ? ILD_NORMAL : ILD_BLEND50);
+        }
+    }
+    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), canvas->Handle(), 0, 0, SRCCOPY);
+}
+
+// ---- TekTreeViewWnd ---------------------------------------------------------------
+
+TekTreeViewWnd::~TekTreeViewWnd()
+{
+    if (!Destroyed)
+        Detach(false);
+}
+
+void TekTreeViewWnd::SaveStdParams()
+{
+    TekEditWnd::SaveStdParams();
+    if (CtrlHandle && IsWindow(CtrlHandle)) {
+        savedBk_ = COLORREF(SendMessageA(CtrlHandle, TVM_GETBKCOLOR, 0, 0));
+        savedText_ = COLORREF(SendMessageA(CtrlHandle, TVM_GETTEXTCOLOR, 0, 0));
+        savedNative_ = true;
+    }
+}
+
+void TekTreeViewWnd::RestoreStdParams()
+{
+    if (savedNative_ && IsWindow(CtrlHandle)) {
+        // −1 (CLR_DEFAULT) gives the tree the system's colours again.
+        SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(savedBk_));
+        SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(savedText_));
+        InvalidateRect(CtrlHandle, nullptr, TRUE);
+    }
+    TekEditWnd::RestoreStdParams();
+}
+
+void TekTreeViewWnd::SetSkinParams()
+{
+    ParamsSet = true;
+    if (DlgMode) {
+        SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(clWindow)));
+        return;
+    }
+    const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
+    if (!s)
+        return;
+    if (TControl *owner = SkinData->FOwnerControl) {
+        if (owner->Font()->Color() != s->HotFontColor[0])
+            owner->Font()->SetColor(s->HotFontColor[0]);
+        if (s->HotColor != owner->Color())
+            SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
+    } else {
+        // A tree without a control of ours: its text in the section's hot font
+        // colour, so that it stays readable on the hot background.
+        SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
+        SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(s->HotFontColor[0])));
+    }
+}
+
+void TekTreeViewWnd::ekWndProc(TMessage &Message)
+{
+    if (!SkinData || !SkinData->Skinned(false)) {
+        TekEditWnd::ekWndProc(Message);
+        return;
+    }
+    switch (Message.Msg) {
+    case WM_ERASEBKGND: {
+        SkinData->FUpdating = SkinData->GetUpdating();
+        Message.Result = 0;
+        if (SkinData->FUpdating)
+            return;
+        if (SkinData->BGChanged) {
+            InitCtrlData(this);
+            PrepareCache(SkinData, CtrlHandle, DlgMode);
+        }
+        const TsGeneralData *s = SkinData->Section();
+        const TColor color = DlgMode || !s ? clWindow : s->HotColor;
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        const bool own = !dc;
+        if (own)
+            dc = GetDC(CtrlHandle);
+        RECT c{};
+        GetClientRect(CtrlHandle, &c);
+        if (dc)
+            FillDC(dc, TRect(c), color);
+        if (own && dc)
+            ReleaseDC(CtrlHandle, dc);
+        Message.Result = 1;
+        return;
+    }
+    case WM_LBUTTONUP:
+        EditWndProc(Message);
+        ReleaseOwnCapture(CtrlHandle);
+        return;
+    case WM_PAINT:
+        EditWndProc(Message);
+        // A tree sets its scroll information while it paints, and the system
+        // then draws its own bars over the skinned ones.
+        if (!Destroyed && !InScroll)
+            UpdateScrolls(this, true);
+        return;
+    default:
+        EditWndProc(Message);
+    }
+}

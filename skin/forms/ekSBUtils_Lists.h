@@ -1,0 +1,124 @@
+// ekSBUtils, list wrappers: the geometry and native reads of the wrappers of
+// list views (and their header windows) and tree views.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "System.h"
+#include "Types.h"
+#include "ekSBUtils_Edits.h"
+
+// ---- Header items -----------------------------------------------------------
+
+// Where the parts of one skinned header item go inside the item's own bitmap.
+struct THeaderItemLayout {
+    TRect Text;          // the title's rectangle (empty: no room)
+    TPoint Arrow{-1, -1}; // top-left of the sort arrow; (-1, -1) without one
+    TPoint Image{-1, -1}; // top-left of the column image; (-1, -1) without one
+    bool operator==(const THeaderItemLayout &) const = default;
+};
+
+// What a header item shows, for the layout.
+struct THeaderItemContent {
+    int Format = 0;        // the item's HDF_ format bits
+    int TextWidth = 0;     // the title's width in pixels (0: no title)
+    TSize Arrow;           // the sort arrow's size; (0, 0) without one
+    TSize Image;           // the column image's size; (0, 0) without one
+};
+
+// Lays one header item out in an item bitmap of Size, pressed (moved one
+// pixel right and down) or not. The title runs from 4 pixels inside the left
+// edge, vertically inside 1 pixel of the edges; its alignment (HDF_LEFT,
+// HDF_RIGHT, HDF_CENTER) places the image and the title side by side as one
+// group, the image first with a gap of 4 pixels, the sort arrow 6 pixels
+// after the title and centred vertically, the whole kept 8 pixels inside the
+// right edge. A title that does not fit is cut at that edge (its rectangle
+// shrinks) so that the arrow stays in the item.
+THeaderItemLayout HeaderItemLayout(TSize Size, bool Pressed, const THeaderItemContent &Content);
+
+// Item Index of a header (HDM_GETITEMA) with the fields of Mask; its title
+// read whole into Text when Mask holds HDI_TEXT. False when the header does
+// not answer.
+bool HeaderItem(HWND Header, int Index, UINT Mask, HDITEMA &Item, String &Text);
+// The rectangle of the item shown at position Index of a header: through its
+// order array when the user can reorder the columns (HDS_DRAGDROP). Empty for
+// a position the header does not have.
+TRect HeaderColumnRect(HWND Header, int Index);
+
+// ---- List views -------------------------------------------------------------
+
+// The view of a list view as the framework counts them: 0 icon, 1 small
+// icon, 2 list, 3 report.
+int ListViewStyle(HWND ListView);
+
+// ---- The wrappers -------------------------------------------------------------
+
+// The wrapper of a standard list view ("SysListView32"): the skin's colours
+// through the list-view messages, its own scrolling while a skinned thumb
+// is dragged, and in report view the header window's painting (each column
+// title a skinned button with its title, sort arrow and image).
+class TekListViewWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekListViewWnd)
+    using TekEditWnd::TekEditWnd;
+    ~TekListViewWnd() override;
+    void AfterConstruction() override;
+
+    // The owner's colours (the edit wrapper's) and the list view's own
+    // background, text background and text colours, each kept as it was.
+    void SaveStdParams() override;
+    // The header let go, the colours given back.
+    void RestoreStdParams() override;
+    void SetSkinParams() override;
+    void ekWndProc(TMessage &Message) override;
+
+    // 0 icon, 1 small icon, 2 list, 3 report.
+    int ViewStyle() const;
+    // The header rectangle of the column shown at position Index.
+    TRect GetHeaderColumnRect(int Index) const;
+    void HeaderWndProc(TMessage &Message);
+    // The whole header into DC (0: the header's own painting).
+    void PaintHeader(HDC DC);
+    // Header item Item at R of DC, or with Item −1 the empty area right of
+    // the last one.
+    void ColumnSkinPaint(const TRect &R, int Item, HDC DC);
+    int AllColWidth() const;
+
+    HWND HeaderHandle = nullptr;
+    int PressedColumn = -1; // the header item held down by the left button
+    int HotColumn = -1;     // the header item under the mouse
+
+private:
+    void HookHeader(HWND Header);
+    void UnhookHeader();
+    void HeaderDestroyed(TWindowSubclass *);
+    void ThumbTrack(TMessage &Message, bool Vertical);
+    void PrintHeader(HDC DC);
+
+    TWindowSubclass header_;
+    bool trackingLeave_ = false;
+    // The list view's own colours before skinning (CLR_NONE kept as such).
+    COLORREF savedBk_ = CLR_DEFAULT, savedTextBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
+    bool savedNative_ = false;
+};
+
+// The wrapper of a standard tree view ("SysTreeView32"): its background in
+// the section's hot colour, painted by the wrapper as well; a tree of no
+// control of ours takes the section's hot font colour for its text.
+class TekTreeViewWnd : public TekEditWnd {
+public:
+    DECLARE_CLASSNAME(TekTreeViewWnd)
+    using TekEditWnd::TekEditWnd;
+    ~TekTreeViewWnd() override;
+
+    // The owner's colours and the tree's own background and text colours,
+    // kept and given back when the skin goes.
+    void SaveStdParams() override;
+    void RestoreStdParams() override;
+    void SetSkinParams() override;
+    void ekWndProc(TMessage &Message) override;
+
+private:
+    // The tree's own background and text colours before skinning.
+    COLORREF savedBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
+    bool savedNative_ = false;
+};
