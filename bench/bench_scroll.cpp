@@ -9,7 +9,6 @@
 #include <windows.h>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "BenchUtils.h"
@@ -40,11 +39,8 @@ HWND Make(const char *Class, DWORD Style, HWND Parent, int X, int Y, int W, int 
 int main()
 {
     MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
-    std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
-    std::string name;
-    std::getline(list, name);
-    if (!name.empty() && name.back() == '\r')
-        name.pop_back();
+    const std::vector<std::string> names = ReadLines(SkinsDir() + "\\skins.txt");
+    const std::string name = names.empty() ? std::string() : names.front();
     auto manager = std::make_unique<TsSkinManager>(nullptr);
     manager->AfterConstruction();
     manager->SetSkinDirectory(SkinsDir() + "\\packed");

@@ -220,22 +220,19 @@ void TekMainWnd::ekWndProc(TMessage &Message)
         CallPrevWndProc(Message);
         return;
     }
+    if (AnswerWrapperQuestion(Message))
+        return;
     const bool own = Message.LParam == reinterpret_cast<LPARAM>(manager);
-    switch (VornicCommand(Message.WParam)) {
+    const int command = VornicCommand(Message.WParam);
+    switch (command) {
     case EK_NEWSKIN:
-        if (own) {
-            SkinData->UpdateIndexes();
-            SkinData->BGChanged = true;
-        }
-        break;
     case EK_REMOVESKIN:
         if (own)
-            RestoreStdParams();
+            FollowSkinChange(command);
         break;
     case EK_REFRESH:
         if (own) {
-            SkinData->UpdateIndexes();
-            SkinData->BGChanged = true;
+            FollowSkinChange(command);
             SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
             return;
         }
@@ -250,10 +247,6 @@ void TekMainWnd::ekWndProc(TMessage &Message)
             return;
         }
         break;
-    case EK_ISSKINNED:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return;
     case EK_ISUPDATING:
         Message.LParam = (SkinData->BGChanged || SkinData->FUpdating) ? 1 : 0;
         break;
@@ -267,13 +260,34 @@ void TekMainWnd::ekWndProc(TMessage &Message)
     case EK_PREPARECACHE:
         PrepareCache(SkinData, CtrlHandle, false);
         break;
-    case EK_GETAPPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return;
     default:
         break;
     }
     CallPrevWndProc(Message);
+}
+
+void TekMainWnd::FollowSkinChange(int Command)
+{
+    if (!SkinData)
+        return;
+    if (Command == EK_REMOVESKIN) {
+        RestoreStdParams();
+        return;
+    }
+    // The indexes looked up again mark the cache stale as well.
+    SkinData->UpdateIndexes();
+}
+
+bool TekMainWnd::AnswerWrapperQuestion(TMessage &Message)
+{
+    const int command = VornicCommand(Message.WParam);
+    // A wrapped window handles the library's commands itself (yes to
+    // EK_ISSKINNED in LParam and Result), so broadcasts do not walk into it a
+    // second time; answered as every skinned control answers.
+    if (!SkinData || (command != EK_ISSKINNED && command != EK_GETAPPLICATION))
+        return false;
+    CommonMessage(Message, SkinData);
+    return true;
 }
 
 // ---- Attaching, detaching, finding ----------------------------------------------------

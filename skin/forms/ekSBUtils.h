@@ -128,6 +128,13 @@ protected:
     // Stands on the window: the base calls InitializeEKWnd, the scrolling
     // wrappers InitializeEKScrolls.
     virtual void Attach();
+    // The own manager's skin changed (Command EK_NEWSKIN, EK_REFRESH: the
+    // indexes looked up again and the cache marked stale; EK_REMOVESKIN: the
+    // window's own colours back).
+    void FollowSkinChange(int Command);
+    // Answers EK_ISSKINNED (1 in LParam and Result) and EK_GETAPPLICATION;
+    // true when Message was one of them.
+    bool AnswerWrapperQuestion(TMessage &Message);
     // The wrapper was told to redraw its frame when it attaches.
     bool RepaintOnAttach() const { return repaintOnAttach_; }
 

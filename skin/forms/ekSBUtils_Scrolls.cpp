@@ -233,23 +233,17 @@ void TekScrollWnd::ekWndProc(TMessage &Message)
             HorzBar->DropPicture();
             VertBar->DropPicture();
         }
+        if (AnswerWrapperQuestion(Message))
+            return;
         switch (VornicCommand(Message.WParam)) {
         case EK_GETCACHE:
             GlobalCacheInfo = MakeCacheInfo(SkinData->FCacheBmp.get(), 0, 0);
             break;
         case EK_NEWSKIN:
-            if (own)
-                SkinData->UpdateIndexes();
-            break;
         case EK_REMOVESKIN:
-            if (own)
-                RestoreStdParams();
-            break;
         case EK_REFRESH:
-            if (own) {
-                SkinData->UpdateIndexes();
-                SkinData->BGChanged = true;
-            }
+            if (own)
+                FollowSkinChange(VornicCommand(Message.WParam));
             break;
         case EK_PARENTUPDATED:
             if (SkinData->FUpdating) {
@@ -258,13 +252,6 @@ void TekScrollWnd::ekWndProc(TMessage &Message)
                              RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
             }
             break;
-        case EK_ISSKINNED:
-            Message.LParam = 1;
-            Message.Result = 1;
-            return;
-        case EK_GETAPPLICATION:
-            Message.Result = reinterpret_cast<LRESULT>(Application);
-            return;
         default:
             break;
         }

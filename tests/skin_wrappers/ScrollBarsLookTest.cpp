@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "BuildFiles.h"
@@ -19,19 +18,7 @@ namespace {
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
-std::vector<std::string> SkinNames()
-{
-    std::vector<std::string> names;
-    std::istringstream in(ReadWholeFile(SkinsDir() + "\\skins.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            names.push_back(line);
-    }
-    return names;
-}
+std::vector<std::string> SkinNames() { return ReadLines(SkinsDir() + "\\skins.txt"); }
 
 std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
 {

@@ -186,6 +186,10 @@ class ScrollBars : public WrapperSuite {
 protected:
     void TearDown() override
     {
+        sb.reset();
+        target.sub.Remove();
+        if (wnd)
+            DestroyWindow(wnd);
         // Nothing held: no press, no hot bar, no capture.
         EXPECT_EQ(ekScrolls.ClickedPart, ekPartNone);
         EXPECT_EQ(ekScrolls.RepeatTimer, 0u);
@@ -194,6 +198,20 @@ protected:
         PumpFor(60);
         WrapperSuite::TearDown();
     }
+    // A scroll target with a vertical bar of Height pixels and the range
+    // Min..Max, the probe below the wrapper (a TekBaseWnd); freed after the test.
+    void WrapTarget(int Height, int Min, int Max, UINT Page, int Pos)
+    {
+        wnd = Target(10, 10, 200, Height, WS_VSCROLL);
+        SetRange(wnd, SB_VERT, Min, Max, Page, Pos);
+        ASSERT_TRUE(target.Install(wnd));
+        sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
+        EK_GetVScrollRect(sb.get(), wnd, v);
+    }
+    HWND wnd = nullptr;
+    TScrollTarget target;
+    std::unique_ptr<TekBaseWnd> sb;
+    TRect v;
     // A scroll target window of the form with both bars, wrapped.
     HWND Target(int X, int Y, int W, int H, DWORD Style = WS_VSCROLL | WS_HSCROLL)
     {
@@ -316,13 +334,7 @@ TEST_F(ScrollBars, HitCodes)
 // arrow; off the arrow it stops, back on it goes on; the release ends it.
 TEST_F(ScrollBars, ArrowPressRepeats)
 {
-    HWND wnd = Target(10, 10, 200, 300, WS_VSCROLL);
-    SetRange(wnd, SB_VERT, 0, 999, 10, 0);
-    TScrollTarget target;
-    ASSERT_TRUE(target.Install(wnd));
-    auto sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
-    TRect v;
-    EK_GetVScrollRect(sb.get(), wnd, v);
+    WrapTarget(300, 0, 999, 10, 0);
     const int x = v.Left + 8, arrowY = v.Bottom - 8;
 
     MouseMoveToScreen(x, arrowY);
@@ -362,21 +374,12 @@ TEST_F(ScrollBars, ArrowPressRepeats)
               static_cast<long>(target.scrolls.size()));
     ASSERT_FALSE(target.afterLParams.empty());
     EXPECT_EQ(target.afterLParams.front(), MAKELPARAM(SB_LINEDOWN, WM_VSCROLL));
-    sb.reset();
-    target.sub.Remove();
-    DestroyWindow(wnd);
 }
 
 // The window's own timers reach it, once each, while the bars' timers run.
 TEST_F(ScrollBars, WindowsOwnTimersPassThrough)
 {
-    HWND wnd = Target(10, 10, 200, 300, WS_VSCROLL);
-    SetRange(wnd, SB_VERT, 0, 999, 10, 0);
-    TScrollTarget target;
-    ASSERT_TRUE(target.Install(wnd));
-    auto sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
-    TRect v;
-    EK_GetVScrollRect(sb.get(), wnd, v);
+    WrapTarget(300, 0, 999, 10, 0);
     MouseMoveToScreen(v.Left + 8, v.Bottom - 8);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SetTimer(wnd, 77, 10, nullptr);
@@ -387,9 +390,6 @@ TEST_F(ScrollBars, WindowsOwnTimersPassThrough)
     EXPECT_GT(std::count(target.timers.begin(), target.timers.end(), UINT_PTR(77)), 3);
     for (UINT_PTR id : target.timers)
         EXPECT_EQ(id, UINT_PTR(77));
-    sb.reset();
-    target.sub.Remove();
-    DestroyWindow(wnd);
 }
 
 // The thumb follows the real mouse: SB_THUMBTRACK for each new position (nMin
@@ -397,13 +397,7 @@ TEST_F(ScrollBars, WindowsOwnTimersPassThrough)
 // bar is drawn with the thumb where the cursor left it.
 TEST_F(ScrollBars, ThumbDragThroughRealInput)
 {
-    HWND wnd = Target(10, 10, 200, 400, WS_VSCROLL);
-    SetRange(wnd, SB_VERT, 100, 599, 50, 100);
-    TScrollTarget target;
-    ASSERT_TRUE(target.Install(wnd));
-    auto sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
-    TRect v;
-    EK_GetVScrollRect(sb.get(), wnd, v);
+    WrapTarget(400, 100, 599, 50, 100);
     const TekBarGeometry g = Ek_BarGeometryOf(sb->VertBar.get(), v);
     ASSERT_GT(g.ThumbSize, 0);
     const int x = v.Left + 8;
@@ -432,22 +426,13 @@ TEST_F(ScrollBars, ThumbDragThroughRealInput)
     UpdateScrolls(sb.get(), true);
     const TekBarGeometry after = Ek_BarGeometryOf(sb->VertBar.get(), v);
     EXPECT_EQ(after.ThumbPos, g.ThumbPos + 120);
-    sb.reset();
-    target.sub.Remove();
-    DestroyWindow(wnd);
 }
 
 // Right and middle clicks on a bar do nothing; hot tracking follows the
 // cursor over the bar and ends when it leaves.
 TEST_F(ScrollBars, OtherButtonsAndHotTracking)
 {
-    HWND wnd = Target(10, 10, 200, 300, WS_VSCROLL);
-    SetRange(wnd, SB_VERT, 0, 99, 10, 0);
-    TScrollTarget target;
-    ASSERT_TRUE(target.Install(wnd));
-    auto sb = NewEkWnd<TekBaseWnd>(wnd, nullptr, manager_, String("EDIT"), true);
-    TRect v;
-    EK_GetVScrollRect(sb.get(), wnd, v);
+    WrapTarget(300, 0, 99, 10, 0);
     for (UINT msg : {WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, WM_NCMBUTTONDOWN, WM_NCMBUTTONUP})
         SendMessageA(wnd, msg, HTVSCROLL, MAKELPARAM(v.Left + 8, v.Bottom - 8));
     EXPECT_TRUE(target.others.empty());
@@ -465,9 +450,6 @@ TEST_F(ScrollBars, OtherButtonsAndHotTracking)
     MouseMoveToScreen(v.Left - 80, v.Top + 8);
     ASSERT_TRUE(PumpUntil([&] { return ekScrolls.HotTimer == 0; }));
     EXPECT_EQ(ekScrolls.HotBar, -1);
-    sb.reset();
-    target.sub.Remove();
-    DestroyWindow(wnd);
 }
 
 // A position beyond 16 bits reaches the window through its scroll

@@ -312,3 +312,72 @@ TEST_F(WrapperBase, PrepareCachePaintsTheSectionAtTheWindowsSize)
     top.reset();
     DestroyWindow(popup);
 }
+
+namespace {
+
+// A wrapper whose handling of one message fails.
+class TFailingWnd : public TekMainWnd {
+public:
+    using TekMainWnd::TekMainWnd;
+    void ekWndProc(TMessage &Message) override
+    {
+        if (Message.Msg == WM_USER + 9)
+            throw Exception("painting failed");
+        TekMainWnd::ekWndProc(Message);
+    }
+};
+
+} // namespace
+
+// A failure inside a wrapper goes to the application, never through the
+// window procedure, and the window goes on working.
+TEST_F(WrapperBase, FailuresReachTheApplicationAndTheWindowGoesOn)
+{
+    HWND edit = Child("EDIT", 0);
+    auto wnd = NewEkWnd<TFailingWnd>(edit, nullptr, manager_, String("EDIT"), false);
+    state::TExceptionCatcher catcher;
+    const TExceptionEvent saved = Application->OnException;
+    Application->OnException = TExceptionEvent(&catcher, &state::TExceptionCatcher::Caught);
+    SendMessageA(edit, WM_USER + 9, 0, 0);
+    Application->OnException = saved;
+    EXPECT_EQ(catcher.count, 1);
+    EXPECT_EQ(catcher.message, "painting failed");
+    SetWindowTextA(edit, "still here");
+    EXPECT_EQ(wnd->Caption, "still here");
+    EXPECT_EQ(SendAMessage(edit, EK_ISSKINNED), 1);
+    wnd.reset();
+    DestroyWindow(edit);
+}
+
+// The skinned controls' refresh: a wrapper on the control's window while its
+// skin state is skinned, none once it is not.
+TEST_F(WrapperBase, RefreshScrollsFollowsTheSkinState)
+{
+    auto *edit = new TEdit(form_.get());
+    edit->SetParent(form_.get());
+    TsCommonData data(edit, true);
+    data.SetSkinManager(manager_);
+    data.SetSkinSection("EDIT");
+    std::unique_ptr<TekScrollWnd> wnd;
+    RefreshScrolls(&data, wnd);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(Ek_GetScrollWndFromHwnd(edit->Handle()), wnd.get());
+    EXPECT_EQ(wnd->HookedControl(), edit);
+    TekScrollWnd *first = wnd.get();
+    RefreshScrolls(&data, wnd);
+    EXPECT_EQ(wnd.get(), first) << "one wrapper per window";
+
+    // One that left its window is replaced.
+    UninitializeEKScroll(edit->Handle(), false, false, wnd);
+    ASSERT_TRUE(wnd->Destroyed);
+    RefreshScrolls(&data, wnd);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_FALSE(wnd->Destroyed);
+
+    // No skin for the section: the wrapper goes.
+    data.SetSkinSection("NO SUCH SECTION");
+    RefreshScrolls(&data, wnd);
+    EXPECT_EQ(wnd, nullptr);
+    EXPECT_EQ(PropOf(edit->Handle()), nullptr);
+    delete edit;
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A Unix path of the build folder as a Windows path: Wine reaches "/" through
 // drive Z:. Any other path is returned as it is.
@@ -24,4 +25,19 @@ inline std::string ReadWholeFile(const std::string &Path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The non-empty lines of a text file, without their line ends.
+inline std::vector<std::string> ReadLines(const std::string &Path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadWholeFile(Path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
