@@ -1,6 +1,7 @@
 // ekSBUtils, list wrappers: TekListViewWnd with its header painting, and
 // TekTreeViewWnd.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include "ComCtrls.h"
@@ -382,16 +383,22 @@ void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
         state = 1;
 
     TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (owner)
-        CtrlParentColor = owner->Color();
     int section = m->GetSkinIndex("COLHEADER");
     String sectionName = "COLHEADER";
     if (section < 0) {
         section = m->GetSkinIndex("BUTTON");
         sectionName = "BUTTON";
     }
-    PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
-    CtrlParentColor = clFuchsia;
+    {
+        // The list's colour stands for the parent under the item while it is
+        // painted; no colour again afterwards, whatever happens.
+        struct TParentColor {
+            ~TParentColor() { CtrlParentColor = clFuchsia; }
+        } reset;
+        if (owner)
+            CtrlParentColor = owner->Color();
+        PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
+    }
 
     TCanvas *canvas = b->Canvas();
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0));
