@@ -218,13 +218,6 @@ void TekEditWnd::EditWndProc(TMessage &Message)
                 return;
             }
             break;
-        case EK_PARENTUPDATED:
-            if (SkinData->FUpdating) {
-                SkinData->FUpdating = false;
-                RedrawWindow(CtrlHandle, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            }
-            break;
         case EK_PREPARECACHE:
             InitCtrlData(this);
             PrepareCache(SkinData, CtrlHandle, DlgMode);

@@ -196,10 +196,6 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     }
     if (Message.Msg == SM_VORNICCMD) {
         const int command = VornicCommand(Message.WParam);
-        if (command == EK_GETSKININDEX) {
-            Message.Result = SkinData->SkinIndex + 1;
-            return;
-        }
         EditWndProc(Message);
         if (command == EK_REFRESH && Message.LParam == reinterpret_cast<LPARAM>(Manager()) && HeaderHandle)
             RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -259,6 +255,17 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     }
 }
 
+int TekListViewWnd::HeaderItemAt(LPARAM Point) const
+{
+    HDHITTESTINFO hit{};
+    hit.pt = POINT{short(LOWORD(Point)), short(HIWORD(Point))};
+    const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    // A divider belongs to no item: pressing it sizes a column.
+    if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
+        return -1;
+    return item;
+}
+
 void TekListViewWnd::HeaderWndProc(TMessage &Message)
 {
     if (!HeaderHandle || ViewStyle() != 3) {
@@ -291,10 +298,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            HDHITTESTINFO hit{};
-            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-            const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            PressedColumn = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) ? -1 : item;
+            PressedColumn = HeaderItemAt(Message.LParam);
             RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
             break;
         }
@@ -302,11 +306,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            HDHITTESTINFO hit{};
-            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-            int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
-                item = -1;
+            const int item = HeaderItemAt(Message.LParam);
             if (!trackingLeave_) {
                 TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, HeaderHandle, 0};
                 trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
