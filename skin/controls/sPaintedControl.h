@@ -43,6 +43,24 @@ private:
     HWND wnd_;
 };
 
+// The client DC of a window for a scope.
+class TWindowDC {
+public:
+    explicit TWindowDC(HWND Wnd) : wnd_(Wnd), dc_(GetDC(Wnd)) {}
+    ~TWindowDC()
+    {
+        if (dc_)
+            ReleaseDC(wnd_, dc_);
+    }
+    TWindowDC(const TWindowDC &) = delete;
+    TWindowDC &operator=(const TWindowDC &) = delete;
+    HDC Handle() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+};
+
 // The paint DC of one WM_PAINT (BeginPaint .. EndPaint), or the DC a
 // WM_PRINT brought; saved on entry and restored when the scope ends.
 class TPaintDC {
@@ -158,6 +176,21 @@ public:
     }
 
 protected:
+    // Paints the face into the window's DC now, without a WM_PAINT round
+    // trip: for a control whose face covers its whole window and that has no
+    // child windows. False (nothing done) when the control cannot be painted
+    // so: unskinned, not ready or not on screen.
+    bool PaintAtOnce()
+    {
+        if (!ControlIsReady(this) || !this->SkinData()->Skinned(true) || !IsWindowVisible(this->WindowHandle()))
+            return false;
+        painted_detail::TWindowDC dc(this->WindowHandle());
+        if (!dc.Handle())
+            return false;
+        OurPaintHandler(dc.Handle());
+        return true;
+    }
+
     // ---- what a control adds
     virtual void PaintFace(const TCacheInfo &CI) { painted_detail::PaintDefaultFace(this->SkinData(), CI, CurrentState()); }
     virtual void PaintContent() {}
