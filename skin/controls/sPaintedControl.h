@@ -43,24 +43,6 @@ private:
     HWND wnd_;
 };
 
-// The client DC of a window for a scope.
-class TWindowDC {
-public:
-    explicit TWindowDC(HWND Wnd) : wnd_(Wnd), dc_(GetDC(Wnd)) {}
-    ~TWindowDC()
-    {
-        if (dc_)
-            ReleaseDC(wnd_, dc_);
-    }
-    TWindowDC(const TWindowDC &) = delete;
-    TWindowDC &operator=(const TWindowDC &) = delete;
-    HDC Handle() const { return dc_; }
-
-private:
-    HWND wnd_;
-    HDC dc_;
-};
-
 // The paint DC of one WM_PAINT (BeginPaint .. EndPaint), or the DC a
 // WM_PRINT brought; saved on entry and restored when the scope ends.
 class TPaintDC {
@@ -184,7 +166,7 @@ protected:
     {
         if (!ControlIsReady(this) || !this->SkinData()->Skinned(true) || !IsWindowVisible(this->WindowHandle()))
             return false;
-        painted_detail::TWindowDC dc(this->WindowHandle());
+        TWindowDC dc(this->WindowHandle());
         if (!dc.Handle())
             return false;
         OurPaintHandler(dc.Handle());
