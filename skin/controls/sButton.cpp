@@ -47,6 +47,12 @@ void TsButton::SetDown(bool Value)
     Repaint();
 }
 
+void TsButton::Repaint()
+{
+    if (!PaintAtOnce())
+        TsPaintedControl::Repaint();
+}
+
 // ---- state -------------------------------------------------------------------------------
 
 bool TsButton::ShowsPressed()
@@ -108,10 +114,18 @@ TSize TsButton::TextRectSize()
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
     TakeFont(canvas);
     const String caption = Caption();
+    const TFont *f = canvas->Font();
+    // Measuring is the slowest part of a face: the last measure serves as
+    // long as caption, width, wrapping and font stay.
+    TMeasure key{caption, Width(), WordWrap(), f->Name(), f->Height(), f->Style(), TSize()};
+    if (measure_ && measure_->SameAs(key))
+        return measure_->Size;
     TRect r(0, 0, caption.empty() ? 0 : Width() - 2, 0);
     const unsigned flags = DT_CALCRECT | DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
     ekDrawText(canvas->Handle(), caption, r, flags);
-    return TSize(r.Width(), r.Height());
+    key.Size = TSize(r.Width(), r.Height());
+    measure_ = std::move(key);
+    return measure_->Size;
 }
 
 TRect TsButton::CaptionRect()

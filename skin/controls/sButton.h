@@ -8,6 +8,7 @@
 // skin it is the framework button.
 #pragma once
 #include <windows.h>
+#include <optional>
 #include "StdCtrls.h"
 #include "sPaintedControl.h"
 
@@ -41,6 +42,10 @@ public:
     virtual void DoDrawText(TRect &R, UINT Flags);
     // The caption and, when focused, the focus frame on the cache.
     virtual void DrawCaption();
+
+    // Skinned, the face is painted into the window at once (no WM_PAINT
+    // round trip); unskinned, as the framework repaints.
+    void Repaint() override;
 
     void AfterConstruction() override;
     void Loaded() override;
@@ -99,6 +104,23 @@ private:
     static void RestoreHints();
     // The cache canvas takes the button's font (when it differs).
     void TakeFont(TCanvas *Canvas);
+
+    // The caption's last measure and what it was measured with.
+    struct TMeasure {
+        String Caption;
+        int Width;
+        bool WordWrap;
+        String FontName;
+        int FontHeight;
+        TFontStyles FontStyle;
+        TSize Size;
+        bool SameAs(const TMeasure &M) const
+        {
+            return Caption == M.Caption && Width == M.Width && WordWrap == M.WordWrap && FontName == M.FontName &&
+                   FontHeight == M.FontHeight && FontStyle == M.FontStyle;
+        }
+    };
+    std::optional<TMeasure> measure_;
 
     bool tracking_ = false;
     bool pressed_ = false;

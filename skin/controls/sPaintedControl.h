@@ -158,6 +158,21 @@ public:
     }
 
 protected:
+    // Paints the face into the window's DC now, without a WM_PAINT round
+    // trip: for a control whose face covers its whole window and that has no
+    // child windows. False (nothing done) when the control cannot be painted
+    // so: unskinned, not ready or not on screen.
+    bool PaintAtOnce()
+    {
+        if (!ControlIsReady(this) || !this->SkinData()->Skinned(true) || !IsWindowVisible(this->WindowHandle()))
+            return false;
+        TWindowDC dc(this->WindowHandle());
+        if (!dc.Handle())
+            return false;
+        OurPaintHandler(dc.Handle());
+        return true;
+    }
+
     // ---- what a control adds
     virtual void PaintFace(const TCacheInfo &CI) { painted_detail::PaintDefaultFace(this->SkinData(), CI, CurrentState()); }
     virtual void PaintContent() {}

@@ -1,6 +1,5 @@
 // ekSBUtils, edit-like wrappers: TekEditWnd, TekComboBoxWnd, TekComboListWnd.
 #include <algorithm>
-#include "Forms.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
 #include "sBlendGraph.h"
@@ -200,11 +199,9 @@ void TekEditWnd::EditWndProc(TMessage &Message)
     }
     TsSkinManager *manager = Manager();
     if (Message.Msg == SM_VORNICCMD) {
-        switch (VornicCommand(Message.WParam)) {
-        case EK_ISSKINNED:
-            Message.LParam = 1;
-            Message.Result = 1;
+        if (AnswerWrapperQuestion(Message))
             return;
+        switch (VornicCommand(Message.WParam)) {
         case EK_REMOVESKIN:
             if (OwnManager(Message, manager)) {
                 TekBaseWnd::ekWndProc(Message);
@@ -221,13 +218,6 @@ void TekEditWnd::EditWndProc(TMessage &Message)
                 return;
             }
             break;
-        case EK_PARENTUPDATED:
-            if (SkinData->FUpdating) {
-                SkinData->FUpdating = false;
-                RedrawWindow(CtrlHandle, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            }
-            break;
         case EK_PREPARECACHE:
             InitCtrlData(this);
             PrepareCache(SkinData, CtrlHandle, DlgMode);
@@ -235,9 +225,6 @@ void TekEditWnd::EditWndProc(TMessage &Message)
             return;
         case EK_GETSKININDEX:
             Message.Result = SkinData->SkinIndex + 1;
-            return;
-        case EK_GETAPPLICATION:
-            Message.Result = reinterpret_cast<LRESULT>(Application);
             return;
         default:
             break;

@@ -1,6 +1,7 @@
 // ekSBUtils, list wrappers: TekListViewWnd with its header painting, and
 // TekTreeViewWnd.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include "ComCtrls.h"
@@ -195,10 +196,6 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     }
     if (Message.Msg == SM_VORNICCMD) {
         const int command = VornicCommand(Message.WParam);
-        if (command == EK_GETSKININDEX) {
-            Message.Result = SkinData->SkinIndex + 1;
-            return;
-        }
         EditWndProc(Message);
         if (command == EK_REFRESH && Message.LParam == reinterpret_cast<LPARAM>(Manager()) && HeaderHandle)
             RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -258,6 +255,17 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     }
 }
 
+int TekListViewWnd::HeaderItemAt(LPARAM Point) const
+{
+    HDHITTESTINFO hit{};
+    hit.pt = POINT{short(LOWORD(Point)), short(HIWORD(Point))};
+    const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    // A divider belongs to no item: pressing it sizes a column.
+    if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
+        return -1;
+    return item;
+}
+
 void TekListViewWnd::HeaderWndProc(TMessage &Message)
 {
     if (!HeaderHandle || ViewStyle() != 3) {
@@ -290,10 +298,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            HDHITTESTINFO hit{};
-            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-            const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            PressedColumn = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) ? -1 : item;
+            PressedColumn = HeaderItemAt(Message.LParam);
             RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
             break;
         }
@@ -301,11 +306,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            HDHITTESTINFO hit{};
-            hit.pt = POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-            int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
-                item = -1;
+            const int item = HeaderItemAt(Message.LParam);
             if (!trackingLeave_) {
                 TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, HeaderHandle, 0};
                 trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
@@ -382,16 +383,22 @@ void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
         state = 1;
 
     TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (owner)
-        CtrlParentColor = owner->Color();
     int section = m->GetSkinIndex("COLHEADER");
     String sectionName = "COLHEADER";
     if (section < 0) {
         section = m->GetSkinIndex("BUTTON");
         sectionName = "BUTTON";
     }
-    PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
-    CtrlParentColor = clFuchsia;
+    {
+        // The list's colour stands for the parent under the item while it is
+        // painted; no colour again afterwards, whatever happens.
+        struct TParentColor {
+            ~TParentColor() { CtrlParentColor = clFuchsia; }
+        } reset;
+        if (owner)
+            CtrlParentColor = owner->Color();
+        PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
+    }
 
     TCanvas *canvas = b->Canvas();
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0));

@@ -92,6 +92,9 @@ private:
     void UnhookHeader();
     void HeaderDestroyed(TWindowSubclass *);
     void ThumbTrack(TMessage &Message, bool Vertical);
+    // The header item under a point of the header (client coordinates in
+    // the two words of Point); -1 off the items and on their dividers.
+    int HeaderItemAt(LPARAM Point) const;
     void PrintHeader(HDC DC);
 
     TWindowSubclass header_;

@@ -261,6 +261,27 @@ TEST_F(Button, DisabledButtonKeepsItsLookAndIgnoresTheFocus)
     EXPECT_EQ(b->FadeTimer(), nullptr);
 }
 
+TEST_F(Button, HintsStayOffWhileHeldAndOnlyTheirOwnReleaseRestoresThem)
+{
+    TProbeButton *b = AddButton(20, 20);
+    TProbeButton *other = AddButton(120, 20);
+    TScopedValue<bool> stored(ShowHintStored, false);
+    Application->SetShowHint(true);
+    const LPARAM inside = MAKELPARAM(10, 10);
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    EXPECT_FALSE(Application->ShowHint());
+    EXPECT_TRUE(ShowHintStored);
+    // A release whose press another button saw changes nothing.
+    other->Perform(WM_LBUTTONUP, 0, inside);
+    EXPECT_FALSE(Application->ShowHint());
+    EXPECT_TRUE(ShowHintStored);
+    EXPECT_EQ(other->clicks, 0);
+    b->Perform(WM_LBUTTONUP, 0, inside);
+    EXPECT_TRUE(Application->ShowHint());
+    EXPECT_FALSE(ShowHintStored);
+    EXPECT_EQ(b->clicks, 1);
+}
+
 class ButtonFade : public ButtonSuite {};
 
 TEST_F(ButtonFade, FramesBlendTheOldFaceIntoTheNew)
