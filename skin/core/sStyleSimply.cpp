@@ -54,13 +54,17 @@ TIcon *AppIconLarge() { return Icons().large.get(); }
 // Skinned forms and broadcasts
 // ---------------------------------------------------------------------------
 
-std::vector<TCustomForm *> HookedComponents;
+// The framework frees the application, and with it the forms and their skin
+// managers, while statics are being destroyed; a manager on its way out still
+// broadcasts to the skinned forms and ends their redraw locks. So the lists
+// below are never destroyed: they stay whole whatever order the statics go in.
+std::vector<TCustomForm *> &HookedComponents = *new std::vector<TCustomForm *>;
 void (*UpdateRgnHook)(TObject *Provider, bool Repaint) = nullptr;
 
 namespace {
 
 // How many redraw locks each locked form holds.
-std::vector<std::pair<TCustomForm *, int>> lockDepths;
+std::vector<std::pair<TCustomForm *, int>> &lockDepths = *new std::vector<std::pair<TCustomForm *, int>>;
 
 std::vector<std::pair<TCustomForm *, int>>::iterator FindLock(TCustomForm *Form)
 {

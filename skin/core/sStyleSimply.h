@@ -65,7 +65,7 @@ TIcon *AppIconLarge();
 
 // The forms that carry a skin provider, in the order they were added: the
 // broadcasts and the redraw lock visit them besides the application's forms.
-extern std::vector<TCustomForm *> HookedComponents;
+extern std::vector<TCustomForm *> &HookedComponents;
 
 // Adds a form to HookedComponents (a form already there is not added again).
 void IntSkinForm(TCustomForm *Form);
