@@ -326,25 +326,13 @@ void TsButton::SkinnedFollowUp(TMessage &Message)
 
 // ---- pressing and clicking -------------------------------------------------------------------
 
-void TsButton::RestoreHints()
-{
-    if (!ShowHintStored)
-        return;
-    if (Application)
-        Application->SetShowHint(AppShowHint);
-    ShowHintStored = false;
-}
-
 void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TsCommonData *sd = SkinData();
     if (Skinned() && Enabled() && !Designing()) {
         // Hints stay off while the button is held.
-        if (Button == mbLeft && !ShowHintStored && Application) {
-            AppShowHint = Application->ShowHint();
-            Application->SetShowHint(false);
-            ShowHintStored = true;
-        }
+        if (Button == mbLeft)
+            painted_detail::StoreHints();
         tracking_ = true;
         if (Button == mbLeft && !Down()) {
             pressed_ = true;
@@ -368,7 +356,7 @@ void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!tracking_ || ComponentState().Contains(csDestroying))
         return;
     if (Button == mbLeft)
-        RestoreHints();
+        painted_detail::RestoreHints();
     tracking_ = false;
     if (Button != mbLeft) {
         TsPaintedControl::MouseUp(Button, Shift, X, Y);

@@ -55,6 +55,24 @@ TParentColors::~TParentColors()
     ParentCenterColor = clFuchsia;
 }
 
+void StoreHints()
+{
+    if (ShowHintStored || !Application)
+        return;
+    AppShowHint = Application->ShowHint();
+    Application->SetShowHint(false);
+    ShowHintStored = true;
+}
+
+void RestoreHints()
+{
+    if (!ShowHintStored)
+        return;
+    if (Application)
+        Application->SetShowHint(AppShowHint);
+    ShowHintStored = false;
+}
+
 bool InsideParent(TControl *Control)
 {
     TWinControl *parent = Control->Parent();

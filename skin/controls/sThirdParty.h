@@ -78,3 +78,7 @@ void CopyToolBtnGlyph(const TsToolButtonGlyph &Button, TCustomDrawState State, T
 
 // Called by the buttons when an action changes them; there is nothing to do.
 void DoActionChanging(TControl *Button, TObject *Action);
+
+// Called by the glyph and speed buttons with their cached face at the end of
+// each build, so that a program can draw over it.
+using TBmpPaintEvent = TEvent<void(TObject *Sender, TBitmap *Bmp)>;
