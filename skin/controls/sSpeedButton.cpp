@@ -217,23 +217,9 @@ int TsSpeedButton::CurrentState()
     return ControlIsActive(SkinData()) ? 1 : 0;
 }
 
-int TsSpeedButton::GlyphWidth()
-{
-    if (Glyph()->Width() > 0)
-        return Glyph()->Width() / std::max(1, NumGlyphs());
-    if (images_ && imageIndex_ >= 0)
-        return images_->Width();
-    return 0;
-}
+int TsSpeedButton::GlyphWidth() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cx); }
 
-int TsSpeedButton::GlyphHeight()
-{
-    if (Glyph()->Width() > 0)
-        return Glyph()->Height();
-    if (images_ && imageIndex_ >= 0)
-        return images_->Height();
-    return 0;
-}
+int TsSpeedButton::GlyphHeight() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cy); }
 
 TSize TsSpeedButton::TextRectSize()
 {
@@ -296,40 +282,19 @@ TRect TsSpeedButton::CaptionRect()
 
 TRect TsSpeedButton::ImgRect()
 {
-    const int w = Width(), h = Height(), aw = ArrowWidth();
-    const int gw = GlyphWidth(), gh = GlyphHeight();
-    const TSize ts = TextRectSize();
-    const int tw = int(ts.cx), th = int(ts.cy);
-    const int m = GenMargin(), sp = Spacing();
-    const int fi = showCaption_ && gw > 0 && !Caption().empty() ? 1 : 0;
-    const int d = (w - aw - gw - fi * sp - tw) / 2 - m;
-    const int e = (h - gh - fi * sp - th) / 2 - m;
-    int x = 0, y = 0;
-    switch (Layout()) {
-    case blGlyphLeft:
-        x = alignment_ == taLeftJustify ? m : alignment_ == taCenter ? m + d : m + 2 * d;
-        y = (h - gh) / 2;
-        break;
-    case blGlyphRight:
-        x = alignment_ == taLeftJustify ? w - aw - m - 2 * d - fi * sp - gw
-            : alignment_ == taCenter    ? (w - aw - gw + fi * sp + tw) / 2
-                                        : w - aw - gw - m;
-        y = (h - gh) / 2;
-        break;
-    case blGlyphTop:
-        x = (w - aw - gw) / 2 + 1;
-        y = m + e;
-        break;
-    case blGlyphBottom:
-        x = (w - aw - gw) / 2 + 1;
-        y = h - m - e - gh;
-        break;
-    }
-    if (CurrentState() == 2) {
-        ++x;
-        ++y;
-    }
-    return TRect(x, y, x + gw, y + gh);
+    TsGlyphPlace p;
+    p.Width = Width();
+    p.Height = Height();
+    p.ArrowWidth = ArrowWidth();
+    p.Glyph = TSize(GlyphWidth(), GlyphHeight());
+    p.Text = TextRectSize();
+    p.Margin = GenMargin();
+    p.Spacing = Spacing();
+    p.Captioned = showCaption_ && !Caption().empty();
+    p.Layout = Layout();
+    p.Alignment = alignment_;
+    p.Pressed = CurrentState() == 2;
+    return ButtonGlyphRect(p);
 }
 
 // ---- the face ------------------------------------------------------------------------------------

@@ -16,30 +16,6 @@ namespace {
 
 constexpr TColor GlyphColor = 0x00FFFF;
 
-std::unique_ptr<TBitmap> FramedGlyph()
-{
-    auto b = std::unique_ptr<TBitmap>(CreateBmp24(16, 16));
-    FillColor(b.get(), clFuchsia);
-    for (int y = 1; y < 15; ++y)
-        for (int x = 1; x < 15; ++x)
-            SetPixelColor(b.get(), x, y, GlyphColor);
-    return b;
-}
-
-template <class F> TRect Bounds(TBitmap *Bmp, F Match)
-{
-    TRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < Bmp->Height(); ++y)
-        for (int x = 0; x < Bmp->Width(); ++x)
-            if (Match(PixelColor(Bmp, x, y))) {
-                r.Left = std::min<LONG>(r.Left, x);
-                r.Top = std::min<LONG>(r.Top, y);
-                r.Right = std::max<LONG>(r.Right, x + 1);
-                r.Bottom = std::max<LONG>(r.Bottom, y + 1);
-            }
-    return r.Left == INT_MAX ? TRect() : r;
-}
-
 class TProbeSpeedButton : public TsSpeedButton {
 public:
     DECLARE_CLASSNAME(TProbeSpeedButton)
@@ -87,7 +63,7 @@ TEST_F(SpeedButton, GlyphAndCaptionFollowLayoutAndAlignment)
         {blGlyphTop, taCenter, "top_center"},        {blGlyphBottom, taCenter, "bottom_center"},
     };
     constexpr int W = 140, H = 60, M = 2, GM = M + 3;
-    auto glyph = FramedGlyph();
+    auto glyph = FramedGlyph({GlyphColor});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TProbeSpeedButton *b = AddSpeed(10, 10, W, H, "Caption");
