@@ -36,15 +36,7 @@ void TsBitBtn::Loaded()
     defaultHighlight_ = Default();
 }
 
-void TsBitBtn::TakeFont(TCanvas *Canvas)
-{
-    // A new font costs a GDI font: only one that differs is assigned.
-    TFont *f = Canvas->Font();
-    const TFont *own = Font();
-    if (f->Name() != own->Name() || f->Height() != own->Height() || f->Style() != own->Style() ||
-        f->Color() != own->Color() || f->Charset() != own->Charset())
-        f->Assign(Font());
-}
+void TsBitBtn::TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, Font()); }
 
 // ---- published properties ---------------------------------------------------------------------
 

@@ -91,17 +91,7 @@ void TsButton::PaintFace(const TCacheInfo &CI)
         PaintRgnBorder(cache, pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)], state);
 }
 
-void TsButton::TakeFont(TCanvas *Canvas)
-{
-    // Assigning a font makes the canvas build a new GDI font: only a font
-    // that differs is assigned, as the face is rebuilt at every change of state.
-    TFont *f = Canvas->Font();
-    const TFont *own = Font();
-    if (f->Name() != own->Name() || f->Height() != own->Height() || f->Style() != own->Style() ||
-        f->Color() != own->Color() || f->Charset() != own->Charset() || f->Pitch() != own->Pitch() ||
-        f->Orientation() != own->Orientation())
-        f->Assign(Font());
-}
+void TsButton::TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, Font()); }
 
 TSize TsButton::TextRectSize()
 {

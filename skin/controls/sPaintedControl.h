@@ -98,6 +98,10 @@ private:
     HRGN rgn_ = nullptr;
 };
 
+// Canvas takes Font when the two differ: assigning a font makes the canvas
+// build a new GDI font, and a face is rebuilt at every change of state.
+void TakeFont(TCanvas *Canvas, const TFont *Font);
+
 // The application's hints go off while a button is held (their setting is
 // kept in AppShowHint) and come back at the release.
 void StoreHints();

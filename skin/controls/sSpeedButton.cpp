@@ -6,6 +6,7 @@
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sMessages.h"
+#include "sPaintedControl.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -230,7 +231,7 @@ TSize TsSpeedButton::TextRectSize()
     if (w <= 0)
         return TSize(0, 0);
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
-    canvas->Font()->Assign(Font());
+    painted_detail::TakeFont(canvas, Font());
     TRect r(0, 0, w, 0);
     ekDrawText(canvas->Handle(), caption, r, DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
     return TSize(r.Width(), r.Height());
@@ -303,7 +304,7 @@ void TsSpeedButton::DoDrawText(TRect &R, UINT Flags)
 {
     TsCommonData *sd = SkinData();
     TCanvas *canvas = sd->FCacheBmp->Canvas();
-    canvas->Font()->Assign(Font());
+    painted_detail::TakeFont(canvas, Font());
     const String caption = Caption();
     WriteTextEx(canvas, caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags) & ~UINT(DT_SINGLELINE), sd,
                 CurrentState() != 0);
@@ -314,7 +315,7 @@ void TsSpeedButton::DrawCaption()
     if (!showCaption_)
         return;
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
-    canvas->Font()->Assign(Font());
+    painted_detail::TakeFont(canvas, Font());
     canvas->Brush()->SetStyle(bsClear);
     TRect r = CaptionRect();
     DoDrawText(r, GetStringFlags(this, textAlignment_) | DT_WORDBREAK | DT_EXPANDTABS);
@@ -394,7 +395,7 @@ void TsSpeedButton::PrepareCache()
     TsCommonData *sd = SkinData();
     sd->InitCacheBmp();
     TBitmap *cache = sd->FCacheBmp.get();
-    cache->Canvas()->Font()->Assign(Font());
+    painted_detail::TakeFont(cache->Canvas(), Font());
     TCacheInfo ci = GetParentCache(sd);
     // A parent whose image is not painted yet: the next paint tries again.
     if (ci.Ready && ci.Bmp && ci.Bmp->Width() == 0)
@@ -766,11 +767,7 @@ void TsSpeedButton::DropDown()
 
 void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (!ShowHintStored && Application) {
-        AppShowHint = Application->ShowHint();
-        Application->SetShowHint(false);
-        ShowHintStored = true;
-    }
+    painted_detail::StoreHints();
     if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown && dropdownMenu_ &&
         (X > Width() - DropDownArrowWidth || !OnClick)) {
         DropDown();
@@ -781,11 +778,7 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (ShowHintStored) {
-        if (Application)
-            Application->SetShowHint(AppShowHint);
-        ShowHintStored = false;
-    }
+    painted_detail::RestoreHints();
     if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown) {
         menuDropped_ = false;
         TempControl = nullptr;
