@@ -97,17 +97,7 @@ void TsButton::PaintFace(const TCacheInfo &CI)
         PaintRgnBorder(cache, pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)], state);
 }
 
-void TsButton::TakeFont(TCanvas *Canvas)
-{
-    // Assigning a font makes the canvas build a new GDI font: only a font
-    // that differs is assigned, as the face is rebuilt at every change of state.
-    TFont *f = Canvas->Font();
-    const TFont *own = Font();
-    if (f->Name() != own->Name() || f->Height() != own->Height() || f->Style() != own->Style() ||
-        f->Color() != own->Color() || f->Charset() != own->Charset() || f->Pitch() != own->Pitch() ||
-        f->Orientation() != own->Orientation())
-        f->Assign(Font());
-}
+void TsButton::TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, Font()); }
 
 TSize TsButton::TextRectSize()
 {
@@ -340,25 +330,13 @@ void TsButton::SkinnedFollowUp(TMessage &Message)
 
 // ---- pressing and clicking -------------------------------------------------------------------
 
-void TsButton::RestoreHints()
-{
-    if (!ShowHintStored)
-        return;
-    if (Application)
-        Application->SetShowHint(AppShowHint);
-    ShowHintStored = false;
-}
-
 void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TsCommonData *sd = SkinData();
     if (Skinned() && Enabled() && !Designing()) {
         // Hints stay off while the button is held.
-        if (Button == mbLeft && !ShowHintStored && Application) {
-            AppShowHint = Application->ShowHint();
-            Application->SetShowHint(false);
-            ShowHintStored = true;
-        }
+        if (Button == mbLeft)
+            painted_detail::StoreHints();
         tracking_ = true;
         if (Button == mbLeft && !Down()) {
             pressed_ = true;
@@ -382,7 +360,7 @@ void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!tracking_ || ComponentState().Contains(csDestroying))
         return;
     if (Button == mbLeft)
-        RestoreHints();
+        painted_detail::RestoreHints();
     tracking_ = false;
     if (Button != mbLeft) {
         TsPaintedControl::MouseUp(Button, Shift, X, Y);

@@ -65,30 +65,7 @@ protected:
     void FadeStopped() override;
 
 private:
-    // A region handle owned until handed to the window.
-    class TPendingRegion {
-    public:
-        TPendingRegion() = default;
-        ~TPendingRegion() { Reset(nullptr); }
-        TPendingRegion(const TPendingRegion &) = delete;
-        TPendingRegion &operator=(const TPendingRegion &) = delete;
-        HRGN Get() const { return rgn_; }
-        void Reset(HRGN Rgn)
-        {
-            if (rgn_)
-                DeleteObject(rgn_);
-            rgn_ = Rgn;
-        }
-        HRGN Release()
-        {
-            HRGN r = rgn_;
-            rgn_ = nullptr;
-            return r;
-        }
-
-    private:
-        HRGN rgn_ = nullptr;
-    };
+    using TPendingRegion = painted_detail::TPendingRegion;
 
     bool Skinned() const { return SkinData()->Skinned(true); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
@@ -100,8 +77,6 @@ private:
     // The window takes the pending region (region-dirty step of the paint).
     void ApplyRegion();
     void SetDefaultHighlight(bool Value);
-    // Restores the application's hints after a press switched them off.
-    static void RestoreHints();
     // The cache canvas takes the button's font (when it differs).
     void TakeFont(TCanvas *Canvas);
 

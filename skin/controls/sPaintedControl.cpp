@@ -55,6 +55,33 @@ TParentColors::~TParentColors()
     ParentCenterColor = clFuchsia;
 }
 
+void TakeFont(TCanvas *Canvas, const TFont *Font)
+{
+    TFont *f = Canvas->Font();
+    if (f->Name() != Font->Name() || f->Height() != Font->Height() || f->Style() != Font->Style() ||
+        f->Color() != Font->Color() || f->Charset() != Font->Charset() || f->Pitch() != Font->Pitch() ||
+        f->Orientation() != Font->Orientation())
+        f->Assign(const_cast<TFont *>(Font));
+}
+
+void StoreHints()
+{
+    if (ShowHintStored || !Application)
+        return;
+    AppShowHint = Application->ShowHint();
+    Application->SetShowHint(false);
+    ShowHintStored = true;
+}
+
+void RestoreHints()
+{
+    if (!ShowHintStored)
+        return;
+    if (Application)
+        Application->SetShowHint(AppShowHint);
+    ShowHintStored = false;
+}
+
 bool InsideParent(TControl *Control)
 {
     TWinControl *parent = Control->Parent();

@@ -72,6 +72,41 @@ public:
     TParentColors &operator=(const TParentColors &) = delete;
 };
 
+// A window region owned until it is handed to the window (SetWindowRgn
+// makes it the system's); one that is replaced or dropped is deleted.
+class TPendingRegion {
+public:
+    TPendingRegion() = default;
+    ~TPendingRegion() { Reset(nullptr); }
+    TPendingRegion(const TPendingRegion &) = delete;
+    TPendingRegion &operator=(const TPendingRegion &) = delete;
+    HRGN Get() const { return rgn_; }
+    void Reset(HRGN Rgn)
+    {
+        if (rgn_)
+            DeleteObject(rgn_);
+        rgn_ = Rgn;
+    }
+    HRGN Release()
+    {
+        HRGN r = rgn_;
+        rgn_ = nullptr;
+        return r;
+    }
+
+private:
+    HRGN rgn_ = nullptr;
+};
+
+// Canvas takes Font when the two differ: assigning a font makes the canvas
+// build a new GDI font, and a face is rebuilt at every change of state.
+void TakeFont(TCanvas *Canvas, const TFont *Font);
+
+// The application's hints go off while a button is held (their setting is
+// kept in AppShowHint) and come back at the release.
+void StoreHints();
+void RestoreHints();
+
 // The control's bounds lie wholly inside its parent's client area.
 bool InsideParent(TControl *Control);
 // The parent answers EK_ISCLIPPED with yes.
@@ -128,6 +163,7 @@ public:
             PaintContent();
             if (!this->Enabled())
                 painted_detail::PaintDisabled(sd, disabledKind_);
+            CacheBuilt();
         }
         sd->BGChanged = false;
     }
@@ -149,7 +185,7 @@ public:
             return;
         sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
         sd->Clipped = !painted_detail::InsideParent(this);
-        if (sd->BGChanged && !sd->ForceRepaint)
+        if (CacheStale())
             PrepareCache();
         AfterCacheReady();
         TBitmap *cache = sd->FCacheBmp.get();
@@ -177,6 +213,16 @@ protected:
     virtual void PaintFace(const TCacheInfo &CI) { painted_detail::PaintDefaultFace(this->SkinData(), CI, CurrentState()); }
     virtual void PaintContent() {}
     virtual void AfterCacheReady() {}
+    // The face is complete (disabled look included); the parent's colours
+    // are still those of the build.
+    virtual void CacheBuilt() {}
+    // The paint handler rebuilds the cache: by default when the background
+    // changed and no forced repaint holds the face.
+    virtual bool CacheStale()
+    {
+        const TsCommonData *sd = this->SkinData();
+        return sd->BGChanged && !sd->ForceRepaint;
+    }
     // After EK_NEWSKIN, EK_REMOVESKIN or EK_REFRESH of the control's own
     // manager has been handled (the fade is stopped by then).
     virtual void SkinChanged(int /*Command*/) {}

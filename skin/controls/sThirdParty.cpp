@@ -1,5 +1,6 @@
 #include "sThirdParty.h"
 
+#include <algorithm>
 #include <memory>
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
@@ -113,6 +114,52 @@ void DrawButtonGlyph(const TsButtonGlyph &Button, TBitmap *Cache, const TRect &R
         return;
     }
     CopyTransBitmaps(Cache, image.get(), R.Left, R.Top, key);
+}
+
+TSize ButtonGlyphSize(TBitmap *Glyph, int NumGlyphs, TCustomImageList *Images, int ImageIndex)
+{
+    if (Glyph && Glyph->Width() > 0)
+        return TSize(Glyph->Width() / std::max(1, NumGlyphs), Glyph->Height());
+    if (Images && ImageIndex >= 0)
+        return TSize(Images->Width(), Images->Height());
+    return TSize(0, 0);
+}
+
+TRect ButtonGlyphRect(const TsGlyphPlace &P)
+{
+    const int w = P.Width - P.ArrowWidth, h = P.Height;
+    const int gw = int(P.Glyph.cx), gh = int(P.Glyph.cy), tw = int(P.Text.cx), th = int(P.Text.cy);
+    const int m = P.Margin;
+    const int sp = P.Captioned && gw > 0 ? P.Spacing : 0;
+    // What is left on each side of the block, less the margin.
+    const int d = (w - gw - sp - tw) / 2 - m;
+    const int e = (h - gh - sp - th) / 2 - m;
+    int x = 0, y = 0;
+    switch (P.Layout) {
+    case blGlyphLeft:
+        x = P.Alignment == taLeftJustify ? m : P.Alignment == taCenter ? m + d : m + 2 * d;
+        y = (h - gh) / 2;
+        break;
+    case blGlyphRight:
+        x = P.Alignment == taLeftJustify ? w - m - 2 * d - sp - gw
+            : P.Alignment == taCenter    ? (w - gw + sp + tw) / 2
+                                         : w - gw - m;
+        y = (h - gh) / 2;
+        break;
+    case blGlyphTop:
+        x = (w - gw) / 2 + 1;
+        y = m + e;
+        break;
+    case blGlyphBottom:
+        x = (w - gw) / 2 + 1;
+        y = h - m - e - gh;
+        break;
+    }
+    if (P.Pressed) {
+        ++x;
+        ++y;
+    }
+    return TRect(x, y, x + gw, y + gh);
 }
 
 int ToolBtnGlyphState(TCustomDrawState State)

@@ -8,6 +8,7 @@
 // colour (its BkColor, or 0xFF00FF when that is clNone), and pixels of the
 // key colour are transparent from then on.
 #pragma once
+#include "Buttons.h"
 #include "ComCtrls.h"
 #include "Graphics.h"
 #include "ImgList.h"
@@ -50,6 +51,28 @@ struct TsButtonGlyph {
 // otherwise copied, always with the key colour transparent.
 void DrawButtonGlyph(const TsButtonGlyph &Button, TBitmap *Cache, const TRect &R, int State, bool Active);
 
+// The size of one image of a button's glyph: Glyph's width divided by
+// NumGlyphs when it has one, else the list's image size while ImageIndex
+// is not negative, else (0, 0).
+TSize ButtonGlyphSize(TBitmap *Glyph, int NumGlyphs, TCustomImageList *Images, int ImageIndex);
+
+// What places a glyph on a glyph or speed button.
+struct TsGlyphPlace {
+    int Width = 0, Height = 0;      // the button
+    int ArrowWidth = 0;             // a drop-down part at the right, left out
+    TSize Glyph;                    // one glyph image
+    TSize Text;                     // the measured caption
+    int Margin = 0;                 // the margin in use (0 for an automatic one)
+    int Spacing = 0;                // between glyph and caption
+    bool Captioned = false;         // a caption is shown beside the glyph
+    TButtonLayout Layout = blGlyphLeft;
+    TAlignment Alignment = taCenter;
+    bool Pressed = false;           // moved one pixel right and down
+};
+// Where the glyph goes: the glyph-and-caption block placed across the
+// button by Alignment for the side layouts, centred for top and bottom.
+TRect ButtonGlyphRect(const TsGlyphPlace &Place);
+
 // What a skinned tool bar tells about one of its buttons.
 struct TsToolButtonGlyph {
     TCustomImageList *Images = nullptr;    // the tool bar's images
@@ -78,3 +101,7 @@ void CopyToolBtnGlyph(const TsToolButtonGlyph &Button, TCustomDrawState State, T
 
 // Called by the buttons when an action changes them; there is nothing to do.
 void DoActionChanging(TControl *Button, TObject *Action);
+
+// Called by the glyph and speed buttons with their cached face at the end of
+// each build, so that a program can draw over it.
+using TBmpPaintEvent = TEvent<void(TObject *Sender, TBitmap *Bmp)>;

@@ -4,6 +4,8 @@
 // key-coloured pixels each, so a state and the window's region can be read
 // back pixel by pixel. "BUTTONFADE" is the same with fading on.
 #pragma once
+#include <climits>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
@@ -46,6 +48,38 @@ protected:
 private:
     void Clicked(TObject *) { ++clicks; }
 };
+
+// A glyph of Count images of 16 x 16, each a square of its colour inside a
+// key-coloured frame one pixel wide (the bottom-left pixel names the key).
+inline std::unique_ptr<TBitmap> FramedGlyph(std::initializer_list<TColor> Colors)
+{
+    auto b = std::unique_ptr<TBitmap>(CreateBmp24(16 * int(Colors.size()), 16));
+    FillColor(b.get(), clFuchsia);
+    int i = 0;
+    for (TColor c : Colors) {
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 15; ++x)
+                SetPixelColor(b.get(), 16 * i + x, y, c);
+        ++i;
+    }
+    return b;
+}
+
+// The bounding box of the pixels of the cache for which Match holds; empty
+// when none.
+template <class F> inline TRect Bounds(TBitmap *Bmp, F Match)
+{
+    TRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < Bmp->Height(); ++y)
+        for (int x = 0; x < Bmp->Width(); ++x)
+            if (Match(PixelColor(Bmp, x, y))) {
+                r.Left = std::min<LONG>(r.Left, x);
+                r.Top = std::min<LONG>(r.Top, y);
+                r.Right = std::max<LONG>(r.Right, x + 1);
+                r.Bottom = std::max<LONG>(r.Bottom, y + 1);
+            }
+    return r.Left == INT_MAX ? TRect() : r;
+}
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown form.

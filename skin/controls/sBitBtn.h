@@ -1,0 +1,128 @@
+// sBitBtn: the skinned glyph button.
+// The framework's glyph button painted from its skin section ("BUTTON"
+// unless another is named), with its glyph taken from Glyph or from an
+// image list, its own placement of glyph and caption (Layout, Alignment,
+// Margin, Spacing), glyph dimming (Grayed, Blend, DisabledGlyphKind), the
+// cross-fade between states and the window region cut to the border image.
+// It presses, clicks and keeps the default highlight as the push button
+// does. Without an active skin it is the framework's glyph button, and an
+// image-list image is copied into its Glyph for the framework to paint.
+#pragma once
+#include <windows.h>
+#include "Buttons.h"
+#include "ImgList.h"
+#include "sPaintedControl.h"
+#include "sThirdParty.h"
+
+class TsBitBtn : public TsPaintedControl<TBitBtn> {
+public:
+    DECLARE_CLASSNAME(TsBitBtn)
+    explicit TsBitBtn(TComponent *AOwner);
+    ~TsBitBtn() override;
+
+    // ---- published
+    bool Down() const { return pressed_ || down_; }
+    void SetDown(bool Value);
+    int FocusMargin() const { return focusMargin_; }
+    void SetFocusMargin(int Value) { focusMargin_ = Value; }
+    TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
+    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+    // The glyph is drawn grey while the button is not hot.
+    bool Grayed() const { return grayed_; }
+    void SetGrayed(bool Value);
+    // Per cent of the face kept under the glyph while the button is not hot
+    // (0..100).
+    int Blend() const { return blend_; }
+    void SetBlend(int Value);
+    // Stored only: neither caption nor glyph moves by it.
+    int TextOffset() const { return textOffset_; }
+    void SetTextOffset(int Value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    TCustomImageList *Images() const { return images_; }
+    void SetImages(TCustomImageList *Value);
+    bool ShowCaption() const { return showCaption_; }
+    void SetShowCaption(bool Value);
+    bool ShowFocus() const { return showFocus_; }
+    void SetShowFocus(bool Value);
+    // Where the glyph-and-caption block sits across the button.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    // Caption and glyph lie over the border image (true) or under it.
+    bool DrawOverBorder() const { return drawOverBorder_; }
+    void SetDrawOverBorder(bool Value);
+    TAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TAlignment Value);
+    // Called with the cached face at the end of each build.
+    TBmpPaintEvent OnPaint;
+
+    // ---- state and layout
+    int CurrentState() override;
+    bool DefaultHighlight() const { return defaultHighlight_; }
+    int GlyphWidth();
+    int GlyphHeight();
+    // Margin + 3, or 0 for an automatic margin (Margin < 0).
+    int GenMargin() const { return Margin() < 0 ? 0 : Margin() + 3; }
+    TSize TextRectSize();
+    TRect CaptionRect();
+    TRect ImgRect();
+    void DrawCaption();
+    void DoDrawText(TRect &R, UINT Flags);
+
+    void AfterConstruction() override;
+    void Loaded() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+    void WndProc(TMessage &Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void WMKeyUp(TMessage &Message) override;
+    void CMFocusChanged(TMessage &Message) override;
+
+protected:
+    bool SkinCommand(TMessage &Message) override;
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+    void PaintFace(const TCacheInfo &CI) override;
+    void PaintContent() override;
+    void CacheBuilt() override;
+    bool CacheStale() override;
+    void AfterCacheReady() override;
+    void SkinChanged(int Command) override;
+    void FadeStopped() override;
+    void GlyphSettingsChanged() override { SkinData()->Invalidate(); }
+
+private:
+    bool Skinned() const { return SkinData()->Skinned(false); }
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    bool Destroying() const { return ComponentState().Contains(csDestroying); }
+    bool ShowsPressed();
+    bool HotCaption();
+    bool HasImages() { return GetImageCount(images_) > 0; }
+    // The border image, drawn over the face with the pending region cut.
+    void PaintBorder(int State);
+    // Unskinned with an image list: the image becomes the two-state Glyph.
+    void CopyListGlyph();
+    void ApplyRegion();
+    void SetDefaultHighlight(bool Value);
+    void TakeFont(TCanvas *Canvas);
+
+    int paintedSpacing_ = 4;
+    bool tracking_ = false;
+    bool pressed_ = false;
+    bool regionDirty_ = false;
+    int focusMargin_ = 1;
+    TsDisabledGlyphKind disabledGlyphKind_ = {dgBlended};
+    bool grayed_ = false;
+    int blend_ = 0;
+    int textOffset_ = 0;
+    int imageIndex_ = -1;
+    TCustomImageList *images_ = nullptr;
+    bool showCaption_ = true;
+    bool showFocus_ = true;
+    TAlignment alignment_ = taCenter;
+    bool down_ = false;
+    bool drawOverBorder_ = true;
+    TAlignment textAlignment_ = taCenter;
+    painted_detail::TPendingRegion pendingRegion_;
+    bool defaultHighlight_ = false;
+};

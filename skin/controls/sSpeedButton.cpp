@@ -1,0 +1,819 @@
+#include "sSpeedButton.h"
+
+#include <algorithm>
+#include "Forms.h"
+#include "TypInfo.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sMessages.h"
+#include "sPaintedControl.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+#include "sVclUtils.h"
+
+namespace {
+
+constexpr int SpeedButtonCategory = 92;
+// One drop-down menu open at a time among all speed buttons.
+bool menuOpen = false;
+
+} // namespace
+
+TsSpeedButton::TsSpeedButton(TComponent *AOwner) : TsSkinnedControl(AOwner, SpeedButtonCategory) {}
+
+TsSpeedButton::~TsSpeedButton()
+{
+    TsFrameTimer::Release(anim_);
+    anim_ = nullptr;
+}
+
+void TsSpeedButton::SetOpaque(bool Value)
+{
+    TControlStyle style = ControlStyle();
+    if (Value)
+        style.Include(csOpaque);
+    else
+        style.Exclude(csOpaque);
+    SetControlStyle(style);
+}
+
+void TsSpeedButton::AfterConstruction()
+{
+    TsSkinnedControl::AfterConstruction();
+    if (SkinData()->Skinned())
+        SetOpaque(true);
+}
+
+void TsSpeedButton::Loaded()
+{
+    TsSkinnedControl::Loaded();
+    if (SkinData()->Skinned())
+        SetOpaque(true);
+}
+
+// ---- published properties ---------------------------------------------------------------------
+
+void TsSpeedButton::Rebuild()
+{
+    if (Visible())
+        SkinData()->BGChanged = true;
+    GraphRepaint();
+}
+
+void TsSpeedButton::GlyphSettingsChanged()
+{
+    if (!ComponentState().Contains(csLoading) && !Destroying())
+        SkinData()->Invalidate();
+}
+
+void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
+{
+    if (Value == disabledKind_)
+        return;
+    disabledKind_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::CopyListGlyph()
+{
+    int n = NumGlyphs();
+    CopyGlyph(this, SkinData(), imageIndex_, images_, Glyph(), disabledGlyphKind_, n);
+    SetNumGlyphs(n);
+}
+
+void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
+{
+    if (Value == disabledGlyphKind_)
+        return;
+    disabledGlyphKind_ = Value;
+    if (!SkinData()->Skinned() && HasImages())
+        CopyListGlyph();
+    Rebuild();
+}
+
+void TsSpeedButton::SetGrayed(bool Value)
+{
+    if (Value == grayed_)
+        return;
+    grayed_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetBlend(int Value)
+{
+    Value = std::clamp(Value, 0, 100);
+    if (Value == blend_)
+        return;
+    blend_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetTextOffset(int Value)
+{
+    if (Value == textOffset_)
+        return;
+    textOffset_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetImageIndex(int Value)
+{
+    if (Value == imageIndex_)
+        return;
+    imageIndex_ = Value;
+    if (images_)
+        CopyListGlyph();
+    Rebuild();
+}
+
+void TsSpeedButton::SetImages(TCustomImageList *Value)
+{
+    if (Value == images_)
+        return;
+    if (images_)
+        images_->RemoveFreeNotification(this);
+    images_ = Value;
+    if (images_) {
+        images_->FreeNotification(this);
+        CopyListGlyph();
+    }
+    Rebuild();
+}
+
+void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
+{
+    if (Value == dropdownMenu_)
+        return;
+    if (dropdownMenu_)
+        dropdownMenu_->RemoveFreeNotification(this);
+    dropdownMenu_ = Value;
+    if (dropdownMenu_)
+        dropdownMenu_->FreeNotification(this);
+}
+
+void TsSpeedButton::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TsSkinnedControl::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == images_)
+        SetImages(nullptr);
+    if (AComponent == dropdownMenu_)
+        dropdownMenu_ = nullptr;
+}
+
+void TsSpeedButton::SetShowCaption(bool Value)
+{
+    if (Value == showCaption_)
+        return;
+    showCaption_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetAlignment(TAlignment Value)
+{
+    if (Value == alignment_)
+        return;
+    alignment_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
+{
+    if (Value == buttonStyle_)
+        return;
+    // The drop-down part widens the button (not while it is read).
+    if (!ComponentState().Contains(csLoading)) {
+        if (Value == tbsDropDown)
+            SetWidth(Width() + DropDownArrowWidth);
+        else if (buttonStyle_ == tbsDropDown)
+            SetWidth(Width() - DropDownArrowWidth);
+    }
+    buttonStyle_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetDrawOverBorder(bool Value)
+{
+    if (Value == drawOverBorder_)
+        return;
+    drawOverBorder_ = Value;
+    Rebuild();
+}
+
+void TsSpeedButton::SetTextAlignment(TAlignment Value)
+{
+    if (Value == textAlignment_)
+        return;
+    textAlignment_ = Value;
+    Repaint();
+}
+
+// ---- state and layout --------------------------------------------------------------------------
+
+int TsSpeedButton::CurrentState()
+{
+    if (state_ == bsDown || state_ == bsExclusive)
+        return 2;
+    return ControlIsActive(SkinData()) ? 1 : 0;
+}
+
+int TsSpeedButton::GlyphWidth() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cx); }
+
+int TsSpeedButton::GlyphHeight() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cy); }
+
+TSize TsSpeedButton::TextRectSize()
+{
+    const String caption = Caption();
+    int w = 0;
+    if (showCaption_ && !caption.empty())
+        w = Width() - ArrowWidth() - 2 * Margin() - (GlyphWidth() != 0 ? GlyphWidth() + Spacing() : 0);
+    if (w <= 0)
+        return TSize(0, 0);
+    TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
+    painted_detail::TakeFont(canvas, Font());
+    TRect r(0, 0, w, 0);
+    ekDrawText(canvas->Handle(), caption, r, DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+    return TSize(r.Width(), r.Height());
+}
+
+TRect TsSpeedButton::CaptionRect()
+{
+    const int w = Width(), h = Height(), aw = ArrowWidth();
+    const int gw = GlyphWidth(), gh = GlyphHeight();
+    const TSize ts = TextRectSize();
+    const int tw = int(ts.cx), th = int(ts.cy);
+    const int m = GenMargin(), sp = Spacing();
+    const bool captioned = !Caption().empty();
+    int l = 0, t = 0, r = 0, b = 0;
+    if (Layout() == blGlyphLeft || Layout() == blGlyphRight) {
+        const int fc = gw > 0 && captioned ? 1 : 0;
+        t = (h - th) / 2;
+        b = h - t;
+        const int d = (w - aw - gw - fc * sp - tw) / 2 - m;
+        if (Layout() == blGlyphLeft) {
+            switch (alignment_) {
+            case taLeftJustify: l = gw + Margin() + fc * sp; r = w - aw - m - 2 * d; break;
+            case taCenter: l = gw + m + d + fc * sp; r = w - aw - m - d; break;
+            case taRightJustify: l = m + 2 * d + gw + fc * sp; r = w - aw - m; break;
+            }
+        } else {
+            const int x = alignment_ == taLeftJustify ? m : alignment_ == taCenter ? m + d : m + 2 * d;
+            l = x;
+            r = x + tw;
+        }
+    } else {
+        const int fc = gh > 0 && captioned ? 1 : 0;
+        const int e = (h - gh - fc * sp - th) / 2 - m;
+        if (Layout() == blGlyphTop) {
+            t = gh + m + e + fc * sp;
+            b = h - e - m;
+        } else {
+            t = m + e;
+            b = h - e - m - gh - fc * sp;
+        }
+        l = (w - tw - aw) / 2;
+        r = w - l - aw;
+    }
+    TRect rect(l - 1 + textOffset_, t, r + 2 + textOffset_, b);
+    if (CurrentState() == 2)
+        OffsetRect(rect, 1, 1);
+    return rect;
+}
+
+TRect TsSpeedButton::ImgRect()
+{
+    TsGlyphPlace p;
+    p.Width = Width();
+    p.Height = Height();
+    p.ArrowWidth = ArrowWidth();
+    p.Glyph = TSize(GlyphWidth(), GlyphHeight());
+    p.Text = TextRectSize();
+    p.Margin = GenMargin();
+    p.Spacing = Spacing();
+    p.Captioned = showCaption_ && !Caption().empty();
+    p.Layout = Layout();
+    p.Alignment = alignment_;
+    p.Pressed = CurrentState() == 2;
+    return ButtonGlyphRect(p);
+}
+
+// ---- the face ------------------------------------------------------------------------------------
+
+void TsSpeedButton::DoDrawText(TRect &R, UINT Flags)
+{
+    TsCommonData *sd = SkinData();
+    TCanvas *canvas = sd->FCacheBmp->Canvas();
+    painted_detail::TakeFont(canvas, Font());
+    const String caption = Caption();
+    WriteTextEx(canvas, caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags) & ~UINT(DT_SINGLELINE), sd,
+                CurrentState() != 0);
+}
+
+void TsSpeedButton::DrawCaption()
+{
+    if (!showCaption_)
+        return;
+    TCanvas *canvas = SkinData()->FCacheBmp->Canvas();
+    painted_detail::TakeFont(canvas, Font());
+    canvas->Brush()->SetStyle(bsClear);
+    TRect r = CaptionRect();
+    DoDrawText(r, GetStringFlags(this, textAlignment_) | DT_WORDBREAK | DT_EXPANDTABS);
+}
+
+void TsSpeedButton::UpdateGlyph()
+{
+    if (SkinData()->Skinned() || Glyph()->Width() > 0 || ComponentState().Contains(csLoading) || !HasImages())
+        return;
+    CopyListGlyph();
+}
+
+void TsSpeedButton::DrawGlyph()
+{
+    UpdateGlyph();
+    TsButtonGlyph g;
+    g.Glyph = Glyph();
+    g.NumGlyphs = NumGlyphs();
+    g.Images = images_;
+    g.ImageIndex = imageIndex_;
+    g.Enabled = Enabled();
+    g.Grayed = grayed_;
+    g.DisabledGlyphKind = disabledGlyphKind_;
+    g.Blend = blend_;
+    DrawButtonGlyph(g, SkinData()->FCacheBmp.get(), ImgRect(), CurrentState(), ControlIsActive(SkinData()));
+}
+
+void TsSpeedButton::PaintParentBackground(const TCacheInfo &CI)
+{
+    TBitmap *cache = SkinData()->FCacheBmp.get();
+    if (CI.Ready && CI.Bmp) {
+        // The parent's image starts at its window's corner: the client area
+        // lies at (CI.X, CI.Y) inside it.
+        BitBlt(cache->Canvas()->Handle(), 0, 0, Width(), Height(), CI.Bmp->Canvas()->Handle(), Left() + CI.X,
+               Top() + CI.Y, SRCCOPY);
+    } else if (Parent()) {
+        FillDC(cache->Canvas()->Handle(), TRect(0, 0, Width(), Height()), Parent()->Color());
+    }
+}
+
+void TsSpeedButton::PaintDropDown(TCacheInfo CI)
+{
+    TsCommonData *sd = SkinData();
+    TBitmap *cache = sd->FCacheBmp.get();
+    const int w = Width(), h = Height(), aw = ArrowWidth();
+    int s = 0;
+    if (menuDropped_ || Down() || state_ == bsDown || state_ == bsExclusive)
+        s = 2;
+    else if (ControlIsActive(sd))
+        s = 1;
+    CI = GetParentCache(sd);
+    const TRect r1(w - aw, 0, w, h);
+    const TPoint at(Left() + w - aw, Top());
+    TsSkinManager *m = sd->GetSkinManager();
+    if (drawOverBorder_) {
+        PaintItem(sd, CI, true, s, r1, at, cache, false);
+    } else {
+        PaintItemBG(sd, CI, s, r1, at, cache);
+        if (m && m->IsValidImgIndex(sd->BorderIndex)) {
+            TCacheInfo moved = CI;
+            moved.X += Left();
+            moved.Y += Top();
+            DrawSkinRect(cache, r1, true, moved, m->Masks[std::size_t(sd->BorderIndex)], s, true);
+        }
+    }
+    if (m && m->IsValidImgIndex(m->ScrollBtnBottomGlyph)) {
+        const TsMaskData &arrow = m->Masks[std::size_t(m->ScrollBtnBottomGlyph)];
+        const int sw = arrow.R.Width() / std::max(1, arrow.ImageCount);
+        const int sh = arrow.R.Height() / (arrow.MaskType + 1);
+        CtrlParentColor = clFuchsia;
+        DrawSkinGlyph(cache, TPoint((w - aw) + (aw - sw) / 2 + 1, (h - sh) / 2), s, 1, arrow);
+    }
+}
+
+void TsSpeedButton::PrepareCache()
+{
+    TsCommonData *sd = SkinData();
+    sd->InitCacheBmp();
+    TBitmap *cache = sd->FCacheBmp.get();
+    painted_detail::TakeFont(cache->Canvas(), Font());
+    TCacheInfo ci = GetParentCache(sd);
+    // A parent whose image is not painted yet: the next paint tries again.
+    if (ci.Ready && ci.Bmp && ci.Bmp->Width() == 0)
+        return;
+    TsSkinManager *m = sd->GetSkinManager();
+    const int w = Width(), h = Height();
+    switch (buttonStyle_) {
+    case tbsSeparator:
+        PaintParentBackground(ci);
+        break;
+    case tbsDivider:
+        PaintParentBackground(ci);
+        if (m) {
+            const int idx = m->GetMaskIndex("DIVIDER", "BORDERSMASK");
+            if (m->IsValidImgIndex(idx)) {
+                const int mw = int(m->MaskSize(idx).cx);
+                DrawSkinRect(cache, TRect((w - mw) / 2, 1, (w + mw) / 2, h - 2), true, ci,
+                             m->Masks[std::size_t(idx)], 0, true);
+            }
+        }
+        break;
+    default: {
+        ParentCenterColor = !ci.Ready && Parent() ? ColorToRGB(Parent()->Color()) : clFuchsia;
+        const TRect r0(0, 0, w - ArrowWidth(), h);
+        const TPoint at(Left(), Top());
+        const int state = CurrentState();
+        if (drawOverBorder_) {
+            PaintItem(sd, ci, true, state, r0, at, cache, false);
+            DrawCaption();
+            DrawGlyph();
+        } else {
+            PaintItemBG(sd, ci, state, r0, at, cache);
+            DrawCaption();
+            DrawGlyph();
+            if (m && m->IsValidImgIndex(sd->BorderIndex)) {
+                TCacheInfo moved = ci;
+                moved.X += Left();
+                moved.Y += Top();
+                DrawSkinRect(cache, r0, true, moved, m->Masks[std::size_t(sd->BorderIndex)], state, true);
+            }
+        }
+        if (buttonStyle_ == tbsDropDown)
+            PaintDropDown(ci);
+        CtrlParentColor = clFuchsia;
+        if (!Enabled()) {
+            ci = GetParentCache(sd);
+            ParentCenterColor = clFuchsia;
+            if (ci.Ready && ci.Bmp && !sd->RepaintIfMoved() && !sd->ForceRepaint)
+                ParentCenterColor = ColorToRGB(ci.Bmp->Canvas()->Pixels(ci.Bmp->Width() / 2, ci.Bmp->Height() / 2));
+            BmpDisabledKind(cache, disabledKind_, Parent(), ci, at);
+        }
+        ParentCenterColor = clFuchsia;
+        if (OnPaint)
+            OnPaint(this, cache);
+        break;
+    }
+    }
+    sd->BGChanged = false;
+}
+
+void TsSpeedButton::Paint()
+{
+    TsCommonData *sd = SkinData();
+    // Index -1 is "not looked up"; 0 is a valid section.
+    if (TsSkinManager *m = sd->GetSkinManager(); m && m->SkinData && m->SkinData->Active && sd->SkinIndex < 0)
+        sd->UpdateIndexes();
+    if (!sd->Skinned() || (!Visible() && !Designing())) {
+        TSpeedButton::Paint();
+        return;
+    }
+    if (Width() < 1 || Height() < 1 || sd->GetUpdating())
+        return;
+    HDC dc = Canvas()->Handle();
+    if (anim_ && anim_->Enabled() && anim_->BmpOut && anim_->BmpOut->Width() == Width()) {
+        BitBlt(dc, 0, 0, Width(), Height(), anim_->BmpOut->Canvas()->Handle(), 0, 0, SRCCOPY);
+        return;
+    }
+    sd->BGChanged = sd->BGChanged || Down() != paintedDown_ || sd->Clipped;
+    paintedDown_ = Down();
+    sd->Clipped = sd->RepaintIfMoved();
+    if (!sd->BGChanged && (NumGlyphs() != paintedNumGlyphs_ || Spacing() != paintedSpacing_))
+        sd->BGChanged = true;
+    paintedNumGlyphs_ = NumGlyphs();
+    paintedSpacing_ = Spacing();
+    if (sd->BGChanged && !sd->ForceRepaint) {
+        try {
+            PrepareCache();
+        } catch (...) {
+            // A face that cannot be built is reported, not lost.
+            if (Application)
+                Application->HandleException(this);
+            return;
+        }
+    }
+    UpdateCorners(sd, 0);
+    BitBlt(dc, 0, 0, Width(), Height(), sd->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsSpeedButton::GraphRepaint()
+{
+    const TComponentState cs = ComponentState();
+    if (cs.Contains(csCreating) || cs.Contains(csLoading) || Destroying())
+        return;
+    TWinControl *parent = Parent();
+    if (!parent || !parent->Visible() || !parent->HandleAllocated())
+        return;
+    SendAMessage(parent, EK_CHILDREPAINT, reinterpret_cast<LPARAM>(this));
+    Repaint();
+    SendAMessage(parent, EK_CHILDREPAINT, 0);
+}
+
+// ---- the cross-fade ------------------------------------------------------------------------------
+
+void TsSpeedButton::ChangePaint(bool Clicked, bool Allowed)
+{
+    TsCommonData *sd = SkinData();
+    try {
+        const TsGeneralData *s = sd->Section();
+        if (Allowed && !aSkinChanging && sd->Skinned() && s && s->FadingEnabled && !FadingForbidden &&
+            !sd->BGChanged) {
+            sd->BGChanged = true;
+            StartAnimation(Clicked);
+            return;
+        }
+        sd->BGChanged = true;
+        if (anim_ && anim_->Enabled())
+            StopAnimation();
+        GraphRepaint();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(this);
+    }
+}
+
+void TsSpeedButton::StartAnimation(bool Clicked)
+{
+    if (Designing())
+        return;
+    TsCommonData *sd = SkinData();
+    int start = 1;
+    if (anim_) {
+        // An interrupted fade resumes from the mirrored frame.
+        start = std::max(1, anim_->Iterations - anim_->Step);
+        TsFrameTimer::Release(anim_);
+        anim_ = nullptr;
+    }
+    const TsGeneralData *s = sd->Section();
+    if (!s || !s->FadingEnabled || FadingForbidden || !sd->FCacheBmp)
+        return;
+    anim_ = new TsAnimTimer(this);
+    anim_->SetOwnerData(sd);
+    if (Clicked)
+        anim_->Iterations /= 2;
+    anim_->Step = start;
+    anim_->BmpFrom = std::make_unique<TBitmap>(0, 0, pf24bit);
+    anim_->BmpFrom->Assign(sd->FCacheBmp.get());
+    PrepareCache();
+    UpdateCorners(sd, 1);
+    anim_->SetEnabled(true);
+    anim_->DoFade();
+}
+
+void TsSpeedButton::StopAnimation()
+{
+    if (!anim_ || Destroying() || Designing())
+        return;
+    anim_->SetEnabled(false);
+    const bool shown = anim_->Step != 0;
+    TsFrameTimer::Release(anim_);
+    anim_ = nullptr;
+    if (shown) {
+        SkinData()->BGChanged = true;
+        GraphRepaint();
+    }
+}
+
+void TsSpeedButton::MouseEntered()
+{
+    TsCommonData *sd = SkinData();
+    if (sd->MouseAbove)
+        return;
+    sd->MouseAbove = true;
+    ChangePaint(false, EventEnabled(aeMouseEnter, animatEvents_));
+}
+
+void TsSpeedButton::MouseLeft()
+{
+    TsCommonData *sd = SkinData();
+    sd->MouseAbove = false;
+    if (state_ == bsDown)
+        state_ = bsUp;
+    ChangePaint(false, EventEnabled(aeMouseLeave, animatEvents_));
+}
+
+// ---- messages ------------------------------------------------------------------------------------
+
+bool TsSpeedButton::SkinCommand(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    const int command = VornicCommand(Message.WParam);
+    const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
+    switch (command) {
+    case EK_PARENTUPDATED:
+        return true;
+    case EK_NEWSKIN:
+        if (!own)
+            return false;
+        if (HasImages())
+            Glyph()->Assign(nullptr);
+        CommonWndProc(Message, sd);
+        if (sd->Skinned())
+            SetOpaque(true);
+        return true;
+    case EK_REMOVESKIN:
+        if (!own || Destroying())
+            return false;
+        CommonWndProc(Message, sd);
+        if (HasImages())
+            CopyListGlyph();
+        Repaint();
+        SetOpaque(false);
+        return false;
+    case EK_REFRESH:
+        if (!own)
+            return false;
+        CommonWndProc(Message, sd);
+        if (Visible())
+            Repaint();
+        return true;
+    default:
+        return TsSkinnedControl::SkinCommand(Message);
+    }
+}
+
+bool TsSpeedButton::SkinnedWndProc(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    switch (Message.Msg) {
+    case SM_VORNICCMD:
+        switch (VornicCommand(Message.WParam)) {
+        case EK_SETFORCEREPAINT:
+            CommonWndProc(Message, sd);
+            if (sd->ForceRepaint)
+                PrepareCache();
+            return true;
+        case EK_ISUPDATING:
+            if (sd->GetUpdating())
+                Message.LParam = 1;
+            return false;
+        case EK_SECTIONCHANGED:
+            GraphRepaint();
+            return true;
+        case EK_STOPFADING:
+            StopAnimation();
+            return true;
+        default:
+            return false;
+        }
+    case WM_LBUTTONUP:
+        if (!Designing() && anim_ && anim_->Enabled() && anim_->BmpOut && anim_->BmpOut->Width() == Width()) {
+            StopAnimation();
+            PrepareCache();
+            GraphRepaint();
+        }
+        return false;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        if (Visible())
+            sd->BGChanged = true;
+        return false;
+    case WM_ERASEBKGND:
+        return true;
+    case CM_TEXTCHANGED:
+        if (!showCaption_)
+            return false;
+        sd->Invalidate();
+        return true;
+    case CM_MOUSEENTER:
+        if (Enabled() && !MouseInControl() && !Designing() &&
+            (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)))
+            MouseEntered();
+        return false;
+    case CM_MOUSELEAVE:
+        if (Enabled() && (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)))
+            MouseLeft();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TsSpeedButton::SkinnedFollowUp(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!Designing())
+            ChangePaint(true, EventEnabled(aeMouseDown, animatEvents_));
+        break;
+    case WM_LBUTTONUP:
+        if (Designing() || Destroying())
+            Message.Result = 1;
+        else
+            ChangePaint(true, EventEnabled(aeMouseUp, animatEvents_));
+        break;
+    case CM_VISIBLECHANGED:
+        Perform(CM_MOUSELEAVE, 0, 0);
+        break;
+    case CM_ENABLEDCHANGED:
+        if (Visible() || Designing()) {
+            if (Visible())
+                SkinData()->BGChanged = true;
+            GraphRepaint();
+        }
+        break;
+    case WM_MOVE:
+        if (Designing() && !SkinData()->GetUpdating())
+            Repaint();
+        break;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        if (Designing() && !SkinData()->GetUpdating())
+            GraphRepaint();
+        break;
+    default:
+        break;
+    }
+}
+
+void TsSpeedButton::WndProc(TMessage &Message) { TsSkinnedControl::WndProc(Message); }
+
+// ---- the drop-down menu --------------------------------------------------------------------------
+
+void TsSpeedButton::DropDown()
+{
+    TempControl = this;
+    StopAnimation();
+    if (menuOpen)
+        return;
+    menuOpen = true;
+    menuDropped_ = true;
+    SkinData()->BGChanged = true;
+    const bool clicks = static_cast<bool>(OnClick);
+    if (!clicks)
+        state_ = bsDown;
+    GraphRepaint();
+    struct Closed {
+        TsSpeedButton *b;
+        ~Closed()
+        {
+            b->menuDropped_ = false;
+            menuOpen = false;
+            TempControl = nullptr;
+        }
+    } closed{this};
+    const TPoint p = ClientToScreen(TPoint(0, Height() + 1));
+    dropdownMenu_->SetPopupComponent(this);
+    dropdownMenu_->Popup(p.X, p.Y);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const TPoint origin = ClientToScreen(TPoint(0, 0));
+    if (!TRect(origin.X, origin.Y, origin.X + Width(), origin.Y + Height()).Contains(TPoint(cursor.x, cursor.y)))
+        Perform(CM_MOUSELEAVE, 0, 0);
+    if (!clicks)
+        state_ = bsUp;
+    SkinData()->BGChanged = true;
+    GraphRepaint();
+}
+
+void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    painted_detail::StoreHints();
+    if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown && dropdownMenu_ &&
+        (X > Width() - DropDownArrowWidth || !OnClick)) {
+        DropDown();
+        return;
+    }
+    TsSkinnedControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    painted_detail::RestoreHints();
+    if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown) {
+        menuDropped_ = false;
+        TempControl = nullptr;
+    }
+    TsSkinnedControl::MouseUp(Button, Shift, X, Y);
+}
+
+// ---- the timer button ----------------------------------------------------------------------------
+
+TsTimerSpeedButton::TsTimerSpeedButton(TComponent *AOwner) : TsSpeedButton(AOwner) { SetWidth(Height() - 4); }
+
+// ---- published properties ------------------------------------------------------------------------
+
+static const auto RegisteredTsSpeedButton =
+    RegisterClassInfo<TsSpeedButton, TSpeedButton>("TsSpeedButton")
+        .Object("SkinData", &TsSpeedButton::SkinData, nullptr)
+        .Enum("Alignment", &TsSpeedButton::Alignment, &TsSpeedButton::SetAlignment, taCenter)
+        .Set("AnimatEvents", &TsSpeedButton::AnimatEvents, &TsSpeedButton::SetAnimatEvents,
+             TekAnimatEvents{aeGlobalDef})
+        .Int("Blend", &TsSpeedButton::Blend, &TsSpeedButton::SetBlend, 0)
+        .Enum("ButtonStyle", &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle, tbsButton)
+        .Set("DisabledGlyphKind", &TsSpeedButton::DisabledGlyphKind, &TsSpeedButton::SetDisabledGlyphKind,
+             TsDisabledGlyphKind{dgBlended})
+        .Set("DisabledKind", &TsSpeedButton::DisabledKind, &TsSpeedButton::SetDisabledKind, TsDisabledKind{dkBlended})
+        .Bool("DrawOverBorder", &TsSpeedButton::DrawOverBorder, &TsSpeedButton::SetDrawOverBorder, true)
+        .Object("DropdownMenu", &TsSpeedButton::DropdownMenu,
+                [](TsSpeedButton &b, TObject *v) { b.SetDropdownMenu(dynamic_cast<TPopupMenu *>(v)); })
+        .Bool("Grayed", &TsSpeedButton::Grayed, &TsSpeedButton::SetGrayed, false)
+        .Int("ImageIndex", &TsSpeedButton::ImageIndex, &TsSpeedButton::SetImageIndex, -1)
+        .Object("Images", &TsSpeedButton::Images,
+                [](TsSpeedButton &b, TObject *v) { b.SetImages(dynamic_cast<TCustomImageList *>(v)); })
+        .Bool("ShowCaption", &TsSpeedButton::ShowCaption, &TsSpeedButton::SetShowCaption, true)
+        .Enum("TextAlignment", &TsSpeedButton::TextAlignment, &TsSpeedButton::SetTextAlignment, taCenter)
+        .Int("TextOffset", &TsSpeedButton::TextOffset, &TsSpeedButton::SetTextOffset, 0);
+
+static const auto RegisteredTsTimerSpeedButton =
+    RegisterClassInfo<TsTimerSpeedButton, TsSpeedButton>("TsTimerSpeedButton")
+        .Bool("AllowTimer", &TsTimerSpeedButton::AllowTimer, &TsTimerSpeedButton::SetAllowTimer, true);

@@ -1,0 +1,147 @@
+// sSpeedButton: the skinned speed button.
+// The framework's windowless speed button painted from its skin section
+// ("SPEEDBUTTON" unless another is named) on the canvas its parent hands it:
+// its glyph from Glyph or an image list, its own placement of glyph and
+// caption, an optional drop-down part with an arrow that opens a menu,
+// separator and divider styles, and a cross-fade between states that it
+// paints itself from an animation timer. TsTimerSpeedButton is the narrow
+// button of the calendars and spin edits. Without an active skin it is the
+// framework's speed button, with an image-list image copied into its Glyph.
+#pragma once
+#include <windows.h>
+#include "Buttons.h"
+#include "ComCtrls.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "sCommonData.h"
+#include "sFade.h"
+#include "sThirdParty.h"
+
+class TsSpeedButton : public TsSkinnedControl<TSpeedButton> {
+public:
+    DECLARE_CLASSNAME(TsSpeedButton)
+    explicit TsSpeedButton(TComponent *AOwner);
+    ~TsSpeedButton() override;
+
+    // Width of the drop-down part of a tbsDropDown button.
+    static constexpr int DropDownArrowWidth = 16;
+    int ArrowWidth() const { return buttonStyle_ == tbsDropDown ? DropDownArrowWidth : 0; }
+    int GenMargin() const { return Margin() < 0 ? 0 : Margin() + 3; }
+
+    // ---- published
+    TsDisabledKind DisabledKind() const { return disabledKind_; }
+    void SetDisabledKind(TsDisabledKind Value);
+    TekAnimatEvents AnimatEvents() const { return animatEvents_; }
+    void SetAnimatEvents(TekAnimatEvents Value) { animatEvents_ = Value; }
+    TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
+    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+    bool Grayed() const { return grayed_; }
+    void SetGrayed(bool Value);
+    int Blend() const { return blend_; }
+    void SetBlend(int Value);
+    // Moves the caption sideways.
+    int TextOffset() const { return textOffset_; }
+    void SetTextOffset(int Value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    TCustomImageList *Images() const { return images_; }
+    void SetImages(TCustomImageList *Value);
+    bool ShowCaption() const { return showCaption_; }
+    void SetShowCaption(bool Value);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    TToolButtonStyle ButtonStyle() const { return buttonStyle_; }
+    void SetButtonStyle(TToolButtonStyle Value);
+    TPopupMenu *DropdownMenu() const { return dropdownMenu_; }
+    void SetDropdownMenu(TPopupMenu *Value);
+    bool DrawOverBorder() const { return drawOverBorder_; }
+    void SetDrawOverBorder(bool Value);
+    TAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TAlignment Value);
+    TBmpPaintEvent OnPaint;
+
+    // ---- state, layout and drawing
+    virtual int CurrentState();
+    virtual int GlyphWidth();
+    virtual int GlyphHeight();
+    virtual TSize TextRectSize();
+    virtual TRect CaptionRect();
+    virtual TRect ImgRect();
+    virtual void DoDrawText(TRect &R, UINT Flags);
+    virtual void DrawCaption();
+    virtual void DrawGlyph();
+    virtual void PrepareCache();
+    // The drop-down menu is open.
+    bool MenuDropped() const { return menuDropped_; }
+    // The running cross-fade, nullptr when none runs.
+    TsAnimTimer *AnimTimer() const { return anim_; }
+    // Repaints the button alone, its parent told (EK_CHILDREPAINT).
+    void GraphRepaint();
+
+    void AfterConstruction() override;
+    void Loaded() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+    void WndProc(TMessage &Message) override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+protected:
+    bool SkinCommand(TMessage &Message) override;
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+    void GlyphSettingsChanged() override;
+    // Unskinned with an image list: the image becomes the two-state Glyph.
+    void UpdateGlyph();
+
+private:
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    bool Destroying() const { return ComponentState().Contains(csDestroying); }
+    bool HasImages() { return GetImageCount(images_) > 0; }
+    // A property that changes the face: rebuilt and repainted.
+    void Rebuild();
+    void SetOpaque(bool Value);
+    void CopyListGlyph();
+    // The background behind the button: the parent's image or colour.
+    void PaintParentBackground(const TCacheInfo &CI);
+    void PaintDropDown(TCacheInfo CI);
+    void MouseEntered();
+    void MouseLeft();
+    void ChangePaint(bool Clicked, bool Allowed);
+    void StartAnimation(bool Clicked);
+    void StopAnimation();
+    // Opens the drop-down menu under the button; returns when it closes.
+    void DropDown();
+
+    int paintedNumGlyphs_ = 1;
+    int paintedSpacing_ = 4;
+    bool paintedDown_ = false;
+    TsDisabledKind disabledKind_ = {dkBlended};
+    TsAnimTimer *anim_ = nullptr;
+    TsDisabledGlyphKind disabledGlyphKind_ = {dgBlended};
+    bool grayed_ = false;
+    int blend_ = 0;
+    int textOffset_ = 0;
+    int imageIndex_ = -1;
+    TCustomImageList *images_ = nullptr;
+    bool showCaption_ = true;
+    TAlignment alignment_ = taCenter;
+    TToolButtonStyle buttonStyle_ = tbsButton;
+    TPopupMenu *dropdownMenu_ = nullptr;
+    bool drawOverBorder_ = true;
+    TAlignment textAlignment_ = taCenter;
+    TekAnimatEvents animatEvents_ = {aeGlobalDef};
+    bool menuDropped_ = false;
+};
+
+// The narrow speed button of the calendars and spin edits.
+class TsTimerSpeedButton : public TsSpeedButton {
+public:
+    DECLARE_CLASSNAME(TsTimerSpeedButton)
+    explicit TsTimerSpeedButton(TComponent *AOwner);
+    bool AllowTimer() const { return allowTimer_; }
+    void SetAllowTimer(bool Value) { allowTimer_ = Value; }
+
+private:
+    bool allowTimer_ = true;
+};

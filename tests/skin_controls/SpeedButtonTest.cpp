@@ -1,0 +1,244 @@
+// The skinned speed button: where its glyph and caption go for each layout
+// and alignment, its states read back from its cached face, the buttons of
+// a group with and without AllowAllUp, the drop-down part opening its menu,
+// and the separator and divider backgrounds.
+#include <climits>
+#include <gtest/gtest.h>
+
+#include "ButtonTestSupport.h"
+#include "Menus.h"
+#include "PngSave.h"
+#include "sSpeedButton.h"
+
+using namespace buttons;
+
+namespace {
+
+constexpr TColor GlyphColor = 0x00FFFF;
+
+class TProbeSpeedButton : public TsSpeedButton {
+public:
+    DECLARE_CLASSNAME(TProbeSpeedButton)
+    explicit TProbeSpeedButton(TComponent *AOwner) : TsSpeedButton(AOwner) {}
+    int clicks = 0;
+    void CountClicks() { OnClick = TNotifyEvent(this, &TProbeSpeedButton::Clicked); }
+    TBitmap *Cache() const { return SkinData()->FCacheBmp.get(); }
+    TColor FaceColor(int X = 3, int Y = 3) const { return PixelColor(Cache(), X, Y); }
+
+private:
+    void Clicked(TObject *) { ++clicks; }
+};
+
+class SpeedButton : public ButtonSuite {
+protected:
+    TProbeSpeedButton *AddSpeed(int X, int Y, int W, int H, const char *Caption = "")
+    {
+        auto *b = new TProbeSpeedButton(form_.get());
+        b->SkinData()->SetSkinSection("BUTTON");
+        b->AfterConstruction();
+        b->SetBounds(X, Y, W, H);
+        b->SetCaption(Caption);
+        b->SetParent(form_.get());
+        b->SkinData()->Invalidate();
+        PumpFor(10);
+        return b;
+    }
+    bool WaitForFace(TProbeSpeedButton *B, TColor Color, int X = 3, int Y = 3)
+    {
+        return PumpUntil([&] { B->Repaint(); return B->FaceColor(X, Y) == Color; }, 1000);
+    }
+};
+
+TEST_F(SpeedButton, GlyphAndCaptionFollowLayoutAndAlignment)
+{
+    struct Case {
+        TButtonLayout layout;
+        TAlignment alignment;
+        const char *name;
+    };
+    const Case cases[] = {
+        {blGlyphLeft, taLeftJustify, "left_left"},   {blGlyphLeft, taCenter, "left_center"},
+        {blGlyphLeft, taRightJustify, "left_right"}, {blGlyphRight, taLeftJustify, "right_left"},
+        {blGlyphRight, taCenter, "right_center"},    {blGlyphRight, taRightJustify, "right_right"},
+        {blGlyphTop, taCenter, "top_center"},        {blGlyphBottom, taCenter, "bottom_center"},
+    };
+    constexpr int W = 140, H = 60, M = 2, GM = M + 3;
+    auto glyph = FramedGlyph({GlyphColor});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TProbeSpeedButton *b = AddSpeed(10, 10, W, H, "Caption");
+        b->SetGlyph(glyph.get());
+        b->SetMargin(M);
+        b->SetLayout(c.layout);
+        b->SetAlignment(c.alignment);
+        ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+        SaveBitmapPng(b->Cache(), std::string("speedbtn_layout_") + c.name);
+        const TRect g = Bounds(b->Cache(), [](TColor p) { return p == GlyphColor; });
+        const TRect t = Bounds(b->Cache(), [](TColor p) { return p == clBlack; });
+        ASSERT_FALSE(g.IsEmpty());
+        ASSERT_FALSE(t.IsEmpty());
+        const TRect img = b->ImgRect();
+        EXPECT_EQ(g.Left, img.Left + 1);
+        EXPECT_EQ(g.Top, img.Top + 1);
+        const TRect caption = b->CaptionRect();
+        EXPECT_TRUE(caption.Left <= t.Left && t.Right <= caption.Right) << "the text inside its rectangle";
+        switch (c.layout) {
+        case blGlyphLeft: EXPECT_LT(g.Right, t.Left); break;
+        case blGlyphRight: EXPECT_GT(g.Left, t.Right); break;
+        case blGlyphTop: EXPECT_LT(g.Bottom, t.Top); break;
+        case blGlyphBottom: EXPECT_GT(g.Top, t.Bottom); break;
+        }
+        const int left = std::min(g.Left, t.Left), right = std::max(g.Right, t.Right);
+        if (c.layout == blGlyphTop || c.layout == blGlyphBottom) {
+            EXPECT_NEAR(g.Left + g.Right, W, 4) << "centred across";
+        } else if (c.alignment == taLeftJustify) {
+            EXPECT_LT(left, W - right);
+            if (c.layout == blGlyphLeft) {
+                EXPECT_EQ(img.Left, GM);
+            }
+        } else if (c.alignment == taRightJustify) {
+            EXPECT_GT(left, W - right);
+            if (c.layout == blGlyphRight) {
+                EXPECT_EQ(img.Right, W - GM);
+            }
+        } else {
+            EXPECT_NEAR(left, W - right, 8);
+        }
+        // The caption alone moves by TextOffset.
+        const TRect before = b->CaptionRect();
+        b->SetTextOffset(6);
+        EXPECT_EQ(b->CaptionRect().Left, before.Left + 6);
+        EXPECT_EQ(b->ImgRect().Left, img.Left);
+        delete b;
+    }
+}
+
+TEST_F(SpeedButton, StatesFollowTheMouse)
+{
+    TProbeSpeedButton *b = AddSpeed(20, 20, 60, 26, "Go");
+    b->CountClicks();
+    ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+    SaveBitmapPng(b->Cache(), "speedbtn_state0_normal");
+    MouseMoveTo(b, 30, 13);
+    ASSERT_TRUE(WaitForFace(b, StateColor[1])) << "hot";
+    SaveBitmapPng(b->Cache(), "speedbtn_state1_hot");
+    MouseLeft(true);
+    ASSERT_TRUE(WaitForFace(b, StateColor[2])) << "pressed";
+    SaveBitmapPng(b->Cache(), "speedbtn_state2_pressed");
+    MouseLeft(false);
+    ASSERT_TRUE(WaitForFace(b, StateColor[1]));
+    EXPECT_EQ(b->clicks, 1);
+    MouseMoveToScreen(5, 5);
+    ASSERT_TRUE(WaitForFace(b, StateColor[0])) << "the pointer left";
+
+    b->SetEnabled(false);
+    PumpFor(20);
+    b->Repaint();
+    SaveBitmapPng(b->Cache(), "speedbtn_disabled");
+    const TColor face = b->FaceColor();
+    EXPECT_EQ(GetRValue(face), 255);
+    EXPECT_GT(GetGValue(face), 0) << "blended with the white form";
+}
+
+TEST_F(SpeedButton, GroupKeepsOneDownUnlessAllMayBeUp)
+{
+    TProbeSpeedButton *b[3];
+    for (int i = 0; i < 3; ++i) {
+        b[i] = AddSpeed(20 + 50 * i, 20, 46, 26);
+        b[i]->SetGroupIndex(1);
+    }
+    MouseClick(b[0], 20, 13);
+    EXPECT_TRUE(b[0]->Down());
+    MouseClick(b[1], 20, 13);
+    EXPECT_TRUE(b[1]->Down());
+    EXPECT_FALSE(b[0]->Down()) << "the group's other button went up";
+    MouseMoveToScreen(5, 5);
+    EXPECT_TRUE(WaitForFace(b[1], StateColor[2]));
+    EXPECT_TRUE(WaitForFace(b[0], StateColor[0]));
+    SaveWindowPng(form_->Handle(), "speedbtn_group");
+
+    MouseClick(b[1], 20, 13);
+    EXPECT_TRUE(b[1]->Down()) << "the last one down stays down";
+    for (TProbeSpeedButton *x : b)
+        x->SetAllowAllUp(true);
+    MouseClick(b[1], 20, 13);
+    EXPECT_FALSE(b[1]->Down()) << "all may be up";
+    MouseMoveToScreen(5, 5);
+    EXPECT_TRUE(WaitForFace(b[1], StateColor[0]));
+}
+
+// Closes the menu that is about to open with the Escape key, after noting
+// how the button looked when it opened.
+struct TMenuWatch {
+    TProbeSpeedButton *button = nullptr;
+    int opened = 0;
+    bool dropped = false;
+    TColor arrowPart = 0;
+    void Popup(TObject *)
+    {
+        ++opened;
+        dropped = button->MenuDropped();
+        arrowPart = button->FaceColor(button->Width() - 8, 3);
+        SaveBitmapPng(button->Cache(), "speedbtn_dropdown_open");
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+    }
+};
+
+TEST_F(SpeedButton, DropDownPartOpensItsMenu)
+{
+    TProbeSpeedButton *b = AddSpeed(20, 20, 40, 26, "Go");
+    b->CountClicks();
+    b->SetButtonStyle(tbsDropDown);
+    EXPECT_EQ(b->Width(), 56) << "the arrow part widens the button";
+    auto *menu = new TPopupMenu(form_.get());
+    auto *item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    TMenuWatch watch;
+    watch.button = b;
+    menu->OnPopup = TNotifyEvent(&watch, &TMenuWatch::Popup);
+    b->SetDropdownMenu(menu);
+    ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+    SaveBitmapPng(b->Cache(), "speedbtn_dropdown");
+
+    MouseClick(b, 10, 13);
+    EXPECT_EQ(b->clicks, 1) << "the main part clicks";
+    EXPECT_EQ(watch.opened, 0);
+
+    MouseClick(b, 50, 13);
+    EXPECT_EQ(watch.opened, 1) << "the arrow part opens the menu";
+    EXPECT_TRUE(watch.dropped);
+    EXPECT_EQ(watch.arrowPart, StateColor[2]) << "the arrow part is pressed while the menu is open";
+    EXPECT_FALSE(b->MenuDropped());
+    EXPECT_EQ(b->clicks, 1);
+
+    b->SetButtonStyle(tbsButton);
+    EXPECT_EQ(b->Width(), 40);
+    MouseMoveToScreen(5, 5);
+}
+
+TEST_F(SpeedButton, SeparatorAndDividerShowTheParent)
+{
+    form_->SetColor(0x336699);
+    TProbeSpeedButton *sep = AddSpeed(20, 20, 8, 26);
+    sep->SetButtonStyle(tbsSeparator);
+    TProbeSpeedButton *div = AddSpeed(40, 20, 8, 26);
+    div->SetButtonStyle(tbsDivider);
+    EXPECT_TRUE(WaitForFace(sep, ColorToRGB(0x336699)));
+    EXPECT_TRUE(WaitForFace(div, ColorToRGB(0x336699)));
+    SaveBitmapPng(sep->Cache(), "speedbtn_separator");
+    SaveBitmapPng(div->Cache(), "speedbtn_divider");
+}
+
+TEST_F(SpeedButton, TimerButtonIsNarrow)
+{
+    auto *t = new TsTimerSpeedButton(form_.get());
+    EXPECT_EQ(t->Width(), t->Height() - 4);
+    EXPECT_TRUE(t->AllowTimer());
+}
+
+} // namespace
