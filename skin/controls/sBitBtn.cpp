@@ -328,14 +328,7 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
             return false;
         if (!Enabled() || Destroying())
             return true;
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (FadeTimer())
-            FadeTimer()->Change();
-        else
-            sd->Invalidate();
+        TakeFocus(Message);
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -344,16 +337,9 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
         pressed_ = false;
         if (!Enabled() || Destroying() || !Visible())
             return true;
-        StopFade();
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (Skinned()) {
-            sd->Focused = false;
-            regionDirty_ = true;
-            sd->Invalidate();
-        }
+        PassFocusLoss(Message);
+        if (Skinned())
+            ShowUnfocused();
         return true;
     case CM_TEXTCHANGED:
         if (Destroying())
@@ -408,19 +394,7 @@ void TsBitBtn::SkinnedFollowUp(TMessage &Message)
 
 void TsBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TsCommonData *sd = SkinData();
-    sd->FUpdating = false;
-    if (Skinned() && Enabled() && !Designing()) {
-        if (Button == mbLeft)
-            painted_detail::StoreHints();
-        tracking_ = true;
-        if (Button == mbLeft && !Down()) {
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->FUpdating = sd->GetUpdating();
-            Fade(aeMouseDown, true);
-        }
-    }
+    SkinData()->FUpdating = false;
     TsPushButtonBase::MouseDown(Button, Shift, X, Y);
 }
 

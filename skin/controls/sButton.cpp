@@ -127,14 +127,7 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
             return false;
         if (!Enabled())
             return true;
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (FadeTimer())
-            FadeTimer()->Change();
-        else
-            sd->Invalidate();
+        TakeFocus(Message);
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -143,14 +136,8 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
         pressed_ = false;
         if (!Enabled())
             return false;
-        StopFade();
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        sd->Focused = false;
-        regionDirty_ = true;
-        sd->Invalidate();
+        PassFocusLoss(Message);
+        ShowUnfocused();
         return true;
     case WM_UPDATEUISTATE:
         Message.Result = 0;
@@ -197,24 +184,6 @@ void TsButton::SkinnedFollowUp(TMessage &Message)
 }
 
 // ---- pressing and clicking -------------------------------------------------------------------
-
-void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TsCommonData *sd = SkinData();
-    if (Skinned() && Enabled() && !Designing()) {
-        // Hints stay off while the button is held.
-        if (Button == mbLeft)
-            painted_detail::StoreHints();
-        tracking_ = true;
-        if (Button == mbLeft && !Down()) {
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->FUpdating = sd->GetUpdating();
-            Fade(aeMouseDown, true);
-        }
-    }
-    TsPushButtonBase::MouseDown(Button, Shift, X, Y);
-}
 
 void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {

@@ -32,7 +32,6 @@ public:
 
     void AfterConstruction() override;
     void Loaded() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMFocusChanged(TMessage &Message) override;
 

@@ -66,6 +66,24 @@ public:
         Inherited::WndProc(Message);
     }
 
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        TsCommonData *sd = this->SkinData();
+        if (Skinned() && this->Enabled() && !Designing()) {
+            // Hints stay off while the button is held.
+            if (Button == mbLeft)
+                painted_detail::StoreHints();
+            tracking_ = true;
+            if (Button == mbLeft && !Down()) {
+                pressed_ = true;
+                regionDirty_ = true;
+                sd->FUpdating = sd->GetUpdating();
+                this->Fade(aeMouseDown, true);
+            }
+        }
+        Inherited::MouseDown(Button, Shift, X, Y);
+    }
+
     void WMKeyUp(TMessage &Message) override
     {
         if (Message.WParam == VK_SPACE && this->SkinData() && Skinned() && Down()) {
@@ -124,6 +142,35 @@ protected:
         if (m && m->IsValidImgIndex(sd->BorderIndex))
             PaintRgnBorder(sd->FCacheBmp.get(), pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)],
                            State);
+    }
+
+    // The focus message reaches the native button with redrawing off; the
+    // focused face follows by the fade or at once.
+    void TakeFocus(TMessage &Message)
+    {
+        {
+            painted_detail::TRedrawOff off(this->WindowHandle());
+            this->PassOn(Message);
+        }
+        if (this->FadeTimer())
+            this->FadeTimer()->Change();
+        else
+            this->SkinData()->Invalidate();
+    }
+    // The losing message reaches the native button with redrawing off and
+    // no fade under way.
+    void PassFocusLoss(TMessage &Message)
+    {
+        this->StopFade();
+        painted_detail::TRedrawOff off(this->WindowHandle());
+        this->PassOn(Message);
+    }
+    void ShowUnfocused()
+    {
+        TsCommonData *sd = this->SkinData();
+        sd->Focused = false;
+        regionDirty_ = true;
+        sd->Invalidate();
     }
 
     // The window takes the pending region (region-dirty step of the paint).
