@@ -13,43 +13,26 @@ namespace {
 constexpr int BitBtnCategory = 94;
 } // namespace
 
-TsBitBtn::TsBitBtn(TComponent *AOwner) : TsPaintedControl(AOwner, BitBtnCategory)
+TsBitBtn::TsBitBtn(TComponent *AOwner) : TsPushButtonBase(AOwner, BitBtnCategory, false)
 {
-    TControlStyle style = ControlStyle();
-    style.Exclude(csOpaque);
-    SetControlStyle(style);
-    SetWordWrap(true);
+    // The first face cuts no region until the size or the skin changes.
+    regionDirty_ = false;
 }
-
-TsBitBtn::~TsBitBtn() { pendingRegion_.Reset(nullptr); }
 
 void TsBitBtn::AfterConstruction()
 {
-    TsPaintedControl::AfterConstruction();
+    TsPushButtonBase::AfterConstruction();
     TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
 void TsBitBtn::Loaded()
 {
-    TsPaintedControl::Loaded();
+    TsPushButtonBase::Loaded();
     TakeFont(SkinData()->FCacheBmp->Canvas());
     defaultHighlight_ = Default();
 }
 
-void TsBitBtn::TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, Font()); }
-
 // ---- published properties ---------------------------------------------------------------------
-
-void TsBitBtn::SetDown(bool Value)
-{
-    if (Value == down_)
-        return;
-    down_ = Value;
-    pressed_ = Value;
-    regionDirty_ = true;
-    SkinData()->BGChanged = true;
-    Repaint();
-}
 
 void TsBitBtn::CopyListGlyph()
 {
@@ -119,7 +102,7 @@ void TsBitBtn::SetImages(TCustomImageList *Value)
 
 void TsBitBtn::Notification(TComponent *AComponent, TOperation Operation)
 {
-    TsPaintedControl::Notification(AComponent, Operation);
+    TsPushButtonBase::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == images_)
         SetImages(nullptr);
 }
@@ -165,33 +148,6 @@ void TsBitBtn::SetTextAlignment(TAlignment Value)
 }
 
 // ---- state -------------------------------------------------------------------------------------
-
-bool TsBitBtn::ShowsPressed()
-{
-    return Down() && (SkinData()->MouseAbove || !ControlState().Contains(csLButtonDown));
-}
-
-int TsBitBtn::CurrentState()
-{
-    if (ShowsPressed())
-        return 2;
-    if (ControlIsActive(SkinData()) || defaultHighlight_ || (Designing() && Default()))
-        return 1;
-    return 0;
-}
-
-bool TsBitBtn::HotCaption()
-{
-    return ControlIsActive(SkinData()) || defaultHighlight_ || (Designing() && Default()) || Down();
-}
-
-void TsBitBtn::SetDefaultHighlight(bool Value)
-{
-    if (Value == defaultHighlight_)
-        return;
-    defaultHighlight_ = Value;
-    SkinData()->Invalidate();
-}
 
 // ---- layout ------------------------------------------------------------------------------------
 
@@ -270,21 +226,10 @@ void TsBitBtn::DrawCaption()
     }
 }
 
-void TsBitBtn::PaintBorder(int State)
-{
-    TsCommonData *sd = SkinData();
-    TsSkinManager *m = sd->GetSkinManager();
-    if (m && m->IsValidImgIndex(sd->BorderIndex))
-        PaintRgnBorder(sd->FCacheBmp.get(), pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)], State);
-}
-
 void TsBitBtn::PaintFace(const TCacheInfo &CI)
 {
-    TsCommonData *sd = SkinData();
     const int state = CurrentState();
-    PaintItemBG(sd, CI, state, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), sd->FCacheBmp.get());
-    if (regionDirty_)
-        pendingRegion_.Reset(CreateRectRgn(0, 0, Width(), Height()));
+    PaintBackground(CI, state);
     if (drawOverBorder_)
         PaintBorder(state);
 }
@@ -327,23 +272,6 @@ bool TsBitBtn::CacheStale()
     return (sd->BGChanged || Designing()) && (!sd->ForceRepaint || CurrentState() != 0);
 }
 
-void TsBitBtn::ApplyRegion()
-{
-    if (Designing() || ControlState().Contains(csAlignmentNeeded) || !HandleAllocated())
-        return;
-    if (pendingRegion_.Get() && SetWindowRgn(WindowHandle(), pendingRegion_.Get(), FALSE))
-        pendingRegion_.Release();
-    regionDirty_ = false;
-}
-
-void TsBitBtn::AfterCacheReady()
-{
-    if (!regionDirty_)
-        return;
-    UpdateCorners(SkinData(), CurrentState());
-    ApplyRegion();
-}
-
 // ---- the skin and the fade -----------------------------------------------------------------------
 
 bool TsBitBtn::SkinCommand(TMessage &Message)
@@ -358,7 +286,7 @@ bool TsBitBtn::SkinCommand(TMessage &Message)
     }
     if (own && command == EK_REMOVESKIN && Destroying())
         return false;
-    return TsPaintedControl::SkinCommand(Message);
+    return TsPushButtonBase::SkinCommand(Message);
 }
 
 void TsBitBtn::SkinChanged(int Command)
@@ -366,29 +294,13 @@ void TsBitBtn::SkinChanged(int Command)
     if (Command == EK_REMOVESKIN) {
         if (HasImages())
             CopyListGlyph();
-        pendingRegion_.Reset(nullptr);
-        if (HandleAllocated())
-            SetWindowRgn(WindowHandle(), nullptr, FALSE);
+        DropRegion();
         return;
     }
     regionDirty_ = true;
 }
 
-void TsBitBtn::FadeStopped()
-{
-    // The new state's region waited while the frames were shown.
-    if (regionDirty_ && pendingRegion_.Get() && Skinned())
-        ApplyRegion();
-}
-
 // ---- messages ------------------------------------------------------------------------------------
-
-void TsBitBtn::WndProc(TMessage &Message)
-{
-    if (Message.Msg == WM_KILLFOCUS && Destroying())
-        return;
-    TsPaintedControl::WndProc(Message);
-}
 
 bool TsBitBtn::SkinnedWndProc(TMessage &Message)
 {
@@ -401,7 +313,7 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
             CommonWndProc(Message, sd);
             return true;
         }
-        return TsPaintedControl::SkinnedWndProc(Message);
+        return TsPushButtonBase::SkinnedWndProc(Message);
     case WM_PAINT:
         if (Parent())
             OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
@@ -409,43 +321,14 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
             PassOn(Message);
         return true;
     case WM_UPDATEUISTATE:
-    case WM_ENABLE:
-    case BM_SETSTATE:
-    case CN_DRAWITEM:
-    case CN_CTLCOLORBTN:
         return true;
-    case WM_MOVE:
-        if (const TsGeneralData *s = sd->Section();
-            s && (s->Transparency > 0 || (s->HotTransparency > 0 && ControlIsActive(sd)))) {
-            sd->BGChanged = true;
-            Repaint();
-        }
-        return false;
-    case WM_SIZE:
-        regionDirty_ = true;
-        return false;
-    case WM_WINDOWPOSCHANGED:
-        // Only a move or a new size: taking its region sends this message too.
-        if (const auto *wp = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
-            !wp || (wp->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
-            regionDirty_ = true;
-            sd->BGChanged = true;
-        }
-        return false;
     case WM_SETFOCUS:
     case CM_ENTER:
         if (Designing())
             return false;
         if (!Enabled() || Destroying())
             return true;
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (FadeTimer())
-            FadeTimer()->Change();
-        else
-            sd->Invalidate();
+        TakeFocus(Message);
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -454,26 +337,10 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
         pressed_ = false;
         if (!Enabled() || Destroying() || !Visible())
             return true;
-        StopFade();
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (Skinned()) {
-            sd->Focused = false;
-            regionDirty_ = true;
-            sd->Invalidate();
-        }
+        PassFocusLoss(Message);
+        if (Skinned())
+            ShowUnfocused();
         return true;
-    case CM_DIALOGCHAR:
-        if (Enabled() && Focused() && Message.WParam == VK_SPACE) {
-            StopFade();
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->BGChanged = true;
-            Repaint();
-        }
-        return false;
     case CM_TEXTCHANGED:
         if (Destroying())
             return false;
@@ -489,11 +356,8 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
             }
         }
         return false;
-    case CM_UIACTIVATE:
-        sd->FUpdating = false;
-        return false;
     default:
-        return TsPaintedControl::SkinnedWndProc(Message);
+        return TsPushButtonBase::SkinnedWndProc(Message);
     }
 }
 
@@ -530,27 +394,15 @@ void TsBitBtn::SkinnedFollowUp(TMessage &Message)
 
 void TsBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TsCommonData *sd = SkinData();
-    sd->FUpdating = false;
-    if (Skinned() && Enabled() && !Designing()) {
-        if (Button == mbLeft)
-            painted_detail::StoreHints();
-        tracking_ = true;
-        if (Button == mbLeft && !Down()) {
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->FUpdating = sd->GetUpdating();
-            Fade(aeMouseDown, true);
-        }
-    }
-    TsPaintedControl::MouseDown(Button, Shift, X, Y);
+    SkinData()->FUpdating = false;
+    TsPushButtonBase::MouseDown(Button, Shift, X, Y);
 }
 
 void TsBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TsCommonData *sd = SkinData();
     if (!sd || !Skinned() || !Enabled() || Designing()) {
-        TsPaintedControl::MouseUp(Button, Shift, X, Y);
+        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
         return;
     }
     // A release whose press was not seen is not ours, nor are its hints.
@@ -560,7 +412,7 @@ void TsBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         painted_detail::RestoreHints();
     tracking_ = false;
     if (Button != mbLeft) {
-        TsPaintedControl::MouseUp(Button, Shift, X, Y);
+        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
         return;
     }
     // A press fade still under way is cut short.
@@ -584,19 +436,7 @@ void TsBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
                 Application->HandleException(this);
         }
     }
-    TsPaintedControl::MouseUp(Button, Shift, X, Y);
-}
-
-void TsBitBtn::WMKeyUp(TMessage &Message)
-{
-    if (Message.WParam == VK_SPACE && SkinData() && Skinned() && Down()) {
-        pressed_ = false;
-        regionDirty_ = true;
-        SkinData()->BGChanged = true;
-        Repaint();
-        Click();
-    }
-    TsPaintedControl::WMKeyUp(Message);
+    TsPushButtonBase::MouseUp(Button, Shift, X, Y);
 }
 
 void TsBitBtn::CMFocusChanged(TMessage &Message)
@@ -607,7 +447,7 @@ void TsBitBtn::CMFocusChanged(TMessage &Message)
         const bool button = dynamic_cast<TsBitBtn *>(sender) || dynamic_cast<TsButton *>(sender);
         SetDefaultHighlight(button ? sender == this : true);
     }
-    TsPaintedControl::CMFocusChanged(Message);
+    TsPushButtonBase::CMFocusChanged(Message);
     if (!Destroying() && !Default() && Skinned())
         SetDefaultHighlight(false);
 }

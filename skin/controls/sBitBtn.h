@@ -11,20 +11,15 @@
 #include <windows.h>
 #include "Buttons.h"
 #include "ImgList.h"
-#include "sPaintedControl.h"
+#include "sPushButtonBase.h"
 #include "sThirdParty.h"
 
-class TsBitBtn : public TsPaintedControl<TBitBtn> {
+class TsBitBtn : public TsPushButtonBase<TBitBtn> {
 public:
     DECLARE_CLASSNAME(TsBitBtn)
     explicit TsBitBtn(TComponent *AOwner);
-    ~TsBitBtn() override;
 
     // ---- published
-    bool Down() const { return pressed_ || down_; }
-    void SetDown(bool Value);
-    int FocusMargin() const { return focusMargin_; }
-    void SetFocusMargin(int Value) { focusMargin_ = Value; }
     TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
     void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
     // The glyph is drawn grey while the button is not hot.
@@ -57,8 +52,6 @@ public:
     TBmpPaintEvent OnPaint;
 
     // ---- state and layout
-    int CurrentState() override;
-    bool DefaultHighlight() const { return defaultHighlight_; }
     int GlyphWidth();
     int GlyphHeight();
     // Margin + 3, or 0 for an automatic margin (Margin < 0).
@@ -72,10 +65,8 @@ public:
     void AfterConstruction() override;
     void Loaded() override;
     void Notification(TComponent *AComponent, TOperation Operation) override;
-    void WndProc(TMessage &Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void WMKeyUp(TMessage &Message) override;
     void CMFocusChanged(TMessage &Message) override;
 
 protected:
@@ -86,31 +77,15 @@ protected:
     void PaintContent() override;
     void CacheBuilt() override;
     bool CacheStale() override;
-    void AfterCacheReady() override;
     void SkinChanged(int Command) override;
-    void FadeStopped() override;
     void GlyphSettingsChanged() override { SkinData()->Invalidate(); }
 
 private:
-    bool Skinned() const { return SkinData()->Skinned(false); }
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
-    bool ShowsPressed();
-    bool HotCaption();
     bool HasImages() { return GetImageCount(images_) > 0; }
-    // The border image, drawn over the face with the pending region cut.
-    void PaintBorder(int State);
     // Unskinned with an image list: the image becomes the two-state Glyph.
     void CopyListGlyph();
-    void ApplyRegion();
-    void SetDefaultHighlight(bool Value);
-    void TakeFont(TCanvas *Canvas);
 
     int paintedSpacing_ = 4;
-    bool tracking_ = false;
-    bool pressed_ = false;
-    bool regionDirty_ = false;
-    int focusMargin_ = 1;
     TsDisabledGlyphKind disabledGlyphKind_ = {dgBlended};
     bool grayed_ = false;
     int blend_ = 0;
@@ -120,9 +95,6 @@ private:
     bool showCaption_ = true;
     bool showFocus_ = true;
     TAlignment alignment_ = taCenter;
-    bool down_ = false;
     bool drawOverBorder_ = true;
     TAlignment textAlignment_ = taCenter;
-    painted_detail::TPendingRegion pendingRegion_;
-    bool defaultHighlight_ = false;
 };

@@ -10,94 +10,36 @@ namespace {
 constexpr int ButtonCategory = 93;
 } // namespace
 
-TsButton::TsButton(TComponent *AOwner) : TsPaintedControl(AOwner, ButtonCategory)
-{
-    TControlStyle style = ControlStyle();
-    style.Exclude(csOpaque);
-    SetControlStyle(style);
-    SetWordWrap(true);
-}
-
-TsButton::~TsButton()
-{
-    // The region is the button's until the window takes it.
-    pendingRegion_.Reset(nullptr);
-}
+TsButton::TsButton(TComponent *AOwner) : TsPushButtonBase(AOwner, ButtonCategory, true) {}
 
 void TsButton::AfterConstruction()
 {
-    TsPaintedControl::AfterConstruction();
+    TsPushButtonBase::AfterConstruction();
     TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
 void TsButton::Loaded()
 {
-    TsPaintedControl::Loaded();
+    TsPushButtonBase::Loaded();
     TakeFont(SkinData()->FCacheBmp->Canvas());
-}
-
-void TsButton::SetDown(bool Value)
-{
-    if (Value == down_)
-        return;
-    down_ = Value;
-    pressed_ = Value;
-    regionDirty_ = true;
-    SkinData()->BGChanged = true;
-    Repaint();
 }
 
 void TsButton::Repaint()
 {
     if (!PaintAtOnce())
-        TsPaintedControl::Repaint();
+        TsPushButtonBase::Repaint();
 }
 
 // ---- state -------------------------------------------------------------------------------
-
-bool TsButton::ShowsPressed()
-{
-    return Down() && (SkinData()->MouseAbove || !ControlState().Contains(csLButtonDown));
-}
-
-int TsButton::CurrentState()
-{
-    if (ShowsPressed())
-        return 2;
-    if (ControlIsActive(SkinData()) || defaultHighlight_ || (Designing() && Default()))
-        return 1;
-    return 0;
-}
-
-bool TsButton::HotCaption()
-{
-    return ControlIsActive(SkinData()) || defaultHighlight_ || (Designing() && Default()) || Down();
-}
-
-void TsButton::SetDefaultHighlight(bool Value)
-{
-    if (Value == defaultHighlight_)
-        return;
-    defaultHighlight_ = Value;
-    SkinData()->Invalidate();
-}
 
 // ---- the face ------------------------------------------------------------------------------
 
 void TsButton::PaintFace(const TCacheInfo &CI)
 {
-    TsCommonData *sd = SkinData();
-    TBitmap *cache = sd->FCacheBmp.get();
     const int state = CurrentState();
-    PaintItemBG(sd, CI, state, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), cache);
-    if (regionDirty_)
-        pendingRegion_.Reset(CreateRectRgn(0, 0, Width(), Height()));
-    TsSkinManager *m = sd->GetSkinManager();
-    if (m && m->IsValidImgIndex(sd->BorderIndex))
-        PaintRgnBorder(cache, pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)], state);
+    PaintBackground(CI, state);
+    PaintBorder(state);
 }
-
-void TsButton::TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, Font()); }
 
 TSize TsButton::TextRectSize()
 {
@@ -154,56 +96,18 @@ void TsButton::DrawCaption()
     }
 }
 
-void TsButton::ApplyRegion()
-{
-    if (Designing() || ControlState().Contains(csAlignmentNeeded) || !HandleAllocated())
-        return;
-    if (pendingRegion_.Get()) {
-        // Once handed over, the region belongs to the window.
-        if (SetWindowRgn(WindowHandle(), pendingRegion_.Get(), FALSE))
-            pendingRegion_.Release();
-    }
-    regionDirty_ = false;
-}
-
-void TsButton::AfterCacheReady()
-{
-    if (!regionDirty_)
-        return;
-    UpdateCorners(SkinData(), CurrentState());
-    ApplyRegion();
-}
-
 // ---- the skin and the fade ------------------------------------------------------------------
 
 void TsButton::SkinChanged(int Command)
 {
     if (Command == EK_REMOVESKIN) {
-        pendingRegion_.Reset(nullptr);
-        if (HandleAllocated())
-            SetWindowRgn(WindowHandle(), nullptr, FALSE);
+        DropRegion();
         return;
     }
     regionDirty_ = true;
 }
 
-void TsButton::FadeStopped()
-{
-    // The region of the new state was built with the fade's new face and
-    // waited while the frames were shown: the window takes it now.
-    if (regionDirty_ && pendingRegion_.Get() && Skinned())
-        ApplyRegion();
-}
-
 // ---- messages ----------------------------------------------------------------------------------
-
-void TsButton::WndProc(TMessage &Message)
-{
-    // Losing the focus while being destroyed changes nothing worth painting.
-    if (Message.Msg == WM_KILLFOCUS && ComponentState().Contains(csDestroying))
-        return;
-    TsPaintedControl::WndProc(Message);
-}
 
 bool TsButton::SkinnedWndProc(TMessage &Message)
 {
@@ -216,31 +120,14 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
                 PrepareCache();
             return true;
         }
-        return TsPaintedControl::SkinnedWndProc(Message);
-    case WM_MOVE:
-        if (const TsGeneralData *s = sd->Section();
-            s && (s->Transparency > 0 || (s->HotTransparency > 0 && ControlIsActive(sd)))) {
-            sd->BGChanged = true;
-            Repaint();
-        }
-        return false;
-    case WM_SIZE:
-        regionDirty_ = true;
-        return false;
+        return TsPushButtonBase::SkinnedWndProc(Message);
     case WM_SETFOCUS:
     case CM_ENTER:
         if (Designing() || !Visible())
             return false;
         if (!Enabled())
             return true;
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        if (FadeTimer())
-            FadeTimer()->Change();
-        else
-            sd->Invalidate();
+        TakeFocus(Message);
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -249,41 +136,12 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
         pressed_ = false;
         if (!Enabled())
             return false;
-        StopFade();
-        {
-            painted_detail::TRedrawOff off(WindowHandle());
-            PassOn(Message);
-        }
-        sd->Focused = false;
-        regionDirty_ = true;
-        sd->Invalidate();
+        PassFocusLoss(Message);
+        ShowUnfocused();
         return true;
-    case WM_ENABLE:
-    case BM_SETSTATE:
-    case CN_DRAWITEM:
-    case CN_CTLCOLORBTN:
-        return true;
-    case WM_WINDOWPOSCHANGED:
-        // Only a move or a new size: handing the window its region sends
-        // this message too, and must not make the face stale again.
-        if (const auto *wp = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
-            !wp || (wp->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
-            regionDirty_ = true;
-            sd->BGChanged = true;
-        }
-        return false;
     case WM_UPDATEUISTATE:
         Message.Result = 0;
         return true;
-    case CM_DIALOGCHAR:
-        if (Enabled() && Focused() && Message.WParam == VK_SPACE) {
-            StopFade();
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->BGChanged = true;
-            Repaint();
-        }
-        return false;
     case CM_TEXTCHANGED:
         sd->BGChanged = true;
         Repaint();
@@ -296,11 +154,8 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
             Fade(entered ? aeMouseEnter : aeMouseLeave, false);
         }
         return false;
-    case CM_UIACTIVATE:
-        sd->FUpdating = false;
-        return false;
     default:
-        return TsPaintedControl::SkinnedWndProc(Message);
+        return TsPushButtonBase::SkinnedWndProc(Message);
     }
 }
 
@@ -330,29 +185,11 @@ void TsButton::SkinnedFollowUp(TMessage &Message)
 
 // ---- pressing and clicking -------------------------------------------------------------------
 
-void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TsCommonData *sd = SkinData();
-    if (Skinned() && Enabled() && !Designing()) {
-        // Hints stay off while the button is held.
-        if (Button == mbLeft)
-            painted_detail::StoreHints();
-        tracking_ = true;
-        if (Button == mbLeft && !Down()) {
-            pressed_ = true;
-            regionDirty_ = true;
-            sd->FUpdating = sd->GetUpdating();
-            Fade(aeMouseDown, true);
-        }
-    }
-    TsPaintedControl::MouseDown(Button, Shift, X, Y);
-}
-
 void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TsCommonData *sd = SkinData();
     if (!sd || !Skinned() || !Enabled() || Designing()) {
-        TsPaintedControl::MouseUp(Button, Shift, X, Y);
+        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
         return;
     }
     // A release whose press was not seen is not ours, and neither are the
@@ -363,7 +200,7 @@ void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         painted_detail::RestoreHints();
     tracking_ = false;
     if (Button != mbLeft) {
-        TsPaintedControl::MouseUp(Button, Shift, X, Y);
+        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
         return;
     }
     // A press fade still under way is cut short: the pressed face shows at once.
@@ -384,25 +221,13 @@ void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (Application)
             Application->HandleException(this);
     }
-    TsPaintedControl::MouseUp(Button, Shift, X, Y);
-}
-
-void TsButton::WMKeyUp(TMessage &Message)
-{
-    if (Message.WParam == VK_SPACE && Skinned() && Down()) {
-        pressed_ = false;
-        regionDirty_ = true;
-        SkinData()->BGChanged = true;
-        Repaint();
-        Click();
-    }
-    TsPaintedControl::WMKeyUp(Message);
+    TsPushButtonBase::MouseUp(Button, Shift, X, Y);
 }
 
 void TsButton::CMFocusChanged(TMessage &Message)
 {
     if (ComponentState().Contains(csDestroying)) {
-        TsPaintedControl::CMFocusChanged(Message);
+        TsPushButtonBase::CMFocusChanged(Message);
         return;
     }
     auto *sender = reinterpret_cast<TControl *>(Message.LParam);
@@ -412,7 +237,7 @@ void TsButton::CMFocusChanged(TMessage &Message)
         const bool button = dynamic_cast<TsButton *>(sender) || IsKindOf(sender, "TsBitBtn");
         SetDefaultHighlight(button ? sender == this : true);
     }
-    TsPaintedControl::CMFocusChanged(Message);
+    TsPushButtonBase::CMFocusChanged(Message);
     if (!Default() && Skinned())
         SetDefaultHighlight(false);
 }

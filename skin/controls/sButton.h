@@ -10,29 +10,12 @@
 #include <windows.h>
 #include <optional>
 #include "StdCtrls.h"
-#include "sPaintedControl.h"
+#include "sPushButtonBase.h"
 
-class TsButton : public TsPaintedControl<TButton> {
+class TsButton : public TsPushButtonBase<TButton> {
 public:
     DECLARE_CLASSNAME(TsButton)
     explicit TsButton(TComponent *AOwner);
-    ~TsButton() override;
-
-    // ---- published
-    // The pressed look: held by the mouse or the space key, or latched by
-    // the program (SetDown).
-    bool Down() const { return pressed_ || down_; }
-    void SetDown(bool Value);
-    // Distance of the focus frame from the caption (negative: inside it);
-    // takes effect at the next repaint.
-    int FocusMargin() const { return focusMargin_; }
-    void SetFocusMargin(int Value) { focusMargin_ = Value; }
-
-    // ---- state
-    int CurrentState() override;
-    // A Default button shown hot because no other skinned push button holds
-    // the focus.
-    bool DefaultHighlight() const { return defaultHighlight_; }
 
     // ---- caption layout
     // The caption's measured size on the cache canvas (0 wide when empty).
@@ -49,10 +32,7 @@ public:
 
     void AfterConstruction() override;
     void Loaded() override;
-    void WndProc(TMessage &Message) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void WMKeyUp(TMessage &Message) override;
     void CMFocusChanged(TMessage &Message) override;
 
 protected:
@@ -60,26 +40,9 @@ protected:
     void SkinnedFollowUp(TMessage &Message) override;
     void PaintFace(const TCacheInfo &CI) override;
     void PaintContent() override { DrawCaption(); }
-    void AfterCacheReady() override;
     void SkinChanged(int Command) override;
-    void FadeStopped() override;
 
 private:
-    using TPendingRegion = painted_detail::TPendingRegion;
-
-    bool Skinned() const { return SkinData()->Skinned(true); }
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
-    // The pressed look shows: down, and the pointer over the button or the
-    // left button not held on it.
-    bool ShowsPressed();
-    // The caption is drawn in the hot colours.
-    bool HotCaption();
-    // The window takes the pending region (region-dirty step of the paint).
-    void ApplyRegion();
-    void SetDefaultHighlight(bool Value);
-    // The cache canvas takes the button's font (when it differs).
-    void TakeFont(TCanvas *Canvas);
-
     // The caption's last measure and what it was measured with.
     struct TMeasure {
         String Caption;
@@ -96,12 +59,4 @@ private:
         }
     };
     std::optional<TMeasure> measure_;
-
-    bool tracking_ = false;
-    bool pressed_ = false;
-    bool regionDirty_ = true;
-    int focusMargin_ = 1;
-    bool down_ = false;
-    bool defaultHighlight_ = false;
-    TPendingRegion pendingRegion_;
 };

@@ -1,0 +1,266 @@
+// sPushButtonBase: what the skinned push buttons share.
+// The plain push button and the glyph button press, hold the default
+// highlight, pick their state and hand their window the region cut to the
+// border image in the same way; this base keeps that state in one place.
+// Each button adds its own face, its own focus and mouse handling and its
+// own published properties.
+#pragma once
+#include <windows.h>
+#include "sBorders.h"
+#include "sPaintedControl.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+template <class TBase> class TsPushButtonBase : public TsPaintedControl<TBase> {
+    using Inherited = TsPaintedControl<TBase>;
+
+public:
+    // SkinnedCheck is what the button asks its skin data when it asks
+    // whether it is skinned.
+    TsPushButtonBase(TComponent *AOwner, int Category, bool SkinnedCheck)
+        : Inherited(AOwner, Category), skinnedCheck_(SkinnedCheck)
+    {
+        TControlStyle style = this->ControlStyle();
+        style.Exclude(csOpaque);
+        this->SetControlStyle(style);
+        this->SetWordWrap(true);
+    }
+    // The region is the button's until the window takes it.
+    ~TsPushButtonBase() override { pendingRegion_.Reset(nullptr); }
+
+    // The pressed look: held by the mouse or the space key, or latched by
+    // the program (SetDown).
+    bool Down() const { return pressed_ || down_; }
+    void SetDown(bool Value)
+    {
+        if (Value == down_)
+            return;
+        down_ = Value;
+        pressed_ = Value;
+        regionDirty_ = true;
+        this->SkinData()->BGChanged = true;
+        this->Repaint();
+    }
+    // Distance of the focus frame from the caption (negative: inside it);
+    // takes effect at the next repaint.
+    int FocusMargin() const { return focusMargin_; }
+    void SetFocusMargin(int Value) { focusMargin_ = Value; }
+
+    int CurrentState() override
+    {
+        if (ShowsPressed())
+            return 2;
+        if (ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing() && this->Default()))
+            return 1;
+        return 0;
+    }
+    // A Default button shown hot because no other skinned push button holds
+    // the focus.
+    bool DefaultHighlight() const { return defaultHighlight_; }
+
+    void WndProc(TMessage &Message) override
+    {
+        // Losing the focus while being destroyed changes nothing worth painting.
+        if (Message.Msg == WM_KILLFOCUS && Destroying())
+            return;
+        Inherited::WndProc(Message);
+    }
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        TsCommonData *sd = this->SkinData();
+        if (Skinned() && this->Enabled() && !Designing()) {
+            // Hints stay off while the button is held.
+            if (Button == mbLeft)
+                painted_detail::StoreHints();
+            tracking_ = true;
+            if (Button == mbLeft && !Down()) {
+                pressed_ = true;
+                regionDirty_ = true;
+                sd->FUpdating = sd->GetUpdating();
+                this->Fade(aeMouseDown, true);
+            }
+        }
+        Inherited::MouseDown(Button, Shift, X, Y);
+    }
+
+    void WMKeyUp(TMessage &Message) override
+    {
+        if (Message.WParam == VK_SPACE && this->SkinData() && Skinned() && Down()) {
+            pressed_ = false;
+            regionDirty_ = true;
+            this->SkinData()->BGChanged = true;
+            this->Repaint();
+            this->Click();
+        }
+        Inherited::WMKeyUp(Message);
+    }
+
+protected:
+    using TPendingRegion = painted_detail::TPendingRegion;
+
+    bool Skinned() const { return this->SkinData()->Skinned(skinnedCheck_); }
+    bool Designing() const { return this->ComponentState().Contains(csDesigning); }
+    bool Destroying() const { return this->ComponentState().Contains(csDestroying); }
+
+    // The pressed look shows: down, and the pointer over the button or the
+    // left button not held on it.
+    bool ShowsPressed()
+    {
+        return Down() && (this->SkinData()->MouseAbove || !this->ControlState().Contains(csLButtonDown));
+    }
+    // The caption is drawn in the hot colours.
+    bool HotCaption()
+    {
+        return ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing() && this->Default()) || Down();
+    }
+    void SetDefaultHighlight(bool Value)
+    {
+        if (Value == defaultHighlight_)
+            return;
+        defaultHighlight_ = Value;
+        this->SkinData()->Invalidate();
+    }
+    // The cache canvas takes the button's font (when it differs).
+    void TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, this->Font()); }
+
+    // The state's background on the cache, and a fresh region to cut when
+    // the old one is stale.
+    void PaintBackground(const TCacheInfo &CI, int State)
+    {
+        TsCommonData *sd = this->SkinData();
+        PaintItemBG(sd, CI, State, TRect(0, 0, this->Width(), this->Height()), TPoint(this->Left(), this->Top()),
+                    sd->FCacheBmp.get());
+        if (regionDirty_)
+            pendingRegion_.Reset(CreateRectRgn(0, 0, this->Width(), this->Height()));
+    }
+    // The border image, drawn over the face with the pending region cut.
+    void PaintBorder(int State)
+    {
+        TsCommonData *sd = this->SkinData();
+        TsSkinManager *m = sd->GetSkinManager();
+        if (m && m->IsValidImgIndex(sd->BorderIndex))
+            PaintRgnBorder(sd->FCacheBmp.get(), pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)],
+                           State);
+    }
+
+    // The focus message reaches the native button with redrawing off; the
+    // focused face follows by the fade or at once.
+    void TakeFocus(TMessage &Message)
+    {
+        {
+            painted_detail::TRedrawOff off(this->WindowHandle());
+            this->PassOn(Message);
+        }
+        if (this->FadeTimer())
+            this->FadeTimer()->Change();
+        else
+            this->SkinData()->Invalidate();
+    }
+    // The losing message reaches the native button with redrawing off and
+    // no fade under way.
+    void PassFocusLoss(TMessage &Message)
+    {
+        this->StopFade();
+        painted_detail::TRedrawOff off(this->WindowHandle());
+        this->PassOn(Message);
+    }
+    void ShowUnfocused()
+    {
+        TsCommonData *sd = this->SkinData();
+        sd->Focused = false;
+        regionDirty_ = true;
+        sd->Invalidate();
+    }
+
+    // The window takes the pending region (region-dirty step of the paint).
+    void ApplyRegion()
+    {
+        if (Designing() || this->ControlState().Contains(csAlignmentNeeded) || !this->HandleAllocated())
+            return;
+        // Once handed over, the region belongs to the window.
+        if (pendingRegion_.Get() && SetWindowRgn(this->WindowHandle(), pendingRegion_.Get(), FALSE))
+            pendingRegion_.Release();
+        regionDirty_ = false;
+    }
+    // Without a skin the window has no region.
+    void DropRegion()
+    {
+        pendingRegion_.Reset(nullptr);
+        if (this->HandleAllocated())
+            SetWindowRgn(this->WindowHandle(), nullptr, FALSE);
+    }
+
+    void AfterCacheReady() override
+    {
+        if (!regionDirty_)
+            return;
+        UpdateCorners(this->SkinData(), CurrentState());
+        ApplyRegion();
+    }
+    void FadeStopped() override
+    {
+        // The region of the new state was built with the fade's new face and
+        // waited while the frames were shown: the window takes it now.
+        if (regionDirty_ && pendingRegion_.Get() && Skinned())
+            ApplyRegion();
+    }
+
+    // The messages both buttons answer alike; the rest go to the painted
+    // control.
+    bool SkinnedWndProc(TMessage &Message) override
+    {
+        TsCommonData *sd = this->SkinData();
+        switch (Message.Msg) {
+        case WM_ENABLE:
+        case BM_SETSTATE:
+        case CN_DRAWITEM:
+        case CN_CTLCOLORBTN:
+            return true;
+        case WM_MOVE:
+            if (const TsGeneralData *s = sd->Section();
+                s && (s->Transparency > 0 || (s->HotTransparency > 0 && ControlIsActive(sd)))) {
+                sd->BGChanged = true;
+                this->Repaint();
+            }
+            return false;
+        case WM_SIZE:
+            regionDirty_ = true;
+            return false;
+        case WM_WINDOWPOSCHANGED:
+            // Only a move or a new size: handing the window its region sends
+            // this message too, and must not make the face stale again.
+            if (const auto *wp = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+                !wp || (wp->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
+                regionDirty_ = true;
+                sd->BGChanged = true;
+            }
+            return false;
+        case CM_DIALOGCHAR:
+            if (this->Enabled() && this->Focused() && Message.WParam == VK_SPACE) {
+                this->StopFade();
+                pressed_ = true;
+                regionDirty_ = true;
+                sd->BGChanged = true;
+                this->Repaint();
+            }
+            return false;
+        case CM_UIACTIVATE:
+            sd->FUpdating = false;
+            return false;
+        default:
+            return Inherited::SkinnedWndProc(Message);
+        }
+    }
+
+    bool tracking_ = false;
+    bool pressed_ = false;
+    bool regionDirty_ = true;
+    bool down_ = false;
+    bool defaultHighlight_ = false;
+    int focusMargin_ = 1;
+    TPendingRegion pendingRegion_;
+
+private:
+    bool skinnedCheck_;
+};
