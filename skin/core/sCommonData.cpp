@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "Forms.h"
+#include "Graphics.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
@@ -36,19 +37,6 @@ bool IsManager(LPARAM LParam, const TsSkinManager *Manager)
 {
     return LParam == reinterpret_cast<LPARAM>(Manager);
 }
-
-// A saved device context, restored when the scope ends.
-class SavedDC {
-public:
-    explicit SavedDC(HDC DC) : dc_(DC), saved_(SaveDC(DC)) {}
-    ~SavedDC() { RestoreDC(dc_, saved_); }
-    SavedDC(const SavedDC &) = delete;
-    SavedDC &operator=(const SavedDC &) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 void Exclude(HDC DC, const TRect &R) { ExcludeClipRect(DC, R.Left, R.Top, R.Right, R.Bottom); }
 
@@ -671,7 +659,7 @@ void CopyCacheAround(TsCommonData *SkinData, const TRect &S, const TRect &D, HDC
 {
     if (UpdateCorners && UpdateCornersHook)
         UpdateCornersHook(SkinData, 0);
-    SavedDC saved(DC);
+    TSavedDC saved(DC);
     IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
     CutOut();
     BitBlt(DC, D.Left, D.Top, D.Width(), D.Height(), SkinData->FCacheBmp->Canvas()->Handle(), S.Left, S.Top,

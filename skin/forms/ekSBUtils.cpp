@@ -124,20 +124,13 @@ void TekMainWnd::HookProc(TMessage &Message)
         delete this;
 }
 
-void TekMainWnd::ControlDestroyed(TControlHook *)
-{
-    // The control goes first: leave its window (the framework destroys it).
-    Detach(false);
-    if (FreeWithWindow) {
-        if (depth_ > 0)
-            freePending_ = true;
-        else
-            delete this;
-    }
-}
+void TekMainWnd::ControlDestroyed(TControlHook *) { RouteGone(); }
 
-void TekMainWnd::WindowDestroyed(TWindowSubclass *)
+void TekMainWnd::WindowDestroyed(TWindowSubclass *) { RouteGone(); }
+
+void TekMainWnd::RouteGone()
 {
+    // The control or window goes first: leave it (whoever owns it destroys it).
     Detach(false);
     if (FreeWithWindow) {
         if (depth_ > 0)

@@ -148,6 +148,8 @@ private:
     void HookProc(TMessage &Message);
     void ControlDestroyed(TControlHook *Hook);
     void WindowDestroyed(TWindowSubclass *Subclass);
+    // What both routes do when what they stand on goes.
+    void RouteGone();
     // The control the wrapper stands on, by its skin state's owner: the owner
     // control, or the form of a skin provider; nullptr for the window route.
     TControl *RouteControl() const;

@@ -9,6 +9,7 @@
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
 #include "ekSBUtils_Lists.h"
+#include "ekSBUtils_Scopes.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Skin.h"
@@ -335,14 +336,8 @@ void TekListViewWnd::PaintHeader(HDC DC)
 {
     if (!HeaderHandle || ViewStyle() != 3)
         return;
-    PAINTSTRUCT ps{};
-    HDC paintDC = BeginPaint(HeaderHandle, &ps);
-    struct TEnd {
-        HWND Wnd;
-        PAINTSTRUCT *Ps;
-        ~TEnd() { EndPaint(Wnd, Ps); }
-    } end{HeaderHandle, &ps};
-    HDC dc = DC ? DC : paintDC;
+    const ekScopes::TPaintScope paint(HeaderHandle);
+    HDC dc = DC ? DC : paint.DC();
     if (!dc)
         return;
     const int count = int(SendMessageA(HeaderHandle, HDM_GETITEMCOUNT, 0, 0));

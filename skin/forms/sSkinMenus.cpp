@@ -54,6 +54,24 @@ bool BorderIn(const TCustomForm *Form, std::initializer_list<TFormBorderStyle> S
             return true;
     return false;
 }
+
+// Whether a form shows its minimize or maximize box (Icon names it): an
+// iconic form or an MDI child always does, dialog and tool borders never do,
+// a single border only with the box's icon. IconRequired: without the icon
+// the box is hidden under any other border too.
+bool ShowsSizeBox(const TCustomForm *Form, bool Iconic, TBorderIcon Icon, bool IconRequired)
+{
+    if (!Form)
+        return false;
+    if (Iconic || Form->FormStyle() == fsMDIChild)
+        return true;
+    if (BorderIn(Form, {bsDialog, bsNone, bsSizeToolWin, bsToolWindow}))
+        return false;
+    const TBorderIcons icons = Form->BorderIcons();
+    if (Form->BorderStyle() == bsSingle && !icons.Contains(Icon))
+        return false;
+    return icons.Contains(biSystemMenu) && (!IconRequired || icons.Contains(Icon));
+}
 } // namespace
 
 TsSystemMenu::TsSystemMenu(TComponent *AOwner)
@@ -103,31 +121,9 @@ bool TsSystemMenu::VisibleSize() const
     return !BorderIn(Form, {bsDialog, bsNone, bsToolWindow});
 }
 
-bool TsSystemMenu::VisibleMin() const
-{
-    if (!Form)
-        return false;
-    if (Iconic() || Form->FormStyle() == fsMDIChild)
-        return true;
-    if (BorderIn(Form, {bsDialog, bsNone, bsSizeToolWin, bsToolWindow}))
-        return false;
-    if (Form->BorderStyle() == bsSingle && !Form->BorderIcons().Contains(biMinimize))
-        return false;
-    return Form->BorderIcons().Contains(biSystemMenu);
-}
+bool TsSystemMenu::VisibleMin() const { return ShowsSizeBox(Form, Iconic(), biMinimize, false); }
 
-bool TsSystemMenu::VisibleMax() const
-{
-    if (!Form)
-        return false;
-    if (Iconic() || Form->FormStyle() == fsMDIChild)
-        return true;
-    if (BorderIn(Form, {bsDialog, bsNone, bsSizeToolWin, bsToolWindow}))
-        return false;
-    if (Form->BorderStyle() == bsSingle && !Form->BorderIcons().Contains(biMaximize))
-        return false;
-    return Form->BorderIcons().Contains(biSystemMenu) && Form->BorderIcons().Contains(biMaximize);
-}
+bool TsSystemMenu::VisibleMax() const { return ShowsSizeBox(Form, Iconic(), biMaximize, true); }
 
 bool TsSystemMenu::VisibleClose() const { return Form && Form->BorderIcons().Contains(biSystemMenu); }
 

@@ -216,39 +216,25 @@ void FrameChanged(TsSkinProvider *P)
     if (P->Form && P->Form->Visible())
         SendToForm(P, WM_NCPAINT);
 }
+
+// Stores a property that shapes the frame; a new value repaints it.
+template <class T>
+void SetFrameProperty(TsSkinProvider *P, T &Field, const T &Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    FrameChanged(P);
+}
 } // namespace
 
-void TsSkinProvider::SetCaptionAlignment(TAlignment Value)
-{
-    if (captionAlignment_ == Value)
-        return;
-    captionAlignment_ = Value;
-    FrameChanged(this);
-}
+void TsSkinProvider::SetCaptionAlignment(TAlignment Value) { SetFrameProperty(this, captionAlignment_, Value); }
 
-void TsSkinProvider::SetShowAppIcon(bool Value)
-{
-    if (showAppIcon_ == Value)
-        return;
-    showAppIcon_ = Value;
-    FrameChanged(this);
-}
+void TsSkinProvider::SetShowAppIcon(bool Value) { SetFrameProperty(this, showAppIcon_, Value); }
 
-void TsSkinProvider::SetTitleSkin(const String &Value)
-{
-    if (titleSkin_ == Value)
-        return;
-    titleSkin_ = Value;
-    FrameChanged(this);
-}
+void TsSkinProvider::SetTitleSkin(const String &Value) { SetFrameProperty(this, titleSkin_, Value); }
 
-void TsSkinProvider::SetGripMode(TsGripMode Value)
-{
-    if (gripMode_ == Value)
-        return;
-    gripMode_ = Value;
-    FrameChanged(this);
-}
+void TsSkinProvider::SetGripMode(TsGripMode Value) { SetFrameProperty(this, gripMode_, Value); }
 
 void TsSkinProvider::SetMenuLineSkin(const String &Value)
 {
@@ -312,33 +298,30 @@ void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo)
     }
 }
 
-int GetWindowWidth(HWND Handle)
+namespace {
+// A window's bounds on screen, or its client area; empty for no window.
+RECT WindowBounds(HWND Handle)
 {
     RECT r{};
     GetWindowRect(Handle, &r);
-    return r.right - r.left;
+    return r;
 }
 
-int GetWindowHeight(HWND Handle)
-{
-    RECT r{};
-    GetWindowRect(Handle, &r);
-    return r.bottom - r.top;
-}
-
-int GetClientWidth(HWND Handle)
+RECT ClientBounds(HWND Handle)
 {
     RECT r{};
     GetClientRect(Handle, &r);
-    return r.right - r.left;
+    return r;
 }
+} // namespace
 
-int GetClientHeight(HWND Handle)
-{
-    RECT r{};
-    GetClientRect(Handle, &r);
-    return r.bottom - r.top;
-}
+int GetWindowWidth(HWND Handle) { return WidthOf(WindowBounds(Handle)); }
+
+int GetWindowHeight(HWND Handle) { return HeightOf(WindowBounds(Handle)); }
+
+int GetClientWidth(HWND Handle) { return WidthOf(ClientBounds(Handle)); }
+
+int GetClientHeight(HWND Handle) { return HeightOf(ClientBounds(Handle)); }
 
 // ---------------------------------------------------------------------------
 // MDI

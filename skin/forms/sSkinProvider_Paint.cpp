@@ -3,6 +3,7 @@
 #include "sSkinProvider.h"
 
 #include <algorithm>
+#include "Graphics.h"
 #include "Menus.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
@@ -54,19 +55,6 @@ const TsMaskData *MaskOf(const TsSkinProvider *P, int Index)
     TsSkinManager *m = P->Manager();
     return m && m->IsValidImgIndex(Index) ? &m->Masks[std::size_t(Index)] : nullptr;
 }
-
-// A DC's state saved for a scope.
-class SavedDC {
-public:
-    explicit SavedDC(HDC DC) : dc_(DC), saved_(SaveDC(DC)) {}
-    ~SavedDC() { RestoreDC(dc_, saved_); }
-    SavedDC(const SavedDC &) = delete;
-    SavedDC &operator=(const SavedDC &) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 // The window DC of a form for a scope.
 class WindowDC {
@@ -453,7 +441,7 @@ void TsSkinProvider::DrawAppIcon()
             w = h = IconSizeFor(HeaderHeight() - 2);
         if (w <= 0 || h <= 0)
             return;
-        SavedDC saved(dc);
+        TSavedDC saved(dc);
         SetStretchBltMode(dc, COLORONCOLOR);
         TransparentBlt(dc, r.Left, r.Top, w, h, g->Canvas()->Handle(), 0, 0, g->Width(), g->Height(), 0xFF00FF);
         return;
@@ -672,7 +660,7 @@ void TsSkinProvider::PaintAll()
         MenuChanged = false;
         if (Form->OnPaint.Assigned()) {
             HDC dc = cache->Canvas()->Handle();
-            SavedDC saved(dc);
+            TSavedDC saved(dc);
             POINT old{};
             SetWindowOrgEx(dc, -OffsetX(), -OffsetY(), &old);
             LentCanvas lent(Form->Canvas(), dc);
@@ -872,7 +860,7 @@ void TsSkinProvider::RepaintButton(int HT)
     WindowDC dc(wnd);
     if (!dc.Get())
         return;
-    SavedDC saved(dc.Get());
+    TSavedDC saved(dc.Get());
     BitBlt(dc.Get(), btn->Rect.Left, btn->Rect.Top, btn->Rect.Width(), btn->Rect.Height(), cache->Canvas()->Handle(),
            btn->Rect.Left, btn->Rect.Top, SRCCOPY);
 }
@@ -899,7 +887,7 @@ void UpdateSkinCaption(TsSkinProvider *Provider)
     WindowDC dc(wnd);
     if (!dc.Get())
         return;
-    SavedDC saved(dc.Get());
+    TSavedDC saved(dc.Get());
     p->PaintCaption(dc.Get());
 }
 
@@ -984,7 +972,7 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     {
         WindowDC dc(wnd);
         if (dc.Get()) {
-            SavedDC saved(dc.Get());
+            TSavedDC saved(dc.Get());
             if (Form->BorderStyle() == bsNone && thick)
                 PaintBorderStrips(dc.Get());
             else
@@ -1063,7 +1051,7 @@ void TsSkinProvider::OurPaintHandler(TMessage &Message)
     if (!dc)
         return;
     {
-        SavedDC saved(dc);
+        TSavedDC saved(dc);
         const bool updating = skinData_->GetUpdating();
         if (!ShowAnimating && !updating && !FormDestroying()) {
             bool paint = true;
@@ -1088,7 +1076,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
             found = found || Form->Controls(i) == child;
         if (!found || dynamic_cast<TWinControl *>(child))
             return;
-        SavedDC saved(DC);
+        TSavedDC saved(DC);
         const TRect b = child->BoundsRect();
         SetWindowOrgEx(DC, -b.Left, -b.Top, nullptr);
         IntersectClipRect(DC, 0, 0, b.Width(), b.Height());
@@ -1137,13 +1125,13 @@ void TsSkinProvider::WMPrint(TMessage &Message)
     }
     HWND wnd = FormWnd(this);
     {
-        SavedDC saved(dc);
+        TSavedDC saved(dc);
         if (Form->BorderStyle() == bsNone && (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME))
             PaintBorderStrips(dc);
         else
             PaintCaption(dc);
     }
-    SavedDC saved(dc);
+    TSavedDC saved(dc);
     POINT old{};
     OffsetWindowOrgEx(dc, -OffsetX(), -OffsetY(), &old);
     const TSize cs = ClientSize(this);
