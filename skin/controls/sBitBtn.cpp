@@ -200,16 +200,6 @@ TRect TsBitBtn::ImgRect()
 
 // ---- the face ------------------------------------------------------------------------------------
 
-void TsBitBtn::DoDrawText(TRect &R, UINT Flags)
-{
-    TsCommonData *sd = SkinData();
-    TCanvas *canvas = sd->FCacheBmp->Canvas();
-    TakeFont(canvas);
-    const TControlText text{sd->GetSkinManager(), sd->SkinIndex, sd->SkinSection(), nullptr, sd->CustomFont()};
-    const String caption = Caption();
-    WriteControlText(canvas, caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags), text, HotCaption());
-}
-
 void TsBitBtn::DrawCaption()
 {
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();

@@ -60,7 +60,6 @@ public:
     TRect CaptionRect();
     TRect ImgRect();
     void DrawCaption();
-    void DoDrawText(TRect &R, UINT Flags);
 
     void AfterConstruction() override;
     void Loaded() override;

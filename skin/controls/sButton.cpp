@@ -71,17 +71,6 @@ TRect TsButton::CaptionRect()
     return r;
 }
 
-void TsButton::DoDrawText(TRect &R, UINT Flags)
-{
-    TsCommonData *sd = SkinData();
-    TCanvas *canvas = sd->FCacheBmp->Canvas();
-    TakeFont(canvas);
-    // The canvas holds the button's font already.
-    const TControlText text{sd->GetSkinManager(), sd->SkinIndex, sd->SkinSection(), nullptr, sd->CustomFont()};
-    const String caption = Caption();
-    WriteControlText(canvas, caption.c_str(), true, R, DrawTextBiDiModeFlags(Flags), text, HotCaption());
-}
-
 void TsButton::DrawCaption()
 {
     TCanvas *canvas = SkinData()->FCacheBmp->Canvas();

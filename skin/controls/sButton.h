@@ -22,7 +22,6 @@ public:
     TSize TextRectSize();
     // Where the caption is drawn: centred, shifted by (1, 1) when pressed.
     virtual TRect CaptionRect();
-    virtual void DoDrawText(TRect &R, UINT Flags);
     // The caption and, when focused, the focus frame on the cache.
     virtual void DrawCaption();
 

@@ -123,6 +123,17 @@ protected:
     }
     // The cache canvas takes the button's font (when it differs).
     void TakeFont(TCanvas *Canvas) { painted_detail::TakeFont(Canvas, this->Font()); }
+    // The caption into the face in the cache, in the section's colours for
+    // the hot or normal look; the canvas holds the button's font.
+    virtual void DoDrawText(TRect &R, UINT Flags)
+    {
+        TsCommonData *sd = this->SkinData();
+        TCanvas *canvas = sd->FCacheBmp->Canvas();
+        TakeFont(canvas);
+        const TControlText text{sd->GetSkinManager(), sd->SkinIndex, sd->SkinSection(), nullptr, sd->CustomFont()};
+        const String caption = this->Caption();
+        WriteControlText(canvas, caption.c_str(), true, R, this->DrawTextBiDiModeFlags(Flags), text, HotCaption());
+    }
 
     // The state's background on the cache, and a fresh region to cut when
     // the old one is stale.
