@@ -189,9 +189,27 @@ protected:
     {
         if (Designing() || this->ControlState().Contains(csAlignmentNeeded) || !this->HandleAllocated())
             return;
-        // Once handed over, the region belongs to the window.
-        if (pendingRegion_.Get() && SetWindowRgn(this->WindowHandle(), pendingRegion_.Get(), FALSE))
-            pendingRegion_.Release();
+        HWND wnd = this->WindowHandle();
+        if (HRGN region = pendingRegion_.Get()) {
+            // The same shape again changes nothing on screen: keep the window's.
+            HRGN current = CreateRectRgn(0, 0, 0, 0);
+            const bool same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
+            DeleteObject(current);
+            if (same) {
+                pendingRegion_.Reset(nullptr);
+            } else if (SetWindowRgn(wnd, region, FALSE)) {
+                // Once handed over, the region belongs to the window. The
+                // corners it cut away show the parent again: without this the
+                // parent never repaints them and they keep stale pixels.
+                pendingRegion_.Release();
+                if (HWND parent = GetParent(wnd)) {
+                    RECT r;
+                    GetWindowRect(wnd, &r);
+                    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
+                    InvalidateRect(parent, &r, TRUE);
+                }
+            }
+        }
         regionDirty_ = false;
     }
     // Without a skin the window has no region.

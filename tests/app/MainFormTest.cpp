@@ -450,6 +450,14 @@ TEST_F(MainFormFixture, TheButtonsDrawTheSkinsFaces)
         const TColor centre = TColor(GetPixel(dc, 3, b->Height() / 2));
         ReleaseDC(b->Handle(), dc);
         EXPECT_EQ(centre, TColor(GetPixel(b->SkinData()->FCacheBmp->Canvas()->Handle(), 3, b->Height() / 2)));
+        // A corner the window region cut away shows the form, not stale pixels.
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(b->Handle(), region) != ERROR && !PtInRegion(region, 0, 0)) {
+            HDC form = GetDC(MainForm->Handle());
+            EXPECT_EQ(GetPixel(form, b->Left(), b->Top()), GetPixel(form, b->Left() - 1, b->Top()));
+            ReleaseDC(MainForm->Handle(), form);
+        }
+        DeleteObject(region);
     }
     SaveWindowPng(MainForm->Handle(), "main_form_skinned_buttons");
 }
