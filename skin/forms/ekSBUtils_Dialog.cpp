@@ -1,0 +1,1122 @@
+#include "ekSBUtils_Dialog.h"
+
+#include <windowsx.h>
+#include <algorithm>
+#include "Forms.h"
+#include "ekSBUtils_Scopes.h"
+#include "ekUtils.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sSkinManager.h"
+#include "sSkinMenus.h"
+#include "sStyleSimply.h"
+#include "sVclUtils.h"
+
+bool ekDlgBtnPressed = false;
+bool ekDlgRgnUpdating = false;
+TekRescanHook ekRescanChildren = nullptr;
+
+namespace {
+
+constexpr UINT WM_DIALOG_RESCAN = 0x52E;
+constexpr UINT RedrawAll = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME;
+
+int GlyphWidth(const TsMaskData &M)
+{
+    const int count = std::max(1, M.ImageCount);
+    return M.Bmp ? M.Bmp->Width() / count : M.R.Width() / count;
+}
+
+int GlyphHeight(const TsMaskData &M)
+{
+    return M.Bmp ? M.Bmp->Height() / 2 : M.R.Height() / (std::max(0, M.MaskType) + 1);
+}
+
+// WM_SETREDRAW off for a scope, on again at its end.
+class TQuiet {
+public:
+    explicit TQuiet(HWND Wnd) : wnd_(Wnd) { SendMessageA(wnd_, WM_SETREDRAW, FALSE, 0); }
+    ~TQuiet() { SendMessageA(wnd_, WM_SETREDRAW, TRUE, 0); }
+    TQuiet(const TQuiet &) = delete;
+    TQuiet &operator=(const TQuiet &) = delete;
+
+private:
+    HWND wnd_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TekSystemMenu
+// ---------------------------------------------------------------------------
+
+TekSystemMenu::TekSystemMenu(TComponent *AOwner) : TPopupMenu(AOwner)
+{
+    miRestore = AddItem("miRestore", "Restore", &TekSystemMenu::RestoreClick);
+    miMove = AddItem("miMove", "Move", &TekSystemMenu::MoveClick);
+    miSize = AddItem("miSize", "Size", &TekSystemMenu::SizeClick);
+    miMinimize = AddItem("miMinimize", "Minimize", &TekSystemMenu::MinClick);
+    miMaximize = AddItem("miMaximize", "Maximize", &TekSystemMenu::MaxClick);
+    auto *line = new TMenuItem(this);
+    line->SetCaption("-");
+    Items()->Add(line);
+    miClose = AddItem("miClose", "Close", &TekSystemMenu::CloseClick);
+    miClose->SetShortCut(0x8000 | VK_F4);
+}
+
+TMenuItem *TekSystemMenu::AddItem(const char *Name, const char *Caption, void (TekSystemMenu::*Click)(TObject *))
+{
+    auto *item = new TMenuItem(this);
+    item->SetCaption(Caption);
+    item->OnClick = TNotifyEvent(this, Click);
+    item->SetName(Name);
+    Items()->Add(item);
+    return item;
+}
+
+void TekSystemMenu::UpdateItems()
+{
+    if (!Dialog)
+        return;
+    try {
+        const TekDialogWnd *d = Dialog;
+        miRestore->SetVisible(d->VisibleRestore());
+        miRestore->SetEnabled(d->EnabledRestore());
+        miMove->SetEnabled(!d->Maximized());
+        miSize->SetVisible(d->FrameKind != fkModal && d->FrameKind != fkNone);
+        miSize->SetEnabled(d->FrameKind != fkDialog && !d->Minimized());
+        miMinimize->SetVisible(d->VisibleMin());
+        miMinimize->SetEnabled(d->EnabledMin());
+        miMaximize->SetVisible(d->VisibleMax());
+        miMaximize->SetEnabled(d->EnabledMax());
+        miClose->SetVisible(d->VisibleClose());
+    } catch (...) {
+        // A menu that cannot follow the dialog keeps its last state.
+    }
+}
+
+void TekSystemMenu::SendCommand(WPARAM Command)
+{
+    if (Dialog && Dialog->CtrlHandle)
+        SendMessageA(Dialog->CtrlHandle, WM_SYSCOMMAND, Command, 0);
+}
+
+void TekSystemMenu::RestoreClick(TObject *)
+{
+    SendCommand(SC_RESTORE);
+    UpdateItems();
+}
+void TekSystemMenu::MoveClick(TObject *) { SendCommand(SC_MOVE); }
+void TekSystemMenu::SizeClick(TObject *) { SendCommand(SC_SIZE); }
+void TekSystemMenu::MinClick(TObject *) { SendCommand(SC_MINIMIZE); }
+void TekSystemMenu::MaxClick(TObject *)
+{
+    SendCommand(SC_MAXIMIZE);
+    UpdateItems();
+}
+void TekSystemMenu::CloseClick(TObject *) { SendCommand(SC_CLOSE); }
+
+// ---------------------------------------------------------------------------
+// TekDialogWnd: life cycle
+// ---------------------------------------------------------------------------
+
+TekDialogWnd::TekDialogWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager,
+                           const String &ASkinSection, bool Repaint)
+    : TekScrollWnd(AHandle, ASkinData, ASkinManager, ASkinSection, Repaint),
+      TitleBtnsBG(std::make_unique<TBitmap>()), SystemMenu(std::make_unique<TekSystemMenu>(nullptr))
+{
+    CtrlHandle = AHandle;
+    SystemMenu->Dialog = this;
+    SystemMenu->UpdateItems();
+}
+
+TekDialogWnd::~TekDialogWnd()
+{
+    Detach(false);
+    if (brush_)
+        DeleteObject(brush_);
+}
+
+void TekDialogWnd::Detach(bool Repaint)
+{
+    if (Destroyed)
+        return;
+    // The platform draws its own buttons again once the skin is gone.
+    if (sysMenuTaken_ && CtrlHandle && IsWindow(CtrlHandle)) {
+        const LONG_PTR style = GetWindowLongPtrA(CtrlHandle, GWL_STYLE);
+        SetWindowLongPtrA(CtrlHandle, GWL_STYLE, style | WS_SYSMENU);
+        SetWindowRgn(CtrlHandle, nullptr, FALSE);
+    }
+    sysMenuTaken_ = false;
+    TekScrollWnd::Detach(Repaint);
+}
+
+HBRUSH TekDialogWnd::BackgroundBrush()
+{
+    if (!brush_) {
+        TsSkinManager *m = DefaultManager;
+        brush_ = CreateSolidBrush(ColorToRGB(m ? m->GetGlobalColor() : clBtnFace));
+    }
+    return brush_;
+}
+
+void TekDialogWnd::InitParams()
+{
+    HWND wnd = CtrlHandle;
+    WndStyle = DWORD(GetWindowLongPtrA(wnd, GWL_STYLE));
+    WndExStyle = DWORD(GetWindowLongPtrA(wnd, GWL_EXSTYLE));
+    if ((WndStyle & WS_POPUP) && (WndStyle & WS_CAPTION) != WS_CAPTION)
+        FrameKind = fkNone;
+    else if (WndStyle & WS_THICKFRAME)
+        FrameKind = fkSizing;
+    else if (WndStyle & DS_MODALFRAME)
+        FrameKind = fkModal;
+    else
+        FrameKind = fkSizing;
+    PrepareTitleGlyph();
+    CaptionFont = std::make_unique<TFont>();
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof(ncm);
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+        CaptionFont->SetHandle(CreateFontIndirectA(&ncm.lfCaptionFont));
+    if (WndStyle & WS_SYSMENU) {
+        SetWindowLongPtrA(wnd, GWL_STYLE, LONG_PTR(WndStyle & ~DWORD(WS_SYSMENU)));
+        sysMenuTaken_ = true;
+    }
+    SystemMenu->UpdateItems();
+}
+
+void TekDialogWnd::PrepareTitleGlyph()
+{
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    WndIcon = reinterpret_cast<HICON>(SendMessageA(CtrlHandle, WM_GETICON, ICON_SMALL, 0));
+    if (!WndIcon)
+        WndIcon = reinterpret_cast<HICON>(SendMessageA(CtrlHandle, WM_GETICON, ICON_BIG, 0));
+    if (!WndIcon)
+        return;
+    std::unique_ptr<TBitmap> bmp(CreateBmp24(cx, cy));
+    FillDC(bmp->Canvas()->Handle(), TRect(0, 0, cx, cy), clFuchsia);
+    if (HICON copy = static_cast<HICON>(CopyImage(WndIcon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE))) {
+        DrawIconEx(bmp->Canvas()->Handle(), 0, 0, copy, cx, cy, 0, nullptr, DI_NORMAL);
+        DestroyIcon(copy);
+    }
+    TitleGlyph = std::move(bmp);
+}
+
+void TekDialogWnd::UpdateIconsIndexes()
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m || !m->IsValidSkinIndex(m->GlobalInfoIndex))
+        return;
+    auto global = [m](const char *Name) { return m->GetMaskIndex("GLOBALINFO", Name); };
+    ButtonClose.ImageIndex = global("BICONCLOSE");
+    if (ButtonClose.ImageIndex < 0) {
+        ButtonMin.ImageIndex = m->GetMaskIndex("FORM", "BICONMIN");
+        ButtonMax.ImageIndex = m->GetMaskIndex("FORM", "BICONMAX");
+        ButtonClose.ImageIndex = m->GetMaskIndex("FORM", "BICONCLOSE");
+        ButtonHelp.ImageIndex = m->GetMaskIndex("FORM", "BICONHELP");
+        return;
+    }
+    if (FrameKind == fkDialog || FrameKind == fkSizing) {
+        ButtonMin.ImageIndex = global("BICONMIN");
+        ButtonMax.ImageIndex = global("BICONMAX");
+        ButtonHelp.ImageIndex = global("BICONHELP");
+    } else {
+        ButtonClose.ImageIndex = global("SICONCLOSE");
+        ButtonMin.ImageIndex = global("SICONMIN");
+        ButtonMax.ImageIndex = global("SICONMAX");
+        ButtonHelp.ImageIndex = global("SICONHELP");
+        if (ButtonHelp.ImageIndex < 0)
+            ButtonHelp.ImageIndex = global("BICONHELP");
+        if (ButtonClose.ImageIndex < 0) {
+            ButtonClose.ImageIndex = global("BICONCLOSE");
+            ButtonMin.ImageIndex = global("BICONMIN");
+            ButtonMax.ImageIndex = global("BICONMAX");
+            ButtonHelp.ImageIndex = global("BICONHELP");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Metrics
+// ---------------------------------------------------------------------------
+
+bool TekDialogWnd::Maximized() const { return CtrlHandle && IsZoomed(CtrlHandle); }
+bool TekDialogWnd::Minimized() const { return CtrlHandle && IsIconic(CtrlHandle); }
+
+int TekDialogWnd::SysBorderWidth() const
+{
+    switch (FrameKind) {
+    case fkNone: return 0;
+    case fkSizing: return GetSystemMetrics(SM_CXFRAME);
+    default: return GetSystemMetrics(SM_CXDLGFRAME);
+    }
+}
+
+int TekDialogWnd::SysBorderHeight() const
+{
+    switch (FrameKind) {
+    case fkNone: return 0;
+    case fkSizing: return GetSystemMetrics(SM_CYFRAME);
+    default: return GetSystemMetrics(SM_CYDLGFRAME);
+    }
+}
+
+int TekDialogWnd::CaptionHeight() const
+{
+    if (FrameKind == fkNone || !CtrlHandle)
+        return 0;
+    if ((GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
+        return 0;
+    return GetSystemMetrics(SM_CYCAPTION);
+}
+
+namespace {
+// Where the client area lies in the window.
+POINT ClientOrigin(HWND Wnd)
+{
+    RECT wr{};
+    GetWindowRect(Wnd, &wr);
+    POINT o{0, 0};
+    ClientToScreen(Wnd, &o);
+    return POINT{o.x - wr.left, o.y - wr.top};
+}
+} // namespace
+
+int TekDialogWnd::HeaderHeight() const
+{
+    if (!CtrlHandle)
+        return 0;
+    // The client area's place measures the header, whatever the platform
+    // puts above it (a menu, a scroll bar does not count: it lies below).
+    int h = ClientOrigin(CtrlHandle).y;
+    if (CaptionHeight() == 0)
+        h = std::max(0, h);
+    if (Minimized())
+        h += SysBorderHeight();
+    return std::max(0, h);
+}
+
+int TekDialogWnd::OffsetX() const { return CtrlHandle ? int(ClientOrigin(CtrlHandle).x) : 0; }
+int TekDialogWnd::OffsetY() const { return CtrlHandle ? int(ClientOrigin(CtrlHandle).y) : 0; }
+
+int TekDialogWnd::SysButtonWidth(const TsCaptionButton &Btn) const
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m || !m->IsValidImgIndex(Btn.ImageIndex))
+        return 21;
+    return GlyphWidth(m->Masks[std::size_t(Btn.ImageIndex)]);
+}
+
+int TekDialogWnd::ButtonHeight(int Mask) const
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m || !m->IsValidImgIndex(Mask))
+        return 21;
+    return GlyphHeight(m->Masks[std::size_t(Mask)]);
+}
+
+int TekDialogWnd::TitleBtnsWidth() const
+{
+    if (!VisibleClose())
+        return 0;
+    int w = SysButtonWidth(ButtonClose);
+    if (VisibleMax())
+        w += SysButtonWidth(ButtonMax);
+    if (VisibleMin())
+        w += SysButtonWidth(ButtonMin);
+    if (VisibleHelp())
+        w += SysButtonWidth(ButtonHelp);
+    return w;
+}
+
+int TekDialogWnd::BarWidth(int Mask) const
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m || !m->IsValidImgIndex(Mask))
+        return TitleBtnsWidth();
+    const TsMaskData &md = m->Masks[std::size_t(Mask)];
+    const int third = md.Bmp ? md.Bmp->Width() / 9 : md.R.Width() / (3 * std::max(1, md.ImageCount));
+    return 2 * third + TitleBtnsWidth();
+}
+
+TPoint TekDialogWnd::RBGripPoint(int Mask) const
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    TBitmap *cache = Cache();
+    if (!m || !cache || !m->IsValidImgIndex(Mask))
+        return TPoint(0, 0);
+    const TsMaskData &md = m->Masks[std::size_t(Mask)];
+    if (md.Bmp)
+        return TPoint(cache->Width() - md.Bmp->Width() / 3 - SysBorderWidth(),
+                      cache->Height() - md.Bmp->Height() / 2 - SysBorderHeight());
+    return TPoint(cache->Width() - GlyphWidth(md) - SysBorderWidth(),
+                  cache->Height() - GlyphHeight(md) - SysBorderHeight());
+}
+
+bool TekDialogWnd::VisibleRestore() const
+{
+    return FrameKind != fkModal && FrameKind != fkNone && VisibleClose();
+}
+
+bool TekDialogWnd::EnabledClose() const
+{
+    return VisibleClose() && CtrlHandle && !(GetClassLongPtrA(CtrlHandle, GCL_STYLE) & CS_NOCLOSE);
+}
+
+bool TekDialogWnd::EnabledMax() const
+{
+    return VisibleMax() && !Maximized() && (FrameKind == fkDialog || FrameKind == fkSizing);
+}
+
+bool TekDialogWnd::EnabledMin() const { return VisibleMin() && !Minimized(); }
+bool TekDialogWnd::EnabledRestore() const { return VisibleMax() && (Minimized() || Maximized()); }
+
+// ---------------------------------------------------------------------------
+// Painting the frame
+// ---------------------------------------------------------------------------
+
+void TekDialogWnd::ReadRect()
+{
+    RECT r{};
+    GetWindowRect(CtrlHandle, &r);
+    DlgRect = TRect(r.left, r.top, r.right, r.bottom);
+    DlgSize = TSize{r.right - r.left, r.bottom - r.top};
+}
+
+void TekDialogWnd::DrawAppIcon(TBitmap *Cache)
+{
+    if (!WndIcon)
+        return;
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    const int x = SysBorderWidth(), y = (CaptionHeight() + SysBorderHeight() - cy) / 2;
+    HDC dc = Cache->Canvas()->Handle();
+    if (HICON copy = static_cast<HICON>(CopyImage(WndIcon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE))) {
+        DrawIconEx(dc, x, y, copy, cx, cy, 0, nullptr, DI_NORMAL);
+        DestroyIcon(copy);
+    } else {
+        DrawIconEx(dc, x, y, LoadIconA(nullptr, IDI_APPLICATION), cx, cy, 0, nullptr, DI_NORMAL);
+    }
+}
+
+void TekDialogWnd::PaintAll()
+{
+    if (!SkinData->BGChanged)
+        return;
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m)
+        return;
+    ReadRect();
+    const int W = DlgSize.cx, H = DlgSize.cy, SB = SysBorderHeight(), CH = CaptionHeight();
+    if (W <= 0 || H <= 0)
+        return;
+    RgnChanged = true;
+    if (!SkinData->FCacheBmp)
+        SkinData->FCacheBmp = std::make_unique<TBitmap>();
+    TBitmap *cache = Cache();
+    cache->SetPixelFormat(pf24bit);
+    cache->SetSize(W, H);
+    if (m->IsValidSkinIndex(SkinData->SkinIndex)) {
+        PaintItem(SkinData->SkinIndex, SkinData->SkinSection(), EmptyCI, true, Active ? 1 : 0, TRect(0, 0, W, H),
+                  TPoint(0, 0), cache, m);
+        if (FrameKind == fkSizing) {
+            const int grip = m->GetMaskIndex("GLOBALINFO", "GRIPIMAGE");
+            if (m->IsValidImgIndex(grip))
+                DrawSkinGlyph(cache, RBGripPoint(grip), 0, 1, m->Masks[std::size_t(grip)]);
+        }
+        const TsGeneralData *section = SkinData->Section();
+        if (section && section->ReservedBoolean && CH > 0 && (!TitleBG || TitleBG->Width() != W)) {
+            TitleBG.reset(CreateBmp24(W, CH + SB));
+            BitBlt(TitleBG->Canvas()->Handle(), 0, 0, W, CH + SB, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+        }
+        if (CH > 0) {
+            TCacheInfo ci = MakeCacheInfo(cache, 0, 0);
+            ci.Ready = true;
+            const int title = m->GetSkinIndex("FORMTITLE");
+            const TRect band = Minimized() ? TRect(0, 0, W, H) : TRect(0, 0, W, CH + SB);
+            if (m->IsValidSkinIndex(title))
+                PaintItem(title, "FORMTITLE", ci, true, Active ? 1 : 0, band, TPoint(0, 0), cache, m);
+            DrawAppIcon(cache);
+            if (WndStyle & WS_SYSMENU) {
+                const int bar = m->GetMaskIndex(SkinData->SkinIndex, SkinData->SkinSection(), "TITLEBAR");
+                if (m->IsValidImgIndex(bar))
+                    DrawSkinRect(cache, TRect(W - BarWidth(bar), 0, W, CH + SB), true, EmptyCI,
+                                 m->Masks[std::size_t(bar)], Active ? 1 : 0, true);
+            }
+            const int bw = TitleBtnsWidth() + SysBorderWidth(), bh = std::max(1, HeaderHeight());
+            TitleBtnsBG->SetPixelFormat(pf24bit);
+            TitleBtnsBG->SetSize(std::max(1, bw), bh);
+            BitBlt(TitleBtnsBG->Canvas()->Handle(), 0, 0, bw, bh, cache->Canvas()->Handle(), W - bw, 0, SRCCOPY);
+            PaintBorderIcons();
+            TCanvas *canvas = cache->Canvas();
+            if (CaptionFont)
+                canvas->Font()->Assign(CaptionFont.get());
+            const int icon = WndIcon ? GetSystemMetrics(SM_CXSMICON) : 0;
+            TRect t(icon + SysBorderWidth() + 4, SB, W - TitleBtnsWidth() - 6, CH + SB);
+            if (t.Right > t.Left && !Caption.empty()) {
+                const String text = CutText(canvas, Caption, t.Width());
+                WriteTextEx(canvas, text.c_str(), true, t, DT_SINGLELINE | DT_VCENTER, title, Active, m);
+            }
+        }
+    }
+    SkinData->BGChanged = false;
+    SkinData->FUpdating = false;
+}
+
+void TekDialogWnd::DrawButton(TsCaptionButton &Btn, int Mask, bool Enabled, int &X)
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    const int h = ButtonHeight(ButtonClose.ImageIndex);
+    Btn.Rect.Right = X;
+    Btn.Rect.Left = X - SysButtonWidth(Btn);
+    Btn.Rect.Top = (CaptionHeight() - h + SysBorderHeight()) / 2 + (h < 16 ? 2 : 0);
+    Btn.Rect.Bottom = Btn.Rect.Top + h;
+    if (m && m->IsValidImgIndex(Mask))
+        DrawSkinGlyph(Cache(), TPoint(Btn.Rect.Left, Btn.Rect.Top), Btn.State, (Active && Enabled) ? 1 : 2,
+                      m->Masks[std::size_t(Mask)]);
+    X = Btn.Rect.Left;
+}
+
+int TekDialogWnd::ButtonMaskFor(int HT, bool &Enabled)
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    auto global = [&](const char *Name) {
+        const int i = m->GetMaskIndex("GLOBALINFO", Name);
+        return i >= 0 ? i : m->GetMaskIndex(SkinData->SkinSection(), Name);
+    };
+    Enabled = true;
+    switch (HT) {
+    case HTCLOSE: Enabled = EnabledClose(); return ButtonClose.ImageIndex;
+    case HTHELP: return ButtonHelp.ImageIndex;
+    case HTMAXBUTTON:
+        if (Maximized()) {
+            Enabled = EnabledRestore();
+            return global("BICONNORM");
+        }
+        if (Minimized()) {
+            Enabled = EnabledMax();
+            return global("BICONMAX");
+        }
+        Enabled = EnabledMax();
+        return ButtonMax.ImageIndex;
+    case HTMINBUTTON:
+        if (Minimized()) {
+            Enabled = EnabledRestore();
+            return global("BICONNORM");
+        }
+        Enabled = EnabledMin();
+        return ButtonMin.ImageIndex;
+    default: return -1;
+    }
+}
+
+void TekDialogWnd::PaintBorderIcons()
+{
+    if (!(WndStyle & WS_SYSMENU) || !SkinData->GetSkinManager())
+        return;
+    int x = DlgSize.cx - SysBorderWidth();
+    bool enabled = true;
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (m->IsValidImgIndex(ButtonClose.ImageIndex)) {
+        const int mask = ButtonMaskFor(HTCLOSE, enabled);
+        DrawButton(ButtonClose, mask, enabled, x);
+    }
+    if (VisibleMax()) {
+        const int mask = ButtonMaskFor(HTMAXBUTTON, enabled);
+        DrawButton(ButtonMax, mask, enabled, x);
+    }
+    if (VisibleMin()) {
+        const int mask = ButtonMaskFor(HTMINBUTTON, enabled);
+        DrawButton(ButtonMin, mask, enabled, x);
+    }
+    if (VisibleHelp() && m->IsValidImgIndex(ButtonHelp.ImageIndex))
+        DrawButton(ButtonHelp, ButtonHelp.ImageIndex, true, x);
+}
+
+TsCaptionButton *TekDialogWnd::ButtonOf(int HT)
+{
+    switch (HT) {
+    case HTMINBUTTON: return &ButtonMin;
+    case HTMAXBUTTON: return &ButtonMax;
+    case HTCLOSE: return &ButtonClose;
+    case HTHELP: return &ButtonHelp;
+    default: return nullptr;
+    }
+}
+
+void TekDialogWnd::RepaintButton(int HT)
+{
+    TsCaptionButton *btn = ButtonOf(HT);
+    TBitmap *cache = Cache();
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!btn || !cache || !m || cache->Empty() || btn->Rect.Left <= GetSystemMetrics(SM_CXSMICON) + BorderWidth())
+        return;
+    // The button's place back from the picture behind the buttons, which
+    // was taken from the cache's right end.
+    const int x0 = cache->Width() - TitleBtnsBG->Width();
+    BitBlt(cache->Canvas()->Handle(), btn->Rect.Left, btn->Rect.Top, btn->Rect.Width(), btn->Rect.Height(),
+           TitleBtnsBG->Canvas()->Handle(), btn->Rect.Left - x0, btn->Rect.Top, SRCCOPY);
+    bool enabled = true;
+    const int mask = ButtonMaskFor(HT, enabled);
+    if (m->IsValidImgIndex(mask))
+        DrawSkinGlyph(cache, TPoint(btn->Rect.Left, btn->Rect.Top), btn->State,
+                      ((!Active || !enabled) && (btn->State == 0 || !enabled)) ? 2 : 1, m->Masks[std::size_t(mask)]);
+    ekScopes::TWholeWindowDC dc(CtrlHandle);
+    if (dc.DC())
+        BitBlt(dc.DC(), btn->Rect.Left, btn->Rect.Top, btn->Rect.Width(), btn->Rect.Height(),
+               cache->Canvas()->Handle(), btn->Rect.Left, btn->Rect.Top, SRCCOPY);
+}
+
+void TekDialogWnd::SetHotHT(int HT, bool Repaint)
+{
+    if (HT == CurHT)
+        return;
+    if (TsCaptionButton *old = ButtonOf(CurHT)) {
+        old->State = 0;
+        if (Repaint)
+            RepaintButton(CurHT);
+    }
+    CurHT = HT;
+    ekDlgBtnPressed = false;
+    if (TsCaptionButton *btn = ButtonOf(HT)) {
+        btn->State = 1;
+        if (Repaint)
+            RepaintButton(HT);
+    }
+}
+
+void TekDialogWnd::SetPressedHT(int HT)
+{
+    if (HT != CurHT)
+        if (TsCaptionButton *old = ButtonOf(CurHT)) {
+            old->State = 0;
+            RepaintButton(CurHT);
+        }
+    CurHT = HT;
+    if (TsCaptionButton *btn = ButtonOf(HT)) {
+        const bool canPress = HT != HTMAXBUTTON || EnabledMax() || (Maximized() && EnabledRestore());
+        if (canPress)
+            btn->State = 2;
+    }
+    ekDlgBtnPressed = true;
+    RepaintButton(HT);
+}
+
+void TekDialogWnd::PaintCaption(HDC DC)
+{
+    PaintAll();
+    TBitmap *cache = Cache();
+    if (!cache || cache->Empty())
+        return;
+    HDC src = cache->Canvas()->Handle();
+    const int W = DlgSize.cx, H = DlgSize.cy;
+    if (FrameKind == fkNone) {
+        // Only a thin skinned frame around a sizing popup.
+        BitBlt(DC, 0, 0, W, 3, src, 0, 0, SRCCOPY);
+        BitBlt(DC, 0, 3, 3, H - 3, src, 0, 3, SRCCOPY);
+        BitBlt(DC, 3, H - 3, W - 3, 3, src, 3, H - 3, SRCCOPY);
+        BitBlt(DC, W - 3, 3, 3, H - 3, src, W - 3, 3, SRCCOPY);
+        return;
+    }
+    if (Minimized()) {
+        BitBlt(DC, 0, 0, W, H, src, 0, 0, SRCCOPY);
+        return;
+    }
+    RECT cr{};
+    GetClientRect(CtrlHandle, &cr);
+    const int cl = OffsetX(), ct = OffsetY(), cw = cr.right, ch = cr.bottom;
+    BitBlt(DC, 0, 0, W, ct, src, 0, 0, SRCCOPY);
+    BitBlt(DC, 0, ct, cl, ch, src, 0, ct, SRCCOPY);
+    BitBlt(DC, cl + cw, ct, W - cl - cw, ch, src, cl + cw, ct, SRCCOPY);
+    BitBlt(DC, 0, ct + ch, W, H - ct - ch, src, 0, ct + ch, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------
+// The region
+// ---------------------------------------------------------------------------
+
+void TekDialogWnd::FillArOR()
+{
+    ArOR.clear();
+    TsSkinManager *m = SkinData->GetSkinManager();
+    if (!m)
+        return;
+    const int W = DlgSize.cx, H = DlgSize.cy;
+    if (m->IsValidImgIndex(SkinData->BorderIndex)) {
+        const TsMaskData &mask = m->Masks[std::size_t(SkinData->BorderIndex)];
+        AddRgn(ArOR, W, mask, 0, false);
+        AddRgn(ArOR, W, mask, H - mask.WB, true);
+    }
+    const int title = m->GetSkinIndex("FORMTITLE");
+    if (m->IsValidSkinIndex(title)) {
+        const int tm = m->GetMaskIndex(title, "FORMTITLE", "BORDERSMASK");
+        if (m->IsValidImgIndex(tm))
+            AddRgn(ArOR, W, m->Masks[std::size_t(tm)], 0, false);
+    }
+}
+
+HRGN TekDialogWnd::GetRgnFromArOR(int X, int Y) const
+{
+    HRGN rgn = CreateRectRgn(X, Y, X + DlgSize.cx, Y + DlgSize.cy);
+    for (const TRect &r : ArOR) {
+        HRGN cut = CreateRectRgn(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y);
+        CombineRgn(rgn, rgn, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    return rgn;
+}
+
+void TekDialogWnd::UpdateRgn(bool Repaint)
+{
+    if (FrameKind == fkNone)
+        return;
+    if (SendMessageA(CtrlHandle, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
+        return;
+    ekDlgRgnUpdating = true;
+    HRGN rgn = GetRgnFromArOR(0, 0);
+    if (!SetWindowRgn(CtrlHandle, rgn, Repaint))
+        DeleteObject(rgn);
+}
+
+// ---------------------------------------------------------------------------
+// Hit testing and the mouse
+// ---------------------------------------------------------------------------
+
+TPoint TekDialogWnd::CursorToPoint(int X, int Y) const { return TPoint(X - DlgRect.Left, Y - DlgRect.Top); }
+
+bool TekDialogWnd::AboveBorder(const TPoint &P)
+{
+    const bool above = P.X < 2 || P.Y < 2 || P.X >= DlgSize.cx - 4 || P.Y >= DlgSize.cy - 4;
+    if (above)
+        SetHotHT(0, true);
+    return above;
+}
+
+int TekDialogWnd::HTProcess(LPARAM ScreenPoint)
+{
+    ReadRect();
+    const TPoint p = CursorToPoint(GET_X_LPARAM(ScreenPoint), GET_Y_LPARAM(ScreenPoint));
+    const int SB = SysBorderHeight(), CH = CaptionHeight();
+    const int top = (CH - ButtonHeight(ButtonClose.ImageIndex) + SB) / 2;
+    const int bottom = top + ButtonHeight(ButtonClose.ImageIndex);
+    if (CH > 0 && p.Y >= top && p.Y <= bottom) {
+        const int icon = GetSystemMetrics(SM_CXSMICON);
+        if (p.X >= SysBorderWidth() && p.X <= SysBorderWidth() + icon)
+            return HTSYSMENU;
+        if (VisibleClose()) {
+            auto in = [&](const TsCaptionButton &B) { return p.X >= B.Rect.Left && p.X <= B.Rect.Right; };
+            int code = 0;
+            if (in(ButtonClose))
+                code = HTCLOSE;
+            else if (VisibleMax() && in(ButtonMax))
+                code = (EnabledMax() || EnabledRestore()) ? HTMAXBUTTON : HTCAPTION;
+            else if ((VisibleMin() || Minimized()) && in(ButtonMin))
+                code = (Minimized() || EnabledMin()) ? HTMINBUTTON : HTCAPTION;
+            else if (VisibleHelp() && in(ButtonHelp))
+                code = HTHELP;
+            if (code != 0) {
+                SetHotHT(code, true);
+                return code;
+            }
+        }
+    } else if (FrameKind == fkSizing) {
+        TsSkinManager *m = SkinData->GetSkinManager();
+        const int grip = m ? m->GetMaskIndex("GLOBALINFO", "GRIPIMAGE") : -1;
+        if (m && m->IsValidImgIndex(grip)) {
+            const TPoint g = RBGripPoint(grip);
+            if (p.X > g.X && p.Y > g.Y)
+                return HTBOTTOMRIGHT;
+        }
+    }
+    if (Maximized() && AboveBorder(p))
+        return HTTRANSPARENT;
+    return HTNOWHERE;
+}
+
+void TekDialogWnd::Ek_WMNCHitTest(TMessage &Message)
+{
+    const int ht = HTProcess(Message.LParam);
+    if (ht == HTNOWHERE || ht == HTCAPTION) {
+        CallPrevWndProc(Message);
+        SetHotHT(0, true);
+        return;
+    }
+    Message.Result = ht;
+}
+
+void TekDialogWnd::DropSysMenu(int X, int Y)
+{
+    SystemMenu->UpdateItems();
+    SystemMenu->Popup(X, Y);
+}
+
+void TekDialogWnd::Ek_WMNCLButtonDown(TMessage &Message)
+{
+    switch (int(Message.WParam)) {
+    case HTSYSMENU:
+        SetHotHT(0, true);
+        DropSysMenu(DlgRect.Left + SysBorderWidth(), DlgRect.Top + BorderHeight() + GetSystemMetrics(SM_CYSMICON));
+        return;
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+    case HTCLOSE:
+    case HTHELP: SetPressedHT(int(Message.WParam)); return;
+    default:
+        if (Minimized()) {
+            SendMessageA(CtrlHandle, WM_SYSCOMMAND, 0xF012, 0);
+            return;
+        }
+        SetHotHT(0, true);
+        if (Maximized()) {
+            const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+            if (p.Y <= SysBorderHeight() + CaptionHeight()) {
+                if (GetActiveWindow() != CtrlHandle)
+                    SetFocus(CtrlHandle);
+                return;
+            }
+        }
+        CallPrevWndProc(Message);
+    }
+}
+
+void TekDialogWnd::Ek_ButtonUp(TMessage &Message, int HT)
+{
+    // Only a press that began on this very button ends on it.
+    const bool pressed = ekDlgBtnPressed && CurHT == HT;
+    switch (HT) {
+    case HTMINBUTTON:
+        if (pressed) {
+            SetHotHT(0, true);
+            SendMessageA(CtrlHandle, WM_SYSCOMMAND, Minimized() ? SC_RESTORE : SC_MINIMIZE, 0);
+        } else if (ekDlgBtnPressed) {
+            SetHotHT(0, true);
+            CallPrevWndProc(Message);
+        } else {
+            SetHotHT(0, true);
+        }
+        return;
+    case HTMAXBUTTON:
+        if (Minimized() && !EnabledMax())
+            return;
+        SetHotHT(0, true);
+        if (pressed) {
+            SendMessageA(CtrlHandle, WM_SYSCOMMAND, Maximized() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            SystemMenu->UpdateItems();
+        }
+        return;
+    case HTCLOSE:
+        if (pressed) {
+            ButtonClose.State = 0;
+            CurHT = 0;
+            ekDlgBtnPressed = false;
+            SendMessageA(CtrlHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            SetHotHT(0, true);
+        }
+        return;
+    case HTHELP:
+        SetHotHT(0, true);
+        if (pressed) {
+            SendMessageA(CtrlHandle, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+            SystemMenu->UpdateItems();
+            SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
+        }
+        return;
+    default:
+        if (ekDlgBtnPressed)
+            SetHotHT(0, true);
+        CallPrevWndProc(Message);
+    }
+}
+
+void TekDialogWnd::Ek_WMNCLButtonDblClk(TMessage &Message)
+{
+    if (Message.WParam == HTCAPTION) {
+        if (!EnabledMax() && !EnabledRestore())
+            return;
+        SendMessageA(CtrlHandle, WM_SYSCOMMAND, (Maximized() || Minimized()) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        SystemMenu->UpdateItems();
+    } else if (Message.WParam == HTSYSMENU) {
+        SendMessageA(CtrlHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output
+// ---------------------------------------------------------------------------
+
+void TekDialogWnd::Rescan()
+{
+    if (ekRescanChildren && Provider)
+        ekRescanChildren(Provider, CtrlHandle);
+}
+
+void TekDialogWnd::Ek_WMNCPaint(TMessage &Message)
+{
+    Message.Result = 0;
+    Rescan();
+    if (Destroyed)
+        return;
+    if (SkinData->GetUpdating())
+        return;
+    ReadRect();
+    const bool thick = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME) != 0;
+    if (!ekDlgRgnUpdating && RgnChanged && !(FrameKind == fkNone && !thick)) {
+        FillArOR();
+        RgnChanged = false;
+        UpdateRgn(true);
+    }
+    {
+        ekScopes::TWholeWindowDC dc(CtrlHandle);
+        if (dc.DC()) {
+            TSavedDC saved(dc.DC());
+            PaintCaption(dc.DC());
+        }
+    }
+    ekDlgRgnUpdating = false;
+}
+
+void TekDialogWnd::PaintClient()
+{
+    PaintAll();
+    TBitmap *cache = Cache();
+    if (!cache || cache->Empty())
+        return;
+    RECT cr{};
+    GetClientRect(CtrlHandle, &cr);
+    HDC dc = GetDC(CtrlHandle);
+    if (!dc)
+        return;
+    {
+        TSavedDC saved(dc);
+        if (Provider) {
+            // Layout kinds keep places where the dialog paints itself.
+        }
+        CopyHwndCache(CtrlHandle, SkinData, TRect(OffsetX(), OffsetY(), OffsetX() + cr.right, OffsetY() + cr.bottom),
+                      TRect(0, 0, cr.right, cr.bottom), dc, false, 0, 0);
+    }
+    ReleaseDC(CtrlHandle, dc);
+    SetParentUpdated(CtrlHandle);
+}
+
+void TekDialogWnd::Ek_WMPaint(TMessage &Message)
+{
+    InitCtrlData(this);
+    Caption = GetWndText(CtrlHandle);
+    {
+        ekScopes::TPaintScope paint(CtrlHandle);
+        if (!SkinData->GetUpdating())
+            PaintClient();
+    }
+    Message.Result = 0;
+    if (!ChildrenScanned) {
+        ChildrenScanned = true;
+        Rescan();
+    }
+}
+
+void TekDialogWnd::Ek_Activate(TMessage &Message)
+{
+    if (!IsWindowVisible(CtrlHandle)) {
+        DefaultPath(Message);
+        return;
+    }
+    {
+        TQuiet quiet(CtrlHandle);
+        CallPrevWndProc(Message);
+    }
+    Active = LOWORD(Message.WParam) != 0;
+    SkinData->BGChanged = true;
+    if (Message.Msg == WM_NCACTIVATE) {
+        // The platform would draw its own frame on this message.
+        Message.Result = TRUE;
+        SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
+    } else {
+        RedrawWindow(CtrlHandle, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+        SystemMenu->UpdateItems();
+    }
+}
+
+void TekDialogWnd::Ek_QuietChange(TMessage &Message)
+{
+    if (!IsWindowVisible(CtrlHandle)) {
+        DefaultPath(Message);
+        return;
+    }
+    {
+        TQuiet quiet(CtrlHandle);
+        CallPrevWndProc(Message);
+    }
+    if (Message.Msg == WM_SETTEXT)
+        Caption = GetWndText(CtrlHandle);
+    SkinData->BGChanged = true;
+    SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
+}
+
+void TekDialogWnd::DefaultPath(TMessage &Message)
+{
+    TekScrollWnd::ekWndProc(Message);
+    if (Message.Msg == WM_SYSCOMMAND) {
+        if ((Message.WParam & 0xFFF0) == 0xF010 && (Message.WParam & 0x000F) == 2)
+            RedrawWindow(CtrlHandle, nullptr, nullptr, RedrawAll);
+        else if (Message.WParam == SC_MAXIMIZE || Message.WParam == SC_RESTORE) {
+            if (VisibleMax())
+                CurHT = HTMAXBUTTON;
+            SetHotHT(0, true);
+        }
+    }
+}
+
+bool TekDialogWnd::Ek_VornicCmd(TMessage &Message)
+{
+    TsSkinManager *m = SkinData->GetSkinManager();
+    switch (VornicCommand(Message.WParam)) {
+    case EK_NEWSKIN:
+        if (m && Message.LParam == reinterpret_cast<LPARAM>(m)) {
+            SkinData->UpdateIndexes();
+            UpdateIconsIndexes();
+            SkinData->BGChanged = true;
+            RgnChanged = true;
+        }
+        return true;
+    case EK_REMOVESKIN:
+        if (!m || Message.LParam == reinterpret_cast<LPARAM>(m))
+            Detach(true);
+        return true;
+    case EK_REFRESH:
+        if (m && Message.LParam == reinterpret_cast<LPARAM>(m)) {
+            SkinData->BGChanged = true;
+            RgnChanged = true;
+            RedrawWindow(CtrlHandle, nullptr, nullptr, RedrawAll | RDW_ALLCHILDREN);
+        }
+        return true;
+    case EK_GETCACHE:
+        // Children find themselves in the image by their client position.
+        PaintAll();
+        GlobalCacheInfo = MakeCacheInfo(Cache(), OffsetX(), OffsetY());
+        GlobalCacheInfo.Ready = Cache() && !Cache()->Empty();
+        Message.Result = 1;
+        return true;
+    case EK_SETUPDATING:
+        SkinData->FUpdating = VornicArg(Message.WParam) == 1;
+        if (SkinData->FUpdating)
+            SkinData->BGChanged = true;
+        return false;
+    case EK_ISUPDATING:
+        Message.Result = (SkinData->BGChanged && SkinData->FCacheBmp && SkinData->FCacheBmp->Empty()) ||
+                         SkinData->FUpdating;
+        return true;
+    case EK_ISTEXTURED: {
+        const TsGeneralData *s = SkinData->Section();
+        Message.Result = s && s->GradientPercent + s->ImagePercent > 0 ? 1 : 0;
+        Message.LParam = Message.Result;
+        return true;
+    }
+    case EK_GETBGCOLOR:
+        if (const TsGeneralData *s = SkinData->Section())
+            ParentCenterColor = s->HotColor;
+        return true;
+    case EK_RESCANCHILDREN: Rescan(); return false;
+    default: return false;
+    }
+}
+
+void TekDialogWnd::ekWndProc(TMessage &Message)
+{
+    if (Destroyed) {
+        CallPrevWndProc(Message);
+        return;
+    }
+    if (Message.Msg == SM_VORNICCMD) {
+        if (AnswerWrapperQuestion(Message))
+            return;
+        if (!Ek_VornicCmd(Message))
+            DefaultPath(Message);
+        return;
+    }
+    switch (Message.Msg) {
+    case WM_GETDLGCODE: Message.Result = 0; return;
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        SkinData->BGChanged = true;
+        RgnChanged = true;
+        DefaultPath(Message);
+        return;
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE: Ek_Activate(Message); return;
+    case WM_ENABLE:
+    case WM_SETTEXT: Ek_QuietChange(Message); return;
+    case WM_PAINT:
+        if (!IsWindowVisible(CtrlHandle)) {
+            DefaultPath(Message);
+            return;
+        }
+        Ek_WMPaint(Message);
+        return;
+    case WM_DRAWITEM: {
+        auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
+        if (dis && dis->CtlType == ODT_STATIC)
+            SetBkMode(dis->hDC, TRANSPARENT);
+        DefaultPath(Message);
+        return;
+    }
+    case WM_NCHITTEST: Ek_WMNCHitTest(Message); return;
+    case WM_NCPAINT:
+        if (!IsWindowVisible(CtrlHandle)) {
+            DefaultPath(Message);
+            return;
+        }
+        Ek_WMNCPaint(Message);
+        return;
+    case WM_NCLBUTTONDOWN: Ek_WMNCLButtonDown(Message); return;
+    case WM_NCLBUTTONUP: Ek_ButtonUp(Message, int(Message.WParam)); return;
+    case WM_LBUTTONUP:
+        // A release over the client area ends a caption-button press only
+        // when it lands on that button; otherwise the dialog has it.
+        if (ekDlgBtnPressed && CurHT != 0) {
+            POINT pt{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+            ClientToScreen(CtrlHandle, &pt);
+            const int ht = HTProcess(MAKELPARAM(pt.x, pt.y));
+            Ek_ButtonUp(Message, ht == CurHT ? ht : HTNOWHERE);
+            return;
+        }
+        DefaultPath(Message);
+        return;
+    case WM_NCLBUTTONDBLCLK: Ek_WMNCLButtonDblClk(Message); return;
+    case WM_NCRBUTTONDOWN:
+        if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU)
+            return;
+        DefaultPath(Message);
+        return;
+    case WM_NCRBUTTONUP:
+        if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
+            SetHotHT(0, true);
+            DropSysMenu(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        }
+        return;
+    case WM_CTLCOLORDLG: Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush()); return;
+    case WM_MOUSEMOVE:
+        if (IsWindowEnabled(CtrlHandle))
+            if (TsSkinManager *m = DefaultManager)
+                m->SetActiveControl(nullptr);
+        DefaultPath(Message);
+        return;
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+        SetHotHT(0, true);
+        DefaultPath(Message);
+        return;
+    case WM_DIALOG_RESCAN: {
+        {
+            TQuiet quiet(CtrlHandle);
+            DefaultPath(Message);
+            Rescan();
+        }
+        RedrawWindow(CtrlHandle, nullptr, nullptr, RedrawAll);
+        return;
+    }
+    default: DefaultPath(Message);
+    }
+}

@@ -1,0 +1,39 @@
+// ekSBUtils_Menu: the wrapper of a popup-menu window ("#32768"), made by the
+// dialog hook when the window is created. The items are drawn by the menu
+// painter (owner-drawn); this wrapper paints the window's background and
+// frame from the section, while the painter has said it hooks the menu
+// (ekCanHookMenu), and frees itself when its window goes.
+//
+// The menu's client area can lie inside a frame (Windows) or fill the whole
+// window (Wine's menus have none and start their items at client (3, 3)):
+// every offset here comes from where the client area really lies.
+//
+// UI thread only.
+#pragma once
+#include <windows.h>
+#include "ekSBUtils.h"
+
+class TekMnuWnd;
+
+// Set while the menu painter hooks the menu being shown (it sets it when it
+// measures an item); cleared when a menu window goes.
+extern bool ekCanHookMenu;
+
+class TekMnuWnd : public TekScrollWnd {
+public:
+    DECLARE_CLASSNAME(TekMnuWnd)
+    TekMnuWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager, const String &ASkinSection,
+              bool Repaint = false);
+    ~TekMnuWnd() override;
+    void ekWndProc(TMessage &Message) override;
+
+    // The menu painter has reported the frame as drawn.
+    bool BorderDrawn = false;
+    // Told when the wrapper is freed (its owner's list forgets it).
+    void (*OnGone)(TekMnuWnd *Wnd) = nullptr;
+
+    // The window's face in the cache, when it is stale.
+    void PrepareCache();
+    // Where the client area lies in the window.
+    POINT ClientOffset() const;
+};
