@@ -397,7 +397,9 @@ bool AddSupportedForm(HWND Handle)
     auto *provider = new TekProvider(nullptr);
     if (ekSupportedList)
         ekSupportedList->push_back(provider);
-    if (!provider->InitSkin(Handle))
+    // A provider that wrapped nothing (a refused dialog, a window of another
+    // class) holds nothing worth keeping: it goes at once.
+    if (!provider->InitSkin(Handle) || !provider->DialogWnd)
         delete provider;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include "Forms.h"
@@ -248,7 +249,7 @@ TEST_F(DialogHookTest, FollowsTheSkinningRules)
 
 struct BoxFacts {
     std::string Frame;
-    std::map<std::string, std::string> Children; // class -> wrapper
+    std::map<std::string, std::set<std::string>> Children; // class -> its children's wrappers
     bool Region = false;
     RECT Rect{};
     COLORREF CaptionPixel = 0, CachePixel = 0;
@@ -260,9 +261,7 @@ BOOL CALLBACK CollectChild(HWND Wnd, LPARAM Out)
     char cls[64] = {};
     GetClassNameA(Wnd, cls, sizeof(cls));
     auto *facts = reinterpret_cast<BoxFacts *>(Out);
-    std::string &w = facts->Children[cls];
-    if (w.empty())
-        w = WrapperOf(Wnd);
+    facts->Children[cls].insert(WrapperOf(Wnd));
     return TRUE;
 }
 
@@ -295,8 +294,9 @@ TEST_F(DialogHookTest, SkinsAMessageBoxAndWrapsItsChildrenByClass)
     MessageBoxA(nullptr, "The file could not be read.", "Warning", MB_OK | MB_ICONWARNING);
     ASSERT_TRUE(watch.Seen);
     EXPECT_EQ(f.Frame, "TekDialogWnd");
-    EXPECT_EQ(f.Children["Button"], "TekBtnWnd");
-    EXPECT_EQ(f.Children["Static"], "TekStaticWnd");
+    EXPECT_TRUE(f.Children["Button"].count("TekBtnWnd"));
+    EXPECT_TRUE(f.Children["Static"].count("TekStaticWnd")) << "the text";
+    EXPECT_TRUE(f.Children["Static"].count("TekIconWnd")) << "the icon";
     EXPECT_TRUE(f.Region) << "the skinned frame set no window region";
     EXPECT_EQ(f.CaptionPixel, f.CachePixel) << "the title shown is not the skinned one";
     EXPECT_NE(f.CaptionPixel, GetSysColor(COLOR_ACTIVECAPTION));
@@ -358,11 +358,12 @@ TEST_F(DialogHookTest, SkinsTheFileOpenDialogAndItsLateChildren)
     GetOpenFileNameA(&ofn);
     ASSERT_TRUE(watch.Seen);
     EXPECT_EQ(f.Frame, "TekDialogWnd");
-    EXPECT_EQ(f.Children["ToolbarWindow32"], "TekToolBarWnd");
-    EXPECT_EQ(f.Children["ComboBox"], "TekComboBoxWnd");
-    EXPECT_EQ(f.Children["Edit"], "TekEditWnd");
-    EXPECT_EQ(f.Children["SysListView32"], "TekListViewWnd") << "the late list view was not wrapped";
-    EXPECT_EQ(f.Children["Button"], "TekBtnWnd");
+    EXPECT_TRUE(f.Children["ToolbarWindow32"].count("TekToolBarWnd"));
+    EXPECT_TRUE(f.Children["ComboBox"].count("TekComboBoxWnd"));
+    EXPECT_TRUE(f.Children["Edit"].count("TekEditWnd"));
+    EXPECT_TRUE(f.Children["SysListView32"].count("TekListViewWnd")) << "the late list view was not wrapped";
+    EXPECT_TRUE(f.Children["Button"].count("TekBtnWnd"));
+    EXPECT_TRUE(f.Children["Button"].count("TekCheckBoxWnd")) << "the read-only box";
     EXPECT_EQ(f.CaptionPixel, f.CachePixel);
     PumpFor(30);
     EXPECT_TRUE(ekSupportedList->empty());
@@ -372,7 +373,9 @@ TEST_F(DialogHookTest, SkinsTheFileOpenDialogAndItsLateChildren)
 // The window-class table on synthetic dialogs
 // ---------------------------------------------------------------------------
 
-INT_PTR CALLBACK PlainDialogProc(HWND, UINT Msg, WPARAM, LPARAM) { return Msg == WM_INITDIALOG; }
+// FALSE to WM_INITDIALOG: the dialog takes no focus, so it is not activated
+// before the test shows it.
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // A hidden captioned dialog; children are added before it is shown and
 // activated, which is when the hook takes it.
@@ -479,6 +482,7 @@ TEST_F(DialogHookTest, LayoutKindsAndARefusedDialog)
     {
         // A 470 x 349 tab control refuses the whole dialog, every time.
         HWND dlg = MakeDialog();
+        ASSERT_EQ(WrapperOf(dlg), "") << "taken before it was activated";
         HWND edit = AddChild(dlg, "EDIT", WS_BORDER, 100, 22);
         AddChild(dlg, "SysTabControl32", 0, 470, 349);
         ShowWindow(dlg, SW_SHOW);
@@ -586,6 +590,9 @@ TEST_F(DialogHookTest, WrapsPopupMenusAndLeavesNothingAfterManyMenusAndBoxes)
     }
     PumpFor(30);
     EXPECT_TRUE(ekSupportedList->empty()) << ekSupportedList->size() << " providers left";
+    for (TekProvider *p : *ekSupportedList)
+        ADD_FAILURE() << "left: " << GetWndClassName(p->Handle) << " window " << IsWindow(p->Handle) << " frame "
+                      << bool(p->DialogWnd) << " form " << bool(p->SkinProvider);
     const DWORD gdiAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD userAfter = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     // A few objects come and go with caches; one per menu or box would be hundreds.
