@@ -439,11 +439,11 @@ void TekDialogWnd::PaintClient()
         return;
     {
         TSavedDC saved(dc);
-        if (Provider) {
-            // Layout kinds keep places where the dialog paints itself.
-        }
-        CopyHwndCache(CtrlHandle, SkinData, TRect(OffsetX(), OffsetY(), OffsetX() + cr.right, OffsetY() + cr.bottom),
-                      TRect(0, 0, cr.right, cr.bottom), dc, false, 0, 0);
+        // The children's places are measured from the window's corner: the
+        // client origin takes them into the client DC.
+        const int ox = OffsetX(), oy = OffsetY();
+        CopyHwndCache(CtrlHandle, SkinData, TRect(ox, oy, ox + cr.right, oy + cr.bottom),
+                      TRect(0, 0, cr.right, cr.bottom), dc, false, ox, oy);
     }
     ReleaseDC(CtrlHandle, dc);
     SetParentUpdated(CtrlHandle);

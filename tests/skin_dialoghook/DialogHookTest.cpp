@@ -253,6 +253,8 @@ struct BoxFacts {
     bool Region = false;
     RECT Rect{};
     COLORREF CaptionPixel = 0, CachePixel = 0;
+    // Just below the icon, where no child lies: shown and cached pixel.
+    COLORREF BelowIcon = 0, BelowIconCache = 1;
     int BorderDiffs = 0;
 };
 
@@ -280,6 +282,19 @@ void Collect(HWND Dlg, BoxFacts &F, const char *Png)
         F.CaptionPixel = GetPixel(dc, x, y);
         F.CachePixel = GetPixel(frame->SkinData->FCacheBmp->Canvas()->Handle(), x, y);
         ReleaseDC(Dlg, dc);
+        for (HWND c = GetWindow(Dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c) || (GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                continue;
+            RECT ir{};
+            GetWindowRect(c, &ir);
+            POINT p{(ir.left + ir.right) / 2, ir.bottom + 3};
+            ScreenToClient(Dlg, &p);
+            HDC cdc = GetDC(Dlg);
+            F.BelowIcon = GetPixel(cdc, p.x, p.y);
+            ReleaseDC(Dlg, cdc);
+            F.BelowIconCache = GetPixel(frame->SkinData->FCacheBmp->Canvas()->Handle(), p.x + frame->OffsetX(),
+                                        p.y + frame->OffsetY());
+        }
     }
     SaveWindowPng(Dlg, Png);
 }
@@ -300,6 +315,7 @@ TEST_F(DialogHookTest, SkinsAMessageBoxAndWrapsItsChildrenByClass)
     EXPECT_TRUE(f.Region) << "the skinned frame set no window region";
     EXPECT_EQ(f.CaptionPixel, f.CachePixel) << "the title shown is not the skinned one";
     EXPECT_NE(f.CaptionPixel, GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(f.BelowIcon, f.BelowIconCache) << "the client background is not the skin's around the children";
     // The box is gone, and its provider with it.
     PumpFor(30);
     EXPECT_EQ(VisibleDlgCount(), 0);
