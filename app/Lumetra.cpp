@@ -9,9 +9,6 @@
 #include "Graphics.h"
 #include "Mainform.h"
 #include "StoHtmlHelp.h"
-// The dialog hook: the main form, which carries no skin provider of its own,
-// its message boxes and its file dialogs take the skin when they show.
-#include "ekDials.h"
 
 int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int)
 {

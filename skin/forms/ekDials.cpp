@@ -87,10 +87,22 @@ bool SizeIs(const TSize &S, int W, int H) { return S.cx == W && S.cy == H; }
 
 void MenuWrapperGone(TekMnuWnd *Wnd) { MnuArray.erase(std::remove(MnuArray.begin(), MnuArray.end(), Wnd), MnuArray.end()); }
 
+// The dialog frame learns which of its places the dialog paints itself.
+void TellLayout(TekProvider *Provider)
+{
+    if (!Provider->DialogWnd)
+        return;
+    Provider->DialogWnd->LayoutKind = Provider->LayoutKind;
+    Provider->DialogWnd->KeptRect = fRect;
+    Provider->DialogWnd->KeptPanels = FixedPanelsRgn();
+}
+
 void RescanChildren(TekProvider *Provider, HWND Dialog)
 {
-    if (Provider && Provider->Handle == Dialog)
-        Provider->InitHwndControls(Dialog);
+    if (!Provider || Provider->Handle != Dialog)
+        return;
+    Provider->InitHwndControls(Dialog);
+    TellLayout(Provider);
 }
 
 } // namespace
@@ -179,6 +191,7 @@ bool TekProvider::InitSkin(HWND Wnd)
         LayoutKind = 1;
         fRect = TRect(178, 181, 327, 217);
     }
+    TellLayout(this);
     SendMessageA(Wnd, SM_VORNICCMD, VornicWParam(EK_NEWSKIN), reinterpret_cast<LPARAM>(m));
     return true;
 }
@@ -457,9 +470,12 @@ void UnInstall()
     FreeGraveyard();
     // The list is taken out first: a provider that goes away looks for its
     // place in ekSupportedList, which no longer holds it.
+    // A form's provider belongs to its form, which may be freeing its
+    // components right now (the manager among them): it stays with the form.
     if (auto list = std::move(ekSupportedList))
         for (TekProvider *provider : *list)
-            delete provider;
+            if (!provider->Owner())
+                delete provider;
 }
 
 } // namespace

@@ -439,6 +439,14 @@ void TekDialogWnd::PaintClient()
         return;
     {
         TSavedDC saved(dc);
+        if (LayoutKind == 1) {
+            ExcludeClipRect(dc, KeptRect.Left, KeptRect.Top, KeptRect.Right, KeptRect.Bottom);
+        } else if (LayoutKind == 3 && KeptPanels) {
+            HRGN rest = CreateRectRgn(0, 0, cr.right, cr.bottom);
+            CombineRgn(rest, rest, KeptPanels, RGN_DIFF);
+            ExtSelectClipRgn(dc, rest, RGN_AND);
+            DeleteObject(rest);
+        }
         // The children's places are measured from the window's corner: the
         // client origin takes them into the client DC.
         const int ox = OffsetX(), oy = OffsetY();
@@ -453,6 +461,16 @@ void TekDialogWnd::Ek_WMPaint(TMessage &Message)
 {
     InitCtrlData(this);
     Caption = GetWndText(CtrlHandle);
+    if (LayoutKind == 1 || LayoutKind == 3) {
+        // The dialog paints its own places first.
+        ekScopes::TMessageDC own(CtrlHandle, Message.WParam);
+        TSavedDC saved(own.DC());
+        if (LayoutKind == 1)
+            IntersectClipRect(own.DC(), KeptRect.Left, KeptRect.Top, KeptRect.Right, KeptRect.Bottom);
+        TMessage m = Message;
+        m.WParam = reinterpret_cast<WPARAM>(own.DC());
+        CallPrevWndProc(m);
+    }
     {
         ekScopes::TPaintScope paint(CtrlHandle);
         if (!SkinData->GetUpdating())
@@ -587,7 +605,17 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
     }
     switch (Message.Msg) {
     case WM_GETDLGCODE: Message.Result = 0; return;
-    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_ERASEBKGND:
+        if (LayoutKind == 3 && KeptPanels && Message.WParam) {
+            // Only the dialog's own panels are erased by the dialog.
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            TSavedDC saved(dc);
+            SelectClipRgn(dc, KeptPanels);
+            CallPrevWndProc(Message);
+            return;
+        }
+        Message.Result = 1;
+        return;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
         SkinData->BGChanged = true;

@@ -82,6 +82,11 @@ public:
     std::unique_ptr<TBitmap> TitleBtnsBG;
     std::unique_ptr<TekSystemMenu> SystemMenu;
     TekProvider *Provider = nullptr;
+    // Places the dialog paints itself (set by the hook after each scan):
+    // layout kind 1 keeps KeptRect, kind 3 the panels of KeptPanels.
+    unsigned char LayoutKind = 0;
+    TRect KeptRect;
+    HRGN KeptPanels = nullptr;
 
     // ---- set-up
     // Reads the styles, the frame kind, the icon and the caption font, and

@@ -54,6 +54,9 @@ protected:
         };
         manager = std::make_unique<TsSkinManager>(nullptr);
         manager->AfterConstruction();
+        // The forms of these tests carry no provider on purpose: the dialog
+        // hook is not to give them one when they show.
+        manager->SkinningRules = TekSkinningRules{srThirdParty};
         manager->AnimEffects()->SkinChanging()->SetActive(false);
         manager->SetSkinDirectory(dir);
         manager->SetSkinName("Good");

@@ -138,7 +138,13 @@ public:
 // the first test, freed after the last.
 template <TestSkin::Options (*Skin)(), const char *Scratch> class TSkinSuite : public testing::Test {
 protected:
-    static void SetUpTestSuite() { manager_ = SkinFixture::LoadFolder(Skin(), Scratch).release(); }
+    static void SetUpTestSuite()
+    {
+        manager_ = SkinFixture::LoadFolder(Skin(), Scratch).release();
+        // The suites' forms carry no provider on purpose: the dialog hook is
+        // not to give them one when they show.
+        manager_->SkinningRules = TekSkinningRules{srThirdParty};
+    }
     static void TearDownTestSuite()
     {
         delete manager_;
