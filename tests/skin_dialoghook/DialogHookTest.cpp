@@ -472,27 +472,22 @@ TEST_F(DialogHookTest, WrapsEachChildByItsClassSizeAndStyle)
 
 TEST_F(DialogHookTest, LayoutKindsAndARefusedDialog)
 {
-    {
+    struct Case {
+        int W, H;
+        unsigned char Kind;
+        const char *Section;
+    } cases[] = {{150, 37, 1, "DIALOG"}, {210, 140, 3, "FORM"}};
+    for (const Case &c : cases) {
         HWND dlg = MakeDialog();
-        AddChild(dlg, "STATIC", SS_LEFT, 150, 37);
+        AddChild(dlg, "STATIC", SS_LEFT, c.W, c.H);
         ShowWindow(dlg, SW_SHOW);
         ActivateWindow(dlg);
         PumpFor(10);
         TekProvider *p = FindFormInList(dlg);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->LayoutKind, 1);
-        DestroyWindow(dlg);
-    }
-    {
-        HWND dlg = MakeDialog();
-        AddChild(dlg, "STATIC", SS_LEFT, 210, 140);
-        ShowWindow(dlg, SW_SHOW);
-        ActivateWindow(dlg);
-        PumpFor(10);
-        TekProvider *p = FindFormInList(dlg);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->LayoutKind, 3);
-        EXPECT_EQ(p->DialogWnd->SkinData->SkinSection(), "FORM");
+        ASSERT_NE(p, nullptr) << c.W << "x" << c.H;
+        EXPECT_EQ(p->LayoutKind, c.Kind) << c.W << "x" << c.H;
+        EXPECT_EQ(p->DialogWnd->LayoutKind, c.Kind) << "the frame does not know the dialog's own places";
+        EXPECT_EQ(p->DialogWnd->SkinData->SkinSection(), c.Section);
         DestroyWindow(dlg);
     }
     {
