@@ -759,6 +759,12 @@ void TCustomEdit::Dispatch(TMessage &Message)
             Change();
         TWinControl::Dispatch(Message);
         break;
+    case CM_CTL3DCHANGED:
+        // The 3-D look is the window's border style: the window is made again.
+        if (HandleAllocated())
+            RecreateWnd();
+        TWinControl::Dispatch(Message);
+        break;
     default: TWinControl::Dispatch(Message); break;
     }
 }

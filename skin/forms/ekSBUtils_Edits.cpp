@@ -182,6 +182,11 @@ void TekEditWnd::Print(TMessage &Message)
     SendMessageA(CtrlHandle, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
 }
 
+void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)
+{
+    RefreshWrapper<TekEditWnd>(SkinData, ScrollWnd, "EDIT");
+}
+
 void TekEditWnd::ekWndProc(TMessage &Message)
 {
     if (!SkinData || !SkinData->Skinned(false)) {

@@ -68,6 +68,12 @@ protected:
     void Print(TMessage &Message);
 };
 
+// After a skin change of a skinned memo, list box or list view: while its
+// skin state is skinned, a TekEditWnd (section "EDIT") on the control's
+// window when it has none (one that left its window is freed first);
+// unskinned, the wrapper freed.
+void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd);
+
 // The wrapper of a standard combo box: its border and drop-down button, and
 // at the first WM_CTLCOLORLISTBOX the wrapper of its list window.
 class TekComboBoxWnd : public TekEditWnd {
