@@ -313,7 +313,9 @@ void TCustomMaskEdit::ValidateEdit()
 
 void TCustomMaskEdit::CMEnter(TMessage &Message)
 {
-    textOnEnter_ = Text();
+    // The focus that comes back after a failed check keeps the text to go back to.
+    if (!Modified())
+        textOnEnter_ = Text();
     TCustomEdit::CMEnter(Message);
 }
 

@@ -3,6 +3,7 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+#include "sLabel.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 
@@ -64,6 +65,14 @@ void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::f
         return;
     TSavedDC saved(DC);
     BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
+}
+
+void NeedEditLabels()
+{
+    if (!MakeEditLabel)
+        MakeEditLabel = [](TComponent *Owner, TsBoundLabel *BoundLabel) -> TCustomLabel * {
+            return new TsEditLabel(Owner, BoundLabel);
+        };
 }
 
 bool FrameOverClient(HWND Wnd, int Width)

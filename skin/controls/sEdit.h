@@ -60,6 +60,9 @@ private:
 // (its own window DC when DC is nullptr): the cache rebuilt first when stale
 // (Rebuild), its corners refreshed over the parent.
 void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::function<void()> &Rebuild);
+// Bound labels of edits get their label controls (edit labels of the labels
+// unit), also in a program that has no label of its own.
+void NeedEditLabels();
 // The window's own border is thinner than a frame Width pixels wide (an edit
 // without border, or one that draws its border inside its client area): the
 // frame covers part of the client area.
@@ -83,6 +86,7 @@ public:
         : Inherited(AOwner, Category, Section),
           boundLabel_(std::make_unique<TsBoundLabel>(static_cast<TControl *>(this), this->SkinData()))
     {
+        edit_detail::NeedEditLabels();
     }
     // The label goes before the skin state it reads.
     ~TsEditControl() override { boundLabel_.reset(); }

@@ -155,6 +155,8 @@ bool TsMaskEdit::SkinnedWndProc(TMessage &Message)
         return true;
     case WM_PAINT:
         if (IsActive()) {
+            // The section's own colours, also for an edit made after loading.
+            edit_detail::TakeClientColors(sd, false);
             TMaskEdit::WndProc(Message);
             PaintBorder(nullptr);
         } else {
