@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FormReader.h"
+#include "ImgList.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "PaintTestBitmaps.h"
@@ -295,6 +296,58 @@ TEST_F(ListViews, TheStripAfterTheLastColumnIsAlwaysPlain)
         delete lv;
         PumpFor(10);
     }
+}
+
+// The pixels of one header item's inner area (inside its frame) for which Match holds.
+template <class F> int CountInItem(HWND Header, int Index, F Match)
+{
+    const TRect r = ItemRect(Header, Index);
+    int n = 0;
+    for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+        for (int x = r.Left + 2; x < r.Right - 2; ++x)
+            n += Match(ClientPixel(Header, x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ListViews, ColumnImagesAndSortArrowsAreDrawnInTheirColumns)
+{
+    std::unique_ptr<TBitmap> yellow(CreateBmp24(16, 16));
+    FillColor(yellow.get(), clYellow);
+    auto *images = new TImageList(form_.get());
+    images->SetSize(16, 16);
+    images->Add(yellow.get(), nullptr);
+    auto *lv = new TsListView(form_.get());
+    lv->AfterConstruction();
+    lv->SetViewStyle(vsReport);
+    lv->SetSmallImages(images);
+    lv->SetBounds(10, 10, 320, 160);
+    for (int i = 0; i < 3; ++i) {
+        TListColumn *c = lv->Columns()->Add();
+        c->SetCaption(String(1, char('A' + i)));
+        c->SetWidth(90);
+    }
+    lv->Columns()->Items(0)->SetImageIndex(0);
+    lv->SetParent(form_.get());
+    const HWND header = lv->SkinnedHeader();
+    ASSERT_TRUE(header);
+    // A column without an image has no image in the header's item either.
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    SendMessageA(header, HDM_GETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.fmt & HDF_IMAGE, 0);
+    // The second column sorted upwards.
+    item.fmt |= HDF_SORTUP;
+    SendMessageA(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+    Redraw(form_->Handle());
+
+    auto isYellow = [](COLORREF c) { return c == RGB(255, 255, 0); };
+    auto isArrow = [](COLORREF c) { return c == RGB(32, 32, 32); };
+    EXPECT_GT(CountInItem(header, 0, isYellow), 100) << "the image of the first column";
+    EXPECT_EQ(CountInItem(header, 1, isYellow), 0);
+    EXPECT_EQ(CountInItem(header, 2, isYellow), 0);
+    EXPECT_GT(CountInItem(header, 1, isArrow), 0) << "the sort arrow of the second column";
+    EXPECT_EQ(CountInItem(header, 2, isArrow), 0);
+    SaveWindowPng(form_->Handle(), "listview_images_arrows");
 }
 
 TEST_F(ListViews, ThumbTrackingScrollsByWholeItems)
