@@ -20,18 +20,6 @@ namespace {
 
 bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
 
-// Runs Body; an exception goes to the application's handler instead of on
-// through the window procedure.
-template <class F> void Guarded(TObject *Sender, F &&Body)
-{
-    try {
-        Body();
-    } catch (...) {
-        if (Application)
-            Application->HandleException(Sender, std::current_exception());
-    }
-}
-
 // Releases the mouse only when Wnd holds it.
 void ReleaseOwnCapture(HWND Wnd)
 {

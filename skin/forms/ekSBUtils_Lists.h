@@ -3,9 +3,24 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <exception>
+#include "Forms.h"
 #include "System.h"
 #include "Types.h"
 #include "ekSBUtils_Edits.h"
+
+// Runs Body; an exception goes to the application's handler instead of on
+// through the window procedure (the header and list painting of the list
+// wrapper and of the skinned list view).
+template <class F> void Guarded(TObject *Sender, F &&Body)
+{
+    try {
+        Body();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(Sender, std::current_exception());
+    }
+}
 
 // ---- Header items -----------------------------------------------------------
 

@@ -16,18 +16,6 @@ namespace {
 
 constexpr int ListViewCategory = 10;
 
-// Runs Body; an exception goes to the application's handler instead of on
-// through the window procedure.
-template <class F> void Guarded(TObject *Sender, F &&Body)
-{
-    try {
-        Body();
-    } catch (...) {
-        if (Application)
-            Application->HandleException(Sender, std::current_exception());
-    }
-}
-
 // Keeps a bound label beside its control: its visibility, enabling and
 // reading order follow the control's, and it is placed again after each of
 // those and after a move or resize.

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,24 +15,12 @@
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
+#include "ShippedSkins.h"
 #include "WinePath.h"
 #include "sListView.h"
 #include "sSkinManager.h"
 
 namespace {
-
-std::vector<std::string> ShippedSkins()
-{
-    std::vector<std::string> names;
-    std::ifstream in(LUMETRA_SKINS_DIR "/skins.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            names.push_back(line);
-    }
-    return names;
-}
 
 void Settle(HWND Wnd)
 {
@@ -43,7 +30,7 @@ void Settle(HWND Wnd)
 
 TEST(ListViewGallery, EachShippedSkin)
 {
-    const auto skins = ShippedSkins();
+    const auto skins = ShippedSkins(LUMETRA_SKINS_DIR);
     ASSERT_FALSE(skins.empty());
     PrivateApplication app;
     MouseMoveToScreen(5, 5);

@@ -74,14 +74,6 @@ std::unique_ptr<TsSkinManager> LoadListSkin()
     return m;
 }
 
-COLORREF ClientPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return c;
-}
-
 void Redraw(HWND Wnd)
 {
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
