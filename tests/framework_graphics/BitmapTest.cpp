@@ -100,6 +100,46 @@ TEST(Bitmap, NewPixelsAreZero)
     EXPECT_EQ(0, static_cast<std::uint8_t *>(b.ScanLine(2))[0]);
 }
 
+// A bitmap made in the description of one just given up takes over its DIB
+// section: it still starts all zero whatever was painted before, GDI and
+// ScanLine see the same pixels, and bitmaps made after one was given up
+// never share a section.
+TEST(Bitmap, SectionsGivenUpComeBackClean)
+{
+    for (TPixelFormat f : {pf15bit, pf16bit, pf24bit, pf32bit}) {
+        for (bool topDown : {false, true}) {
+            auto make = [&] {
+                auto b = std::make_unique<TBitmap>();
+                b->SetPixelFormat(f);
+                b->SetTopDown(topDown);
+                b->SetSize(40, 30);
+                return b;
+            };
+            HBITMAP given = nullptr;
+            {
+                auto a = make();
+                a->Canvas()->Brush()->SetColor(clWhite);
+                a->Canvas()->FillRect(TRect{0, 0, 40, 30});
+                std::memset(a->ScanLine(29), 0xFF, std::size_t(a->RowBytes()));
+                given = a->Handle();
+            }
+            auto b = make(), c = make();
+            ASSERT_NE(b->Handle(), c->Handle()) << "format " << f;
+            EXPECT_TRUE(b->Handle() == given || c->Handle() == given) << "format " << f;
+            for (TBitmap *bmp : {b.get(), c.get()})
+                for (int y = 0; y < bmp->Height(); ++y) {
+                    const auto *row = static_cast<const std::uint8_t *>(bmp->ScanLine(y));
+                    for (int i = 0; i < bmp->RowBytes(); ++i)
+                        ASSERT_EQ(0, row[i]) << "format " << f << " top-down " << topDown << " row " << y;
+                }
+            b->Canvas()->SetPixel(5, 7, clWhite);
+            EXPECT_EQ(clWhite, b->Canvas()->Pixels(5, 7));
+            EXPECT_NE(0, static_cast<const std::uint8_t *>(b->ScanLine(7))[5 * (f == pf24bit ? 3 : f == pf32bit ? 4 : 2)]);
+            EXPECT_EQ(clBlack, c->Canvas()->Pixels(5, 7));
+        }
+    }
+}
+
 TEST(Bitmap, FormatAndHandleType)
 {
     TBitmap b;
