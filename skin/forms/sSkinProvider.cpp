@@ -343,10 +343,28 @@ void TsSkinProvider::HookMDI(bool Active)
 // Menus and the control adapter
 // ---------------------------------------------------------------------------
 
-void TsSkinProvider::InitMenuItems(bool)
+void TsSkinProvider::InitMenuItems(bool Active)
 {
-    // Owner-drawn menus come with the menu painter's item hooks; until then
-    // the form's menus stay as the system draws them.
+    // The menu painter hooks every menu of the application, then this form's
+    // own menus once more (a form made later than the last walk).
+    TsSkinManager *m = Manager();
+    auto *menus = m ? dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()) : nullptr;
+    if (!Form || ComponentState().Contains(csDesigning) || !menus || !m->IsDefault() || !m->SkinnedPopups())
+        return;
+    menus->InitItems(Active);
+    auto visit = [&](auto &&self, TComponent *Parent) -> void {
+        for (int i = 0; i < Parent->ComponentCount(); ++i) {
+            TComponent *c = Parent->Components(i);
+            if (auto *main = dynamic_cast<TMainMenu *>(c))
+                menus->InitMenuLine(main, Active);
+            else if (auto *popup = dynamic_cast<TPopupMenu *>(c))
+                menus->HookPopupMenu(popup, Active);
+            else if (auto *item = dynamic_cast<TMenuItem *>(c); item && !dynamic_cast<TMainMenu *>(item->GetParentMenu()))
+                menus->HookItem(item, Active);
+            self(self, c);
+        }
+    };
+    visit(visit, Form);
 }
 
 void TsSkinProvider::UpdateMenu()

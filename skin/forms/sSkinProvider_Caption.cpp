@@ -302,6 +302,9 @@ void TsSkinProvider::DropSysMenu(int X, int Y)
             }
         SystemMenu->MakeSkinItems();
     }
+    if (TsSkinManager *m = Manager(); m && m->SkinnedPopups())
+        if (auto *menus = dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()))
+            menus->HookPopupMenu(SystemMenu, true);
     SystemMenu->UpdateItems();
     SystemMenu->SetWindowHandle(FormWnd(this));
     SystemMenu->Popup(X, Y);
