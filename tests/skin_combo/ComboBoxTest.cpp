@@ -19,6 +19,7 @@
 #include "TestSkin.h"
 #include "ekSBUtils_Edits.h"
 #include "sComboBox.h"
+#include "sLabel.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -465,6 +466,57 @@ TEST_F(ComboBoxSuite, AnOwnerDrawnItemShowsItsTextWhileTheBoxHasNoText)
         for (int x = 0; x < 120; ++x)
             dark += PixelColor(bmp.get(), x, y) == TColor(ColorToRGB(c->Font()->Color()));
     EXPECT_GT(dark, 10) << "the item's text";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboBoxSuite, RemovingTheSkinGivesTheBoxItsOwnLookBack)
+{
+    TProbeCombo *c = AddBox(csDropDownList, 17);
+    c->SetDroppedDown(true);
+    PumpFor(30);
+    ASSERT_NE(c->ListWnd(), nullptr);
+    c->SetDroppedDown(false);
+    PumpFor(20);
+    const HWND before = c->Handle();
+    c->SetColor(0x123456);
+    c->Font()->SetColor(clRed);
+
+    // Another manager's command changes nothing.
+    SendMessageA(before, SM_VORNICCMD, VornicWParam(EK_REMOVESKIN), LPARAM(1));
+    EXPECT_NE(c->ListWnd(), nullptr);
+
+    SendMessageA(before, SM_VORNICCMD, VornicWParam(EK_REMOVESKIN), LPARAM(manager_));
+    EXPECT_EQ(c->ListWnd(), nullptr);
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->Font()->Color(), clWindowText);
+    EXPECT_NE(c->Handle(), before) << "a new window";
+    EXPECT_EQ(c->Items()->Count(), 17);
+    EXPECT_EQ(c->ItemIndex(), 0);
+}
+
+TEST_F(ComboBoxSuite, TheBoundLabelFollowsTheBox)
+{
+    // The label unit makes the label (and is linked in by its use here).
+    TsLabel unit(nullptr);
+    TProbeCombo *c = AddBox(csDropDownList);
+    c->BoundLabel()->SetText("Profile");
+    c->BoundLabel()->SetActive(true);
+    TCustomLabel *label = c->BoundLabel()->TheLabel();
+    ASSERT_NE(dynamic_cast<TsEditLabel *>(label), nullptr);
+    EXPECT_LT(label->Left() + label->Width(), c->Left()) << "on the box's left";
+    c->SetBounds(120, 90, 161, 21);
+    PumpFor(10);
+    EXPECT_LT(label->Left() + label->Width(), 120);
+    EXPECT_GT(label->Top(), 80);
+    c->SetEnabled(false);
+    EXPECT_FALSE(label->Enabled());
+    c->SetVisible(false);
+    EXPECT_FALSE(label->Visible());
+    c->SetVisible(true);
+    EXPECT_TRUE(label->Visible());
 }
 
 } // namespace
