@@ -1,5 +1,6 @@
 #include "sEdit.h"
 
+#include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
@@ -198,7 +199,10 @@ void TsEdit::Print(TMessage &Message)
         SetWindowOrgEx(dc, org.x - bw, org.y - bw, nullptr);
         IntersectClipRect(dc, 0, 0, Width() - 2 * bw, Height() - 2 * bw);
     } catch (...) {
-        // A picture that fails leaves the print to the standard edit.
+        // A picture that fails is reported, not lost; the standard edit
+        // still prints its client area.
+        if (Application)
+            Application->HandleException(this);
     }
     // The skinned frame stands; the system must not draw its own over it.
     Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);

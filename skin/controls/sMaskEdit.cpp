@@ -1,5 +1,6 @@
 #include "sMaskEdit.h"
 
+#include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
@@ -137,7 +138,10 @@ void TsMaskEdit::Print(TMessage &Message)
                              EditFrameWidthOf(this));
         }
     } catch (...) {
-        // A picture that fails leaves the print to the standard edit.
+        // A picture that fails is reported, not lost, and the print is left
+        // to the standard edit.
+        if (Application)
+            Application->HandleException(this);
         if (PassOn(Message))
             SkinnedFollowUp(Message);
     }

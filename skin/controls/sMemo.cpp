@@ -16,7 +16,25 @@ TsMemo::TsMemo(TComponent *AOwner) : Inherited(AOwner, MemoCategory, "EDIT")
     SetControlStyle(style);
 }
 
-TsMemo::~TsMemo() { scrollWnd_.reset(); }
+TsMemo::~TsMemo()
+{
+    scrollWnd_.reset();
+    retired_.reset();
+}
+
+void TsMemo::WndProc(TMessage &Message)
+{
+    // A message that reaches the memo with none of its own under way no
+    // longer runs inside a retired wrapper.
+    if (depth_ == 0)
+        retired_.reset();
+    ++depth_;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    Inherited::WndProc(Message);
+}
 
 void TsMemo::Loaded()
 {
@@ -46,8 +64,13 @@ bool TsMemo::SkinCommand(TMessage &Message)
     const int command = VornicCommand(Message.WParam);
     const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
     if (command == EK_REMOVESKIN && own) {
-        // The wrapper leaves before the window is made again with its own frame.
-        scrollWnd_.reset();
+        // The wrapper leaves before the window is made again with its own
+        // frame. The message may have come through the wrapper itself, so
+        // the object lives on until the message is over.
+        if (scrollWnd_) {
+            UninitializeEKScroll(WindowHandle(), false, scrollWnd_.get());
+            retired_ = std::move(scrollWnd_);
+        }
         CommonWndProc(Message, sd);
         if (HandleAllocated())
             Perform(CM_RECREATEWND);

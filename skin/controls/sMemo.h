@@ -20,6 +20,7 @@ public:
     ~TsMemo() override;
 
     void Loaded() override;
+    void WndProc(TMessage &Message) override;
 
     // How a disabled memo is dimmed; a change repaints.
     TsDisabledKind DisabledKind() const { return disabledKind_; }
@@ -43,4 +44,9 @@ private:
 
     TsDisabledKind disabledKind_ = {dkBlended};
     std::unique_ptr<TekEditWnd> scrollWnd_;
+    // A wrapper that left the window while its own handling of a message was
+    // still running (the skin went away through it): freed once that
+    // message is over.
+    std::unique_ptr<TekEditWnd> retired_;
+    int depth_ = 0;
 };

@@ -223,3 +223,25 @@ TEST_F(Edit, ADisabledEditIsDimmedOverItsParent)
     EXPECT_GT(GetRValue(c), 0xC0);
     EXPECT_GT(GetGValue(c), 0x40);
 }
+
+namespace {
+// An edit whose text painting fails.
+class TFailingEdit : public TsEdit {
+public:
+    using TsEdit::TsEdit;
+    void PaintText() override { throw Exception("text painting failed"); }
+};
+} // namespace
+
+TEST_F(Edit, AFaceThatFailsInPrintIsReportedAndTheClientStillPrinted)
+{
+    auto *e = Add<TFailingEdit>(20, 20, 120, 24);
+    e->SetText("Text");
+    PumpFor(20);
+    const int before = catcher_.count; // the frame's paint built the face too
+    auto bmp = PrintWindowBmp(e);
+    EXPECT_EQ(catcher_.count, before + 1);
+    EXPECT_EQ(catcher_.message, "text painting failed");
+    // The standard edit printed its client area inside the frame all the same.
+    EXPECT_EQ(PixelColor(bmp.get(), 115, 12), TColor(ColorToRGB(e->Color())));
+}
