@@ -142,6 +142,17 @@ void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Ve
     SendMessageA(ListView, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
 }
 
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache)
+{
+    const int frame = Wnd->BorderLeft;
+    const int v = Wnd->VertBar && Wnd->VertBar->Visible ? GetScrollMetric(Wnd->VertBar.get(), 1, false) : 0;
+    const int h = Wnd->HorzBar && Wnd->HorzBar->Visible ? GetScrollMetric(Wnd->HorzBar.get(), 1, false) : 0;
+    POINT org;
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - frame, org.y - frame, nullptr);
+    IntersectClipRect(DC, 0, 0, Cache->Width() - 2 * frame - v, Cache->Height() - 2 * frame - h);
+}
+
 // ---- TekListViewWnd -------------------------------------------------------------
 
 TekListViewWnd::~TekListViewWnd()
@@ -247,12 +258,7 @@ void TekListViewWnd::PrintHeader(HDC DC)
     if (!DC || !cache || !HeaderHandle)
         return;
     const int saved = SaveDC(DC);
-    const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
-    const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
-    POINT org;
-    GetWindowOrgEx(DC, &org);
-    SetWindowOrgEx(DC, org.x - BorderLeft, org.y - BorderLeft, nullptr);
-    IntersectClipRect(DC, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
+    ClipToClientArea(DC, this, cache);
     Guarded(this, [&] { PaintHeader(DC); });
     RestoreDC(DC, saved);
 }

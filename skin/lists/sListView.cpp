@@ -11,6 +11,7 @@
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sVclUtils_Painting.h"
 
 namespace {
 
@@ -187,11 +188,7 @@ void TsCustomListView::HeaderWndProc(TMessage &Message)
             break;
         }
         case WM_PRINT:
-        case WM_PRINTCLIENT:
-            // The skinned picture, not the header's own over it.
-            PaintHeader(reinterpret_cast<HDC>(Message.WParam));
-            Message.Result = 0;
-            break;
+        case WM_PRINTCLIENT: // the skinned picture, not the header's own over it
         case WM_PAINT:
             PaintHeader(reinterpret_cast<HDC>(Message.WParam));
             Message.Result = 0;
@@ -203,9 +200,16 @@ void TsCustomListView::HeaderWndProc(TMessage &Message)
             headerHook_.CallNext(Message);
             if (!header_)
                 break;
-            if (Message.Msg == WM_MOUSEMOVE && headerButtonDown_)
-                UpdateScrolls(scrollWnd_.get(), true);
-            else if (Message.Msg == WM_LBUTTONDOWN && ColumnClick()) {
+            if (Message.Msg == WM_MOUSEMOVE) {
+                // The header tells when the mouse leaves it for anywhere
+                // but the list's body, which tells itself.
+                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, header_, 0};
+                TrackMouseEvent(&tme);
+                if (headerButtonDown_)
+                    UpdateScrolls(scrollWnd_.get(), true);
+            } else if (Message.Msg == WM_MOUSELEAVE) {
+                ForgetHotColumn();
+            } else if (Message.Msg == WM_LBUTTONDOWN && ColumnClick()) {
                 headerButtonDown_ = true;
                 // A press on a divider sizes a column and presses none.
                 pressedColumn_ = HeaderItemAt(header_, Message.LParam);
@@ -293,14 +297,8 @@ void TsCustomListView::PrintHeader(HDC DC)
     TBitmap *cache = SkinData()->FCacheBmp.get();
     if (!DC || !cache || !header_ || !scrollWnd_)
         return;
-    const int frame = scrollWnd_->BorderLeft;
-    const int v = scrollWnd_->VertBar && scrollWnd_->VertBar->Visible ? GetScrollMetric(scrollWnd_->VertBar.get(), 1, false) : 0;
-    const int h = scrollWnd_->HorzBar && scrollWnd_->HorzBar->Visible ? GetScrollMetric(scrollWnd_->HorzBar.get(), 1, false) : 0;
     const int saved = SaveDC(DC);
-    POINT org;
-    GetWindowOrgEx(DC, &org);
-    SetWindowOrgEx(DC, org.x - frame, org.y - frame, nullptr);
-    IntersectClipRect(DC, 0, 0, cache->Width() - 2 * frame - v, cache->Height() - 2 * frame - h);
+    ClipToClientArea(DC, scrollWnd_.get(), cache);
     PaintHeader(DC);
     RestoreDC(DC, saved);
 }
@@ -418,7 +416,7 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
         PaintHeader();
         return true;
     case EK_ISUPDATING:
-        Message.LParam = sd->GetUpdating() ? 1 : 0;
+        Message.LParam = Message.Result = sd->GetUpdating() ? 1 : 0;
         return true;
     default:
         return Inherited::SkinCommand(Message);
@@ -444,6 +442,11 @@ bool TsCustomListView::SkinnedWndProc(TMessage &Message)
         return true;
     }
     case WM_ERASEBKGND:
+        // While an animation paints a snapshot, the list erases into it.
+        if (ekPrintDC) {
+            Message.WParam = reinterpret_cast<WPARAM>(ekPrintDC);
+            return false;
+        }
         if (SkinData()->GetUpdating()) {
             Message.Result = 1;
             return true;

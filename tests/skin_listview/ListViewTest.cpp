@@ -212,8 +212,14 @@ TEST_F(ListViews, TheBodyTakesTheSectionColourAndEachColumnItsState)
     Redraw(header);
     EXPECT_EQ(ColumnPixel(header, 2), COLORREF(HeaderState[0]));
 
-    // The mouse in the body takes the hot look away.
+    // The mouse in the body, or gone from the header anywhere else, takes
+    // the hot look away.
     SendMessageA(lv->Handle(), WM_NCHITTEST, 0, MAKELPARAM(300, 300));
+    EXPECT_EQ(lv->HotColumn(), -2);
+    EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
+    SendMessageA(header, WM_NCHITTEST, 0, ScreenPoint(header, second.Left + 20, second.Height() / 2));
+    ASSERT_EQ(lv->HotColumn(), 1);
+    SendMessageA(header, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(lv->HotColumn(), -2);
     EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
 }
