@@ -47,6 +47,7 @@ struct Pending {
     MenuShot *Shot = nullptr;
     HMENU Menu = nullptr;
     std::string Name;
+    int Downs = 0;
 };
 Pending pending;
 
@@ -84,14 +85,41 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR Id, DWORD)
     }
     EndMenu();
 }
+
+void CALLBACK PressDown(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    if (HWND popup = FindWindowA("#32768", nullptr))
+        for (int i = 0; i < pending.Downs; ++i) {
+            PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageA(popup, WM_KEYUP, VK_DOWN, 0xC0000001);
+        }
+}
 } // namespace
+
+MenuShot ShootMenu(HMENU Menu, const std::function<void()> &Open, const std::string &Name, int DelayMs)
+{
+    MenuShot s;
+    pending = Pending{&s, Menu, Name, 0};
+    SetTimer(nullptr, 0, UINT(DelayMs), TakeShot);
+    Open();
+    pending = Pending{};
+    PumpFor(10);
+    return s;
+}
 
 MenuShot OpenMenu(TPopupMenu *Menu, const std::string &Name, int X, int Y, int DelayMs)
 {
+    return ShootMenu(Menu->Handle(), [&] { Menu->Popup(X, Y); }, Name, DelayMs);
+}
+
+MenuShot OpenMenuWithHotItem(TPopupMenu *Menu, int Downs, const std::string &Name)
+{
     MenuShot s;
-    pending = Pending{&s, Menu->Handle(), Name};
-    SetTimer(nullptr, 0, UINT(DelayMs), TakeShot);
-    Menu->Popup(X, Y);
+    pending = Pending{&s, Menu->Handle(), Name, Downs};
+    SetTimer(nullptr, 0, 100, PressDown);
+    SetTimer(nullptr, 0, 250, TakeShot);
+    Menu->Popup(200, 150);
     pending = Pending{};
     PumpFor(10);
     return s;

@@ -1,6 +1,7 @@
 // Skin managers, skinned forms and popup menus opened for a moment: what the
 // menu tests share.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct MenuShot {
 // Opens Menu at (X, Y) with TrackPopupMenu, takes the shot after DelayMs and
 // closes it with EndMenu. With Name, the window's pixels go to a PNG.
 MenuShot OpenMenu(TPopupMenu *Menu, const std::string &Name = "", int X = 200, int Y = 150, int DelayMs = 150);
+// The same with the cursor moved down Downs items first (the last one hot).
+MenuShot OpenMenuWithHotItem(TPopupMenu *Menu, int Downs, const std::string &Name);
+// Takes the shot of whatever popup menu opens within DelayMs and closes it:
+// for menus that their owner opens (Open runs the menu loop).
+MenuShot ShootMenu(HMENU Menu, const std::function<void()> &Open, const std::string &Name, int DelayMs = 150);
 
 COLORREF PixelOf(TBitmap *Bmp, int X, int Y);
 // The largest channel difference of two colours.

@@ -118,3 +118,93 @@ TEST_P(PopupPaint, ShowsTheSkinsBackgroundCheckMarkAndDivider)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, PopupPaint, testing::Values("Linen", "Graphite", "Glacier"));
+
+TEST(PopupPaint, IconColumnExtraLineAndHotItem)
+{
+    auto m = LoadSkin("Glacier");
+    m->MenuSupport()->SetIcoLineSkin("ICOLINE");
+    m->MenuSupport()->SetUseExtraLine(true);
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetSize(12);
+    font.SetStyle(TFontStyles{fsBold});
+    m->MenuSupport()->SetExtraLineFont(&font);
+    SkinnedForm f;
+    SamplePopup p(f.Form);
+    Painter(m.get())->HookPopupMenu(p.Menu, true);
+
+    const MenuShot s = OpenMenuWithHotItem(p.Menu, 2, "menus-popup-extra-hot");
+    ASSERT_TRUE(s.Open);
+    ASSERT_TRUE(s.Background);
+    const int e = m->MenuSupport()->ExtraLineWidth();
+    const RECT plain = s.Items[4];
+    const int midY = (plain.top + plain.bottom) / 2;
+    const COLORREF face = PixelOf(s.Background.get(), plain.right - 6, midY);
+    const int ico = m->GetSkinIndex("ICOLINE");
+    const int extra = m->GetSkinIndex("EXTRALINE");
+    // The icon column beside the items, in its own section's colour.
+    ASSERT_TRUE(m->IsValidSkinIndex(ico));
+    EXPECT_GT(ColourDistance(PixelOf(s.Window.get(), plain.left + e + 8, midY), face), 6);
+    // The extra line down the left, with its caption running upward.
+    if (m->IsValidSkinIndex(extra)) {
+        int ink = 0;
+        for (int y = 4; y < s.Window->Height() - 4; ++y)
+            for (int x = 4; x < e; ++x)
+                if (ColourDistance(PixelOf(s.Window.get(), x, y), PixelOf(s.Window.get(), 4, 4)) > 60)
+                    ++ink;
+        EXPECT_GT(ink, 20) << "the extra line shows its caption";
+    }
+    // The hot item: the cursor moved down twice, past the divider to "Save".
+    auto hot = [&s](int I) {
+        const RECT r = s.Items[size_t(I)];
+        const int y = (r.top + r.bottom) / 2;
+        return ColourDistance(PixelOf(s.Window.get(), r.right - 10, y), PixelOf(s.Background.get(), r.right - 10, y)) >
+               20;
+    };
+    EXPECT_TRUE(hot(2));
+    int hotRows = 0;
+    for (int i : {0, 2, 3, 4})
+        hotRows += hot(i) ? 1 : 0;
+    EXPECT_EQ(hotRows, 1) << "one item shows the hot look";
+}
+
+TEST(PopupPaint, WithoutAMenuSectionTheBackgroundIsTheMenuColour)
+{
+    TsSkinManager bare(nullptr);
+    bare.AfterConstruction();
+    TsSkinableMenus *p = Painter(&bare);
+    ASSERT_NE(p, nullptr);
+    TPopupMenu menu(nullptr);
+    auto *item = new TMenuItem(&menu);
+    item->SetCaption("Item");
+    menu.Items()->Add(item);
+    p->PrepareMenuBG(item, 40, 30, nullptr);
+    ASSERT_NE(MenuBGBmp, nullptr);
+    EXPECT_EQ(PixelOf(MenuBGBmp, 20, 15), COLORREF(ColorToRGB(clMenu)));
+    EXPECT_EQ(PixelOf(MenuBGBmp, 0, 0), COLORREF(ColorToRGB(clMenu)));
+    ClearCache();
+    EXPECT_EQ(MenuBGBmp, nullptr);
+}
+
+TEST(PopupPaint, SystemMenuDroppedFromTheCaptionIsSkinned)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    ActivateWindow(f.Form->WindowHandle());
+    RECT wr{};
+    GetWindowRect(f.Form->WindowHandle(), &wr);
+    const LPARAM at = MAKELPARAM(wr.left + 120, wr.top + 8);
+    SendMessageA(f.Form->WindowHandle(), WM_NCRBUTTONDOWN, HTCAPTION, at);
+    const MenuShot s = ShootMenu(
+        f.Provider->SystemMenu->Handle(),
+        [&] { SendMessageA(f.Form->WindowHandle(), WM_NCRBUTTONUP, HTCAPTION, at); }, "menus-system-menu");
+    ASSERT_TRUE(s.Open);
+    EXPECT_TRUE(f.Provider->SystemMenu->OwnerDraw());
+    ASSERT_TRUE(s.Background) << "the painter drew the system menu";
+    ASSERT_GE(s.Items.size(), 2u);
+    EXPECT_EQ(f.Provider->SystemMenu->Items()->Items(0)->Name(), "SkinSelectItem");
+    const RECT last = s.Items.back();
+    const int y = (last.top + last.bottom) / 2;
+    EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), last.right - 4, y), PixelOf(s.Background.get(), last.right - 4, y)),
+              4);
+}
