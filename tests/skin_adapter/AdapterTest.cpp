@@ -40,14 +40,13 @@ struct RefuseAndRename {
 
 // Starts another walk of the form when it is asked about Trigger.
 struct WalkAgain {
-    TsSkinProvider *Provider = nullptr;
     TComponent *Trigger = nullptr;
     int Depth = 0, Deepest = 0;
     void Handle(TComponent *Item, bool &, String &)
     {
         Deepest = std::max(Deepest, ++Depth);
-        if (Item == Trigger && Provider->Adapter)
-            Provider->Adapter->AddAllItems(nullptr);
+        if (TsSkinProvider *p = GetSkinProvider(Item); Item == Trigger && p && p->Adapter)
+            p->Adapter->AddAllItems(nullptr);
         --Depth;
     }
 };
@@ -98,6 +97,28 @@ template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y
     return c;
 }
 
+TForm *NewForm(int Width, int Height, const char *Caption)
+{
+    auto *form = new TForm(Application, 0);
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(80, 80, Width, Height);
+    form->SetCaption(Caption);
+    return form;
+}
+
+// A provider on Form, made after the form's controls as for a form read from
+// its description; the form shown.
+TsSkinProvider *ShowSkinned(TForm *Form, TAddItemEvent OnSkinItem = {})
+{
+    auto *p = new TsSkinProvider(Form);
+    p->OnSkinItem = OnSkinItem;
+    p->AfterConstruction();
+    Form->Show();
+    Settle();
+    return p;
+}
+
 String WrapperClass(TWinControl *C)
 {
     if (!C->HandleAllocated())
@@ -112,11 +133,7 @@ String WrapperClass(TWinControl *C)
 struct AdapterForm {
     AdapterForm()
     {
-        Form = new TForm(Application, 0);
-        Form->AfterConstruction();
-        Form->SetPosition(poDesigned);
-        Form->SetBounds(80, 80, 460, 340);
-        Form->SetCaption("Adapted controls");
+        Form = NewForm(460, 340, "Adapted controls");
         Button = Place<TButton>(Form, Form, 10, 10, 90, 26, "Button");
         Bit = Place<TBitBtn>(Form, Form, 110, 10, 90, 26, "Glyph");
         Check = Place<TCheckBox>(Form, Form, 10, 46, 120, 20, "Check box");
@@ -133,10 +150,7 @@ struct AdapterForm {
         Inner = Place<TEdit>(Group, Form, 10, 24, 150, 22, "Inner edit");
         LabelColour = Caption->Font()->Color();
         LabelTransparent = Caption->Transparent();
-        Provider = new TsSkinProvider(Form);
-        Provider->AfterConstruction();
-        Form->Show();
-        Settle();
+        Provider = ShowSkinned(Form);
     }
     ~AdapterForm()
     {
@@ -279,18 +293,12 @@ TEST(ControlAdapter, LeavesLibraryControlsRefusedControlsAndForbiddenSkinning)
     auto m = LoadSkin("Graphite");
     {
         // The application refuses the button and gives the edit a section.
-        auto *form = new TForm(Application, 0);
-        form->AfterConstruction();
-        form->SetBounds(80, 80, 300, 200);
+        auto *form = NewForm(300, 200, "Refusing");
         auto *own = Place<TLibraryEdit>(form, form, 10, 10, 100, 22, "Own");
         auto *button = Place<TButton>(form, form, 10, 40, 100, 26, "No");
         auto *edit = Place<TEdit>(form, form, 10, 80, 100, 22, "Panel");
-        auto *p = new TsSkinProvider(form);
         RefuseAndRename handler{button, edit};
-        p->OnSkinItem = TAddItemEvent(&handler, &RefuseAndRename::Handle);
-        p->AfterConstruction();
-        form->Show();
-        Settle();
+        auto *p = ShowSkinned(form, TAddItemEvent(&handler, &RefuseAndRename::Handle));
         ASSERT_NE(p->Adapter, nullptr);
         EXPECT_EQ(p->Adapter->IndexOf(own), -1);
         EXPECT_EQ(WrapperClass(own), "");
@@ -319,21 +327,15 @@ TEST(ControlAdapter, LeavesLibraryControlsRefusedControlsAndForbiddenSkinning)
 TEST(ControlAdapter, AWalkIsNotStartedAgainWhileOneRuns)
 {
     auto m = LoadSkin("Graphite");
-    auto *form = new TForm(Application, 0);
-    form->AfterConstruction();
-    form->SetBounds(80, 80, 300, 240);
+    auto *form = NewForm(300, 240, "Walking");
     // A group box with a child first, so the walk has gone down and back up
     // before it meets the edits after it.
     auto *group = Place<TGroupBox>(form, form, 10, 10, 200, 70, "Group");
     Place<TEdit>(group, form, 10, 24, 100, 22, "Inner");
     auto *first = Place<TEdit>(form, form, 10, 100, 100, 22, "First");
     Place<TEdit>(form, form, 10, 130, 100, 22, "Second");
-    auto *p = new TsSkinProvider(form);
-    WalkAgain handler{p, first};
-    p->OnSkinItem = TAddItemEvent(&handler, &WalkAgain::Handle);
-    p->AfterConstruction();
-    form->Show();
-    Settle();
+    WalkAgain handler{first};
+    auto *p = ShowSkinned(form, TAddItemEvent(&handler, &WalkAgain::Handle));
     ASSERT_NE(p->Adapter, nullptr);
     EXPECT_EQ(handler.Deepest, 1) << "a second walk ran inside the first";
     EXPECT_EQ(p->Adapter->Count(), 4);
