@@ -39,14 +39,6 @@ void ExpectCornerRegion(HWND Wnd, int W, int H)
             ASSERT_EQ(rgn.Contains(x, y), !CutCorner(x, y, W, H)) << "pixel " << x << ", " << y;
 }
 
-TColor WindowPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetWindowDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 class Button : public ButtonSuite {};
 
 TEST_F(Button, ThreeStatesFollowTheMouseAndTheFocus)

@@ -58,6 +58,22 @@ bool CutCorner(int X, int Y, int W, int H)
     return x + y <= 1;
 }
 
+TColor WindowPixel(HWND Wnd, int X, int Y)
+{
+    HDC dc = GetWindowDC(Wnd);
+    const COLORREF c = GetPixel(dc, X, Y);
+    ReleaseDC(Wnd, dc);
+    return TColor(c);
+}
+
+TColor ClientPixel(HWND Wnd, int X, int Y)
+{
+    HDC dc = GetDC(Wnd);
+    const COLORREF c = GetPixel(dc, X, Y);
+    ReleaseDC(Wnd, dc);
+    return TColor(c);
+}
+
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch)
 {
     const std::string dir = TestSkin::ScratchDir(Scratch);
