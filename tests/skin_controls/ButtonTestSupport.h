@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Forms.h"
 #include "GuiTest.h"
@@ -25,6 +26,11 @@ constexpr int FadeFrames = 4;
 // The pixels of a corner the region leaves out: (0, 0), (1, 0), (0, 1) and
 // their mirror images in the other corners of a W x H button.
 bool CutCorner(int X, int Y, int W, int H);
+
+// The colours of the frames of a fade from the normal face (red) to the hot
+// one (green): frame i holds the old face with weight 255 - i * 256 div
+// FadeFrames over the new.
+std::vector<TColor> RedToGreenFrames();
 
 // Pixel (X, Y) of the window, non-client area included.
 TColor WindowPixel(HWND Wnd, int X, int Y);

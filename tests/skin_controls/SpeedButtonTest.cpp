@@ -155,6 +155,16 @@ TEST_F(SpeedButton, GroupKeepsOneDownUnlessAllMayBeUp)
     EXPECT_TRUE(WaitForFace(b[1], StateColor[0]));
 }
 
+// The Escape key pressed and let go (closes a menu that opens).
+void PressEscape()
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
 // Closes the menu that is about to open with the Escape key, after noting
 // how the button looked when it opened.
 struct TMenuWatch {
@@ -168,11 +178,7 @@ struct TMenuWatch {
         dropped = button->MenuDropped();
         arrowPart = button->FaceColor(button->Width() - 8, 3);
         SaveBitmapPng(button->Cache(), "speedbtn_dropdown_open");
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
+        PressEscape();
     }
 };
 
@@ -222,11 +228,7 @@ struct TArrowWatch {
     {
         arrow = button->FaceColor(button->Width() - 8, 12);
         SaveBitmapPng(button->Cache(), "speedbtn_dropdown_arrow_pressed");
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
+        PressEscape();
     }
 };
 
@@ -308,17 +310,10 @@ TEST_F(SpeedButtonFade, FramesStepFromTheOldFaceToTheNew)
     EXPECT_EQ(b->FaceColor(), StateColor[1]) << "the new face is in the cache at once";
     ASSERT_TRUE(PumpUntil([&] { return b->AnimTimer() == nullptr; }, 2000));
 
-    // Frame i: the old face (red) with weight 255 - i * 256 div 4, over the
-    // new one (green). A frame may be painted more than once.
-    std::vector<TColor> expected;
-    for (int i = 1; i <= FadeFrames; ++i) {
-        const int a = FadeAlpha(i, FadeFrames);
-        const int red = (255 * a + 127) >> 8, green = (255 * (255 - a) + 127) >> 8;
-        expected.push_back(TColor(red | green << 8));
-    }
+    // A frame may be painted more than once.
     std::vector<TColor> shown = b->frames;
     shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown, RedToGreenFrames());
     SaveBitmapPng(b->Cache(), "speedbtn_fade_end");
     EXPECT_TRUE(WaitForFace(b, StateColor[1])) << "the new face once the fade is over";
     b->Perform(CM_MOUSELEAVE);
