@@ -402,6 +402,46 @@ TEST(Font, ChangeWhileSelectedInACanvas)
     EXPECT_EQ(HGDIOBJ(b.Canvas()->Font()->Handle()), GetCurrentObject(dc, OBJ_FONT));
 }
 
+// A new colour alone keeps the font selected (making and selecting a font
+// again is what costs), and the next text has the new colour; a font
+// assigned from one that differs only in colour keeps its handle too.
+TEST(Font, ColourChangeKeepsTheSelectedFont)
+{
+    TBitmap b(60, 30, pf24bit);
+    TCanvas *c = b.Canvas();
+    c->Font()->SetHeight(-20);
+    c->Font()->SetColor(clRed);
+    HDC dc = c->Handle();
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    const HFONT font = c->Font()->Handle();
+    struct Case {
+        TColor colour;
+        bool assign;
+    };
+    for (const Case k : {Case{clBlue, false}, Case{clLime, true}}) {
+        if (k.assign) {
+            TFont other;
+            other.Assign(c->Font());
+            other.SetColor(k.colour);
+            c->Font()->Assign(&other);
+        } else {
+            c->Font()->SetColor(k.colour);
+        }
+        EXPECT_EQ(font, c->Font()->Handle());
+        c->Brush()->SetColor(clWhite);
+        c->FillRect(Rect(0, 0, 60, 30));
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(2, 2, "WW");
+        EXPECT_EQ(selected, GetCurrentObject(dc, OBJ_FONT));
+        int coloured = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x)
+                coloured += c->Pixels(x, y) == k.colour;
+        EXPECT_GT(coloured, 10) << "the text has the new colour";
+        c->Brush()->SetStyle(bsSolid);
+    }
+}
+
 // An attached DC gets its own objects back when the canvas lets go.
 TEST(Canvas, DetachRestoresTheOriginalObjects)
 {
