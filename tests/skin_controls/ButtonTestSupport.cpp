@@ -78,14 +78,6 @@ TColor WindowPixel(HWND Wnd, int X, int Y)
     return TColor(c);
 }
 
-TColor ClientPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch)
 {
     const std::string dir = TestSkin::ScratchDir(Scratch);

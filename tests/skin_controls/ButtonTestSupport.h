@@ -34,8 +34,7 @@ std::vector<TColor> RedToGreenFrames();
 
 // Pixel (X, Y) of the window, non-client area included.
 TColor WindowPixel(HWND Wnd, int X, int Y);
-// Pixel (X, Y) of the window's client area.
-TColor ClientPixel(HWND Wnd, int X, int Y);
+// The client-area pixel comes from GuiTest.h (ClientPixel).
 
 // The skin folder's files with the button's border image in the master.
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch);
