@@ -340,6 +340,8 @@ void TCustomListView::CreateParams(TCreateParams &Params)
         Params.Style |= LVS_SINGLESEL;
     if (!showColumnHeaders_)
         Params.Style |= LVS_NOCOLUMNHEADER;
+    if (!columnClick_)
+        Params.Style |= LVS_NOSORTHEADER;
     if (borderStyle_ == bsSingle) {
         if (Ctl3D())
             Params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -359,8 +361,10 @@ void TCustomListView::SetExtendedStyles()
         ex |= LVS_EX_GRIDLINES;
     if (checkboxes_)
         ex |= LVS_EX_CHECKBOXES;
+    if (fullDrag_)
+        ex |= LVS_EX_HEADERDRAGDROP;
     SendMessageA(WindowHandle(), LVM_SETEXTENDEDLISTVIEWSTYLE,
-                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES, ex);
+                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_HEADERDRAGDROP, ex);
 }
 
 void TCustomListView::ApplyColors()
@@ -685,6 +689,21 @@ void TCustomListView::SetCheckboxes(bool Value)
     SetExtendedStyles();
 }
 
+void TCustomListView::SetColumnClick(bool Value)
+{
+    if (columnClick_ == Value)
+        return;
+    columnClick_ = Value;
+    // The header takes its button style only when it is made.
+    RecreateWnd();
+}
+
+void TCustomListView::SetFullDrag(bool Value)
+{
+    fullDrag_ = Value;
+    SetExtendedStyles();
+}
+
 void TCustomListView::SetBorderStyle(TBorderStyle Value)
 {
     if (borderStyle_ == Value)
@@ -816,6 +835,9 @@ void TCustomListView::CNNotify(TMessage &Message)
         Message.Result = FALSE;
         break;
     }
+    case NM_CUSTOMDRAW:
+        Message.Result = CustomDrawNotify(*reinterpret_cast<const NMLVCUSTOMDRAW *>(Message.LParam));
+        break;
     case NM_DBLCLK:
         DblClick();
         break;
@@ -825,6 +847,39 @@ void TCustomListView::CNNotify(TMessage &Message)
     default:
         break;
     }
+}
+
+bool TCustomListView::CustomDraw(const TRect &ARect, TCustomDrawStage Stage)
+{
+    bool defaultDraw = true;
+    OnAdvancedCustomDraw(this, ARect, Stage, defaultDraw);
+    return defaultDraw;
+}
+
+LRESULT TCustomListView::CustomDrawNotify(const NMLVCUSTOMDRAW &Info)
+{
+    TCustomDrawStage stage;
+    switch (Info.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        stage = cdPrePaint;
+        break;
+    case CDDS_POSTPAINT:
+        stage = cdPostPaint;
+        break;
+    case CDDS_PREERASE:
+        stage = cdPreErase;
+        break;
+    case CDDS_POSTERASE:
+        stage = cdPostErase;
+        break;
+    default:
+        // Items and sub-items are drawn by the window itself.
+        return CDRF_DODEFAULT;
+    }
+    LRESULT result = CustomDraw(TRect(Info.nmcd.rc), stage) ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;
+    if (stage == cdPrePaint && WantsPostPaint())
+        result |= CDRF_NOTIFYPOSTPAINT;
+    return result;
 }
 
 void TCustomListView::WMSize(TMessage &Message)
@@ -866,6 +921,8 @@ const auto registeredListColumns = RegisterClassInfo<TListColumns, TOwnedCollect
 const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinControl>("TCustomListView")
     .Enum("BorderStyle", &TCustomListView::BorderStyle, &TCustomListView::SetBorderStyle, bsSingle)
     .Bool("Checkboxes", &TCustomListView::Checkboxes, &TCustomListView::SetCheckboxes, false)
+    .Bool("ColumnClick", &TCustomListView::ColumnClick, &TCustomListView::SetColumnClick, true)
+    .Bool("FullDrag", &TCustomListView::FullDrag, &TCustomListView::SetFullDrag, false)
     .Object("Columns", &TCustomListView::Columns, &TCustomListView::SetColumns)
     .Bool("GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines, false)
     .Bool("HideSelection", &TCustomListView::HideSelection, &TCustomListView::SetHideSelection, true)
@@ -876,6 +933,7 @@ const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinCon
     .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
     .Bool("ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders, true)
     .Enum("ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle, vsIcon)
+    .Event("OnAdvancedCustomDraw", &TCustomListView::OnAdvancedCustomDraw)
     .Event("OnChange", &TCustomListView::OnChange)
     .Event("OnColumnClick", &TCustomListView::OnColumnClick)
     .Event("OnDeletion", &TCustomListView::OnDeletion)

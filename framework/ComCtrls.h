@@ -31,6 +31,8 @@ enum TCustomDrawStateItem {
     cdsIndeterminate
 };
 using TCustomDrawState = TSet<TCustomDrawStateItem>;
+// The stage of a whole control's custom drawing.
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 
 // ---- Columns -----------------------------------------------------------------------------
 
@@ -185,6 +187,10 @@ using TLVSelectItemEvent = TEvent<void(TObject *Sender, TListItem *Item, bool Se
 using TLVDeletedEvent = TEvent<void(TObject *Sender, TListItem *Item)>;
 using TLVColumnClickEvent = TEvent<void(TObject *Sender, TListColumn *Column)>;
 using TLVEditedEvent = TEvent<void(TObject *Sender, TListItem *Item, String &S)>;
+// The list view is about to paint (or has painted) its whole client area
+// ARect; clearing DefaultDraw keeps the control from painting that stage.
+using TLVAdvancedCustomDrawEvent =
+    TEvent<void(TCustomListView *Sender, const TRect &ARect, TCustomDrawStage Stage, bool &DefaultDraw)>;
 
 class TCustomListView : public TWinControl {
 public:
@@ -226,6 +232,12 @@ public:
     void SetShowColumnHeaders(bool Value);
     bool Checkboxes() const { return checkboxes_; }
     void SetCheckboxes(bool Value);
+    // The column titles are buttons that report clicks (else flat titles).
+    bool ColumnClick() const { return columnClick_; }
+    void SetColumnClick(bool Value);
+    // The user can drag the column titles into another order.
+    bool FullDrag() const { return fullDrag_; }
+    void SetFullDrag(bool Value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle Value);
     // The images beside the items in report, list and small-icon style, and
@@ -243,6 +255,7 @@ public:
     TLVDeletedEvent OnDeletion;
     TLVColumnClickEvent OnColumnClick;
     TLVEditedEvent OnEdited;
+    TLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
 
     void CreateParams(TCreateParams &Params) override;
     void CreateWnd() override;
@@ -252,6 +265,13 @@ public:
     void WMSize(TMessage &Message) override;
     void CMColorChanged(TMessage &Message) override;
     void CMFontChanged(TMessage &Message) override;
+
+    // One stage of the custom drawing of the whole control (NM_CUSTOMDRAW):
+    // by default OnAdvancedCustomDraw. False keeps the control from
+    // painting the stage.
+    virtual bool CustomDraw(const TRect &ARect, TCustomDrawStage Stage);
+    // Whether the window is to be told of the post-paint stage too.
+    virtual bool WantsPostPaint() const { return OnAdvancedCustomDraw.Assigned(); }
 
     // The window mirror of the columns and items.
     void UpdateColumns();
@@ -272,6 +292,8 @@ protected:
     // The first item in a state (LVNI_SELECTED, LVNI_FOCUSED): the window's
     // answer, or while there is none the state the items keep in Kept.
     TListItem *FirstItemIn(UINT State, bool TListItem::*Kept) const;
+    // The answer to the list view's NM_CUSTOMDRAW.
+    LRESULT CustomDrawNotify(const NMLVCUSTOMDRAW &Info);
 
 private:
     std::unique_ptr<TListColumns> columns_;
@@ -284,6 +306,8 @@ private:
     bool gridLines_ = false;
     bool showColumnHeaders_ = true;
     bool checkboxes_ = false;
+    bool columnClick_ = true;
+    bool fullDrag_ = false;
     TBorderStyle borderStyle_ = bsSingle;
     TCustomImageList *smallImages_ = nullptr;
     TCustomImageList *largeImages_ = nullptr;

@@ -261,12 +261,15 @@ private:
         if (depth_ == 0)
             delete this;
     }
-    // WM_NCDESTROY has passed: every entry is taken out and told.
+    // WM_NCDESTROY has passed: every entry is taken out and told. Only the
+    // window procedure calls this, inside its own call, so the stack goes when
+    // that call unwinds.
     void WindowDestroyed()
     {
         dying_ = true;
         DetachAll();
-        Release();
+        TWindowTable<TWindowSubclassStack>::Remove(wnd, this);
+        released_ = true;
     }
 
     int depth_ = 0;

@@ -168,7 +168,7 @@ void TGraphicsObject::Changed()
 void TGraphicsObject::SettingChanged()
 {
     if (canvas_)
-        canvas_->ObjectChanging(this);
+        canvas_->ObjectSettingChanged(this);
     OnChange(this);
 }
 
@@ -269,7 +269,9 @@ void TFont::SetColor(TColor Value)
     if (Value == color_)
         return;
     color_ = Value;
-    Changed();
+    // The colour is the DC's text colour, not part of the GDI font: the font
+    // is kept (making a new one costs more than the text drawn with it).
+    SettingChanged();
 }
 
 void TFont::SetCharset(TFontCharset Value)
@@ -301,16 +303,23 @@ void TFont::Assign(TPersistent *Source)
     if (auto *f = dynamic_cast<TFont *>(Source)) {
         if (f == this)
             return;
-        name_ = f->name_;
         // A font from a device with another resolution keeps its point size.
-        height_ = f->pixelsPerInch_ == pixelsPerInch_ ? f->height_
-                                                      : -MulDiv(f->Size(), pixelsPerInch_, 72);
+        const int height = f->pixelsPerInch_ == pixelsPerInch_ ? f->height_
+                                                               : -MulDiv(f->Size(), pixelsPerInch_, 72);
+        const bool sameFont = name_ == f->name_ && height_ == height && style_ == f->style_ &&
+                              charset_ == f->charset_ && pitch_ == f->pitch_ && orientation_ == f->orientation_;
+        name_ = f->name_;
+        height_ = height;
         style_ = f->style_;
         color_ = f->color_;
         charset_ = f->charset_;
         pitch_ = f->pitch_;
         orientation_ = f->orientation_;
-        Changed();
+        // Only the colour differs: the GDI font stays.
+        if (sameFont)
+            SettingChanged();
+        else
+            Changed();
         return;
     }
     TGraphicsObject::Assign(Source);

@@ -381,6 +381,9 @@ protected:
 private:
     friend class TGraphicsObject;
     void ObjectChanging(TGraphicsObject *Object);
+    // A setting outside the GDI object changed: the object stays selected and
+    // the setting is applied again at the next use.
+    void ObjectSettingChanged(TGraphicsObject *Object);
     void SelectFont();
     void SelectPen();
     void SelectBrush();

@@ -1,6 +1,8 @@
 // Graphics: TBitmap, a picture kept as a DIB section, and its canvas.
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include "Graphics.h"
 #include "Graphics_Dib.h"
 
@@ -60,9 +62,84 @@ std::vector<RGBQUAD> DefaultPalette(int bpp)
     return pal;
 }
 
+// DIB sections given up, kept for the next bitmap of the same description.
+// A new DIB section is fresh memory, and the first touch of each fresh page
+// is dear (on a virtual machine it can cost more than the work done with the
+// page): bitmaps that come and go in the same sizes, as the skin's images do
+// on every skin change and a control's cache does on every resize, take the
+// sections given up before. Only sections without a colour table are kept,
+// so that the header alone tells what a section is; few and small enough to
+// be no burden, the oldest going first. Never destroyed: bitmaps that live
+// in statics give their sections back during the program's exit.
+class TDibRecycler {
+public:
+    static TDibRecycler &Instance()
+    {
+        static TDibRecycler *recycler = new TDibRecycler;
+        return *recycler;
+    }
+
+    // Takes a section of exactly this description; nullptr when none is kept.
+    HBITMAP Take(const std::vector<std::uint8_t> &Info, std::uint8_t *&Bits)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+            if (it->info != Info)
+                continue;
+            const HBITMAP handle = it->handle;
+            Bits = it->bits;
+            bytes_ -= it->bytes;
+            kept_.erase(std::next(it).base());
+            return handle;
+        }
+        return nullptr;
+    }
+
+    void Give(HBITMAP Handle, std::uint8_t *Bits, const std::vector<std::uint8_t> &Info)
+    {
+        const auto &h = *reinterpret_cast<const BITMAPINFOHEADER *>(Info.data());
+        const std::size_t bytes = StrideFor(std::uint64_t(h.biWidth), h.biBitCount) * std::size_t(std::abs(h.biHeight));
+        if (h.biBitCount <= 8 || bytes > MaxBytes) {
+            DeleteObject(Handle);
+            return;
+        }
+        std::vector<HBITMAP> dropped;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            kept_.push_back(TKept{Handle, Bits, Info, bytes});
+            bytes_ += bytes;
+            while (kept_.size() > MaxCount || bytes_ > MaxBytes) {
+                dropped.push_back(kept_.front().handle);
+                bytes_ -= kept_.front().bytes;
+                kept_.pop_front();
+            }
+        }
+        for (HBITMAP d : dropped)
+            DeleteObject(d);
+    }
+
+private:
+    static constexpr std::size_t MaxCount = 48;
+    static constexpr std::size_t MaxBytes = std::size_t(8) * 1024 * 1024;
+    struct TKept {
+        HBITMAP handle;
+        std::uint8_t *bits;
+        std::vector<std::uint8_t> info;
+        std::size_t bytes;
+    };
+    std::mutex mutex_;
+    std::deque<TKept> kept_;
+    std::size_t bytes_ = 0;
+};
+
 } // namespace
 
 namespace GraphicsDetail {
+
+void ReleaseDibSection(HBITMAP handle, std::uint8_t *bits, const std::vector<std::uint8_t> &info)
+{
+    TDibRecycler::Instance().Give(handle, bits, info);
+}
 
 std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, bool topDown, const RGBQUAD *palette,
                                  int paletteCount)
@@ -98,12 +175,17 @@ std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, boo
         std::memcpy(image->info.data() + sizeof(BITMAPINFOHEADER), table.data(), table.size() * sizeof(RGBQUAD));
         h->biClrUsed = DWORD(colors);
     }
-    void *bits = nullptr;
-    image->handle = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!image->handle || !bits)
-        throw EOutOfResources("Out of system resources (bitmap " + std::to_string(width) + " x " +
-                              std::to_string(height) + ")");
-    image->bits = static_cast<std::uint8_t *>(bits);
+    if ((image->handle = TDibRecycler::Instance().Take(image->info, image->bits))) {
+        // Drawing still queued for the section lands before it is cleared.
+        GdiFlush();
+    } else {
+        void *bits = nullptr;
+        image->handle = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!image->handle || !bits)
+            throw EOutOfResources("Out of system resources (bitmap " + std::to_string(width) + " x " +
+                                  std::to_string(height) + ")");
+        image->bits = static_cast<std::uint8_t *>(bits);
+    }
     std::memset(image->bits, 0, image->Bytes());
     return image;
 }

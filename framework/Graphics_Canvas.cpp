@@ -79,11 +79,26 @@ void TCanvas::ObjectChanging(TGraphicsObject *Object)
     }
 }
 
+void TCanvas::ObjectSettingChanged(TGraphicsObject *Object)
+{
+    if (Object == font_.get())
+        state_.Exclude(csFontValid);
+    else if (Object == pen_.get())
+        state_.Exclude(csPenValid);
+    else if (Object == brush_.get())
+        state_.Exclude(csBrushValid);
+}
+
 void TCanvas::SelectFont()
 {
-    HGDIOBJ old = SelectObject(dc_, font_->Handle());
-    if (!originalFont_)
-        originalFont_ = old;
+    // Selecting a font is costly (the system realizes it again): the font
+    // still selected after a change of colour alone is kept.
+    HFONT font = font_->Handle();
+    if (GetCurrentObject(dc_, OBJ_FONT) != font) {
+        HGDIOBJ old = SelectObject(dc_, font);
+        if (!originalFont_)
+            originalFont_ = old;
+    }
     SetTextColor(dc_, COLORREF(ColorToRGB(font_->Color())));
     state_.Include(csFontValid);
 }

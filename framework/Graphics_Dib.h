@@ -8,6 +8,11 @@
 #include <vector>
 #include "Graphics.h"
 
+namespace GraphicsDetail {
+// Gives a DIB section that its image no longer uses back (see MakeImage).
+void ReleaseDibSection(HBITMAP handle, std::uint8_t *bits, const std::vector<std::uint8_t> &info);
+} // namespace GraphicsDetail
+
 // The DIB section with the BITMAPINFO it was made from (header, bit masks or
 // colour table).
 struct TBitmap::Image {
@@ -23,7 +28,7 @@ struct TBitmap::Image {
     ~Image()
     {
         if (handle)
-            DeleteObject(handle);
+            GraphicsDetail::ReleaseDibSection(handle, bits, info);
     }
     const BITMAPINFO *Info() const { return reinterpret_cast<const BITMAPINFO *>(info.data()); }
     const BITMAPINFOHEADER &Header() const { return *reinterpret_cast<const BITMAPINFOHEADER *>(info.data()); }
@@ -78,7 +83,9 @@ std::vector<std::uint8_t> ReadRest(TStream *stream);
 
 // A zeroed DIB section. Palette may be shorter than the format's table; the
 // rest is black, so every index a pixel can hold has a colour. Raises
-// EInvalidGraphic for a size out of bounds.
+// EInvalidGraphic for a size out of bounds. A section given up a moment ago
+// with the same description (size, row order, format) is taken again rather
+// than a new one made.
 std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, bool topDown,
                                  const RGBQUAD *palette = nullptr, int paletteCount = 0);
 

@@ -1,15 +1,31 @@
 #include "IniFiles.h"
 #include <algorithm>
+#include <cstring>
 #include "SysUtils.h"
+
+namespace {
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The offset of the first C in Text[From, To), or String::npos.
+size_t FindIn(const String &Text, char C, size_t From, size_t To)
+{
+    if (From >= To)
+        return String::npos;
+    const void *at = std::memchr(Text.data() + From, C, To - From);
+    return at ? size_t(static_cast<const char *>(at) - Text.data()) : String::npos;
+}
+} // namespace
 
 // ---- TIniContent ----------------------------------------------------------------
 
 void TIniContent::Section::Reindex()
 {
     index.clear();
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].isKey)
-            index.emplace(UpperCase(lines[i].key), i); // keeps the first of duplicates
+    index.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line &line = lines[i];
+        line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+    }
 }
 
 void TIniContent::ReindexSections()
@@ -57,6 +73,49 @@ TIniContent::Section &TIniContent::AddSection(const String &Name)
     return sections_.back();
 }
 
+void TIniContent::ParseLine(const String &Text, size_t Begin, size_t End, Section *&Current)
+{
+    // The line without its blanks is Text[b, e); it is read in place, and
+    // only what is kept is copied.
+    const char *p = Text.data();
+    size_t b = Begin, e = End;
+    while (b < e && IsBlank(p[b]))
+        ++b;
+    while (e > b && IsBlank(p[e - 1]))
+        --e;
+    if (b < e && p[b] == '[') {
+        // "[name]", or "[name] text" where the first "]" closes the name.
+        const size_t close = p[e - 1] == ']' ? e - 1 : FindIn(Text, ']', b, e);
+        if (close != String::npos) {
+            size_t nb = b + 1, ne = close;
+            while (nb < ne && IsBlank(p[nb]))
+                ++nb;
+            while (ne > nb && IsBlank(p[ne - 1]))
+                --ne;
+            Current = &AddSectionForParse(Text.substr(nb, ne - nb));
+            return;
+        }
+    }
+    const size_t eq = FindIn(Text, '=', b, e);
+    if (!Current) {
+        preamble_.push_back(Text.substr(Begin, End - Begin));
+        return;
+    }
+    Line &line = Current->lines.emplace_back();
+    if (eq != String::npos && eq > b && p[b] != ';') {
+        size_t ke = eq, vb = eq + 1;
+        while (ke > b && IsBlank(p[ke - 1]))
+            --ke;
+        while (vb < e && IsBlank(p[vb]))
+            ++vb;
+        line.isKey = true;
+        line.key.assign(p + b, ke - b);
+        line.value.assign(p + vb, e - vb);
+    } else {
+        line.raw.assign(p + Begin, End - Begin);
+    }
+}
+
 void TIniContent::SetText(const String &Text)
 {
     Clear();
@@ -65,31 +124,23 @@ void TIniContent::SetText(const String &Text)
     if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
     Section *current = nullptr;
-    auto addLine = [&](const String &raw) {
-        const String t = Trim(raw);
-        if (!t.empty() && t[0] == '[') {
-            size_t close = t.back() == ']' ? t.size() - 1 : t.find(']');
-            if (close != String::npos) {
-                const String name = Trim(t.substr(1, close - 1));
-                current = &AddSectionForParse(name);
-                return;
-            }
+    // Lines end at CR, LF or CR LF; a last line without an ending counts
+    // when it is not empty.
+    size_t i = start;
+    while (i < Text.size()) {
+        const char c = Text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
         }
-        Line line;
-        size_t eq = t.find('=');
-        if (current && !t.empty() && t[0] != ';' && eq != String::npos && eq > 0) {
-            line.isKey = true;
-            line.key = TrimRight(t.substr(0, eq));
-            line.value = Trim(t.substr(eq + 1));
-        } else {
-            line.raw = raw;
-        }
-        if (current)
-            current->lines.push_back(std::move(line));
-        else
-            preamble_.push_back(raw);
-    };
-    ForEachLine(Text, start, addLine);
+        ParseLine(Text, start, i, current);
+        ++i;
+        if (c == '\r' && i < Text.size() && Text[i] == '\n')
+            ++i;
+        start = i;
+    }
+    if (start < Text.size())
+        ParseLine(Text, start, Text.size(), current);
     for (Section &s : sections_)
         s.Reindex();
 }
@@ -197,7 +248,7 @@ void TIniContent::ListKeys(const String &Section, TStrings *Strings, bool WithVa
         if (const TIniContent::Section *s = FindSection(Section)) {
             for (size_t i = 0; i < s->lines.size(); ++i) {
                 const Line &line = s->lines[i];
-                if (line.isKey && s->index.at(UpperCase(line.key)) == i)
+                if (line.first)
                     Strings->Add(WithValues ? line.key + "=" + line.value : line.key);
             }
         }
@@ -244,6 +295,20 @@ bool TCustomIniFile::ValueExists(const String &Section, const String &Ident)
     TStringList keys;
     ReadSection(Section, &keys);
     return keys.IndexOf(Ident) >= 0;
+}
+
+void TCustomIniFile::ForEachValue(const TValueVisitor &Visit)
+{
+    TStringList sections, keys;
+    ReadSections(&sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const String section = sections.Strings(i);
+        ReadSection(section, &keys);
+        for (int k = 0; k < keys.Count(); ++k) {
+            const String key = keys.Strings(k);
+            Visit(section, key, ReadString(section, key, String()));
+        }
+    }
 }
 
 int TCustomIniFile::ReadInteger(const String &Section, const String &Ident, int Default)
@@ -343,6 +408,8 @@ bool TMemIniFile::ValueExists(const String &Section, const String &Ident)
     return content_.Find(Section, Ident) != nullptr;
 }
 
+void TMemIniFile::ForEachValue(const TValueVisitor &Visit) { content_.ForEachValue(Visit); }
+
 void TMemIniFile::UpdateFile()
 {
     if (!fileName_.empty())
@@ -352,6 +419,7 @@ void TMemIniFile::UpdateFile()
 void TMemIniFile::Clear() { content_.Clear(); }
 void TMemIniFile::GetStrings(TStrings *List) const { content_.GetLines(List); }
 void TMemIniFile::SetStrings(TStrings *List) { content_.SetLines(List); }
+void TMemIniFile::SetText(const String &Text) { content_.SetText(Text); }
 
 void TMemIniFile::Rename(const String &FileName, bool Reload)
 {

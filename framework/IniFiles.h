@@ -9,6 +9,7 @@
 // (";"), blank lines and other lines are kept as they are when the file is
 // written back.
 #pragma once
+#include <functional>
 #include <unordered_map>
 #include <vector>
 #include "Classes.h"
@@ -32,12 +33,22 @@ public:
     void Sections(TStrings *Strings) const;
     void Keys(const String &Section, TStrings *Strings) const;
     void Values(const String &Section, TStrings *Strings) const;
+    // Visit(section, key, value) for each key of each section once (its first
+    // line), sections and keys in file order, names as written.
+    template <typename F> void ForEachValue(F &&Visit) const
+    {
+        for (const Section &s : sections_)
+            for (const Line &line : s.lines)
+                if (line.first)
+                    Visit(s.name, line.key, line.value);
+    }
     void EraseSection(const String &Section);
     void DeleteKey(const String &Section, const String &Ident);
 
 private:
     struct Line {
         bool isKey = false;
+        bool first = false; // the first line of its key in the section
         String key;   // keys only
         String value; // keys only
         String raw;   // other lines
@@ -55,6 +66,8 @@ private:
     Section &AddSection(const String &Name);
     Section &AddSectionForParse(const String &Name);
     void ReindexSections();
+    // Adds one line of a text being parsed, Text[Begin, End).
+    void ParseLine(const String &Text, size_t Begin, size_t End, Section *&Current);
     // Each key of Section once (its first line), as "key" or "key=value".
     void ListKeys(const String &Section, TStrings *Strings, bool WithValues) const;
 
@@ -82,6 +95,10 @@ public:
     virtual void UpdateFile() = 0;
     virtual bool SectionExists(const String &Section);
     virtual bool ValueExists(const String &Section, const String &Ident);
+    // Visit(section, key, value) for every key of every section once, as
+    // ReadSections, ReadSection and ReadString give them, in file order.
+    using TValueVisitor = std::function<void(const String &Section, const String &Ident, const String &Value)>;
+    virtual void ForEachValue(const TValueVisitor &Visit);
 
     // Decimal, or hexadecimal after "0x", "0X" or "$"; Default for a missing,
     // empty or malformed value.
@@ -118,6 +135,7 @@ public:
     void DeleteKey(const String &Section, const String &Ident) override;
     bool SectionExists(const String &Section) override;
     bool ValueExists(const String &Section, const String &Ident) override;
+    void ForEachValue(const TValueVisitor &Visit) override;
     // Writes every line to FileName (nothing when the name is empty).
     // Raises EFCreateError when the file cannot be written.
     void UpdateFile() override;
@@ -125,6 +143,8 @@ public:
     void Clear();
     void GetStrings(TStrings *List) const;
     void SetStrings(TStrings *List);
+    // The whole file as one text (as SetStrings with its lines).
+    void SetText(const String &Text);
     // Points the object at another file, loading it when Reload is true.
     void Rename(const String &FileName, bool Reload);
 

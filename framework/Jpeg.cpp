@@ -351,14 +351,9 @@ void TJPEGImage::Assign(TPersistent *Source)
         return;
     }
     if (auto *j = dynamic_cast<TJPEGImage *>(Source)) {
-        std::unique_ptr<TBitmap> copy;
-        if (j->bitmap_) {
-            copy = std::make_unique<TBitmap>();
-            copy->Assign(j->bitmap_.get());
-        }
         bytes_ = j->bytes_;
         grayscale_ = j->grayscale_;
-        bitmap_ = std::move(copy);
+        bitmap_ = j->bitmap_;
         SetTransparent(j->Transparent());
         Changed();
         return;

@@ -23,9 +23,11 @@ public:
     bool Grayscale() const { return grayscale_; }
     void SetGrayscale(bool Value);
 
-    // The decoded picture (pf24bit), nullptr while empty.
+    // The decoded picture (pf24bit), nullptr while empty. Copies of the
+    // image share it: it is for reading and drawing from, never changed.
     TBitmap *Bitmap() const { return bitmap_.get(); }
 
+    // From another JPEG image: its bytes, and its decoded picture shared.
     void Assign(TPersistent *Source) override;
     // Decodes at once: a damaged or oversized JPEG raises EInvalidGraphic and
     // leaves the image as it was.
@@ -40,6 +42,6 @@ protected:
 private:
     static std::unique_ptr<TBitmap> Decode(const std::uint8_t *data, std::size_t size, bool grayscale);
     std::vector<std::uint8_t> bytes_;
-    std::unique_ptr<TBitmap> bitmap_;
+    std::shared_ptr<TBitmap> bitmap_;
     bool grayscale_ = false;
 };

@@ -1,6 +1,16 @@
 // Jpeg: the JPEG decoder behind TJPEGImage (stb_image), configured once for
-// the unit: only its JPEG reader, from memory only.
+// the unit: only its JPEG reader, from memory only, its memory from the
+// decoder's own store (Jpeg_Decoder.cpp).
 #pragma once
+#include <cstddef>
+
+void *JpegDecoderAlloc(std::size_t Size);
+void *JpegDecoderRealloc(void *Block, std::size_t Size);
+void JpegDecoderFree(void *Block);
+
+#define STBI_MALLOC(sz) JpegDecoderAlloc(sz)
+#define STBI_REALLOC(p, newsz) JpegDecoderRealloc(p, newsz)
+#define STBI_FREE(p) JpegDecoderFree(p)
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR

@@ -359,6 +359,19 @@ void TMenuItem::SetImageIndex(int Value)
     MenuChanged(true);
 }
 
+TBitmap *TMenuItem::Bitmap()
+{
+    if (!bitmap_)
+        bitmap_ = std::make_unique<TBitmap>();
+    return bitmap_.get();
+}
+
+void TMenuItem::SetBitmap(TBitmap *Value)
+{
+    Bitmap()->Assign(Value);
+    MenuChanged(true);
+}
+
 TMenuItem *TMenuItem::Items(int Index) const
 {
     if (Index < 0 || Index >= Count())

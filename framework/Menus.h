@@ -8,6 +8,7 @@
 // OnAdvancedDrawItem (or OnDrawItem).
 #pragma once
 #include <windows.h>
+#include <memory>
 #include <vector>
 #include "Classes.h"
 #include "Graphics.h"
@@ -81,6 +82,10 @@ public:
     void SetImageIndex(int Value);
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int Value) { helpContext_ = Value; }
+    // The item's own glyph, drawn by owner-drawn menus (made on first use;
+    // empty: none).
+    TBitmap *Bitmap();
+    void SetBitmap(TBitmap *Value);
 
     // -- the tree
     int Count() const { return static_cast<int>(items_.size()); }
@@ -155,6 +160,7 @@ private:
     TMenuItem *parent_ = nullptr;
     TMenu *menu_ = nullptr; // the menu whose root this is
     std::vector<TMenuItem *> items_;
+    std::unique_ptr<TBitmap> bitmap_;
 };
 
 class TMenu : public TComponent {

@@ -759,6 +759,12 @@ void TCustomEdit::Dispatch(TMessage &Message)
             Change();
         TWinControl::Dispatch(Message);
         break;
+    case CM_CTL3DCHANGED:
+        // The 3-D look is the window's border style: the window is made again.
+        if (HandleAllocated())
+            RecreateWnd();
+        TWinControl::Dispatch(Message);
+        break;
     default: TWinControl::Dispatch(Message); break;
     }
 }
@@ -1006,8 +1012,10 @@ void TComboBoxStrings::Exchange(int Index1, int Index2)
 }
 
 TCustomComboBox::TCustomComboBox(TComponent *AOwner)
-    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>(this))
+    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>(this)),
+      canvas_(std::make_unique<TControlCanvas>())
 {
+    canvas_->SetControl(this);
     controlStyle_ = {csSetCaption, csDoubleClicks, csFixedHeight};
     width_ = 145;
     height_ = 21;
@@ -1055,6 +1063,10 @@ void TCustomComboBox::CreateWnd()
     }
     if (style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable)
         editHandle_ = nullptr;
+    if (editHandle_)
+        editSub_.Install(editHandle_, TWndMethod(this, &TCustomComboBox::EditWndProc));
+    if (style_ == csSimple && listHandle_)
+        listSub_.Install(listHandle_, TWndMethod(this, &TCustomComboBox::ListWndProc));
     for (int i = 0; i < items_->Count(); ++i) {
         const String s = items_->Strings(i);
         SendMessageA(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
@@ -1075,6 +1087,8 @@ void TCustomComboBox::DestroyWnd()
 {
     if (HandleAllocated())
         itemIndex_ = static_cast<int>(SendMessageA(WindowHandle(), CB_GETCURSEL, 0, 0));
+    editSub_.Remove();
+    listSub_.Remove();
     editHandle_ = listHandle_ = nullptr;
     TWinControl::DestroyWnd();
 }
@@ -1202,8 +1216,93 @@ void TCustomComboBox::Dispatch(TMessage &Message)
     switch (Message.Msg) {
     case CN_COMMAND: CNCommand(Message); break;
     case CN_MEASUREITEM: CNMeasureItem(Message); break;
+    case CN_DRAWITEM: CNDrawItem(Message); break;
     default: TWinControl::Dispatch(Message); break;
     }
+}
+
+void TCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
+{
+    // The field's keys raise the control's own key events first; a handler
+    // that clears the key keeps it from the field.
+    bool handled = false;
+    if (ComboWnd == editHandle_) {
+        switch (Message.Msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: handled = DoKeyDown(Message); break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: handled = DoKeyUp(Message); break;
+        case WM_CHAR: handled = DoKeyPress(Message); break;
+        default: break;
+        }
+    }
+    if (!handled)
+        CallComboProc(Message, ComboWnd);
+}
+
+void TCustomComboBox::CallComboProc(TMessage &Message, HWND ComboWnd)
+{
+    if (ComboWnd && ComboWnd == editSub_.Window())
+        editSub_.CallNext(Message);
+    else if (ComboWnd && ComboWnd == listSub_.Window())
+        listSub_.CallNext(Message);
+}
+
+namespace {
+
+// A canvas bound to an item's DC for one item: the DC's state and the
+// canvas's handle come back when the scope ends.
+class TItemCanvas {
+public:
+    TItemCanvas(TCanvas *Canvas, HDC DC) : canvas_(Canvas), dc_(DC), saved_(SaveDC(DC)) { canvas_->SetHandle(DC); }
+    ~TItemCanvas()
+    {
+        canvas_->SetHandle(nullptr);
+        RestoreDC(dc_, saved_);
+    }
+    TItemCanvas(const TItemCanvas &) = delete;
+    TItemCanvas &operator=(const TItemCanvas &) = delete;
+
+private:
+    TCanvas *canvas_;
+    HDC dc_;
+    int saved_;
+};
+
+} // namespace
+
+void TCustomComboBox::CNDrawItem(TMessage &Message)
+{
+    const DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
+    if (!dis || !dis->hDC)
+        return;
+    const TOwnerDrawState state = OwnerDrawStateFromItemState(dis->itemState);
+    const TRect r(dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
+    TItemCanvas bound(canvas_.get(), dis->hDC);
+    canvas_->SetFont(Font());
+    canvas_->SetBrush(Brush());
+    if (state.Contains(odSelected)) {
+        canvas_->Brush()->SetColor(clHighlight);
+        canvas_->Font()->SetColor(clHighlightText);
+    }
+    if (static_cast<int>(dis->itemID) >= 0 && static_cast<int>(dis->itemID) < items_->Count())
+        DrawItem(static_cast<int>(dis->itemID), r, state);
+    else
+        canvas_->FillRect(r);
+    if (state.Contains(odFocused))
+        DrawFocusRect(dis->hDC, &dis->rcItem);
+    Message.Result = 1;
+}
+
+void TCustomComboBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState State)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    canvas_->FillRect(Rect);
+    if (Index >= 0 && Index < items_->Count())
+        canvas_->TextOut(Rect.Left + 2, Rect.Top, items_->Strings(Index));
 }
 
 void TCustomComboBox::CNCommand(TMessage &Message)
@@ -1331,6 +1430,7 @@ const auto registeredCustomComboBox = RegisterClassInfo<TCustomComboBox, TWinCon
     .String("Text", [](TCustomComboBox &c) { return c.Text(); }, [](TCustomComboBox &c, const String &v) { c.SetText(v); })
     .Event("OnChange", &TCustomComboBox::OnChange)
     .Event("OnCloseUp", &TCustomComboBox::OnCloseUp)
+    .Event("OnDrawItem", &TCustomComboBox::OnDrawItem)
     .Event("OnDropDown", &TCustomComboBox::OnDropDown)
     .Event("OnMeasureItem", &TCustomComboBox::OnMeasureItem)
     .Event("OnSelect", &TCustomComboBox::OnSelect);

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include "Controls.h"
+#include "Menus.h"
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -339,6 +340,7 @@ private:
 };
 
 using TMeasureItemEvent = TEvent<void(TWinControl *Control, int Index, int &Height)>;
+using TDrawItemEvent = TEvent<void(TWinControl *Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 class TCustomComboBox : public TWinControl {
 public:
@@ -375,6 +377,11 @@ public:
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;
     TMeasureItemEvent OnMeasureItem;
+    // Paints an item of an owner-drawn box instead of the default painter.
+    TDrawItemEvent OnDrawItem;
+    // The canvas owner-drawn items are painted on: bound to the item's DC
+    // while an item is drawn, without a handle otherwise.
+    TCanvas *Canvas() const { return canvas_.get(); }
     virtual void Change();
     virtual void Select();
     virtual void DropDown();
@@ -387,9 +394,23 @@ public:
     void Loaded() override;
     virtual void CNCommand(TMessage &Message);
     virtual void CNMeasureItem(TMessage &Message);
+    // WM_DRAWITEM reflected back: the canvas takes the item's DC, DrawItem
+    // paints a real item (an empty selection field is only filled) and a
+    // focused one gets its focus rectangle.
+    virtual void CNDrawItem(TMessage &Message);
+    // Item Index of an owner-drawn box on Canvas: OnDrawItem when assigned,
+    // else the item's text on the brush's colour.
+    virtual void DrawItem(int Index, const TRect &Rect, TOwnerDrawState State);
 
 protected:
     friend class TComboBoxStrings;
+    // Every message of the edit field and of a simple box's list window
+    // comes here first (ComboWnd names which); the default raises the
+    // control's key events for the field's keys and passes the message on
+    // with CallComboProc.
+    virtual void ComboWndProc(TMessage &Message, HWND ComboWnd);
+    // The child window's own handling of a message.
+    void CallComboProc(TMessage &Message, HWND ComboWnd);
     // The window's height includes the dropped-down list.
     int NativeHeight(int AHeight) const override;
 
@@ -403,6 +424,11 @@ private:
     int maxLength_ = 0;
     HWND editHandle_ = nullptr;
     HWND listHandle_ = nullptr;
+    std::unique_ptr<TControlCanvas> canvas_;
+    TWindowSubclass editSub_;
+    TWindowSubclass listSub_;
+    void EditWndProc(TMessage &Message) { ComboWndProc(Message, editHandle_); }
+    void ListWndProc(TMessage &Message) { ComboWndProc(Message, listHandle_); }
 };
 
 class TComboBox : public TCustomComboBox {

@@ -4,7 +4,6 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBorders.h"
-#include "sButton.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -13,107 +12,27 @@ namespace {
 constexpr int BitBtnCategory = 94;
 } // namespace
 
-TsBitBtn::TsBitBtn(TComponent *AOwner) : TsPushButtonBase(AOwner, BitBtnCategory, false)
+TsBitBtn::TsBitBtn(TComponent *AOwner) : Inherited(AOwner, BitBtnCategory, false)
 {
     // The first face cuts no region until the size or the skin changes.
     regionDirty_ = false;
+    clearsUpdating_ = true;
 }
 
 void TsBitBtn::AfterConstruction()
 {
-    TsPushButtonBase::AfterConstruction();
+    Inherited::AfterConstruction();
     TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
 void TsBitBtn::Loaded()
 {
-    TsPushButtonBase::Loaded();
+    Inherited::Loaded();
     TakeFont(SkinData()->FCacheBmp->Canvas());
     defaultHighlight_ = Default();
 }
 
 // ---- published properties ---------------------------------------------------------------------
-
-void TsBitBtn::CopyListGlyph()
-{
-    int n = NumGlyphs();
-    CopyGlyph(this, SkinData(), imageIndex_, images_, Glyph(), disabledGlyphKind_, n);
-    SetNumGlyphs(n);
-}
-
-void TsBitBtn::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (Value == disabledGlyphKind_)
-        return;
-    disabledGlyphKind_ = Value;
-    if (!Skinned() && HasImages())
-        CopyListGlyph();
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetGrayed(bool Value)
-{
-    if (Value == grayed_)
-        return;
-    grayed_ = Value;
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (Value == blend_)
-        return;
-    blend_ = Value;
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetTextOffset(int Value)
-{
-    if (Value == textOffset_)
-        return;
-    textOffset_ = Value;
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetImageIndex(int Value)
-{
-    if (Value == imageIndex_)
-        return;
-    imageIndex_ = Value;
-    if (images_)
-        CopyListGlyph();
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetImages(TCustomImageList *Value)
-{
-    if (Value == images_)
-        return;
-    if (images_)
-        images_->RemoveFreeNotification(this);
-    images_ = Value;
-    if (images_) {
-        images_->FreeNotification(this);
-        CopyListGlyph();
-    }
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::Notification(TComponent *AComponent, TOperation Operation)
-{
-    TsPushButtonBase::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == images_)
-        SetImages(nullptr);
-}
-
-void TsBitBtn::SetShowCaption(bool Value)
-{
-    if (Value == showCaption_)
-        return;
-    showCaption_ = Value;
-    SkinData()->Invalidate();
-}
 
 void TsBitBtn::SetShowFocus(bool Value)
 {
@@ -123,37 +42,9 @@ void TsBitBtn::SetShowFocus(bool Value)
     SkinData()->Invalidate();
 }
 
-void TsBitBtn::SetAlignment(TAlignment Value)
-{
-    if (Value == alignment_)
-        return;
-    alignment_ = Value;
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetDrawOverBorder(bool Value)
-{
-    if (Value == drawOverBorder_)
-        return;
-    drawOverBorder_ = Value;
-    SkinData()->Invalidate();
-}
-
-void TsBitBtn::SetTextAlignment(TAlignment Value)
-{
-    if (Value == textAlignment_)
-        return;
-    textAlignment_ = Value;
-    SkinData()->Invalidate();
-}
-
 // ---- state -------------------------------------------------------------------------------------
 
 // ---- layout ------------------------------------------------------------------------------------
-
-int TsBitBtn::GlyphWidth() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cx); }
-
-int TsBitBtn::GlyphHeight() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cy); }
 
 TSize TsBitBtn::TextRectSize()
 {
@@ -182,21 +73,7 @@ TRect TsBitBtn::CaptionRect()
     return text;
 }
 
-TRect TsBitBtn::ImgRect()
-{
-    TsGlyphPlace p;
-    p.Width = Width();
-    p.Height = Height();
-    p.Glyph = ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_);
-    p.Text = TextRectSize();
-    p.Margin = GenMargin();
-    p.Spacing = Spacing();
-    p.Captioned = showCaption_ && !Caption().empty();
-    p.Layout = Layout();
-    p.Alignment = alignment_;
-    p.Pressed = CurrentState() == 2;
-    return ButtonGlyphRect(p);
-}
+TRect TsBitBtn::ImgRect() { return ButtonGlyphRect(GlyphPlace(TextRectSize(), CurrentState() == 2)); }
 
 // ---- the face ------------------------------------------------------------------------------------
 
@@ -228,19 +105,10 @@ void TsBitBtn::PaintContent()
 {
     if (showCaption_)
         DrawCaption();
-    TsButtonGlyph g;
-    g.Glyph = Glyph();
-    g.NumGlyphs = NumGlyphs();
-    g.Images = images_;
-    g.ImageIndex = imageIndex_;
-    g.Enabled = Enabled();
-    g.Grayed = grayed_;
-    g.DisabledGlyphKind = disabledGlyphKind_;
-    g.Blend = blend_;
     // A pressed button shows the pressed image of a glyph that has one.
     const int state = CurrentState();
     const bool active = ControlIsActive(SkinData());
-    DrawButtonGlyph(g, SkinData()->FCacheBmp.get(), ImgRect(), state == 2 ? 2 : active ? 1 : 0, active);
+    DrawButtonGlyph(GlyphToDraw(), SkinData()->FCacheBmp.get(), ImgRect(), state == 2 ? 2 : active ? 1 : 0, active);
     if (!drawOverBorder_)
         PaintBorder(state);
 }
@@ -276,7 +144,7 @@ bool TsBitBtn::SkinCommand(TMessage &Message)
     }
     if (own && command == EK_REMOVESKIN && Destroying())
         return false;
-    return TsPushButtonBase::SkinCommand(Message);
+    return Inherited::SkinCommand(Message);
 }
 
 void TsBitBtn::SkinChanged(int Command)
@@ -303,7 +171,7 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
             CommonWndProc(Message, sd);
             return true;
         }
-        return TsPushButtonBase::SkinnedWndProc(Message);
+        return Inherited::SkinnedWndProc(Message);
     case WM_PAINT:
         if (Parent())
             OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
@@ -347,99 +215,8 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
         }
         return false;
     default:
-        return TsPushButtonBase::SkinnedWndProc(Message);
+        return Inherited::SkinnedWndProc(Message);
     }
-}
-
-void TsBitBtn::SkinnedFollowUp(TMessage &Message)
-{
-    TsCommonData *sd = SkinData();
-    switch (Message.Msg) {
-    case WM_SETFONT:
-        if (Visible()) {
-            sd->FUpdating = false;
-            sd->Invalidate();
-        }
-        break;
-    case CM_VISIBLECHANGED:
-        if (Destroying())
-            break;
-        sd->BGChanged = true;
-        sd->FUpdating = false;
-        if (Visible())
-            Repaint();
-        break;
-    case CM_ENABLEDCHANGED:
-        if (Visible() && !Destroying()) {
-            sd->FUpdating = false;
-            sd->Invalidate();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- pressing and clicking -----------------------------------------------------------------------
-
-void TsBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    SkinData()->FUpdating = false;
-    TsPushButtonBase::MouseDown(Button, Shift, X, Y);
-}
-
-void TsBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TsCommonData *sd = SkinData();
-    if (!sd || !Skinned() || !Enabled() || Designing()) {
-        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
-        return;
-    }
-    // A release whose press was not seen is not ours, nor are its hints.
-    if (!tracking_ || Destroying())
-        return;
-    if (Button == mbLeft)
-        painted_detail::RestoreHints();
-    tracking_ = false;
-    if (Button != mbLeft) {
-        TsPushButtonBase::MouseUp(Button, Shift, X, Y);
-        return;
-    }
-    // A press fade still under way is cut short.
-    if (TsFadeTimer *t = FadeTimer(); t && t->i < t->Iterations) {
-        t->SetEnabled(false);
-        sd->BGChanged = true;
-        Repaint();
-    }
-    sd->FUpdating = false;
-    pressed_ = false;
-    if (ClientRect().Contains(TPoint(X, Y)))
-        Click();
-    if (!Destroying()) {
-        regionDirty_ = true;
-        try {
-            Fade(aeMouseUp, true);
-        } catch (...) {
-            // The click is delivered; a failure painting the released face
-            // is reported, not lost.
-            if (Application)
-                Application->HandleException(this);
-        }
-    }
-    TsPushButtonBase::MouseUp(Button, Shift, X, Y);
-}
-
-void TsBitBtn::CMFocusChanged(TMessage &Message)
-{
-    if (!Destroying() && Skinned() && Default()) {
-        auto *sender = reinterpret_cast<TControl *>(Message.LParam);
-        // Another skinned push button with the focus takes the hot look.
-        const bool button = dynamic_cast<TsBitBtn *>(sender) || dynamic_cast<TsButton *>(sender);
-        SetDefaultHighlight(button ? sender == this : true);
-    }
-    TsPushButtonBase::CMFocusChanged(Message);
-    if (!Destroying() && !Default() && Skinned())
-        SetDefaultHighlight(false);
 }
 
 // ---- published properties --------------------------------------------------------------------------

@@ -31,12 +31,9 @@ public:
 
     void AfterConstruction() override;
     void Loaded() override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CMFocusChanged(TMessage &Message) override;
 
 protected:
     bool SkinnedWndProc(TMessage &Message) override;
-    void SkinnedFollowUp(TMessage &Message) override;
     void PaintFace(const TCacheInfo &CI) override;
     void PaintContent() override { DrawCaption(); }
     void SkinChanged(int Command) override;

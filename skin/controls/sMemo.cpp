@@ -1,12 +1,140 @@
 #include "sMemo.h"
 
 #include "TypInfo.h"
+#include "ekSBUtils.h"
 
 namespace {
 constexpr int MemoCategory = 7;
+
+bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
+} // namespace
+
+TsMemo::TsMemo(TComponent *AOwner) : Inherited(AOwner, MemoCategory, "EDIT")
+{
+    TControlStyle style = ControlStyle();
+    style.Exclude(csOpaque);
+    SetControlStyle(style);
 }
 
-TsMemo::TsMemo(TComponent *AOwner) : TsSkinnedControl(AOwner, MemoCategory, "EDIT") {}
+TsMemo::~TsMemo()
+{
+    scrollWnd_.reset();
+    retired_.reset();
+}
 
-static const auto RegisteredTsMemo =
-    RegisterClassInfo<TsMemo, TMemo>("TsMemo").Object("SkinData", &TsMemo::SkinData, nullptr);
+void TsMemo::WndProc(TMessage &Message)
+{
+    // A message that reaches the memo with none of its own under way no
+    // longer runs inside a retired wrapper.
+    if (depth_ == 0)
+        retired_.reset();
+    ++depth_;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    Inherited::WndProc(Message);
+}
+
+void TsMemo::Loaded()
+{
+    Inherited::Loaded();
+    RefreshScrolls();
+}
+
+void TsMemo::SetDisabledKind(TsDisabledKind Value)
+{
+    if (Value == disabledKind_)
+        return;
+    disabledKind_ = Value;
+    SkinData()->Invalidate();
+}
+
+void TsMemo::RefreshScrolls()
+{
+    // A window can be made only on a parent, and not while being read.
+    if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
+        return;
+    RefreshEditScrolls(SkinData(), scrollWnd_);
+}
+
+bool TsMemo::SkinCommand(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    const int command = VornicCommand(Message.WParam);
+    const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
+    if (command == EK_REMOVESKIN && own) {
+        // The wrapper leaves before the window is made again with its own
+        // frame. The message may have come through the wrapper itself, so
+        // the object lives on until the message is over.
+        if (scrollWnd_) {
+            UninitializeEKScroll(WindowHandle(), false, scrollWnd_.get());
+            retired_ = std::move(scrollWnd_);
+        }
+        CommonWndProc(Message, sd);
+        if (HandleAllocated())
+            Perform(CM_RECREATEWND);
+        return true;
+    }
+    if (command == EK_REFRESH && own) {
+        CommonWndProc(Message, sd);
+        RefreshScrolls();
+        if (ControlIsReady(this)) {
+            Perform(WM_ERASEBKGND, 0, 0);
+            Repaint();
+            edit_detail::RepaintFrame(this);
+        }
+        return true;
+    }
+    return Inherited::SkinCommand(Message);
+}
+
+bool TsMemo::SkinnedWndProc(TMessage &Message)
+{
+    if (Message.Msg != WM_PAINT)
+        return false;
+    TsCommonData *sd = SkinData();
+    sd->FUpdating = sd->GetUpdating();
+    if (!sd->FUpdating)
+        return false;
+    // Held: the update region is validated, nothing is drawn.
+    if (!Message.WParam) {
+        PAINTSTRUCT ps;
+        BeginPaint(WindowHandle(), &ps);
+        EndPaint(WindowHandle(), &ps);
+    }
+    return true;
+}
+
+void TsMemo::SkinnedFollowUp(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    switch (Message.Msg) {
+    case SM_VORNICCMD:
+        if (VornicCommand(Message.WParam) == EK_SETFORCEREPAINT && sd->ForceRepaint)
+            PrepareCache(sd, WindowHandle(), false);
+        break;
+    case WM_SETFONT:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED: sd->Invalidate(); break;
+    case CM_TEXTCHANGED:
+    case CM_CHANGED:
+        if (scrollWnd_)
+            UpdateScrolls(scrollWnd_.get(), true);
+        break;
+    case CM_SHOWINGCHANGED: RefreshScrolls(); break;
+    case EM_SETSEL: OnScrollCaret(this); break;
+    case WM_VSCROLL: OnVScroll(this); break;
+    default: break;
+    }
+}
+
+namespace {
+const auto registeredTsMemo = RegisterClassInfo<TsMemo, TMemo>("TsMemo")
+                                  .Object("SkinData", &TsMemo::SkinData, nullptr)
+                                  .Object("BoundLabel", &TsMemo::BoundLabel, nullptr)
+                                  .Set("DisabledKind", &TsMemo::DisabledKind, &TsMemo::SetDisabledKind,
+                                       TsDisabledKind{dkBlended})
+                                  .Event("OnScrollCaret", &TsMemo::OnScrollCaret)
+                                  .Event("OnVScroll", &TsMemo::OnVScroll);
+} // namespace

@@ -1,12 +1,52 @@
 // sMemo: the skinned memo.
-// It owns its skin state (section "EDIT" unless another is named) and answers
-// the library's message; its skinned face comes with its painting.
+// The framework's memo whose frame and scroll bars are drawn by an edit
+// wrapper (TekEditWnd) while it is skinned, and whose client area the
+// standard window paints in the section's colours. Section "EDIT" unless
+// another is named; a bound label may stand beside it.
 #pragma once
+#include <memory>
 #include "StdCtrls.h"
+#include "ekSBUtils_Edits.h"
 #include "sCommonData.h"
+#include "sEdit.h"
 
-class TsMemo : public TsSkinnedControl<TMemo> {
+class TsMemo : public TsEditControl<TsSkinnedControl<TMemo>> {
+    using Inherited = TsEditControl<TsSkinnedControl<TMemo>>;
+
 public:
     DECLARE_CLASSNAME(TsMemo)
     explicit TsMemo(TComponent *AOwner);
+    // The wrapper leaves first.
+    ~TsMemo() override;
+
+    void Loaded() override;
+    void WndProc(TMessage &Message) override;
+
+    // How a disabled memo is dimmed; a change repaints.
+    TsDisabledKind DisabledKind() const { return disabledKind_; }
+    void SetDisabledKind(TsDisabledKind Value);
+    // The wrapper that draws the frame and scroll bars; nullptr while unskinned.
+    TekEditWnd *ScrollWnd() const { return scrollWnd_.get(); }
+
+    // After each EM_SETSEL (the caret or selection was set).
+    TNotifyEvent OnScrollCaret;
+    // After each vertical scroll.
+    TNotifyEvent OnVScroll;
+
+protected:
+    bool SkinCommand(TMessage &Message) override;
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+
+private:
+    // The wrapper made or freed to match the skin state.
+    void RefreshScrolls();
+
+    TsDisabledKind disabledKind_ = {dkBlended};
+    std::unique_ptr<TekEditWnd> scrollWnd_;
+    // A wrapper that left the window while its own handling of a message was
+    // still running (the skin went away through it): freed once that
+    // message is over.
+    std::unique_ptr<TekEditWnd> retired_;
+    int depth_ = 0;
 };

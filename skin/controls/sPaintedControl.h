@@ -20,6 +20,7 @@
 // TsSkinnedControl in the skin core; list controls reach it from here too.
 #pragma once
 #include <windows.h>
+#include <optional>
 #include "Forms.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
@@ -146,6 +147,17 @@ public:
     // ---- the pattern
     // The running cross-fade, nullptr when none runs.
     TsFadeTimer *FadeTimer() const { return fadeTimer_; }
+    // While a face is built or painted the focus cannot move, and the
+    // state, the caption colours and the focus frame each ask for it: the
+    // window system is asked once.
+    bool Focused() override
+    {
+        if (focusScopes_ == 0)
+            return Inherited::Focused();
+        if (!focusAnswer_)
+            focusAnswer_ = Inherited::Focused();
+        return *focusAnswer_;
+    }
     // 0 normal, 1 hot (focused or under the mouse), 2 pressed.
     virtual int CurrentState() { return ControlIsActive(this->SkinData()) ? 1 : 0; }
 
@@ -154,6 +166,7 @@ public:
     // disabled control, the disabled look; BGChanged is cleared.
     void PrepareCache()
     {
+        TFocusAnswer focus(this);
         TsCommonData *sd = this->SkinData();
         TCacheInfo ci = GetParentCache(sd);
         sd->InitCacheBmp();
@@ -178,6 +191,7 @@ public:
         if (!this->HandleAllocated())
             return;
         painted_detail::TPaintDC dc(this->WindowHandle(), DC);
+        TFocusAnswer focus(this);
         sd->FUpdating = sd->GetUpdating();
         if (sd->FUpdating)
             return;
@@ -300,6 +314,25 @@ protected:
     }
 
 private:
+    // Within its scope the control's first focus answer serves the later
+    // questions; the answer is dropped when the outermost scope ends.
+    class TFocusAnswer {
+    public:
+        explicit TFocusAnswer(TsPaintedControl *Control) : control_(Control) { ++control_->focusScopes_; }
+        ~TFocusAnswer()
+        {
+            if (--control_->focusScopes_ == 0)
+                control_->focusAnswer_.reset();
+        }
+        TFocusAnswer(const TFocusAnswer &) = delete;
+        TFocusAnswer &operator=(const TFocusAnswer &) = delete;
+
+    private:
+        TsPaintedControl *control_;
+    };
+
+    int focusScopes_ = 0;
+    std::optional<bool> focusAnswer_;
     TsFadeTimer *fadeTimer_ = nullptr;
     TsDisabledKind disabledKind_ = {dkBlended};
     TekAnimatEvents animatEvents_ = {aeGlobalDef};

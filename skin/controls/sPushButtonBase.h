@@ -11,7 +11,14 @@
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 
-template <class TBase> class TsPushButtonBase : public TsPaintedControl<TBase> {
+// Marks every skinned push button: a Default button leaves the hot look and
+// the Enter key to another one that takes the focus.
+class TsPushButtonMark {
+public:
+    virtual ~TsPushButtonMark() = default;
+};
+
+template <class TBase> class TsPushButtonBase : public TsPaintedControl<TBase>, public TsPushButtonMark {
     using Inherited = TsPaintedControl<TBase>;
 
 public:
@@ -69,6 +76,8 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
     {
         TsCommonData *sd = this->SkinData();
+        if (clearsUpdating_)
+            sd->FUpdating = false;
         if (Skinned() && this->Enabled() && !Designing()) {
             // Hints stay off while the button is held.
             if (Button == mbLeft)
@@ -82,6 +91,64 @@ public:
             }
         }
         Inherited::MouseDown(Button, Shift, X, Y);
+    }
+
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        TsCommonData *sd = this->SkinData();
+        if (!sd || !Skinned() || !this->Enabled() || Designing()) {
+            Inherited::MouseUp(Button, Shift, X, Y);
+            return;
+        }
+        // A release whose press was not seen is not ours, and neither are the
+        // hints it did not switch off.
+        if (!tracking_ || Destroying())
+            return;
+        if (Button == mbLeft)
+            painted_detail::RestoreHints();
+        tracking_ = false;
+        if (Button != mbLeft) {
+            Inherited::MouseUp(Button, Shift, X, Y);
+            return;
+        }
+        // A press fade still under way is cut short: the pressed face shows at once.
+        if (TsFadeTimer *t = this->FadeTimer(); t && t->i < t->Iterations) {
+            t->SetEnabled(false);
+            sd->BGChanged = true;
+            this->Repaint();
+        }
+        if (clearsUpdating_)
+            sd->FUpdating = false;
+        pressed_ = false;
+        if (this->ClientRect().Contains(TPoint(X, Y)))
+            this->Click();
+        if (!Destroying()) {
+            regionDirty_ = true;
+            try {
+                this->Fade(aeMouseUp, true);
+            } catch (...) {
+                // The click is delivered; a failure painting the released face
+                // is reported, not lost.
+                if (Application)
+                    Application->HandleException(this);
+            }
+        }
+        Inherited::MouseUp(Button, Shift, X, Y);
+    }
+
+    void CMFocusChanged(TMessage &Message) override
+    {
+        if (!Destroying() && Skinned() && this->Default()) {
+            auto *sender = reinterpret_cast<TControl *>(Message.LParam);
+            // Another skinned push button with the focus takes the Enter key
+            // and the hot look; any other control leaves both to the default
+            // button.
+            const bool button = dynamic_cast<TsPushButtonMark *>(sender) != nullptr;
+            SetDefaultHighlight(button ? sender == this : true);
+        }
+        Inherited::CMFocusChanged(Message);
+        if (!Destroying() && !this->Default() && Skinned())
+            SetDefaultHighlight(false);
     }
 
     void WMKeyUp(TMessage &Message) override
@@ -235,6 +302,36 @@ protected:
             ApplyRegion();
     }
 
+    // What follows the framework's handling of a message alike for both
+    // buttons.
+    void SkinnedFollowUp(TMessage &Message) override
+    {
+        TsCommonData *sd = this->SkinData();
+        switch (Message.Msg) {
+        case WM_SETFONT:
+            sd->FUpdating = false;
+            sd->Invalidate();
+            break;
+        case CM_VISIBLECHANGED:
+            if (Destroying())
+                break;
+            sd->BGChanged = true;
+            if (clearsUpdating_)
+                sd->FUpdating = false;
+            if (this->Visible())
+                this->Repaint();
+            break;
+        case CM_ENABLEDCHANGED:
+            if (this->Visible() && !Destroying()) {
+                sd->FUpdating = false;
+                sd->Invalidate();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
     // The messages both buttons answer alike; the rest go to the painted
     // control.
     bool SkinnedWndProc(TMessage &Message) override
@@ -288,6 +385,9 @@ protected:
     bool down_ = false;
     bool defaultHighlight_ = false;
     int focusMargin_ = 1;
+    // A press, a release and a show let go of an update lock left behind
+    // (the glyph button's way).
+    bool clearsUpdating_ = false;
     TPendingRegion pendingRegion_;
 
 private:

@@ -19,7 +19,7 @@ bool menuOpen = false;
 
 } // namespace
 
-TsSpeedButton::TsSpeedButton(TComponent *AOwner) : TsSkinnedControl(AOwner, SpeedButtonCategory) {}
+TsSpeedButton::TsSpeedButton(TComponent *AOwner) : Inherited(AOwner, SpeedButtonCategory) {}
 
 TsSpeedButton::~TsSpeedButton()
 {
@@ -39,14 +39,14 @@ void TsSpeedButton::SetOpaque(bool Value)
 
 void TsSpeedButton::AfterConstruction()
 {
-    TsSkinnedControl::AfterConstruction();
+    Inherited::AfterConstruction();
     if (SkinData()->Skinned())
         SetOpaque(true);
 }
 
 void TsSpeedButton::Loaded()
 {
-    TsSkinnedControl::Loaded();
+    Inherited::Loaded();
     if (SkinData()->Skinned())
         SetOpaque(true);
 }
@@ -74,72 +74,6 @@ void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
     Rebuild();
 }
 
-void TsSpeedButton::CopyListGlyph()
-{
-    int n = NumGlyphs();
-    CopyGlyph(this, SkinData(), imageIndex_, images_, Glyph(), disabledGlyphKind_, n);
-    SetNumGlyphs(n);
-}
-
-void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (Value == disabledGlyphKind_)
-        return;
-    disabledGlyphKind_ = Value;
-    if (!SkinData()->Skinned() && HasImages())
-        CopyListGlyph();
-    Rebuild();
-}
-
-void TsSpeedButton::SetGrayed(bool Value)
-{
-    if (Value == grayed_)
-        return;
-    grayed_ = Value;
-    Rebuild();
-}
-
-void TsSpeedButton::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (Value == blend_)
-        return;
-    blend_ = Value;
-    Rebuild();
-}
-
-void TsSpeedButton::SetTextOffset(int Value)
-{
-    if (Value == textOffset_)
-        return;
-    textOffset_ = Value;
-    Rebuild();
-}
-
-void TsSpeedButton::SetImageIndex(int Value)
-{
-    if (Value == imageIndex_)
-        return;
-    imageIndex_ = Value;
-    if (images_)
-        CopyListGlyph();
-    Rebuild();
-}
-
-void TsSpeedButton::SetImages(TCustomImageList *Value)
-{
-    if (Value == images_)
-        return;
-    if (images_)
-        images_->RemoveFreeNotification(this);
-    images_ = Value;
-    if (images_) {
-        images_->FreeNotification(this);
-        CopyListGlyph();
-    }
-    Rebuild();
-}
-
 void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
 {
     if (Value == dropdownMenu_)
@@ -153,29 +87,9 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
 
 void TsSpeedButton::Notification(TComponent *AComponent, TOperation Operation)
 {
-    TsSkinnedControl::Notification(AComponent, Operation);
-    if (Operation != opRemove)
-        return;
-    if (AComponent == images_)
-        SetImages(nullptr);
-    if (AComponent == dropdownMenu_)
+    Inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == dropdownMenu_)
         dropdownMenu_ = nullptr;
-}
-
-void TsSpeedButton::SetShowCaption(bool Value)
-{
-    if (Value == showCaption_)
-        return;
-    showCaption_ = Value;
-    Rebuild();
-}
-
-void TsSpeedButton::SetAlignment(TAlignment Value)
-{
-    if (Value == alignment_)
-        return;
-    alignment_ = Value;
-    Rebuild();
 }
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
@@ -193,22 +107,6 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
     Rebuild();
 }
 
-void TsSpeedButton::SetDrawOverBorder(bool Value)
-{
-    if (Value == drawOverBorder_)
-        return;
-    drawOverBorder_ = Value;
-    Rebuild();
-}
-
-void TsSpeedButton::SetTextAlignment(TAlignment Value)
-{
-    if (Value == textAlignment_)
-        return;
-    textAlignment_ = Value;
-    Repaint();
-}
-
 // ---- state and layout --------------------------------------------------------------------------
 
 int TsSpeedButton::CurrentState()
@@ -217,10 +115,6 @@ int TsSpeedButton::CurrentState()
         return 2;
     return ControlIsActive(SkinData()) ? 1 : 0;
 }
-
-int TsSpeedButton::GlyphWidth() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cx); }
-
-int TsSpeedButton::GlyphHeight() { return int(ButtonGlyphSize(Glyph(), NumGlyphs(), images_, imageIndex_).cy); }
 
 TSize TsSpeedButton::TextRectSize()
 {
@@ -283,18 +177,8 @@ TRect TsSpeedButton::CaptionRect()
 
 TRect TsSpeedButton::ImgRect()
 {
-    TsGlyphPlace p;
-    p.Width = Width();
-    p.Height = Height();
+    TsGlyphPlace p = GlyphPlace(TextRectSize(), CurrentState() == 2);
     p.ArrowWidth = ArrowWidth();
-    p.Glyph = TSize(GlyphWidth(), GlyphHeight());
-    p.Text = TextRectSize();
-    p.Margin = GenMargin();
-    p.Spacing = Spacing();
-    p.Captioned = showCaption_ && !Caption().empty();
-    p.Layout = Layout();
-    p.Alignment = alignment_;
-    p.Pressed = CurrentState() == 2;
     return ButtonGlyphRect(p);
 }
 
@@ -331,16 +215,7 @@ void TsSpeedButton::UpdateGlyph()
 void TsSpeedButton::DrawGlyph()
 {
     UpdateGlyph();
-    TsButtonGlyph g;
-    g.Glyph = Glyph();
-    g.NumGlyphs = NumGlyphs();
-    g.Images = images_;
-    g.ImageIndex = imageIndex_;
-    g.Enabled = Enabled();
-    g.Grayed = grayed_;
-    g.DisabledGlyphKind = disabledGlyphKind_;
-    g.Blend = blend_;
-    DrawButtonGlyph(g, SkinData()->FCacheBmp.get(), ImgRect(), CurrentState(), ControlIsActive(SkinData()));
+    DrawButtonGlyph(GlyphToDraw(), SkinData()->FCacheBmp.get(), ImgRect(), CurrentState(), ControlIsActive(SkinData()));
 }
 
 void TsSpeedButton::PaintParentBackground(const TCacheInfo &CI)
@@ -626,7 +501,7 @@ bool TsSpeedButton::SkinCommand(TMessage &Message)
             Repaint();
         return true;
     default:
-        return TsSkinnedControl::SkinCommand(Message);
+        return Inherited::SkinCommand(Message);
     }
 }
 
@@ -725,7 +600,7 @@ void TsSpeedButton::SkinnedFollowUp(TMessage &Message)
     }
 }
 
-void TsSpeedButton::WndProc(TMessage &Message) { TsSkinnedControl::WndProc(Message); }
+void TsSpeedButton::WndProc(TMessage &Message) { Inherited::WndProc(Message); }
 
 // ---- the drop-down menu --------------------------------------------------------------------------
 
@@ -773,7 +648,7 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         DropDown();
         return;
     }
-    TsSkinnedControl::MouseDown(Button, Shift, X, Y);
+    Inherited::MouseDown(Button, Shift, X, Y);
 }
 
 void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -783,7 +658,7 @@ void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         menuDropped_ = false;
         TempControl = nullptr;
     }
-    TsSkinnedControl::MouseUp(Button, Shift, X, Y);
+    Inherited::MouseUp(Button, Shift, X, Y);
 }
 
 // ---- the timer button ----------------------------------------------------------------------------

@@ -15,9 +15,11 @@
 #include "Menus.h"
 #include "sCommonData.h"
 #include "sFade.h"
-#include "sThirdParty.h"
+#include "sGlyphButtonBase.h"
 
-class TsSpeedButton : public TsSkinnedControl<TSpeedButton> {
+class TsSpeedButton : public TsGlyphButtonBase<TsSkinnedControl<TSpeedButton>> {
+    using Inherited = TsGlyphButtonBase<TsSkinnedControl<TSpeedButton>>;
+
 public:
     DECLARE_CLASSNAME(TsSpeedButton)
     explicit TsSpeedButton(TComponent *AOwner);
@@ -26,44 +28,18 @@ public:
     // Width of the drop-down part of a tbsDropDown button.
     static constexpr int DropDownArrowWidth = 16;
     int ArrowWidth() const { return buttonStyle_ == tbsDropDown ? DropDownArrowWidth : 0; }
-    int GenMargin() const { return Margin() < 0 ? 0 : Margin() + 3; }
 
     // ---- published
     TsDisabledKind DisabledKind() const { return disabledKind_; }
     void SetDisabledKind(TsDisabledKind Value);
     TekAnimatEvents AnimatEvents() const { return animatEvents_; }
     void SetAnimatEvents(TekAnimatEvents Value) { animatEvents_ = Value; }
-    TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
-    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
-    bool Grayed() const { return grayed_; }
-    void SetGrayed(bool Value);
-    int Blend() const { return blend_; }
-    void SetBlend(int Value);
-    // Moves the caption sideways.
-    int TextOffset() const { return textOffset_; }
-    void SetTextOffset(int Value);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int Value);
-    TCustomImageList *Images() const { return images_; }
-    void SetImages(TCustomImageList *Value);
-    bool ShowCaption() const { return showCaption_; }
-    void SetShowCaption(bool Value);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment Value);
     TToolButtonStyle ButtonStyle() const { return buttonStyle_; }
     void SetButtonStyle(TToolButtonStyle Value);
     TPopupMenu *DropdownMenu() const { return dropdownMenu_; }
     void SetDropdownMenu(TPopupMenu *Value);
-    bool DrawOverBorder() const { return drawOverBorder_; }
-    void SetDrawOverBorder(bool Value);
-    TAlignment TextAlignment() const { return textAlignment_; }
-    void SetTextAlignment(TAlignment Value);
-    TBmpPaintEvent OnPaint;
-
     // ---- state, layout and drawing
     virtual int CurrentState();
-    virtual int GlyphWidth();
-    virtual int GlyphHeight();
     virtual TSize TextRectSize();
     virtual TRect CaptionRect();
     virtual TRect ImgRect();
@@ -91,17 +67,18 @@ protected:
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
     void GlyphSettingsChanged() override;
+    void FaceSettingChanged() override { Rebuild(); }
+    // A new text alignment is painted with the face as it is.
+    void TextAlignmentChanged() override { Repaint(); }
     // Unskinned with an image list: the image becomes the two-state Glyph.
     void UpdateGlyph();
 
 private:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Destroying() const { return ComponentState().Contains(csDestroying); }
-    bool HasImages() { return GetImageCount(images_) > 0; }
     // A property that changes the face: rebuilt and repainted.
     void Rebuild();
     void SetOpaque(bool Value);
-    void CopyListGlyph();
     // The background behind the button: the parent's image or colour.
     void PaintParentBackground(const TCacheInfo &CI);
     void PaintDropDown(TCacheInfo CI);
@@ -118,18 +95,8 @@ private:
     bool paintedDown_ = false;
     TsDisabledKind disabledKind_ = {dkBlended};
     TsAnimTimer *anim_ = nullptr;
-    TsDisabledGlyphKind disabledGlyphKind_ = {dgBlended};
-    bool grayed_ = false;
-    int blend_ = 0;
-    int textOffset_ = 0;
-    int imageIndex_ = -1;
-    TCustomImageList *images_ = nullptr;
-    bool showCaption_ = true;
-    TAlignment alignment_ = taCenter;
     TToolButtonStyle buttonStyle_ = tbsButton;
     TPopupMenu *dropdownMenu_ = nullptr;
-    bool drawOverBorder_ = true;
-    TAlignment textAlignment_ = taCenter;
     TekAnimatEvents animatEvents_ = {aeGlobalDef};
     bool menuDropped_ = false;
 };

@@ -73,19 +73,6 @@ TsMaskData HashImage(const String &Section, const String &Key, const String &V)
     return m;
 }
 
-// Calls Body(Section, Key) for every key of every section of Ini.
-template <class TBody> void ForEachKey(TCustomIniFile &Ini, TBody Body)
-{
-    TStringList sections, keys;
-    Ini.ReadSections(&sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String s = sections.Strings(i);
-        Ini.ReadSection(s, &keys);
-        for (int k = 0; k < keys.Count(); ++k)
-            Body(s, keys.Strings(k));
-    }
-}
-
 bool IsJpegName(const String &UpperName) { return Holds(UpperName, ".JPG") || Holds(UpperName, ".JPEG"); }
 
 // The common sections of a manager as an ini object (nothing is written to disk).
@@ -172,10 +159,9 @@ void TsSkinLoad::LoadAllMasks()
     master->SetTransparent(true);
     master->SetTransparentColor(clFuchsia);
 
-    ForEachKey(options, [&](const String &s, const String &key) {
+    options.ForEachValue([&](const String &s, const String &key, const String &v) {
         if (s == "GLOBALINFO" && key == "MASTERBITMAP")
             return;
-        const String v = options.ReadString(s, key, "");
         if (v.empty())
             return;
         TsMaskData m;
@@ -325,10 +311,9 @@ void TsSkinLoad::MergeCommonMasks()
     if (!ini)
         return;
     // Taken as the same values in a skin's own options would be.
-    ForEachKey(*ini, [&](const String &s, const String &key) {
+    ini->ForEachValue([&](const String &s, const String &key, const String &v) {
         if (UpperCase(s) == "GLOBALINFO")
             return;
-        const String v = ini->ReadString(s, key, "-");
         if (Holds(v, "#") && v != "#")
             AddHashMask(s, key, v);
         else if (Holds(UpperCase(v), ".BMP"))
@@ -343,16 +328,30 @@ void TsSkinLoad::LoadAllPatterns()
         return;
     }
     TMemIniFile &options = *options_;
-    ForEachKey(options, [&](const String &s, const String &key) {
-        std::unique_ptr<TJPEGImage> jpeg = LoadJpegValue(UpperCase(options.ReadString(s, key, "-")), false);
-        if (!jpeg)
+    // Each file is decoded once; the values naming it again take a copy,
+    // which shares the decoded picture.
+    std::unordered_map<String, std::unique_ptr<TJPEGImage>> decoded;
+    options.ForEachValue([&](const String &s, const String &key, const String &v) {
+        // A file name has a dot: most values are numbers.
+        if (v.find('.') == String::npos)
             return;
+        const String value = UpperCase(v);
+        if (!IsJpegName(value))
+            return;
+        auto known = decoded.find(value);
+        if (known == decoded.end())
+            known = decoded.emplace(value, LoadJpegValue(value, false)).first;
+        if (!known->second)
+            return;
+        auto jpeg = std::make_unique<TJPEGImage>();
+        jpeg->Assign(known->second.get());
         const int w = jpeg->Width(), h = jpeg->Height();
         if (std::int64_t(w) * h < SmallTexturePixels) {
-            // Small textures are tiled from a bitmap.
+            // Small textures are tiled from a bitmap of their own: the
+            // decoded pixels (pf24bit), copied.
             TsMaskData m;
-            m.Bmp = std::make_unique<TBitmap>(w, h, pf24bit);
-            m.Bmp->Canvas()->Draw(0, 0, jpeg.get());
+            m.Bmp = std::make_unique<TBitmap>();
+            m.Bmp->Assign(jpeg->Bitmap());
             m.SectionName = UpperCase(s);
             m.PropertyName = UpperCase(key);
             m.ImgType = itisaTexture;
@@ -398,8 +397,8 @@ void TsSkinLoad::MergeCommonPatterns()
     std::unique_ptr<TMemIniFile> ini = CommonIni(manager_);
     if (!ini)
         return;
-    ForEachKey(*ini, [&](const String &s, const String &key) {
-        std::unique_ptr<TJPEGImage> jpeg = LoadJpegValue(UpperCase(ini->ReadString(s, key, "-")), true);
+    ini->ForEachValue([&](const String &s, const String &key, const String &v) {
+        std::unique_ptr<TJPEGImage> jpeg = LoadJpegValue(UpperCase(v), true);
         if (jpeg)
             skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(s), UpperCase(key)});
     });

@@ -57,11 +57,9 @@ TsLoadRollback::~TsLoadRollback()
 
 std::unique_ptr<TMemIniFile> SkinRead::OptionsOf(TekSkinConvertor &Packed)
 {
-    Packed.Options->SetPosition(0);
-    TStringList lines;
-    lines.LoadFromStream(Packed.Options);
+    TMemoryStream &text = *Packed.Options;
     auto ini = std::make_unique<TMemIniFile>("");
-    ini->SetStrings(&lines);
+    ini->SetText(String(static_cast<const char *>(text.Memory()), std::size_t(text.Size())));
     return ini;
 }
 

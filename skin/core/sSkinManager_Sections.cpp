@@ -128,7 +128,7 @@ std::span<const TsSectionProperty> SectionProperties() { return Properties; }
 
 TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
 {
-    TStringList sections, lines;
+    TStringList sections;
     Options.ReadSections(&sections);
     const int n = sections.Count();
     names_.reserve(std::size_t(n));
@@ -137,14 +137,17 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     for (int s = 0; s < n; ++s) {
         names_.push_back(sections.Strings(s));
         byName.emplace(UpperCase(names_.back()), s);
-        Options.ReadSectionValues(names_.back(), &lines);
-        for (int i = 0; i < lines.Count(); ++i) {
-            const String line = lines.Strings(i);
-            const std::size_t eq = line.find('=');
-            keys_[std::size_t(s)].emplace(UpperCase(line.substr(0, eq)),
-                                          eq == String::npos ? String() : line.substr(eq + 1));
-        }
     }
+    // The values come section by section in the order of the sections (those
+    // without keys left out).
+    int current = -1;
+    Options.ForEachValue([&](const String &Section, const String &Key, const String &Value) {
+        if (current < 0 || names_[std::size_t(current)] != Section)
+            while (++current < n && names_[std::size_t(current)] != Section) {
+            }
+        if (current < n)
+            keys_[std::size_t(current)].emplace(UpperCase(Key), Value);
+    });
 
     // Each section's parent: none for an empty or "?" PARENTCLASS, the
     // section's own name, or a name no section has.

@@ -330,6 +330,9 @@ public:
     // The window's frame without the bars, measured at the last WM_NCCALCSIZE.
     int BorderLeft = 0, BorderRight = 0, BorderTop = 0, BorderBottom = 0;
     bool PreventStyleChange = false; // WM_STYLECHANGED answered 0 unhandled
+    // The window's style while its bars are hidden from the system's frame
+    // painting; 0 otherwise.
+    LONG_PTR HiddenBarsStyle = 0;
 
     // Where the window's cached image starts relative to the window (the
     // MDI client's lies inside its form's image); 0, 0 for most windows.

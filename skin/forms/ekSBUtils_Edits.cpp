@@ -182,6 +182,11 @@ void TekEditWnd::Print(TMessage &Message)
     SendMessageA(CtrlHandle, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
 }
 
+void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)
+{
+    RefreshWrapper<TekEditWnd>(SkinData, ScrollWnd, "EDIT");
+}
+
 void TekEditWnd::ekWndProc(TMessage &Message)
 {
     if (!SkinData || !SkinData->Skinned(false)) {
@@ -316,12 +321,32 @@ TRect TekComboBoxWnd::ButtonRect() const
                            DWORD(GetWindowLongPtrA(CtrlHandle, GWL_EXSTYLE)), GetSystemMetrics(SM_CXVSCROLL));
 }
 
-int TekComboBoxWnd::ButtonHeight() const
+int ComboGlyphHeight(TsSkinManager *Manager)
 {
-    TsSkinManager *m = Manager();
-    const TsMaskData *glyph = m ? SkinMask(m, m->ComboGlyph) : nullptr;
+    const TsMaskData *glyph = Manager ? SkinMask(Manager, Manager->ComboGlyph) : nullptr;
     return glyph ? glyph->R.Height() / (glyph->MaskType + 1) : 16;
 }
+
+void PaintComboButton(TBitmap *Bmp, TsSkinManager *Manager, const TRect &R, int State, int ControlHeight)
+{
+    if (!Bmp || !Manager)
+        return;
+    if (Manager->ComboBtnIndex != -1) {
+        // The button's section blends over what lies under it, read from a copy.
+        std::unique_ptr<TBitmap> under(CreateBmpLike(Bmp));
+        BitBlt(under->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        PaintItem(Manager->ComboBtnIndex, "COMBOBTN", MakeCacheInfo(under.get(), 0, 0), true, State, R, TPoint(0, 0),
+                  Bmp, Manager, Manager->ComboBtnTexture, Manager->ComboBtnHotTexture);
+    }
+    if (const TsMaskData *glyph = SkinMask(Manager, Manager->ComboGlyph)) {
+        const int gw = glyph->R.Width() / std::max(glyph->ImageCount, 1);
+        const int x = R.Left + (R.Width() - gw) / 2;
+        const int y = (ControlHeight - ComboGlyphHeight(Manager)) / 2;
+        DrawSkinGlyph(Bmp, TPoint(x, y), State, 1, *glyph);
+    }
+}
+
+int TekComboBoxWnd::ButtonHeight() const { return ComboGlyphHeight(Manager()); }
 
 bool TekComboBoxWnd::DroppedDown() const { return SendMessageA(CtrlHandle, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
@@ -339,17 +364,9 @@ void TekComboBoxWnd::PaintButton(HDC DC)
     const TRect r = ButtonRect();
     std::unique_ptr<TBitmap> b(CreateBmpLike(cache));
     BitBlt(b->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    if (m->ComboBtnIndex != -1)
-        PaintItem(m->ComboBtnIndex, "COMBOBTN", MakeCacheInfo(b.get(), 0, 0), true, state, r, TPoint(0, 0), b.get(),
-                  m, m->ComboBtnTexture, m->ComboBtnHotTexture);
-    if (const TsMaskData *glyph = SkinMask(m, m->ComboGlyph)) {
-        const int gw = glyph->R.Width() / std::max(glyph->ImageCount, 1);
-        RECT w{};
-        GetWindowRect(CtrlHandle, &w);
-        const int x = r.Left + (r.Width() - gw) / 2;
-        const int y = ((w.bottom - w.top) - ButtonHeight()) / 2;
-        DrawSkinGlyph(b.get(), TPoint(x, y), state, 1, *glyph);
-    }
+    RECT w{};
+    GetWindowRect(CtrlHandle, &w);
+    PaintComboButton(b.get(), m, r, state, w.bottom - w.top);
     BitBlt(DC, r.Left, r.Top, r.Width(), r.Height(), b->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
 }
 

@@ -16,6 +16,15 @@
 // right edge, or the left edge for right-to-left reading (WS_EX_RTLREADING).
 TRect ComboButtonRect(int Width, int Height, DWORD Style, DWORD ExStyle, int ButtonWidth);
 
+// The drop-down button of a combo box ControlHeight pixels high painted into
+// Bmp at R in State (0 normal, 1 hot, 2 dropped down): the section
+// "COMBOBTN" over what Bmp shows there, then the arrow glyph of the section
+// "COMBOBOX" centred across R and on the control's whole height. Whatever
+// the skin lacks of the two is left out.
+void PaintComboButton(TBitmap *Bmp, TsSkinManager *Manager, const TRect &R, int State, int ControlHeight);
+// The height of one state of the skin's combo-box arrow glyph; 16 without one.
+int ComboGlyphHeight(TsSkinManager *Manager);
+
 // The text of item Index of a combo box's list, read whole (its length asked
 // first); empty for an index the combo box does not know.
 String ComboItemText(HWND Combo, int Index);
@@ -67,6 +76,12 @@ protected:
     // The whole window into the DC of WM_PRINT.
     void Print(TMessage &Message);
 };
+
+// After a skin change of a skinned memo, list box or list view: while its
+// skin state is skinned, a TekEditWnd (section "EDIT") on the control's
+// window when it has none (one that left its window is freed first);
+// unskinned, the wrapper freed.
+void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd);
 
 // The wrapper of a standard combo box: its border and drop-down button, and
 // at the first WM_CTLCOLORLISTBOX the wrapper of its list window.

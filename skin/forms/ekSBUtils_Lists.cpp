@@ -20,18 +20,6 @@ namespace {
 
 bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
 
-// Runs Body; an exception goes to the application's handler instead of on
-// through the window procedure.
-template <class F> void Guarded(TObject *Sender, F &&Body)
-{
-    try {
-        Body();
-    } catch (...) {
-        if (Application)
-            Application->HandleException(Sender, std::current_exception());
-    }
-}
-
 // Releases the mouse only when Wnd holds it.
 void ReleaseOwnCapture(HWND Wnd)
 {
@@ -40,6 +28,130 @@ void ReleaseOwnCapture(HWND Wnd)
 }
 
 } // namespace
+
+// ---- Header items shared by the wrapper and the skinned list view -------------
+
+int HeaderItemAt(HWND Header, LPARAM Point)
+{
+    HDHITTESTINFO hit{};
+    hit.pt = POINT{short(LOWORD(Point)), short(HIWORD(Point))};
+    const int item = int(SendMessageA(Header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
+        return -1;
+    return item;
+}
+
+int HeaderSection(TsSkinManager *Manager, String &Name)
+{
+    if (!Manager)
+        return -1;
+    Name = "COLHEADER";
+    int section = Manager->GetSkinIndex(Name);
+    if (section < 0) {
+        Name = "BUTTON";
+        section = Manager->GetSkinIndex(Name);
+    }
+    return section;
+}
+
+void PaintHeaderItemContent(TBitmap *Bmp, HWND ListView, HWND Header, int Item, int State, int SectionIndex,
+                            TsSkinManager *Manager, bool Enabled)
+{
+    HDITEMA item{};
+    String text;
+    if (!Bmp || !Manager || Item < 0 || !HeaderItem(Header, Item, HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE, item, text))
+        return;
+    TCanvas *canvas = Bmp->Canvas();
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(ListView, WM_GETFONT, 0, 0));
+    if (!font)
+        font = reinterpret_cast<HFONT>(SendMessageA(Header, WM_GETFONT, 0, 0));
+    if (font)
+        canvas->Font()->SetHandle(font);
+    canvas->Brush()->SetStyle(bsClear);
+
+    const unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
+    const int image = (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW)) ? item.iImage : -1;
+    HIMAGELIST images =
+        image >= 0 ? reinterpret_cast<HIMAGELIST>(SendMessageA(ListView, LVM_GETIMAGELIST, LVSIL_SMALL, 0)) : nullptr;
+    if (!images && image >= 0)
+        images = reinterpret_cast<HIMAGELIST>(SendMessageA(Header, HDM_GETIMAGELIST, 0, 0));
+    if (images && image >= ImageList_GetImageCount(images))
+        images = nullptr;
+
+    const TsMaskData *arrow = nullptr;
+    if (item.fmt & HDF_SORTDOWN)
+        arrow = SkinMask(Manager, Manager->ScrollBtnBottomGlyph);
+    else if (item.fmt & HDF_SORTUP)
+        arrow = SkinMask(Manager, Manager->ScrollBtnTopGlyph);
+
+    THeaderItemContent content;
+    content.Format = item.fmt;
+    content.TextWidth = text.empty() ? 0 : canvas->TextWidth(text);
+    if (arrow)
+        content.Arrow =
+            TSize(arrow->R.Width() / std::max(arrow->ImageCount, 1), arrow->R.Height() / (arrow->MaskType + 1));
+    if (images) {
+        int w = 0, h = 0;
+        ImageList_GetIconSize(images, &w, &h);
+        content.Image = TSize(w, h);
+    }
+    const THeaderItemLayout layout = HeaderItemLayout(TSize(Bmp->Width(), Bmp->Height()), State == 2, content);
+    if (arrow)
+        DrawSkinGlyph(Bmp, layout.Arrow, State, 1, *arrow);
+    if (!text.empty() && !layout.Text.IsEmpty()) {
+        TRect t = layout.Text;
+        WriteTextEx(canvas, text.c_str(), true, t, flags, SectionIndex, State != 0, Manager);
+    }
+    if (images)
+        ImageList_Draw(images, image, canvas->Handle(), layout.Image.X, layout.Image.Y, Enabled ? ILD_NORMAL : ILD_BLEND50);
+}
+
+int ListViewColumnsWidth(HWND ListView, int Count)
+{
+    int sum = 0;
+    for (int i = 0; i < Count; ++i) {
+        const int w = int(SendMessageA(ListView, LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
+        if (std::abs(w) > 999999)
+            break;
+        sum += w;
+    }
+    return sum;
+}
+
+void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Vertical)
+{
+    // The whole position: while the skinned thumb is dragged its bar holds
+    // it; the message's own 16 bits only otherwise.
+    int pos = int(HIWORD(WParam));
+    TekScrollBar *bar = !Wnd ? nullptr : Vertical ? Wnd->VertBar.get() : Wnd->HorzBar.get();
+    if (Wnd && Wnd->ThumbTracking && bar)
+        pos = bar->ScrollInfo.nTrackPos;
+    if (!Vertical) {
+        SendMessageA(ListView, LVM_SCROLL, WPARAM(pos - nLastSBPos), 0);
+        return;
+    }
+    if (pos == nLastSBPos)
+        return;
+    int step = 1;
+    if (ListViewStyle(ListView) == 3) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (SendMessageA(ListView, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
+            step = std::max<int>(r.bottom - r.top, 1);
+    }
+    SendMessageA(ListView, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
+}
+
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache)
+{
+    const int frame = Wnd->BorderLeft;
+    const int v = Wnd->VertBar && Wnd->VertBar->Visible ? GetScrollMetric(Wnd->VertBar.get(), 1, false) : 0;
+    const int h = Wnd->HorzBar && Wnd->HorzBar->Visible ? GetScrollMetric(Wnd->HorzBar.get(), 1, false) : 0;
+    POINT org;
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - frame, org.y - frame, nullptr);
+    IntersectClipRect(DC, 0, 0, Cache->Width() - 2 * frame - v, Cache->Height() - 2 * frame - h);
+}
 
 // ---- TekListViewWnd -------------------------------------------------------------
 
@@ -137,40 +249,7 @@ TRect TekListViewWnd::GetHeaderColumnRect(int Index) const { return HeaderColumn
 int TekListViewWnd::AllColWidth() const
 {
     auto *list = dynamic_cast<TCustomListView *>(SkinData ? SkinData->FOwnerControl : nullptr);
-    if (!list)
-        return 0;
-    int sum = 0;
-    for (int i = 0; i < list->Columns()->Count(); ++i) {
-        const int w = int(SendMessageA(CtrlHandle, LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
-        if (std::abs(w) > 999999)
-            break;
-        sum += w;
-    }
-    return sum;
-}
-
-void TekListViewWnd::ThumbTrack(TMessage &Message, bool Vertical)
-{
-    // The whole position: while the skinned thumb is dragged its bar holds
-    // it; the message's own 16 bits only otherwise.
-    int pos = int(HIWORD(Message.WParam));
-    TekScrollBar *bar = Vertical ? VertBar.get() : HorzBar.get();
-    if (ThumbTracking && bar)
-        pos = bar->ScrollInfo.nTrackPos;
-    if (!Vertical) {
-        SendMessageA(CtrlHandle, LVM_SCROLL, WPARAM(pos - nLastSBPos), 0);
-        return;
-    }
-    if (pos == nLastSBPos)
-        return;
-    int step = 1;
-    if (ViewStyle() == 3) {
-        RECT r{};
-        r.left = LVIR_BOUNDS;
-        if (SendMessageA(CtrlHandle, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
-            step = std::max<int>(r.bottom - r.top, 1);
-    }
-    SendMessageA(CtrlHandle, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
+    return list ? ListViewColumnsWidth(CtrlHandle, list->Columns()->Count()) : 0;
 }
 
 void TekListViewWnd::PrintHeader(HDC DC)
@@ -179,12 +258,7 @@ void TekListViewWnd::PrintHeader(HDC DC)
     if (!DC || !cache || !HeaderHandle)
         return;
     const int saved = SaveDC(DC);
-    const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
-    const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
-    POINT org;
-    GetWindowOrgEx(DC, &org);
-    SetWindowOrgEx(DC, org.x - BorderLeft, org.y - BorderLeft, nullptr);
-    IntersectClipRect(DC, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
+    ClipToClientArea(DC, this, cache);
     Guarded(this, [&] { PaintHeader(DC); });
     RestoreDC(DC, saved);
 }
@@ -209,13 +283,13 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
         return;
     case WM_HSCROLL:
         if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
-            ThumbTrack(Message, false);
+            ListViewThumbTrack(CtrlHandle, this, Message.WParam, false);
             return;
         }
         break;
     case WM_VSCROLL:
         if (LOWORD(Message.WParam) == SB_THUMBTRACK)
-            ThumbTrack(Message, true);
+            ListViewThumbTrack(CtrlHandle, this, Message.WParam, true);
         else
             CallPrevWndProc(Message);
         return;
@@ -256,17 +330,6 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     }
 }
 
-int TekListViewWnd::HeaderItemAt(LPARAM Point) const
-{
-    HDHITTESTINFO hit{};
-    hit.pt = POINT{short(LOWORD(Point)), short(HIWORD(Point))};
-    const int item = int(SendMessageA(HeaderHandle, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    // A divider belongs to no item: pressing it sizes a column.
-    if (!(hit.flags & HHT_ONHEADER) || (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)))
-        return -1;
-    return item;
-}
-
 void TekListViewWnd::HeaderWndProc(TMessage &Message)
 {
     if (!HeaderHandle || ViewStyle() != 3) {
@@ -299,7 +362,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            PressedColumn = HeaderItemAt(Message.LParam);
+            PressedColumn = HeaderItemAt(HeaderHandle, Message.LParam);
             RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
             break;
         }
@@ -307,7 +370,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
             header_.CallNext(Message);
             if (!buttons || !HeaderHandle)
                 break;
-            const int item = HeaderItemAt(Message.LParam);
+            const int item = HeaderItemAt(HeaderHandle, Message.LParam);
             if (!trackingLeave_) {
                 TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, HeaderHandle, 0};
                 trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
@@ -378,12 +441,8 @@ void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
         state = 1;
 
     TControl *owner = SkinData ? SkinData->FOwnerControl : nullptr;
-    int section = m->GetSkinIndex("COLHEADER");
-    String sectionName = "COLHEADER";
-    if (section < 0) {
-        section = m->GetSkinIndex("BUTTON");
-        sectionName = "BUTTON";
-    }
+    String sectionName;
+    const int section = HeaderSection(m, sectionName);
     {
         // The list's colour stands for the parent under the item while it is
         // painted; no colour again afterwards, whatever happens.
@@ -394,60 +453,11 @@ void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
             CtrlParentColor = owner->Color();
         PaintItem(section, sectionName, EmptyCI, true, state, br, TPoint(0, 0), b.get(), m);
     }
-
-    TCanvas *canvas = b->Canvas();
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0));
-    if (!font)
-        font = reinterpret_cast<HFONT>(SendMessageA(HeaderHandle, WM_GETFONT, 0, 0));
-    if (font)
-        canvas->Font()->SetHandle(font);
-    canvas->Brush()->SetStyle(bsClear);
-
-    HDITEMA item{};
-    String text;
-    if (Item >= 0 && HeaderItem(HeaderHandle, Item, HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE, item, text)) {
-        const unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
-        int image = (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW)) ? item.iImage : -1;
-        HIMAGELIST images = image >= 0
-                                ? reinterpret_cast<HIMAGELIST>(SendMessageA(CtrlHandle, LVM_GETIMAGELIST, LVSIL_SMALL, 0))
-                                : nullptr;
-        if (!images)
-            images = image >= 0 ? reinterpret_cast<HIMAGELIST>(SendMessageA(HeaderHandle, HDM_GETIMAGELIST, 0, 0))
-                                : nullptr;
-        if (images && image >= ImageList_GetImageCount(images))
-            images = nullptr;
-
-        const TsMaskData *arrow = nullptr;
-        if (item.fmt & HDF_SORTDOWN)
-            arrow = SkinMask(m, m->ScrollBtnBottomGlyph);
-        else if (item.fmt & HDF_SORTUP)
-            arrow = SkinMask(m, m->ScrollBtnTopGlyph);
-
-        THeaderItemContent content;
-        content.Format = item.fmt;
-        content.TextWidth = text.empty() ? 0 : canvas->TextWidth(text);
-        if (arrow)
-            content.Arrow = TSize(arrow->R.Width() / std::max(arrow->ImageCount, 1),
-                                  arrow->R.Height() / (arrow->MaskType + 1));
-        if (images) {
-            int w = 0, h = 0;
-            ImageList_GetIconSize(images, &w, &h);
-            content.Image = TSize(w, h);
-        }
-        const THeaderItemLayout layout = HeaderItemLayout(TSize(br.Width(), br.Height()), state == 2, content);
-        if (arrow)
-            DrawSkinGlyph(b.get(), layout.Arrow, state, 1, *arrow);
-        if (!text.empty() && !layout.Text.IsEmpty()) {
-            TRect t = layout.Text;
-            WriteTextEx(canvas, text.c_str(), true, t, flags, section, state != 0, m);
-        }
-        if (images) {
-            const bool enabled = owner ? owner->Enabled() : IsWindowEnabled(CtrlHandle) != FALSE;
-            ImageList_Draw(images, image, canvas->Handle(), layout.Image.X, layout.Image.Y,
-                           enabled ? ILD_NORMAL : ILD_BLEND50);
-        }
+    if (Item >= 0) {
+        const bool enabled = owner ? owner->Enabled() : IsWindowEnabled(CtrlHandle) != FALSE;
+        PaintHeaderItemContent(b.get(), CtrlHandle, HeaderHandle, Item, state, section, m, enabled);
     }
-    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), canvas->Handle(), 0, 0, SRCCOPY);
+    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // ---- TekTreeViewWnd ---------------------------------------------------------------

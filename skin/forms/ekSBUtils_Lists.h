@@ -3,9 +3,24 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <exception>
+#include "Forms.h"
 #include "System.h"
 #include "Types.h"
 #include "ekSBUtils_Edits.h"
+
+// Runs Body; an exception goes to the application's handler instead of on
+// through the window procedure (the header and list painting of the list
+// wrapper and of the skinned list view).
+template <class F> void Guarded(TObject *Sender, F &&Body)
+{
+    try {
+        Body();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(Sender, std::current_exception());
+    }
+}
 
 // ---- Header items -----------------------------------------------------------
 
@@ -44,11 +59,43 @@ bool HeaderItem(HWND Header, int Index, UINT Mask, HDITEMA &Item, String &Text);
 // a position the header does not have.
 TRect HeaderColumnRect(HWND Header, int Index);
 
+// The header item under a point of a header (client coordinates in the two
+// signed words of Point); -1 off the items and on their dividers, where a
+// press sizes a column instead of pressing a title.
+int HeaderItemAt(HWND Header, LPARAM Point);
+
+class TsSkinManager;
+class TBitmap;
+
+// The section header items are painted with: "COLHEADER", or "BUTTON" when
+// the skin has none (Name receives which); -1 when neither exists.
+int HeaderSection(TsSkinManager *Manager, String &Name);
+// Draws what header item Item of the header of ListView shows onto Bmp, an
+// item bitmap that holds its background already: its title in the colours
+// of section SectionIndex (hot ones for a State other than 0) in the list's
+// font, its sort arrow and its image from the list's small images (else
+// the header's own), dimmed unless Enabled; laid out by HeaderItemLayout.
+void PaintHeaderItemContent(TBitmap *Bmp, HWND ListView, HWND Header, int Item, int State, int SectionIndex,
+                            TsSkinManager *Manager, bool Enabled);
+
 // ---- List views -------------------------------------------------------------
+
+// Moves DC's origin inside the frame of Wnd's window and clips it before
+// the window's bars, to the client area of the window's image Cache (the
+// caller saves and restores DC): where a printed header goes.
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache);
 
 // The view of a list view as the framework counts them: 0 icon, 1 small
 // icon, 2 list, 3 report.
 int ListViewStyle(HWND ListView);
+// The sum of the widths of a list view's first Count columns; a width beyond
+// 999999 either way ends the sum.
+int ListViewColumnsWidth(HWND ListView, int Count);
+// A thumb of a list view's skinned bar (Wnd's) dragged to the position in
+// the high word of WParam, or to the whole position the dragged bar holds:
+// the list scrolls by the difference to nLastSBPos, vertically in report
+// view by whole items.
+void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Vertical);
 
 // ---- The wrappers -------------------------------------------------------------
 
@@ -91,10 +138,6 @@ private:
     void HookHeader(HWND Header);
     void UnhookHeader();
     void HeaderDestroyed(TWindowSubclass *);
-    void ThumbTrack(TMessage &Message, bool Vertical);
-    // The header item under a point of the header (client coordinates in
-    // the two words of Point); -1 off the items and on their dividers.
-    int HeaderItemAt(LPARAM Point) const;
     void PrintHeader(HDC DC);
 
     TWindowSubclass header_;

@@ -347,10 +347,12 @@ void TekScrollWnd::CallPrevWndProcHidingBars(TMessage &Message)
         return;
     }
     PreventStyleChange = true;
+    HiddenBarsStyle = style;
     SetWindowLongPtrA(wnd, GWL_STYLE, style & ~LONG_PTR(WS_HSCROLL | WS_VSCROLL));
     CallPrevWndProc(Message);
     if (!Destroyed && IsWindow(wnd))
         SetWindowLongPtrA(wnd, GWL_STYLE, style);
+    HiddenBarsStyle = 0;
     PreventStyleChange = false;
 }
 
@@ -525,9 +527,13 @@ LRESULT Ek_NCCalcSize(TekScrollWnd *ScrollWnd, HWND Handle, WPARAM WParam, LPARA
         return message.Result;
     }
     const RECT proposed = *rect;
-    const LONG_PTR style = GetWindowLongPtrA(Handle, GWL_STYLE);
+    // Asked while the bars are hidden for the system's painting (a frame
+    // painter below that sets a window region recomputes the frame): the
+    // bars still count, with the style they have outside that moment.
+    const LONG_PTR hidden = ScrollWnd->HiddenBarsStyle;
+    const LONG_PTR style = hidden ? hidden : GetWindowLongPtrA(Handle, GWL_STYLE);
     // The system computes the client area as if the window had no bars.
-    if (style & (WS_HSCROLL | WS_VSCROLL)) {
+    if (!hidden && (style & (WS_HSCROLL | WS_VSCROLL))) {
         ScrollWnd->PreventStyleChange = true;
         SetWindowLongPtrA(Handle, GWL_STYLE, style & ~LONG_PTR(WS_HSCROLL | WS_VSCROLL));
         ScrollWnd->CallPrevWndProc(message);

@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "sSkinProvider.h"
+#include "sSkinManager.h"
 
 TsMDIForm::TsMDIForm(TsSkinProvider *Provider) : Provider(Provider)
 {
@@ -22,11 +23,21 @@ void TsMDIForm::ConnectToClient()
 void TsMDIForm::RefreshMDIScrolls()
 {
     DestroyScrolls();
-    // While skinned the client window gets its wrapper here once the window
-    // wrappers exist; until then it keeps the system's look.
+    if (!Provider || !Form || !Provider->SkinData()->Skinned(false) || !Form->HandleAllocated() ||
+        !Form->ClientHandle())
+        return;
+    // The client window's wrapper keeps a skin state of its own for its
+    // scroll bars; its face comes from the form's image.
+    MDIClientWnd = NewEkWnd<TekMDIWnd>(Form->ClientHandle(), nullptr, Provider->Manager(), String("CHECKBOX"), true);
+    MDIClientWnd->Form = Form;
+    MDIClientWnd->FormSkinData = Provider->SkinData();
+    MDIClientWnd->Provider = Provider;
+    MDIClientWnd->ShowAnimating = &Provider->ShowAnimating;
+    // Attached before it knew its form: its face is drawn again now.
+    RedrawWindow(Form->ClientHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void TsMDIForm::DestroyScrolls() { MDIClientWnd = nullptr; }
+void TsMDIForm::DestroyScrolls() { MDIClientWnd.reset(); }
 
 void TsMDIForm::UpdateMDIIconItem()
 {

@@ -1,7 +1,9 @@
 // sMDIForm: what the skin provider of an MDI main form adds: the wrapper of
 // its MDI client window and the commands of the maximized child's buttons.
 #pragma once
+#include <memory>
 #include "Classes.h"
+#include "ekSBUtils_Mdi.h"
 
 class TsSkinProvider;
 class TCustomForm;
@@ -24,9 +26,9 @@ public:
     void RestoreClick(TObject *Sender);
 
     TCustomForm *Form = nullptr;
-    // The wrapper of the MDI client window (comes with the window wrappers);
-    // nullptr while there is none.
-    TObject *MDIClientWnd = nullptr;
+    // The wrapper of the MDI client window; nullptr while the form is not
+    // skinned.
+    std::unique_ptr<TekMDIWnd> MDIClientWnd;
     TsSkinProvider *Provider;
 
 private:

@@ -6,6 +6,7 @@
 #include "Menus.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
@@ -37,12 +38,6 @@ LRESULT SendToForm(const TsSkinProvider *P, UINT Msg, WPARAM W = 0, LPARAM L = 0
     return wnd ? SendMessageA(wnd, Msg, W, L) : 0;
 }
 
-// A provider that is alive and whose form is not going away.
-bool Usable(const TsSkinProvider *P)
-{
-    return P && !Destroying(P) && P->Form && !Destroying(P->Form);
-}
-
 void SetSysMenuStyle(TCustomForm *Form, bool On)
 {
     if (!Form->HandleAllocated())
@@ -55,6 +50,11 @@ void SetSysMenuStyle(TCustomForm *Form, bool On)
 }
 
 } // namespace
+
+bool ProviderUsable(const TsSkinProvider *P)
+{
+    return P && !Destroying(P) && P->Form && !Destroying(P->Form);
+}
 
 // ---------------------------------------------------------------------------
 // Life cycle
@@ -95,10 +95,13 @@ TsSkinProvider::TsSkinProvider(TComponent *AOwner)
 
 TsSkinProvider::~TsSkinProvider()
 {
+    // The wrappers refer to the skin state and the form: they go first.
+    ListSW.reset();
+    Adapter.reset();
     if (!Designing() && Form) {
         IntUnSkinForm(Form);
         hook_.Remove();
-        if (Form->FormStyle() == fsMDIChild && Form->Menu() && Usable(MDISkinProvider)) {
+        if (Form->FormStyle() == fsMDIChild && Form->Menu() && ProviderUsable(MDISkinProvider)) {
             MDISkinProvider->SkinData()->BGChanged = true;
             MDISkinProvider->LinesCount = -1;
             SendToForm(MDISkinProvider, WM_NCPAINT);
@@ -114,7 +117,8 @@ TsSkinProvider::~TsSkinProvider()
         MaxChildProvider = nullptr;
     if (MDISkinProvider == this)
         MDISkinProvider = nullptr;
-    Adapter.reset();
+    // The icon form paints from this provider's image.
+    FreeMDIIconsForm(this);
 }
 
 void TsSkinProvider::AfterConstruction()
@@ -182,7 +186,7 @@ void TsSkinProvider::PrepareForm()
     }
     skinData_->UpdateIndexes();
     UpdateIconsIndexes();
-    if (Form->FormStyle() == fsMDIChild && Usable(MDISkinProvider) && skinData_->Skinned()) {
+    if (Form->FormStyle() == fsMDIChild && ProviderUsable(MDISkinProvider) && skinData_->Skinned()) {
         MDISkinProvider->SkinData()->BGChanged = true;
         MDISkinProvider->LinesCount = -1;
     }
@@ -193,6 +197,10 @@ void TsSkinProvider::PrepareForm()
 void TsSkinProvider::Notification(TComponent *AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
+    // Compared by address only: a component being freed is no longer
+    // of its class.
+    if (Operation == opRemove && Adapter)
+        Adapter->ComponentGone(AComponent);
     if (auto *m = dynamic_cast<TsSkinManager *>(AComponent)) {
         if (Operation == opInsert && !skinData_->SkinManager())
             skinData_->SetSkinManager(m);
@@ -339,14 +347,116 @@ void TsSkinProvider::HookMDI(bool Active)
     }
 }
 
+namespace {
+// The width of the menu line's end that the icon form covers.
+constexpr int MDIIconsWidth = 60;
+
+bool ActiveChildMaximized(const TCustomForm *Form)
+{
+    const TCustomForm *child = Form ? Form->ActiveMDIChild() : nullptr;
+    return child && child->WindowState() == wsMaximized;
+}
+} // namespace
+
+void TsSkinProvider::MdiIcoFormPaint(TObject *Sender)
+{
+    auto *icons = dynamic_cast<TForm *>(Sender);
+    auto *p = icons ? reinterpret_cast<TsSkinProvider *>(icons->Tag) : nullptr;
+    if (!p || !p->Form || !p->SkinData()->FCacheBmp)
+        return;
+    BitBlt(icons->Canvas()->Handle(), 0, 0, MDIIconsWidth, GetSystemMetrics(SM_CYMENU) + 3,
+           p->SkinData()->FCacheBmp->Canvas()->Handle(), p->Form->Width() - MDIIconsWidth, p->CaptionHeight(),
+           SRCCOPY);
+}
+
+void TsSkinProvider::WMEnterMenuLoop(TMessage &Message)
+{
+    // While the bar is in its menu loop the system draws the maximized
+    // child's buttons over the menu line's end: a small borderless form
+    // showing the skinned end lies over that place until the loop ends.
+    if (Form->FormStyle() == fsMDIForm && ActiveChildMaximized(Form) && !InMenuLoop) {
+        InMenuLoop = true;
+        if (!MDIIconsForm) {
+            MDIIconsForm = new TForm(Application, 0);
+            MDIIconsForm->SetVisible(false);
+            MDIIconsForm->SetName("ekMDIIcons");
+            MDIIconsForm->Tag = reinterpret_cast<std::intptr_t>(this);
+            MDIIconsForm->OnPaint = TNotifyEvent(this, &TsSkinProvider::MdiIcoFormPaint);
+            MDIIconsForm->SetBorderStyle(bsNone);
+        }
+        RECT wr{};
+        GetWindowRect(FormWnd(this), &wr);
+        SetWindowPos(MDIIconsForm->Handle(), HWND_TOP, wr.right - MDIIconsWidth, wr.top + CaptionHeight(),
+                     MDIIconsWidth, GetSystemMetrics(SM_CYMENU) + 3,
+                     SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    OldWndProc(Message);
+}
+
+void TsSkinProvider::WMExitMenuLoop(TMessage &Message)
+{
+    InMenuLoop = false;
+    FreeMDIIconsForm(this);
+    OldWndProc(Message);
+}
+
+void TsSkinProvider::WMMDIActivate(TMessage &Message)
+{
+    OldWndProc(Message);
+    if (Form->FormStyle() != fsMDIChild)
+        return;
+    // The main form's menu line changes with the active child: its icon,
+    // its merged menu and its buttons.
+    // Of the two children a switch tells, the one being activated (LParam)
+    // is the one whose buttons the menu line may show.
+    if (Message.Msg == WM_MDIACTIVATE && reinterpret_cast<HWND>(Message.LParam) == FormWnd(this))
+        MaxChildProvider = this;
+    MenuInitialized = false;
+    if (ProviderUsable(MDISkinProvider)) {
+        MDISkinProvider->MenuChanged = true;
+        MDISkinProvider->SkinData()->BGChanged = true;
+        MDISkinProvider->LinesCount = -1;
+        SendToForm(MDISkinProvider, WM_NCPAINT);
+    }
+}
+
+void FreeMDIIconsForm(const TsSkinProvider *Provider)
+{
+    if (!MDIIconsForm)
+        return;
+    if (Provider && MDIIconsForm->Tag != reinterpret_cast<std::intptr_t>(Provider))
+        return;
+    TForm *icons = MDIIconsForm;
+    MDIIconsForm = nullptr;
+    delete icons;
+}
+
 // ---------------------------------------------------------------------------
 // Menus and the control adapter
 // ---------------------------------------------------------------------------
 
-void TsSkinProvider::InitMenuItems(bool)
+void TsSkinProvider::InitMenuItems(bool Active)
 {
-    // Owner-drawn menus come with the menu painter's item hooks; until then
-    // the form's menus stay as the system draws them.
+    // The menu painter hooks every menu of the application, then this form's
+    // own menus once more (a form made later than the last walk).
+    TsSkinManager *m = Manager();
+    auto *menus = m ? dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()) : nullptr;
+    if (!Form || ComponentState().Contains(csDesigning) || !menus || !m->IsDefault() || !m->SkinnedPopups())
+        return;
+    menus->InitItems(Active);
+    auto visit = [&](auto &&self, TComponent *Parent) -> void {
+        for (int i = 0; i < Parent->ComponentCount(); ++i) {
+            TComponent *c = Parent->Components(i);
+            if (auto *main = dynamic_cast<TMainMenu *>(c))
+                menus->InitMenuLine(main, Active);
+            else if (auto *popup = dynamic_cast<TPopupMenu *>(c))
+                menus->HookPopupMenu(popup, Active);
+            else if (auto *item = dynamic_cast<TMenuItem *>(c); item && !dynamic_cast<TMainMenu *>(item->GetParentMenu()))
+                menus->HookItem(item, Active);
+            self(self, c);
+        }
+    };
+    visit(visit, Form);
 }
 
 void TsSkinProvider::UpdateMenu()
@@ -360,27 +470,6 @@ void TsSkinProvider::UpdateMenu()
     first->SetCaption(caption);
     skinData_->EndUpdate();
 }
-
-bool TekCtrlAdapter::IsControlSupported(TComponent *Component)
-{
-    auto *w = dynamic_cast<TWinControl *>(Component);
-    return w && !SkinDataOf(w);
-}
-
-void TekCtrlAdapter::AddAllItems(TWinControl *Parent)
-{
-    TWinControl *root = Parent ? Parent : (Provider ? Provider->Form : nullptr);
-    if (!root)
-        return;
-    for (int i = 0; i < root->ControlCount(); ++i)
-        if (auto *w = dynamic_cast<TWinControl *>(root->Controls(i)))
-            if (IsControlSupported(w))
-                AddNewItem(w);
-}
-
-void TekCtrlAdapter::AddNewItem(TWinControl *) {}
-
-void TekCtrlAdapter::WndProc(TMessage &) {}
 
 void TsSkinProvider::AdapterCreate()
 {
@@ -413,10 +502,21 @@ void TsSkinProvider::SendToAdapter(TMessage &Message)
 
 void TsSkinProvider::RefreshFormScrolls()
 {
-    // The skinned scroll bars of a scrolling form come with the window
-    // wrappers; meanwhile the form keeps its own.
     if (!Form || FormDestroying() || !Form->HandleAllocated() || !Form->AutoScroll())
         return;
+    HWND wnd = Form->WindowHandle();
+    if (skinData_->Skinned(false)) {
+        // The skinned bars stand in for the system's: flat scroll bars would
+        // paint over them.
+        UninitializeFlatSB(wnd);
+        if (ListSW && ListSW->Destroyed)
+            ListSW.reset();
+        if (!ListSW)
+            ListSW = NewEkWnd<TekScrollWnd>(wnd, skinData_.get(), Manager(), String(), true);
+    } else {
+        ListSW.reset();
+        InitializeFlatSB(wnd);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -467,7 +567,7 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
 
 void TsSkinProvider::RemoveSkin(TMessage &Message)
 {
-    ListSW = nullptr;
+    ListSW.reset();
     AdapterRemove();
     CommonMessage(Message, skinData_.get());
     LinesCount = -1;
@@ -529,7 +629,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage &Message)
     }
     const bool mdiChild = Form && Form->FormStyle() == fsMDIChild;
     OldWndProc(Message);
-    if (Message.Msg == WM_NCDESTROY && mdiChild && Usable(MDISkinProvider) && MDISkinProvider->MDIForm &&
+    if (Message.Msg == WM_NCDESTROY && mdiChild && ProviderUsable(MDISkinProvider) && MDISkinProvider->MDIForm &&
         MDISkinProvider->SkinData()->Skinned()) {
         MDISkinProvider->RepaintMenu();
         if (!MDISkinProvider->Form->ActiveMDIChild() && MDISkinProvider->Form->ClientHandle())
@@ -665,9 +765,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         OldWndProc(Message);
         PrepareForm();
         if (Form->Parent()) {
-            ListSW = nullptr;
+            ListSW.reset();
             RefreshFormScrolls();
             SendAMessage(Form, EK_REFRESH, reinterpret_cast<LPARAM>(Manager()));
+        } else {
+            // A scrolling form gets its skinned bars with its window: the
+            // show-time road that would also make them does not run here.
+            RefreshFormScrolls();
         }
         return;
     case WM_SIZE:
@@ -675,7 +779,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         RgnChanged = true;
         OldWndProc(Message);
         if (Form->Visible()) {
-            if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && Usable(MDISkinProvider)) {
+            if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
                 TBitmap *cache = skinData_->FCacheBmp.get();
                 MDISkinProvider->SkinData()->BGChanged =
                     cache->Width() == CaptionWidth() || cache->Height() == Form->Height();
@@ -767,7 +871,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         return;
     case WM_SHOWWINDOW:
         OldWndProc(Message);
-        if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && Usable(MDISkinProvider))
+        if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
             MDISkinProvider->RepaintMenu();
         return;
     case WM_SETTINGCHANGE:
@@ -778,7 +882,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_CHILDACTIVATE:
         OldWndProc(Message);
         UpdateMenu();
-        if (Usable(MDISkinProvider) && MDISkinProvider->Form->ActiveMDIChild() &&
+        if (ProviderUsable(MDISkinProvider) && MDISkinProvider->Form->ActiveMDIChild() &&
             MDISkinProvider->Form->ActiveMDIChild()->WindowState() == wsMaximized)
             UpdateSkinCaption(MDISkinProvider);
         return;
@@ -861,15 +965,21 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             OldWndProc(Message);
             if (LOWORD(Message.WParam) == WM_CREATE && Adapter)
                 Adapter->AddAllItems(nullptr);
+            if (ListSW)
+                UpdateScrolls(ListSW.get(), true);
             return;
         }
         OldWndProc(Message);
         return;
     case WM_ENTERMENULOOP:
+        WMEnterMenuLoop(Message);
+        return;
     case WM_EXITMENULOOP:
+        WMExitMenuLoop(Message);
+        return;
     case WM_MDIDESTROY:
     case WM_MDIACTIVATE:
-        OldWndProc(Message);
+        WMMDIActivate(Message);
         return;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
@@ -909,6 +1019,11 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case CM_SHOWINGCHANGED:
         CMShowingChanged(Message);
         return;
+    case CM_FLOAT:
+        OldWndProc(Message);
+        ListSW.reset();
+        SendAMessage(Form, EK_REFRESH, reinterpret_cast<LPARAM>(Manager()));
+        return;
     case CM_CONTROLLISTCHANGE:
         OldWndProc(Message);
         if (auto *w = dynamic_cast<TWinControl *>(reinterpret_cast<TControl *>(Message.WParam)); w && Adapter)
@@ -947,7 +1062,7 @@ void TsSkinProvider::CMShowingChanged(TMessage &Message)
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawNoErase);
         RgnUpdating = false;
     }
-    if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && Usable(MDISkinProvider))
+    if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
         MDISkinProvider->RepaintMenu();
 }
 

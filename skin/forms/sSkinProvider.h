@@ -32,6 +32,7 @@ class TsSkinManager;
 class TsSkinProvider;
 class TsSystemMenu;
 class TsMDIForm;
+class TekScrollWnd;
 class TMainMenu;
 class TMenuItem;
 
@@ -133,19 +134,84 @@ private:
 // The control adapter
 // ---------------------------------------------------------------------------
 
-// Wraps the form's standard controls in window wrappers. It keeps the list of
-// controls offered to it; the wrapping itself comes with the window wrappers.
+// The adapter wraps the standard framework controls of a provider's form
+// (buttons, check boxes, edits, lists, combo boxes, trees, list views, grids
+// and a few known controls of other packages) in window wrappers, each with
+// a skin state of its own, while the manager's rules allow third-party
+// skinning; framework labels turn transparent in the skin's font colour.
+// Everything it changed is given back when it goes (the skin's removal).
+class TekCtrlAdapter;
+class TekMainWnd;
+
+// One wrapped control.
+class TekAdapterItem : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TekAdapterItem)
+    // The skin state belongs to the item and names Ctrl as its control.
+    TekAdapterItem(TekCtrlAdapter *Adapter, TWinControl *Ctrl);
+    ~TekAdapterItem() override;
+    // Makes the wrapper that fits Ctrl's class (none for other classes).
+    virtual void DoHook(TWinControl *Ctrl);
+
+    TWinControl *Ctrl = nullptr;
+    std::unique_ptr<TsCommonData> SkinData;
+    int Index = -1;
+    TekCtrlAdapter *Adapter = nullptr;
+    // The wrapper; nullptr when none was made.
+    std::unique_ptr<TekMainWnd> ScrollWnd;
+};
+
 class TekCtrlAdapter : public TPersistent {
 public:
     DECLARE_CLASSNAME(TekCtrlAdapter)
-    explicit TekCtrlAdapter(TsSkinProvider *Provider) : Provider(Provider) {}
+    explicit TekCtrlAdapter(TsSkinProvider *Provider);
+    // Frees the wrappers and gives the labels back their own look.
+    ~TekCtrlAdapter() override;
+
     virtual bool IsControlSupported(TComponent *Component);
-    // Every child of Parent (of the whole form when nullptr).
-    void AddAllItems(TWinControl *Parent);
-    virtual void AddNewItem(TWinControl *Ctrl);
+    // nullptr outside 0 .. Count() - 1.
+    virtual TekAdapterItem *GetItem(int Index);
+    virtual TsCommonData *GetCommonData(int Index);
+    void AddNewItem(TWinControl *Ctrl) { AddNewItem(Ctrl, DefaultSection); }
+    // Wraps Ctrl in SkinSection (empty: the section that fits its class);
+    // a control of this library or one refused by OnSkinItem is skipped.
+    virtual void AddNewItem(TWinControl *Ctrl, const String &SkinSection);
+    virtual void RemoveItem(int Index);
+    // Wraps the supported controls under Ctrl (nullptr: the provider's form).
+    void AddAllItems(TWinControl *Ctrl);
+    // Sends Message to every live wrapped window.
     void WndProc(TMessage &Message);
-    TsSkinProvider *Provider;
+    int Count() const { return int(Items.size()); }
+    int IndexOf(const TWinControl *Ctrl) const;
+    // Drops the items whose wrapper is missing or has left its window.
+    void CleanItems();
+    // Frees every item and gives the labels back their transparency and
+    // font colour.
+    void RemoveAllItems();
+    // A component went away: its item or label record goes with it.
+    void ComponentGone(TComponent *Component);
+    // Whether the adapter made Label transparent (and will give it back).
+    bool LabelAdapted(const TLabel *Label) const;
+
     String DefaultSection;
+    std::vector<std::unique_ptr<TekAdapterItem>> Items;
+    TsSkinProvider *Provider;
+
+private:
+    void Walk(TWinControl *Owner);
+    void WalkOne(TComponent *Component);
+    void AdaptLabel(TLabel *Label);
+    // What a label looked like before the adapter changed it.
+    struct TLabelState {
+        TLabel *Label;
+        bool Transparent;
+        TColor FontColor;
+    };
+    std::vector<TLabelState> labels_;
+    // A walk is under way: a walk asked for meanwhile (a child window made
+    // while wrapping) is not started again.
+    bool walking_ = false;
+    bool removing_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -199,8 +265,9 @@ public:
     TsCaptionButton MDIMin, MDIMax, MDIClose;
     bool InMenuLoop = false;
     bool ShowAnimating = false;
-    // The wrapper of the form's own scroll bars while it scrolls (none yet).
-    TObject *ListSW = nullptr;
+    // The wrapper of the form's own scroll bars while a scrolling
+    // (AutoScroll) form is skinned; nullptr otherwise.
+    std::unique_ptr<TekScrollWnd> ListSW;
     std::unique_ptr<TekCtrlAdapter> Adapter;
     bool RgnUpdating = false;
     bool MenuChanged = true;
@@ -277,6 +344,9 @@ public:
     // MDI
     void HookMDI(bool Active);
     bool MDIButtonsNeeded() const;
+    // OnPaint of the menu-loop icon form: the end of the menu line of the
+    // provider in the icon form's Tag.
+    void MdiIcoFormPaint(TObject *Sender);
 
     // menus
     void InitMenuItems(bool Active);
@@ -310,10 +380,15 @@ private:
     void WMNCRButtonDown(TMessage &Message);
     void WMNCRButtonUp(TMessage &Message);
     void WMSysCommand(TMessage &Message);
+    void MDIChildSysCommand(TMessage &Message, WPARAM Command);
     void WMMouseMove(TMessage &Message);
     void WMWindowPosChanging(TMessage &Message);
     void WMGetMinMaxInfo(TMessage &Message);
     void CMShowingChanged(TMessage &Message);
+    void WMEnterMenuLoop(TMessage &Message);
+    void WMExitMenuLoop(TMessage &Message);
+    // WM_MDIACTIVATE and WM_MDIDESTROY of an MDI child.
+    void WMMDIActivate(TMessage &Message);
     // The button release of WM_NCLBUTTONUP with its hit code.
     void ButtonRelease(TMessage &Message, int HT);
     // The scroll-bar routine: flat scroll bars off while skinned.
@@ -360,7 +435,12 @@ extern bool BtnPressed;
 extern bool ChildMaxPending;
 extern TsSkinProvider *MaxChildProvider;
 extern TForm *MDIIconsForm;
+// Frees the menu-loop icon form when there is one (only when it shows
+// Provider's menu line, unless Provider is nullptr).
+void FreeMDIIconsForm(const TsSkinProvider *Provider = nullptr);
 
+// A provider that is alive and whose form is not going away.
+bool ProviderUsable(const TsSkinProvider *P);
 // The provider of the form that owns Component; nullptr none.
 TsSkinProvider *GetSkinProvider(TComponent *Component);
 bool HaveBorder(const TsSkinProvider *Provider);

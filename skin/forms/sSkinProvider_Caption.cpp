@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <windowsx.h>
+#include "ekSBUtils.h"
+#include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
 
@@ -56,6 +58,23 @@ void SendToActiveChild(TsSkinProvider *P, WPARAM Command)
         SendMessageA(child->WindowHandle(), WM_SYSCOMMAND, Command, 0);
 }
 
+
+// P (window coordinates) lies in the box between the two skinned bars of a
+// scrolling form: that box sizes the form as a grip does.
+bool InScrollCorner(const TsSkinProvider *P, const TPoint &Pt)
+{
+    TekScrollWnd *sw = P->ListSW.get();
+    if (!sw || !sw->HorzBar || !sw->VertBar || !sw->HorzBar->Visible || !sw->VertBar->Visible)
+        return false;
+    HWND wnd = P->Form->WindowHandle();
+    TRect h, v;
+    EK_GetHScrollRect(sw, wnd, h);
+    EK_GetVScrollRect(sw, wnd, v);
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    const TRect box(v.Left - wr.left, h.Top - wr.top, v.Right - wr.left, h.Bottom - wr.top);
+    return box.Contains(Pt);
+}
 } // namespace
 
 void SnapToWorkArea(int &X, int &Y, int Width, int Height, const TRect &W, int Buffer)
@@ -196,7 +215,7 @@ int TsSkinProvider::HTProcess(TMessage &Message)
             return HTCAPTION;
         }
     } else {
-        if (gripMode_ == gmRightBottom) {
+        if (gripMode_ == gmRightBottom || InScrollCorner(this, p)) {
             const int grip = Manager()->GetMaskIndex("GLOBALINFO", "GRIPIMAGE");
             if (Manager()->IsValidImgIndex(grip)) {
                 const TPoint g = RBGripPoint(grip);
@@ -302,6 +321,9 @@ void TsSkinProvider::DropSysMenu(int X, int Y)
             }
         SystemMenu->MakeSkinItems();
     }
+    if (TsSkinManager *m = Manager(); m && m->SkinnedPopups())
+        if (auto *menus = dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()))
+            menus->HookPopupMenu(SystemMenu, true);
     SystemMenu->UpdateItems();
     SystemMenu->SetWindowHandle(FormWnd(this));
     SystemMenu->Popup(X, Y);
@@ -587,22 +609,7 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         return;
     }
     if (Form->FormStyle() == fsMDIChild) {
-        if (command == SC_KEYMENU)
-            return;
-        if (command == SC_MAXIMIZE)
-            MaxChildProvider = this;
-        else if (command == SC_MINIMIZE || command == SC_RESTORE)
-            MaxChildProvider = nullptr;
-        if (command == SC_RESTORE && ChildMaxPending) {
-            Message.Result = 0;
-            return;
-        }
-        OldWndProc(Message);
-        skinData_->BGChanged = true;
-        if (SystemMenu)
-            SystemMenu->UpdateItems();
-        if (MDISkinProvider)
-            MDISkinProvider->RepaintMenu();
+        MDIChildSysCommand(Message, command);
         return;
     }
     OldWndProc(Message);
@@ -615,6 +622,136 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
     } else if (command == SC_KEYMENU && LOWORD(Message.LParam) == 0x20 && Form->BorderIcons().Contains(biSystemMenu)) {
         const TPoint lt = FormLeftTop();
         DropSysMenu(lt.X + SysBorderWidth(), lt.Y + BorderHeight() + IconSize().cy);
+    }
+}
+
+namespace {
+
+// The MDI main form shows the change of a child: its frame and menu line are
+// drawn again from a fresh image.
+void RefreshMDIMain()
+{
+    TsSkinProvider *main = MDISkinProvider;
+    if (!main || !main->Form)
+        return;
+    main->SkinData()->BeginUpdate();
+    if (Application)
+        Application->ProcessMessages();
+    main->SkinData()->BGChanged = true;
+    main->LinesCount = -1;
+    if (main->MDIForm)
+        main->MDIForm->UpdateMDIIconItem();
+    main->SkinData()->EndUpdate();
+    if (HWND wnd = FormWnd(main))
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+}
+
+constexpr UINT RedrawFrameNow = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME; // 0x503
+
+} // namespace
+
+void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
+{
+    // A maximized child's change shows on the main form's menu line: the
+    // main form holds its painting until the change is complete.
+    const bool maximized = Maximized(this) || (Command == SC_RESTORE && Minimized(this));
+    const bool hold = maximized && Command != SC_MAXIMIZE && ProviderUsable(MDISkinProvider);
+    TsSkinProvider *main = hold ? MDISkinProvider : nullptr;
+    if (main)
+        main->SkinData()->BeginUpdate();
+    struct EndHold {
+        TsSkinProvider *Main;
+        ~EndHold()
+        {
+            if (!Main || MDISkinProvider != Main)
+                return;
+            Main->SkinData()->EndUpdate();
+            Main->SkinData()->BGChanged = true;
+            if (HWND wnd = FormWnd(Main))
+                RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        }
+    } endHold{main};
+
+    switch (Command) {
+    case SC_CLOSE: {
+        if (hold && MDISkinProvider->MDIForm)
+            RefreshMDIMain();
+        // No region is set on the main form while the child goes.
+        TsSkinProvider *mp = ProviderUsable(MDISkinProvider) ? MDISkinProvider : nullptr;
+        const bool loop = mp && mp->InMenuLoop;
+        if (mp)
+            mp->InMenuLoop = true;
+        OldWndProc(Message);
+        if (mp && ProviderUsable(MDISkinProvider) && MDISkinProvider == mp)
+            mp->InMenuLoop = loop;
+        if (!FormDestroying() && Form->HandleAllocated())
+            SetHotHT(0, true);
+        if (hold)
+            RefreshMDIMain();
+        return;
+    }
+    case SC_MINIMIZE:
+        MaxChildProvider = nullptr;
+        OldWndProc(Message);
+        if (hold)
+            RefreshMDIMain();
+        if (SystemMenu)
+            SystemMenu->UpdateItems();
+        TitleBG.reset();
+        skinData_->BGChanged = true;
+        RefreshMDIMain();
+        return;
+    case SC_MAXIMIZE:
+        MaxChildProvider = this;
+        ForbidDrawing(this, true);
+        OldWndProc(Message);
+        PermitDrawing(this, true);
+        RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
+        if (ProviderUsable(MDISkinProvider)) {
+            MDISkinProvider->LinesCount = -1;
+            if (MDISkinProvider->MDIForm)
+                RefreshMDIMain();
+        }
+        if (SystemMenu)
+            SystemMenu->UpdateItems();
+        return;
+    case SC_RESTORE: {
+        MaxChildProvider = nullptr;
+        if (ChildMaxPending) {
+            Message.Result = 0;
+            return;
+        }
+        ForbidDrawing(this, true);
+        OldWndProc(Message);
+        // A child minimized from its maximized state comes back maximized:
+        // its buttons go back on the menu line.
+        if (Maximized(this))
+            MaxChildProvider = this;
+        skinData_->BGChanged = true;
+        PermitDrawing(this, true);
+        RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
+        if (ProviderUsable(MDISkinProvider) && MDISkinProvider->Form) {
+            TCustomForm *mainForm = MDISkinProvider->Form;
+            for (int i = 0; i < mainForm->MDIChildCount(); ++i) {
+                TCustomForm *other = mainForm->MDIChildren(i);
+                if (other == Form || !other->HandleAllocated())
+                    continue;
+                if (IsZoomed(other->WindowHandle()))
+                    other->SetWindowState(wsNormal);
+                RedrawWindow(other->WindowHandle(), nullptr, nullptr, RedrawFrameNow);
+            }
+        }
+        if (hold)
+            RefreshMDIMain();
+        if (SystemMenu)
+            SystemMenu->UpdateItems();
+        return;
+    }
+    case SC_KEYMENU:
+        return;
+    default:
+        OldWndProc(Message);
+        return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "Graphics.h"
 #include "Menus.h"
+#include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
@@ -161,6 +162,10 @@ int TsSkinProvider::HeaderHeight() const
     int h = WindowSize(this).cy - ClientSize(this).cy;
     if (CaptionHeight() != 0)
         h -= SysBorderHeight() + Form->BorderWidth();
+    // A skinned horizontal bar of a scrolling form lies below the client
+    // area, not in the header.
+    if (ListSW && ListSW->HorzBar && ListSW->HorzBar->Visible && skinData_->Skinned(false))
+        h -= GetScrollMetric(ListSW->HorzBar.get(), 1, true);
     h = std::max(0, h);
     if (Minimized(this))
         h += SysBorderHeight();

@@ -1,12 +1,126 @@
 // sComboBox: the skinned combo box.
-// It owns its skin state (section "COMBOBOX" unless another is named) and
-// answers the library's message; its skinned face comes with its painting.
+// The native combo box keeps its window and its items; the skin composes the
+// whole control in the cached image (the section's background and border,
+// the drop-down button of the section "COMBOBTN" with the arrow glyph of
+// "COMBOBOX", and the current text) and copies it over the native drawing.
+// The drop-down list gets a skin wrapper only when it will scroll, that is
+// when the box holds more items than DropDownCount; a list that shows all
+// its items keeps the platform's own frame.
 #pragma once
+#include <windows.h>
+#include <memory>
 #include "StdCtrls.h"
 #include "sCommonData.h"
+#include "sPaintedControl.h"
 
-class TsComboBox : public TsSkinnedControl<TComboBox> {
+class TekComboListWnd;
+
+// Where the drop-down button of a combo box Width x Height lies in its client
+// area: ButtonWidth wide (0: no button), 3 pixels inside the top and bottom
+// edges and inside the right edge, or the left edge for right-to-left
+// alignment.
+TRect ComboBoxButtonRect(int Width, int Height, int ButtonWidth, bool RightToLeft);
+
+class TsCustomComboBox : public TsPaintedControl<TCustomComboBox> {
+public:
+    DECLARE_CLASSNAME(TsCustomComboBox)
+    explicit TsCustomComboBox(TComponent *AOwner);
+    ~TsCustomComboBox() override;
+
+    // ---- published
+    // How PaintText aligns the text; a change repaints.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    // Kept for forms that set it; no layout reads it. A change repaints.
+    int ButtonMargin() const { return buttonMargin_; }
+    void SetButtonMargin(int Value);
+    // The box refuses typing, pasting, the selection keys and the drop-down:
+    // a click only focuses it.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value) { readOnly_ = Value; }
+    TsBoundLabel *BoundLabel() const { return boundLabel_.get(); }
+
+    // False removes the drop-down button (zero width); a change repaints.
+    bool ShowButton() const { return showButton_; }
+    void SetShowButton(bool Value);
+
+    // The drop-down button in client coordinates (zero width for a simple box).
+    TRect ButtonRect();
+    // The height of one state of the skin's arrow glyph; 16 without one.
+    int ButtonHeight();
+    // The button into the cache: normal, hot (focused or under the mouse) or
+    // pressed while the list is dropped down.
+    void PaintButton();
+    // The first item whose text is S exactly (case counts); -1 when none.
+    int IndexOf(const String &S) const;
+    // The box, its edit field or its simple list has the focus, or the skin
+    // state says it has.
+    bool Focused() override;
+    void Invalidate() override;
+    // The whole box is painted by the control itself (for boxes that draw
+    // their own items); this one answers no.
+    virtual bool FullPaint() { return false; }
+    // The current text into the cache, aligned by Alignment.
+    virtual void PaintText();
+    // Copies the cached face to DC (the window's own DC when nullptr), as
+    // much of it as the style and state leave to the skin.
+    void OurPaintHandler(HDC DC);
+
+    // The skin wrapper of the drop-down list; nullptr while it has none.
+    TekComboListWnd *ListWnd() const { return listWnd_.get(); }
+    // The list is dropped down as the notifications told.
+    bool DroppedFlag() const { return dropped_; }
+
+    void Loaded() override;
+
+protected:
+    void DestroyWnd() override;
+    void WndProc(TMessage &Message) override;
+    bool SkinCommand(TMessage &Message) override;
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+    void PaintFace(const TCacheInfo &CI) override;
+    void PaintContent() override;
+    void ComboWndProc(TMessage &Message, HWND ComboWnd) override;
+    void CNDrawItem(TMessage &Message) override;
+    void DrawItem(int Index, const TRect &Rect, TOwnerDrawState State) override;
+    // The text of the selection field into R of the cache.
+    void DrawSkinItem(int Index, const TRect &R, TOwnerDrawState State);
+
+private:
+    // The message is one that a read-only box refuses.
+    bool RefusedWhileReadOnly(const TMessage &Message) const;
+    // A mouse press or double click on a read-only box: it only takes the focus.
+    void ReadOnlyClick(TMessage &Message);
+    // Keeps the bound label beside the control and in step with it.
+    void FollowBoundLabel(const TMessage &Message);
+    // The first colour request of a list that will scroll wraps it.
+    void WrapListOnce(HWND List);
+    // Lets go of the list wrapper; with RestoreFrame the list's thin frame
+    // comes back.
+    void ReleaseList(bool RestoreFrame);
+    // The box is owner-drawn by the program's handler.
+    bool DrawnByHandler() const;
+    // The selection field's state: the edit part, selected and focused while
+    // a focused, enabled drop-down list shows it (or always, with AnyStyle).
+    TOwnerDrawState FieldState(bool AnyStyle);
+    // Item Index's text (or the program's handler) into Rect of the canvas.
+    void DrawItemText(int Index, const TRect &Rect, TOwnerDrawState State);
+    // The height of the cached face.
+    int CacheHeight() const;
+
+    TAlignment alignment_ = taLeftJustify;
+    int buttonMargin_ = 1;
+    bool readOnly_ = false;
+    std::unique_ptr<TsBoundLabel> boundLabel_;
+    bool showButton_ = true;
+    HWND listHandle_ = nullptr;
+    std::unique_ptr<TekComboListWnd> listWnd_;
+    bool dropped_ = false;
+};
+
+class TsComboBox : public TsCustomComboBox {
 public:
     DECLARE_CLASSNAME(TsComboBox)
-    explicit TsComboBox(TComponent *AOwner);
+    using TsCustomComboBox::TsCustomComboBox;
 };

@@ -462,6 +462,29 @@ TEST_F(MainFormFixture, TheButtonsDrawTheSkinsFaces)
     SaveWindowPng(MainForm->Handle(), "main_form_skinned_buttons");
 }
 
+TEST_F(MainFormFixture, TheMemoIsDrawnByTheSkin)
+{
+    TsMemo *memo = MainForm->sMemo1;
+    ASSERT_TRUE(memo->SkinData()->Skinned(true));
+    ASSERT_TRUE(memo->ScrollWnd()) << "frame and scroll bars through the edit wrapper";
+    const TsGeneralData *edit = memo->SkinData()->Section();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(memo->Color(), edit->Color);
+    // Shown, its frame is the section's image.
+    memo->SetVisible(true);
+    memo->Lines()->Add("Skinned memo");
+    PumpFor(50);
+    RedrawWindow(memo->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    TBitmap *cache = memo->SkinData()->FCacheBmp.get();
+    ASSERT_TRUE(cache);
+    HDC dc = GetWindowDC(memo->Handle());
+    EXPECT_EQ(GetPixel(dc, 0, memo->Height() / 2), GetPixel(cache->Canvas()->Handle(), 0, memo->Height() / 2));
+    ReleaseDC(memo->Handle(), dc);
+    SaveWindowPng(memo->Handle(), "main_form_memo");
+    memo->SetVisible(false);
+    memo->Lines()->Clear();
+}
+
 TEST_F(MainFormFixture, TheAboutBoxCarriesASkinnedFrame)
 {
     TsSkinProvider *provider = AboutForm->sSkinProvider1;

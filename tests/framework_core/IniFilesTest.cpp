@@ -190,3 +190,46 @@ TEST(IniFile, WritesThroughAndReadsWhatIsOnDisk)
     TIniFile nowhere(dir.File("no\\such\\dir\\x.ini"));
     EXPECT_THROW(nowhere.WriteString("a", "b", "c"), EIniFileException);
 }
+
+// The awkward lines of a hand-written file: its signature, every kind of line
+// end, blanks around names and values, section headers with text after them
+// or without their end, comments holding "=", lines before the first section,
+// keys without a name and a last line without an ending. Every reading of it
+// (the lines written back, the sections, the values, and the visit of every
+// value) agrees, whether the text came as one text or as lines, and whether
+// it was read from memory or straight from the file.
+TEST(MemIniFile, AwkwardLinesReadTheSameEveryWay)
+{
+    const String text = "\xEF\xBB\xBF; before\r\nloose=1\r"
+                        "[ One ] trailing\nA = 1 \r\n;c=2\r\n=nokey\r\n  [two\r\nb=x=y\n\n"
+                        "[]\r\nempty=section\r\n[One]\r\na=dup\r\nC=3\r\n\t[Two]\t\r\nd\t=\t4\r\n[ thr ee ]\r\nlast=end";
+    TMemIniFile fromText("");
+    fromText.SetText(text);
+    MemIni fromLines(text);
+    TempFolder dir;
+    const std::string name = dir.File("awkward.ini");
+    WriteFile(name, text);
+    TIniFile onDisk(name);
+
+    TStringList a, b;
+    fromText.GetStrings(&a);
+    fromLines.ini.GetStrings(&b);
+    EXPECT_EQ(Lines(a), Lines(b));
+    // The second "[One]" continues the first.
+    EXPECT_EQ(Lines(a), (V{"; before", "loose=1", "[One]", "A=1", ";c=2", "=nokey", "  [two", "b=x=y", "",
+                           "a=dup", "C=3", "[]", "empty=section", "[Two]", "d=4", "[thr ee]", "last=end"}));
+
+    using Visits = std::vector<std::string>;
+    auto visits = [](TCustomIniFile &ini) {
+        Visits r;
+        ini.ForEachValue([&](const String &s, const String &k, const String &v) { r.push_back(s + "|" + k + "|" + v); });
+        return r;
+    };
+    const Visits expected{"One|A|1", "One|b|x=y", "One|C|3", "|empty|section", "Two|d|4", "thr ee|last|end"};
+    EXPECT_EQ(visits(fromText), expected);
+    EXPECT_EQ(visits(fromLines.ini), expected);
+    EXPECT_EQ(visits(onDisk), expected);
+    EXPECT_EQ(fromText.ReadString("one", "a", "?"), "1");
+    EXPECT_EQ(fromText.ReadString("ONE", "=nokey", "?"), "?");
+    EXPECT_EQ(fromText.ReadString("Thr Ee", "LAST", "?"), "end");
+}

@@ -100,6 +100,46 @@ TEST(Bitmap, NewPixelsAreZero)
     EXPECT_EQ(0, static_cast<std::uint8_t *>(b.ScanLine(2))[0]);
 }
 
+// A bitmap made in the description of one just given up takes over its DIB
+// section: it still starts all zero whatever was painted before, GDI and
+// ScanLine see the same pixels, and bitmaps made after one was given up
+// never share a section.
+TEST(Bitmap, SectionsGivenUpComeBackClean)
+{
+    for (TPixelFormat f : {pf15bit, pf16bit, pf24bit, pf32bit}) {
+        for (bool topDown : {false, true}) {
+            auto make = [&] {
+                auto b = std::make_unique<TBitmap>();
+                b->SetPixelFormat(f);
+                b->SetTopDown(topDown);
+                b->SetSize(40, 30);
+                return b;
+            };
+            HBITMAP given = nullptr;
+            {
+                auto a = make();
+                a->Canvas()->Brush()->SetColor(clWhite);
+                a->Canvas()->FillRect(TRect{0, 0, 40, 30});
+                std::memset(a->ScanLine(29), 0xFF, std::size_t(a->RowBytes()));
+                given = a->Handle();
+            }
+            auto b = make(), c = make();
+            ASSERT_NE(b->Handle(), c->Handle()) << "format " << f;
+            EXPECT_TRUE(b->Handle() == given || c->Handle() == given) << "format " << f;
+            for (TBitmap *bmp : {b.get(), c.get()})
+                for (int y = 0; y < bmp->Height(); ++y) {
+                    const auto *row = static_cast<const std::uint8_t *>(bmp->ScanLine(y));
+                    for (int i = 0; i < bmp->RowBytes(); ++i)
+                        ASSERT_EQ(0, row[i]) << "format " << f << " top-down " << topDown << " row " << y;
+                }
+            b->Canvas()->SetPixel(5, 7, clWhite);
+            EXPECT_EQ(clWhite, b->Canvas()->Pixels(5, 7));
+            EXPECT_NE(0, static_cast<const std::uint8_t *>(b->ScanLine(7))[5 * (f == pf24bit ? 3 : f == pf32bit ? 4 : 2)]);
+            EXPECT_EQ(clBlack, c->Canvas()->Pixels(5, 7));
+        }
+    }
+}
+
 TEST(Bitmap, FormatAndHandleType)
 {
     TBitmap b;
@@ -360,6 +400,46 @@ TEST(Font, ChangeWhileSelectedInACanvas)
     EXPECT_NE(selected, GetCurrentObject(dc, OBJ_FONT));
     EXPECT_GT(b.Canvas()->TextHeight("W"), small);
     EXPECT_EQ(HGDIOBJ(b.Canvas()->Font()->Handle()), GetCurrentObject(dc, OBJ_FONT));
+}
+
+// A new colour alone keeps the font selected (making and selecting a font
+// again is what costs), and the next text has the new colour; a font
+// assigned from one that differs only in colour keeps its handle too.
+TEST(Font, ColourChangeKeepsTheSelectedFont)
+{
+    TBitmap b(60, 30, pf24bit);
+    TCanvas *c = b.Canvas();
+    c->Font()->SetHeight(-20);
+    c->Font()->SetColor(clRed);
+    HDC dc = c->Handle();
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    const HFONT font = c->Font()->Handle();
+    struct Case {
+        TColor colour;
+        bool assign;
+    };
+    for (const Case k : {Case{clBlue, false}, Case{clLime, true}}) {
+        if (k.assign) {
+            TFont other;
+            other.Assign(c->Font());
+            other.SetColor(k.colour);
+            c->Font()->Assign(&other);
+        } else {
+            c->Font()->SetColor(k.colour);
+        }
+        EXPECT_EQ(font, c->Font()->Handle());
+        c->Brush()->SetColor(clWhite);
+        c->FillRect(Rect(0, 0, 60, 30));
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(2, 2, "WW");
+        EXPECT_EQ(selected, GetCurrentObject(dc, OBJ_FONT));
+        int coloured = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x)
+                coloured += c->Pixels(x, y) == k.colour;
+        EXPECT_GT(coloured, 10) << "the text has the new colour";
+        c->Brush()->SetStyle(bsSolid);
+    }
 }
 
 // An attached DC gets its own objects back when the canvas lets go.

@@ -22,10 +22,9 @@ void Collect(void *context, void *data, int size)
     out->insert(out->end(), static_cast<std::uint8_t *>(data), static_cast<std::uint8_t *>(data) + size);
 }
 
-// A 24 x 16 JPEG: left half red, right half blue.
-Bytes MakeJpeg()
+// A JPEG, 24 x 16 unless told otherwise: left half red, right half blue.
+Bytes MakeJpeg(int w = 24, int h = 16)
 {
-    const int w = 24, h = 16;
     std::vector<std::uint8_t> rgb(w * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -92,6 +91,54 @@ TEST(Jpeg, GrayscaleDecodesShadesOfGrey)
     jpeg.SetGrayscale(false);
     bmp.Assign(&jpeg);
     EXPECT_TRUE(Near(bmp.Canvas()->Pixels(2, 8), 230, 20, 10));
+}
+
+// Copies share the decoded picture; whatever one of them reads afterwards
+// leaves the others' pictures as they were.
+TEST(Jpeg, CopiesKeepTheirPictureWhenTheOriginalChanges)
+{
+    const Bytes data = MakeJpeg();
+    TJPEGImage a;
+    a.LoadFromBytes(data.data(), data.size());
+    TJPEGImage b, c, d;
+    b.Assign(&a);
+    c.Assign(&a);
+    d.Assign(&a);
+    ASSERT_EQ(a.Bitmap(), b.Bitmap());
+    b.SetGrayscale(true);
+    const TColor grey = b.Bitmap()->Canvas()->Pixels(2, 8);
+    EXPECT_EQ(GetRValue(grey), GetBValue(grey));
+    c.Assign(nullptr);
+    EXPECT_TRUE(c.Empty());
+    const Bytes other = MakeJpeg(40, 30);
+    a.LoadFromBytes(other.data(), other.size());
+    EXPECT_EQ(40, a.Width());
+    // d still shows the first picture, in colour.
+    ASSERT_EQ(24, d.Width());
+    EXPECT_TRUE(Near(d.Bitmap()->Canvas()->Pixels(2, 8), 230, 20, 10)) << std::hex << d.Bitmap()->Canvas()->Pixels(2, 8);
+    EXPECT_TRUE(Near(d.Bitmap()->Canvas()->Pixels(21, 8), 10, 20, 230));
+    TBitmap bmp;
+    bmp.Assign(&d);
+    EXPECT_TRUE(Near(bmp.Canvas()->Pixels(2, 8), 230, 20, 10));
+}
+
+// The decoder keeps its working memory from one picture to the next: large
+// and small pictures in turn each come out whole.
+TEST(Jpeg, PicturesOfManySizesDecodeInTurn)
+{
+    const int sizes[][2] = {{24, 16}, {400, 300}, {8, 8}, {320, 320}, {24, 16}, {640, 200}, {400, 300}};
+    for (const auto &s : sizes) {
+        const Bytes data = MakeJpeg(s[0], s[1]);
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(data.data(), data.size());
+        ASSERT_EQ(s[0], jpeg.Width());
+        ASSERT_EQ(s[1], jpeg.Height());
+        TCanvas *canvas = jpeg.Bitmap()->Canvas();
+        for (int y : {0, s[1] / 2, s[1] - 1}) {
+            EXPECT_TRUE(Near(canvas->Pixels(s[0] / 4, y), 230, 20, 10)) << s[0] << "x" << s[1] << " row " << y;
+            EXPECT_TRUE(Near(canvas->Pixels(s[0] * 3 / 4, y), 10, 20, 230)) << s[0] << "x" << s[1] << " row " << y;
+        }
+    }
 }
 
 TEST(Jpeg, DamagedDataIsRefused)

@@ -16,33 +16,20 @@ namespace {
 constexpr TColor GlyphColor = 0x00FFFF;  // yellow: the glyph's up image
 constexpr TColor PressedColor = 0xFFFF00; // cyan: its pressed image
 
-class TProbeBitBtn : public TsBitBtn {
-public:
-    DECLARE_CLASSNAME(TProbeBitBtn)
-    explicit TProbeBitBtn(TComponent *AOwner) : TsBitBtn(AOwner) { OnClick = TNotifyEvent(this, &TProbeBitBtn::Clicked); }
-    int clicks = 0;
-    TBitmap *Cache() const { return SkinData()->FCacheBmp.get(); }
-    TColor FaceColor() const { return PixelColor(Cache(), 3, 3); }
-
-private:
-    void Clicked(TObject *) { ++clicks; }
-};
+using TProbeBitBtn = TProbeFace<TsBitBtn>;
 
 class BitBtn : public ButtonSuite {
 protected:
     TProbeBitBtn *AddBitBtn(int X, int Y, int W, int H, const char *Caption = "Go")
     {
         auto *b = new TProbeBitBtn(form_.get());
+        b->CountClicks();
         b->AfterConstruction();
         b->SetBounds(X, Y, W, H);
         b->SetCaption(Caption);
         b->SetParent(form_.get());
         b->Repaint();
         return b;
-    }
-    bool WaitForFace(TProbeBitBtn *B, TColor Color)
-    {
-        return PumpUntil([&] { B->Repaint(); return B->FaceColor() == Color; }, 1000);
     }
 };
 

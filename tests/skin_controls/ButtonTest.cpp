@@ -39,14 +39,6 @@ void ExpectCornerRegion(HWND Wnd, int W, int H)
             ASSERT_EQ(rgn.Contains(x, y), !CutCorner(x, y, W, H)) << "pixel " << x << ", " << y;
 }
 
-TColor WindowPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetWindowDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 class Button : public ButtonSuite {};
 
 TEST_F(Button, ThreeStatesFollowTheMouseAndTheFocus)
@@ -298,13 +290,7 @@ TEST_F(ButtonFade, FramesBlendTheOldFaceIntoTheNew)
     EXPECT_EQ(b->FaceColor(), StateColor[1]) << "the new face is in the cache at once";
     ASSERT_TRUE(PumpUntil([&] { return b->FadeTimer() == nullptr; }, 2000));
 
-    // Frame i: the old face (red) with weight 255 - i * 256 div 4, over the new (green).
-    std::vector<TColor> expected;
-    for (int i = 1; i <= FadeFrames; ++i) {
-        const int a = FadeAlpha(i, FadeFrames);
-        const int red = (255 * a + 127) >> 8, green = (255 * (255 - a) + 127) >> 8;
-        expected.push_back(TColor(red | green << 8));
-    }
+    const std::vector<TColor> expected = RedToGreenFrames();
     EXPECT_EQ(b->frames, expected);
     EXPECT_EQ(WindowPixel(b->Handle(), 5, 5), expected.back()) << "the window shows the last frame";
     // The new state's region stays on the window after the fade.

@@ -1,6 +1,7 @@
 #include "ButtonTestSupport.h"
 
 #include "SkinFixture.h"
+#include "sFade.h"
 
 namespace buttons {
 
@@ -56,6 +57,25 @@ bool CutCorner(int X, int Y, int W, int H)
     const int x = X < W / 2 ? X : W - 1 - X;
     const int y = Y < H / 2 ? Y : H - 1 - Y;
     return x + y <= 1;
+}
+
+std::vector<TColor> RedToGreenFrames()
+{
+    std::vector<TColor> frames;
+    for (int i = 1; i <= FadeFrames; ++i) {
+        const int a = FadeAlpha(i, FadeFrames);
+        const int red = (255 * a + 127) >> 8, green = (255 * (255 - a) + 127) >> 8;
+        frames.push_back(TColor(red | green << 8));
+    }
+    return frames;
+}
+
+TColor WindowPixel(HWND Wnd, int X, int Y)
+{
+    HDC dc = GetWindowDC(Wnd);
+    const COLORREF c = GetPixel(dc, X, Y);
+    ReleaseDC(Wnd, dc);
+    return TColor(c);
 }
 
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch)

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Forms.h"
 #include "GuiTest.h"
@@ -25,6 +26,15 @@ constexpr int FadeFrames = 4;
 // The pixels of a corner the region leaves out: (0, 0), (1, 0), (0, 1) and
 // their mirror images in the other corners of a W x H button.
 bool CutCorner(int X, int Y, int W, int H);
+
+// The colours of the frames of a fade from the normal face (red) to the hot
+// one (green): frame i holds the old face with weight 255 - i * 256 div
+// FadeFrames over the new.
+std::vector<TColor> RedToGreenFrames();
+
+// Pixel (X, Y) of the window, non-client area included.
+TColor WindowPixel(HWND Wnd, int X, int Y);
+// The client-area pixel comes from GuiTest.h (ClientPixel).
 
 // The skin folder's files with the button's border image in the master.
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch);
@@ -48,6 +58,27 @@ protected:
 private:
     void Clicked(TObject *) { ++clicks; }
 };
+
+// A glyph or speed button that shows its cached face and, once asked to,
+// counts its clicks.
+template <class TButton> class TProbeFace : public TButton {
+public:
+    explicit TProbeFace(TComponent *AOwner) : TButton(AOwner) {}
+    int clicks = 0;
+    void CountClicks() { this->OnClick = TNotifyEvent(this, &TProbeFace::Clicked); }
+    TBitmap *Cache() const { return this->SkinData()->FCacheBmp.get(); }
+    TColor FaceColor(int X = 3, int Y = 3) const { return PixelColor(Cache(), X, Y); }
+
+private:
+    void Clicked(TObject *) { ++clicks; }
+};
+
+// Repaints the button until its face shows Color at (X, Y) (one second at
+// the most).
+template <class TProbe> bool WaitForFace(TProbe *B, TColor Color, int X = 3, int Y = 3)
+{
+    return PumpUntil([&] { B->Repaint(); return B->FaceColor(X, Y) == Color; }, 1000);
+}
 
 // A glyph of Count images of 16 x 16, each a square of its colour inside a
 // key-coloured frame one pixel wide (the bottom-left pixel names the key).

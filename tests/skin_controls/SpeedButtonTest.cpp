@@ -2,12 +2,15 @@
 // and alignment, its states read back from its cached face, the buttons of
 // a group with and without AllowAllUp, the drop-down part opening its menu,
 // and the separator and divider backgrounds.
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 
 #include "ButtonTestSupport.h"
 #include "Menus.h"
 #include "PngSave.h"
+#include "ScopedValue.h"
+#include "sFade.h"
 #include "sSpeedButton.h"
 
 using namespace buttons;
@@ -16,18 +19,7 @@ namespace {
 
 constexpr TColor GlyphColor = 0x00FFFF;
 
-class TProbeSpeedButton : public TsSpeedButton {
-public:
-    DECLARE_CLASSNAME(TProbeSpeedButton)
-    explicit TProbeSpeedButton(TComponent *AOwner) : TsSpeedButton(AOwner) {}
-    int clicks = 0;
-    void CountClicks() { OnClick = TNotifyEvent(this, &TProbeSpeedButton::Clicked); }
-    TBitmap *Cache() const { return SkinData()->FCacheBmp.get(); }
-    TColor FaceColor(int X = 3, int Y = 3) const { return PixelColor(Cache(), X, Y); }
-
-private:
-    void Clicked(TObject *) { ++clicks; }
-};
+using TProbeSpeedButton = TProbeFace<TsSpeedButton>;
 
 class SpeedButton : public ButtonSuite {
 protected:
@@ -42,10 +34,6 @@ protected:
         b->SkinData()->Invalidate();
         PumpFor(10);
         return b;
-    }
-    bool WaitForFace(TProbeSpeedButton *B, TColor Color, int X = 3, int Y = 3)
-    {
-        return PumpUntil([&] { B->Repaint(); return B->FaceColor(X, Y) == Color; }, 1000);
     }
 };
 
@@ -167,6 +155,16 @@ TEST_F(SpeedButton, GroupKeepsOneDownUnlessAllMayBeUp)
     EXPECT_TRUE(WaitForFace(b[1], StateColor[0]));
 }
 
+// The Escape key pressed and let go (closes a menu that opens).
+void PressEscape()
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
 // Closes the menu that is about to open with the Escape key, after noting
 // how the button looked when it opened.
 struct TMenuWatch {
@@ -180,11 +178,7 @@ struct TMenuWatch {
         dropped = button->MenuDropped();
         arrowPart = button->FaceColor(button->Width() - 8, 3);
         SaveBitmapPng(button->Cache(), "speedbtn_dropdown_open");
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
+        PressEscape();
     }
 };
 
@@ -219,6 +213,136 @@ TEST_F(SpeedButton, DropDownPartOpensItsMenu)
     b->SetButtonStyle(tbsButton);
     EXPECT_EQ(b->Width(), 40);
     MouseMoveToScreen(5, 5);
+}
+
+// The drop-down part's arrow is the skin's down-arrow glyph (16 x 16, its
+// top-left pixel key-coloured) centred in the 16-pixel part, one pixel to
+// the right, in the part's state: normal, hot under the pointer, pressed
+// while the menu is open.
+constexpr TColor ArrowColor[3] = {0x202020, 0x404040, 0x606060};
+
+struct TArrowWatch {
+    TProbeSpeedButton *button = nullptr;
+    TColor arrow = 0;
+    void Popup(TObject *)
+    {
+        arrow = button->FaceColor(button->Width() - 8, 12);
+        SaveBitmapPng(button->Cache(), "speedbtn_dropdown_arrow_pressed");
+        PressEscape();
+    }
+};
+
+TEST_F(SpeedButton, DropDownArrowIsTheSkinsGlyphInThePartsState)
+{
+    ASSERT_TRUE(manager_->IsValidImgIndex(manager_->ScrollBtnBottomGlyph));
+    TProbeSpeedButton *b = AddSpeed(20, 20, 40, 26, "Go");
+    b->SetButtonStyle(tbsDropDown);
+    ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+    SaveBitmapPng(b->Cache(), "speedbtn_dropdown_arrow");
+    // The glyph covers x 41..55 (cut at the button's edge) and y 5..20.
+    const int left = b->Width() - 15, top = (b->Height() - 16) / 2;
+    EXPECT_EQ(b->FaceColor(left, top), StateColor[0]) << "the glyph's key pixel shows the part's face";
+    for (TPoint p : {TPoint(left + 1, top), TPoint(left, top + 1), TPoint(left + 7, top + 8),
+                     TPoint(b->Width() - 2, top + 15)})
+        EXPECT_EQ(b->FaceColor(p.X, p.Y), ArrowColor[0]) << p.X << "," << p.Y;
+    for (TPoint p : {TPoint(left + 7, top - 2), TPoint(left + 7, top + 17), TPoint(left - 4, top + 8)})
+        EXPECT_EQ(b->FaceColor(p.X, p.Y), StateColor[0]) << "outside the glyph " << p.X << "," << p.Y;
+    EXPECT_EQ(b->FaceColor(10, 3), StateColor[0]) << "the main part has no arrow";
+
+    MouseMoveTo(b, 20, 13);
+    ASSERT_TRUE(WaitForFace(b, StateColor[1]));
+    EXPECT_EQ(b->FaceColor(left + 7, top + 8), ArrowColor[1]) << "hot";
+    SaveBitmapPng(b->Cache(), "speedbtn_dropdown_arrow_hot");
+
+    auto *menu = new TPopupMenu(form_.get());
+    auto *item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    TArrowWatch watch;
+    watch.button = b;
+    menu->OnPopup = TNotifyEvent(&watch, &TArrowWatch::Popup);
+    b->SetDropdownMenu(menu);
+    MouseClick(b, 50, 13);
+    EXPECT_EQ(watch.arrow, ArrowColor[2]) << "pressed while the menu is open";
+    MouseMoveToScreen(5, 5);
+    EXPECT_TRUE(WaitForFace(b, StateColor[0]));
+    EXPECT_EQ(b->FaceColor(left + 7, top + 8), ArrowColor[0]);
+}
+
+// A speed button that notes the frames its fade shows: pixel (5, 5) of the
+// animation's frame at each paint while the animation runs.
+class TFadeSpeedButton : public TProbeFace<TsSpeedButton> {
+public:
+    using TProbeFace::TProbeFace;
+    std::vector<TColor> frames;
+    void Paint() override
+    {
+        if (TsAnimTimer *t = AnimTimer(); t && t->Enabled() && t->BmpOut && t->BmpOut->Width() == Width())
+            frames.push_back(PixelColor(t->BmpOut.get(), 5, 5));
+        TProbeFace::Paint();
+    }
+};
+
+class SpeedButtonFade : public ButtonSuite {
+protected:
+    TFadeSpeedButton *AddFading()
+    {
+        auto *b = new TFadeSpeedButton(form_.get());
+        b->SkinData()->SetSkinSection("BUTTONFADE");
+        b->AfterConstruction();
+        b->SetBounds(20, 20, 40, 26);
+        b->SetParent(form_.get());
+        b->SkinData()->Invalidate();
+        PumpFor(10);
+        return b;
+    }
+};
+
+TEST_F(SpeedButtonFade, FramesStepFromTheOldFaceToTheNew)
+{
+    TFadeSpeedButton *b = AddFading();
+    ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+    ASSERT_TRUE(b->SkinData()->Section() && b->SkinData()->Section()->FadingEnabled);
+    ASSERT_FALSE(b->SkinData()->BGChanged);
+    b->frames.clear();
+    b->Perform(CM_MOUSEENTER);
+    ASSERT_NE(b->AnimTimer(), nullptr);
+    EXPECT_EQ(b->FaceColor(), StateColor[1]) << "the new face is in the cache at once";
+    ASSERT_TRUE(PumpUntil([&] { return b->AnimTimer() == nullptr; }, 2000));
+
+    // A frame may be painted more than once.
+    std::vector<TColor> shown = b->frames;
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    EXPECT_EQ(shown, RedToGreenFrames());
+    SaveBitmapPng(b->Cache(), "speedbtn_fade_end");
+    EXPECT_TRUE(WaitForFace(b, StateColor[1])) << "the new face once the fade is over";
+    b->Perform(CM_MOUSELEAVE);
+    PumpUntil([&] { return b->AnimTimer() == nullptr; }, 2000);
+}
+
+TEST_F(SpeedButtonFade, StopFadingEndsTheFadeOnTheNewFace)
+{
+    TFadeSpeedButton *b = AddFading();
+    ASSERT_TRUE(WaitForFace(b, StateColor[0]));
+    b->Perform(CM_MOUSEENTER);
+    ASSERT_NE(b->AnimTimer(), nullptr);
+    ASSERT_EQ(b->frames.size(), 1u) << "the first frame is shown at once";
+    b->Perform(SM_VORNICCMD, VornicWParam(EK_STOPFADING), 0);
+    EXPECT_EQ(b->AnimTimer(), nullptr);
+    const std::size_t painted = b->frames.size();
+    PumpFor(60);
+    EXPECT_EQ(b->frames.size(), painted) << "no frame after the stop";
+    EXPECT_EQ(b->FaceColor(), StateColor[1]);
+    EXPECT_EQ(ClientPixel(form_->Handle(), 25, 25), StateColor[1]) << "the window shows the new face";
+    SaveBitmapPng(b->Cache(), "speedbtn_fade_stopped");
+
+    // With fading forbidden the change is painted at once.
+    b->Perform(CM_MOUSELEAVE);
+    PumpUntil([&] { return b->AnimTimer() == nullptr; }, 2000);
+    TScopedValue<bool> forbidden(FadingForbidden, true);
+    b->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(b->AnimTimer(), nullptr);
+    EXPECT_TRUE(WaitForFace(b, StateColor[1]));
 }
 
 TEST_F(SpeedButton, SeparatorAndDividerShowTheParent)

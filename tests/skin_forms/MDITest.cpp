@@ -6,43 +6,82 @@
 #include "Menus.h"
 #include "PngSave.h"
 #include "ProviderFixture.h"
+#include "ekSBUtils.h"
+#include "ekSBUtils_Mdi.h"
 #include "sMDIForm.h"
 
 using namespace forms;
+
+namespace {
+
+// A skinned MDI main form with a two-item menu and one skinned child.
+struct MdiFrame {
+    explicit MdiFrame(bool WithChild = true)
+    {
+        Application->CreateForm(Main);
+        Main->SetFormStyle(fsMDIForm);
+        Main->SetPosition(poDesigned);
+        Main->SetBounds(60, 60, 520, 380);
+        Main->SetCaption("Frame");
+        auto *menu = new TMainMenu(Main);
+        for (const char *c : {"&File", "&Window"}) {
+            auto *item = new TMenuItem(menu);
+            item->SetCaption(c);
+            menu->Items()->Add(item);
+        }
+        Main->SetMenu(menu);
+        MainProvider = new TsSkinProvider(Main);
+        MainProvider->AfterConstruction();
+        Main->Show();
+        Settle();
+        if (WithChild)
+            AddChild();
+    }
+    TForm *AddChild()
+    {
+        auto *child = new TForm(Application, 0);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBounds(10, 10, 240, 160);
+        child->SetCaption("Child");
+        auto *p = new TsSkinProvider(child);
+        p->AfterConstruction();
+        child->Show();
+        Settle();
+        if (!Child) {
+            Child = child;
+            ChildProvider = p;
+        }
+        return child;
+    }
+    HWND MainWnd() const { return Main->WindowHandle(); }
+
+    TForm *Main = nullptr;
+    TsSkinProvider *MainProvider = nullptr;
+    TForm *Child = nullptr;
+    TsSkinProvider *ChildProvider = nullptr;
+};
+
+bool WrapsClient(const TForm *Main)
+{
+    TekMainWnd *w = Ek_GetScrollWndFromHwnd(Main->ClientHandle());
+    return w && w->ClassName() == "TekMDIWnd";
+}
+
+} // namespace
 
 TEST(MDIFrame, MaximizedChildShowsItsButtonsOnTheMenuLine)
 {
     auto m = LoadSkin("Graphite");
     PrivateApplication app;
-    TForm *main = nullptr;
-    Application->CreateForm(main);
-    main->SetFormStyle(fsMDIForm);
-    main->SetPosition(poDesigned);
-    main->SetBounds(60, 60, 520, 380);
-    main->SetCaption("Frame");
-    auto *menu = new TMainMenu(main);
-    for (const char *c : {"&File", "&Window"}) {
-        auto *item = new TMenuItem(menu);
-        item->SetCaption(c);
-        menu->Items()->Add(item);
-    }
-    main->SetMenu(menu);
-    auto *mp = new TsSkinProvider(main);
-    mp->AfterConstruction();
-    main->Show();
-    Settle();
+    MdiFrame frame(false);
+    TForm *main = frame.Main;
+    TsSkinProvider *mp = frame.MainProvider;
     ASSERT_EQ(MDISkinProvider, mp);
     ASSERT_NE(mp->MDIForm, nullptr);
     EXPECT_FALSE(mp->MDIButtonsNeeded());
 
-    auto *child = new TForm(Application, 0);
-    child->SetFormStyle(fsMDIChild);
-    child->SetBounds(10, 10, 240, 160);
-    child->SetCaption("Child");
-    auto *cp = new TsSkinProvider(child);
-    cp->AfterConstruction();
-    child->Show();
-    Settle();
+    TForm *child = frame.AddChild();
+    TsSkinProvider *cp = frame.ChildProvider;
     SaveWindowPng(main->WindowHandle(), "mdi_child_normal");
     // The child's own frame is the skin's.
     {
@@ -88,4 +127,143 @@ TEST(MDIFrame, MaximizedChildShowsItsButtonsOnTheMenuLine)
     EXPECT_FALSE(IsZoomed(child->WindowHandle()));
     EXPECT_EQ(MaxChildProvider, nullptr);
     EXPECT_FALSE(mp->MDIButtonsNeeded());
+}
+
+
+TEST(MDIFrame, ClientWrapperComesAndGoesWithTheSkin)
+{
+    auto m = LoadSkin("Graphite");
+    PrivateApplication app;
+    MdiFrame f(false);
+    ASSERT_NE(f.MainProvider->MDIForm, nullptr);
+    ASSERT_NE(f.MainProvider->MDIForm->MDIClientWnd, nullptr);
+    EXPECT_TRUE(WrapsClient(f.Main));
+    EXPECT_EQ(f.MainProvider->MDIForm->MDIClientWnd->Form, f.Main);
+    EXPECT_EQ(f.MainProvider->MDIForm->MDIClientWnd->FormSkinData, f.MainProvider->SkinData());
+    EXPECT_EQ(f.MainProvider->MDIForm->MDIClientWnd->ShowAnimating, &f.MainProvider->ShowAnimating);
+    // The client area shows the form's image.
+    {
+        RECT cr{};
+        GetClientRect(f.Main->ClientHandle(), &cr);
+        HDC dc = GetDC(f.Main->ClientHandle());
+        POINT pt{cr.right / 2, cr.bottom / 2};
+        const COLORREF shown = GetPixel(dc, pt.x, pt.y);
+        ReleaseDC(f.Main->ClientHandle(), dc);
+        MapWindowPoints(f.Main->ClientHandle(), nullptr, &pt, 1);
+        RECT wr{};
+        GetWindowRect(f.MainWnd(), &wr);
+        EXPECT_EQ(shown, GetPixel(f.MainProvider->SkinData()->FCacheBmp->Canvas()->Handle(), pt.x - wr.left,
+                                  pt.y - wr.top));
+    }
+    SaveWindowPng(f.MainWnd(), "mdi_client_skinned");
+
+    m->SetActive(false);
+    AnnounceRemovedSkin(m.get());
+    EXPECT_EQ(f.MainProvider->MDIForm, nullptr);
+    EXPECT_EQ(Ek_GetScrollWndFromHwnd(f.Main->ClientHandle()), nullptr);
+    // Made again on a provider that is not skinned, the support object
+    // makes no wrapper.
+    f.MainProvider->HookMDI(true);
+    f.MainProvider->MDIForm->RefreshMDIScrolls();
+    EXPECT_EQ(f.MainProvider->MDIForm->MDIClientWnd, nullptr);
+    f.MainProvider->HookMDI(false);
+
+    m->SetActive(true);
+    AnnounceNewSkin(m.get());
+    ASSERT_NE(f.MainProvider->MDIForm, nullptr);
+    EXPECT_TRUE(WrapsClient(f.Main));
+}
+
+TEST(MDIFrame, IconFormLiesOverTheMenuLineEndDuringTheMenuLoop)
+{
+    auto m = LoadSkin("Graphite");
+    PrivateApplication app;
+    MdiFrame f;
+    // Without a maximized child the loop makes no icon form.
+    SendMessageA(f.MainWnd(), WM_ENTERMENULOOP, 0, 0);
+    EXPECT_EQ(MDIIconsForm, nullptr);
+    EXPECT_FALSE(f.MainProvider->InMenuLoop);
+    SendMessageA(f.MainWnd(), WM_EXITMENULOOP, 0, 0);
+
+    SendMessageA(f.Child->WindowHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Settle();
+    ASSERT_TRUE(f.MainProvider->MDIButtonsNeeded());
+    SendMessageA(f.MainWnd(), WM_ENTERMENULOOP, 0, 0);
+    ASSERT_NE(MDIIconsForm, nullptr);
+    EXPECT_TRUE(f.MainProvider->InMenuLoop);
+    EXPECT_EQ(MDIIconsForm->Name(), "ekMDIIcons");
+    HWND icons = MDIIconsForm->WindowHandle();
+    EXPECT_TRUE(IsWindowVisible(icons));
+    RECT ir{}, wr{};
+    GetWindowRect(icons, &ir);
+    GetWindowRect(f.MainWnd(), &wr);
+    EXPECT_EQ(ir.right, wr.right);
+    EXPECT_EQ(ir.right - ir.left, 60);
+    EXPECT_EQ(ir.top, wr.top + f.MainProvider->CaptionHeight());
+    EXPECT_EQ(ir.bottom - ir.top, GetSystemMetrics(SM_CYMENU) + 3);
+    // It shows the skinned end of the menu line, with the child's close button.
+    RedrawWindow(icons, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const TRect &close = f.MainProvider->MDIClose.Rect;
+    const int x = (close.Left + close.Right) / 2, y = (close.Top + close.Bottom) / 2;
+    HDC dc = GetDC(icons);
+    const COLORREF shown = GetPixel(dc, x - (wr.right - wr.left - 60), y - f.MainProvider->CaptionHeight());
+    ReleaseDC(icons, dc);
+    EXPECT_EQ(shown, GetPixel(f.MainProvider->SkinData()->FCacheBmp->Canvas()->Handle(), x, y));
+    SaveWindowPng(icons, "mdi_menu_loop_icons");
+    // A second loop message while the first runs makes nothing new.
+    TForm *made = MDIIconsForm;
+    SendMessageA(f.MainWnd(), WM_ENTERMENULOOP, 0, 0);
+    EXPECT_EQ(MDIIconsForm, made);
+
+    SendMessageA(f.MainWnd(), WM_EXITMENULOOP, 0, 0);
+    EXPECT_EQ(MDIIconsForm, nullptr);
+    EXPECT_FALSE(IsWindow(icons));
+    EXPECT_FALSE(f.MainProvider->InMenuLoop);
+}
+
+TEST(MDIFrame, ChildCommandsKeepTheMenuLineInStep)
+{
+    auto m = LoadSkin("Graphite");
+    PrivateApplication app;
+    MdiFrame f;
+    HWND child = f.Child->WindowHandle();
+    // Each command, what the child and the menu line show after it; a child
+    // minimized from its maximized state comes back maximized.
+    struct Case {
+        WPARAM Command;
+        bool Zoomed;
+        bool Buttons;
+    };
+    for (const Case c : {Case{SC_MAXIMIZE, true, true}, Case{SC_RESTORE, false, false}, Case{SC_MAXIMIZE, true, true},
+                         Case{SC_MINIMIZE, false, false}, Case{SC_RESTORE, true, true}}) {
+        SCOPED_TRACE(c.Command);
+        SendMessageA(child, WM_SYSCOMMAND, c.Command, 0);
+        Settle();
+        EXPECT_EQ(IsZoomed(child) != 0, c.Zoomed);
+        EXPECT_EQ(f.MainProvider->MDIButtonsNeeded(), c.Buttons);
+        EXPECT_EQ(MaxChildProvider, c.Zoomed ? f.ChildProvider : nullptr);
+        EXPECT_FALSE(f.MainProvider->SkinData()->GetUpdating()) << "the main form is left held";
+        EXPECT_FALSE(f.MainProvider->SkinData()->BGChanged) << "the main frame was not painted again";
+        if (c.Buttons) {
+            // The frame on screen shows the child's close button.
+            const TRect &close = f.MainProvider->MDIClose.Rect;
+            const int x = (close.Left + close.Right) / 2, y = (close.Top + close.Bottom) / 2;
+            HDC dc = GetWindowDC(f.MainWnd());
+            EXPECT_EQ(GetPixel(dc, x, y), GetPixel(f.MainProvider->SkinData()->FCacheBmp->Canvas()->Handle(), x, y));
+            ReleaseDC(f.MainWnd(), dc);
+        }
+    }
+    // Keyboard menu commands of a child do not reach the system.
+    SendMessageA(child, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    // Closing the maximized child (an MDI child closes to an icon) clears
+    // the menu line's buttons; the main form's flag is its own again.
+    SendMessageA(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Settle();
+    SendMessageA(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+    EXPECT_TRUE(IsIconic(child));
+    EXPECT_FALSE(f.MainProvider->InMenuLoop);
+    EXPECT_FALSE(f.MainProvider->MDIButtonsNeeded());
+    EXPECT_FALSE(f.MainProvider->SkinData()->GetUpdating());
+    SaveWindowPng(f.MainWnd(), "mdi_child_closed");
 }

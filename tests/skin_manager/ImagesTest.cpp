@@ -1,6 +1,8 @@
 // Skin images: the master bitmap, every form of image value, JPEG textures,
 // folder and packed skins alike, and the values a broken skin may hold.
 #include <gtest/gtest.h>
+#include <cstring>
+#include "Jpeg.h"
 #include "SkinFixture.h"
 
 using namespace SkinFixture;
@@ -139,6 +141,99 @@ TEST(Images, LargeJpegStaysAPattern)
     EXPECT_EQ(m->Patterns[0].Image->Height(), 300);
     // the small JPEG's mask comes after those of the options file
     EXPECT_EQ(m->GetMaskIndex("PANEL", "HOTPATTERN"), int(m->Masks.size()) - 1);
+}
+
+namespace {
+
+// The picture a JPEG file decodes to, as a 24-bit bitmap.
+std::unique_ptr<TBitmap> Decoded(const TestSkin::Picture &P)
+{
+    const std::string bytes = TestSkin::EncodeJpeg(P);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    auto b = std::make_unique<TBitmap>();
+    b->Assign(jpeg.Bitmap());
+    return b;
+}
+
+// How many pixels of two 24-bit bitmaps of one size differ (-1: sizes or formats differ).
+int DifferingPixels(TBitmap &A, TBitmap &B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height() || A.PixelFormat() != pf24bit ||
+        B.PixelFormat() != pf24bit)
+        return -1;
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y) {
+        const auto *a = static_cast<const std::uint8_t *>(A.ScanLine(y));
+        const auto *b = static_cast<const std::uint8_t *>(B.ScanLine(y));
+        for (int x = 0; x < A.Width(); ++x)
+            n += std::memcmp(a + 3 * x, b + 3 * x, 3) != 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// A JPEG named by several keys gives each key the whole decoded picture: large
+// ones as patterns, small ones as texture bitmaps of their own.
+TEST(Images, AJpegNamedTwiceGivesEachKeyThePicture)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Find("FORM")->Set("HOTPATTERN", "formbg.jpg");
+    o.Find("PANEL")->Set("PATTERN", "SMALL.JPG");
+    auto m = LoadPacked(o, TestName());
+    ASSERT_TRUE(m->SkinData->Active);
+
+    const std::unique_ptr<TBitmap> large = Decoded(TestSkin::LargeTexture());
+    ASSERT_EQ(m->Patterns.size(), 2u);
+    for (const char *prop : {"PATTERN", "HOTPATTERN"}) {
+        SCOPED_TRACE(prop);
+        const int i = m->GetPatternIndex(m->GetSkinIndex("FORM"), "FORM", prop);
+        ASSERT_GE(i, 0);
+        TJPEGImage *jpeg = m->Patterns[std::size_t(i)].Image.get();
+        ASSERT_TRUE(jpeg && jpeg->Bitmap());
+        EXPECT_EQ(DifferingPixels(*jpeg->Bitmap(), *large), 0);
+    }
+
+    const std::unique_ptr<TBitmap> small = Decoded(TestSkin::SmallTexture());
+    const TsMaskData *plain = Mask(*m, "PANEL", "PATTERN");
+    const TsMaskData *hot = Mask(*m, "PANEL", "HOTPATTERN");
+    ASSERT_TRUE(plain && hot && plain->Bmp && hot->Bmp);
+    EXPECT_NE(plain->Bmp.get(), hot->Bmp.get());
+    for (const TsMaskData *k : {plain, hot}) {
+        SCOPED_TRACE(k->PropertyName);
+        EXPECT_EQ(k->ImgType, itisaTexture);
+        EXPECT_EQ(k->R, (TRect{0, 0, 299, 300}));
+        EXPECT_EQ(DifferingPixels(*k->Bmp, *small), 0);
+    }
+}
+
+// A JPEG that cannot be decoded fails the load, also where several keys name
+// it: the skin before stays whole and in force.
+TEST(Images, ADamagedJpegFailsTheLoad)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::Options twice = TestSkin::Sound();
+    twice.Find("FORM")->Set("HOTPATTERN", "FORMBG.JPG");
+    std::vector<TestSkin::File> files = TestSkin::Files(twice);
+    for (TestSkin::File &f : files)
+        if (f.Name == "FORMBG.JPG")
+            f.Bytes.resize(f.Bytes.size() / 2);
+    TestSkin::WriteFile(dir + "\\Broken.krp", TestSkin::Pack(files));
+    TestSkin::WriteFile(dir + "\\Test.krp", TestSkin::Pack(TestSkin::Files(TestSkin::Sound())));
+    auto m = NewManager();
+    m->SetSkinDirectory(dir);
+    m->SetSkinName("Test");
+    ASSERT_TRUE(m->SkinData->Active);
+    const TBitmap *master = m->MasterBitmap.get();
+    const std::size_t patterns = m->Patterns.size(), images = m->Masks.size();
+
+    EXPECT_THROW(m->SetSkinName("Broken"), EInvalidGraphic);
+    EXPECT_TRUE(m->SkinData->Active);
+    EXPECT_EQ(m->SkinName(), "Test");
+    EXPECT_EQ(m->MasterBitmap.get(), master);
+    EXPECT_EQ(m->Patterns.size(), patterns);
+    EXPECT_EQ(m->Masks.size(), images);
 }
 
 TEST(Images, PackedMasterNameMustBeWrittenInUpperCase)

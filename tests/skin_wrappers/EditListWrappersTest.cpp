@@ -35,15 +35,6 @@ COLORREF WindowPixel(HWND Wnd, int X, int Y)
     return c;
 }
 
-// A pixel of a window's client area.
-COLORREF ClientPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return c;
-}
-
 void Redraw(HWND Wnd)
 {
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);

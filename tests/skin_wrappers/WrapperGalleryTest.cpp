@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "NativeWindows.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
+#include "ShippedSkins.h"
 #include "WinePath.h"
 #include "ekSBUtils_Edits.h"
 #include "ekSBUtils_Lists.h"
@@ -24,19 +24,6 @@ using namespace wrappers;
 
 namespace {
 
-std::vector<std::string> ShippedSkins()
-{
-    std::vector<std::string> names;
-    std::ifstream in(LUMETRA_SKINS_DIR "/skins.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            names.push_back(line);
-    }
-    return names;
-}
-
 void Settle(HWND Wnd)
 {
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -45,7 +32,7 @@ void Settle(HWND Wnd)
 
 TEST(WrapperGallery, EachShippedSkin)
 {
-    const auto skins = ShippedSkins();
+    const auto skins = ShippedSkins(LUMETRA_SKINS_DIR);
     ASSERT_FALSE(skins.empty());
     for (const auto &name : skins) {
         MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };

@@ -110,3 +110,11 @@ void ActivateWindow(HWND Window)
     SetActiveWindow(Window);
     PumpFor(20);
 }
+
+COLORREF ClientPixel(HWND Wnd, int X, int Y)
+{
+    HDC dc = GetDC(Wnd);
+    const COLORREF c = GetPixel(dc, X, Y);
+    ReleaseDC(Wnd, dc);
+    return c;
+}

@@ -39,5 +39,7 @@ void MouseLeft(bool Down);
 void KeyPress(WORD VirtualKey, bool Shift = false, bool Ctrl = false);
 // Types plain text (letters, digits, blanks) into the focused window.
 void TypeText(const char *Text);
+// A pixel of a window's client area as its DC shows it.
+COLORREF ClientPixel(HWND Wnd, int X, int Y);
 // Brings a top-level window to the front and gives it the focus.
 void ActivateWindow(HWND Window);

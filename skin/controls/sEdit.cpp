@@ -1,0 +1,312 @@
+#include "sEdit.h"
+
+#include "Forms.h"
+#include "TypInfo.h"
+#include "sBlendGraph.h"
+#include "sGraphUtils.h"
+#include "sLabel.h"
+#include "sSkinManager.h"
+#include "sStyleSimply.h"
+
+// ---- Geometry ---------------------------------------------------------------------------
+
+int EditFrameWidth(bool Bordered, bool Ctl3D, TBevelCut Inner, TBevelCut Outer)
+{
+    if (Bordered)
+        return Ctl3D ? 2 : 1;
+    // Without a border the bevels make the frame.
+    return (Inner != bvNone ? 1 : 0) + (Outer != bvNone ? 1 : 0);
+}
+
+int EditTextInset(bool Bordered, bool Ctl3D, TBevelKind Kind, TBevelCut Inner, TBevelCut Outer)
+{
+    const int border = Bordered ? (Ctl3D ? 2 : 1) : 0;
+    const int bevels = Kind != bkNone ? (Outer != bvNone ? 1 : 0) + (Inner != bvNone ? 1 : 0) : 0;
+    return border + bevels;
+}
+
+String EditShownText(const String &Text, char PasswordChar)
+{
+    return PasswordChar ? String(Text.size(), PasswordChar) : Text;
+}
+
+// ---- Shared painting --------------------------------------------------------------------
+
+namespace edit_detail {
+
+TNonClientDC::TNonClientDC(HWND Wnd) : wnd_(Wnd), dc_(GetWindowDC(Wnd))
+{
+    if (dc_)
+        saved_ = SaveDC(dc_);
+}
+
+TNonClientDC::~TNonClientDC()
+{
+    if (!dc_)
+        return;
+    if (saved_)
+        RestoreDC(dc_, saved_);
+    ReleaseDC(wnd_, dc_);
+}
+
+void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::function<void()> &Rebuild)
+{
+    std::unique_ptr<TNonClientDC> own;
+    if (!DC) {
+        own = std::make_unique<TNonClientDC>(Wnd);
+        DC = own->Handle();
+    }
+    if (!DC)
+        return;
+    if (SkinData->BGChanged)
+        Rebuild();
+    UpdateCorners(SkinData, 0);
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    if (!cache)
+        return;
+    TSavedDC saved(DC);
+    BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
+}
+
+void NeedEditLabels()
+{
+    if (!MakeEditLabel)
+        MakeEditLabel = [](TComponent *Owner, TsBoundLabel *BoundLabel) -> TCustomLabel * {
+            return new TsEditLabel(Owner, BoundLabel);
+        };
+}
+
+bool FrameOverClient(HWND Wnd, int Width)
+{
+    RECT window, client;
+    if (Width <= 0 || !GetWindowRect(Wnd, &window) || !GetClientRect(Wnd, &client))
+        return false;
+    POINT origin{0, 0};
+    ClientToScreen(Wnd, &origin);
+    return origin.x - window.left < Width || origin.y - window.top < Width;
+}
+
+void RepaintFrame(TWinControl *Control)
+{
+    if (Control->HandleAllocated())
+        SendMessageA(Control->WindowHandle(), WM_NCPAINT, 1, 0);
+}
+
+void TakeClientColors(TsCommonData *SkinData, bool Hot)
+{
+    const TsGeneralData *s = SkinData->Section();
+    TControl *owner = SkinData->FOwnerControl;
+    if (!s || !owner)
+        return;
+    const TColor color = Hot ? s->HotColor : s->Color;
+    const TColor font = Hot ? s->HotFontColor[0] : s->FontColor[0];
+    if (!SkinData->CustomColor() && owner->Color() != color)
+        owner->SetColor(color);
+    if (!SkinData->CustomFont() && owner->Font()->Color() != font)
+        owner->Font()->SetColor(font);
+}
+
+} // namespace edit_detail
+
+// ---- TsEdit -----------------------------------------------------------------------------
+
+namespace {
+constexpr int EditCategory = 3;
+constexpr unsigned EditTextFlags = DT_WORDBREAK | DT_SINGLELINE | DT_NOPREFIX;
+
+bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
+} // namespace
+
+TsEdit::TsEdit(TComponent *AOwner) : Inherited(AOwner, EditCategory) {}
+
+void TsEdit::PaintText()
+{
+    TsCommonData *sd = SkinData();
+    TBitmap *cache = sd->FCacheBmp.get();
+    const String text = EditShownText(Text(), PasswordChar());
+    if (!cache || text.empty())
+        return;
+    painted_detail::TakeFont(cache->Canvas(), Font());
+    const int bw = EditTextInset(BorderStyle() != bsNone, Ctl3D(), BevelKind(), BevelInner(), BevelOuter());
+    TRect r(bw + 1, bw + 1, Width() - bw, Height() - bw);
+    WriteTextEx(cache->Canvas(), text.c_str(), true, r, EditTextFlags, sd, ControlIsActive(sd));
+}
+
+void TsEdit::PaintBorder()
+{
+    TsCommonData *sd = SkinData();
+    if (!HandleAllocated())
+        return;
+    sd->FUpdating = sd->GetUpdating();
+    if (sd->FUpdating)
+        return;
+    edit_detail::CopyFrame(sd, WindowHandle(), nullptr, EditFrameWidthOf(this), [this] { PrepareCache(); });
+}
+
+void TsEdit::ShowState()
+{
+    SkinData()->BGChanged = true;
+    if (!HandleAllocated() || !IsWindowVisible(WindowHandle()))
+        return;
+    Invalidate();
+    edit_detail::RepaintFrame(this);
+}
+
+bool TsEdit::SkinCommand(TMessage &Message)
+{
+    if (VornicCommand(Message.WParam) == EK_ISTEXTURED) {
+        // An edit is never a textured background for others.
+        Message.LParam = 0;
+        Message.Result = 0;
+        return true;
+    }
+    return Inherited::SkinCommand(Message);
+}
+
+void TsEdit::SkinChanged(int Command)
+{
+    if (!ControlIsReady(this))
+        return;
+    if (Command == EK_REFRESH) {
+        Repaint();
+        edit_detail::RepaintFrame(this);
+    } else if (Command == EK_REMOVESKIN) {
+        // The standard frame comes back.
+        RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    }
+}
+
+void TsEdit::Print(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!dc) {
+        PassOn(Message);
+        return;
+    }
+    TSavedDC saved(dc);
+    try {
+        sd->FUpdating = false;
+        PrepareCache();
+        UpdateCorners(sd, 0);
+        const int bw = EditFrameWidthOf(this);
+        if (TBitmap *cache = sd->FCacheBmp.get())
+            BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, bw);
+        OurPaintHandler(dc);
+        // The standard edit prints its client area inside the frame.
+        POINT org;
+        GetWindowOrgEx(dc, &org);
+        SetWindowOrgEx(dc, org.x - bw, org.y - bw, nullptr);
+        IntersectClipRect(dc, 0, 0, Width() - 2 * bw, Height() - 2 * bw);
+    } catch (...) {
+        // A picture that fails is reported, not lost; the standard edit
+        // still prints its client area.
+        if (Application)
+            Application->HandleException(this);
+    }
+    // The skinned frame stands; the system must not draw its own over it.
+    Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
+    if (PassOn(Message))
+        SkinnedFollowUp(Message);
+}
+
+bool TsEdit::SkinnedWndProc(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    switch (Message.Msg) {
+    case WM_PAINT:
+        sd->FUpdating = sd->GetUpdating();
+        if (sd->FUpdating) {
+            // Held: the update region is validated, nothing is drawn.
+            if (!Message.WParam) {
+                PAINTSTRUCT ps;
+                BeginPaint(WindowHandle(), &ps);
+                EndPaint(WindowHandle(), &ps);
+            }
+            return true;
+        }
+        edit_detail::TakeClientColors(sd, ControlIsActive(sd));
+        if (PassOn(Message) && edit_detail::FrameOverClient(WindowHandle(), EditFrameWidthOf(this))) {
+            // The frame lies partly over the client area, where the standard
+            // edit has just painted.
+            PaintBorder();
+        }
+        return true;
+    case WM_NCPAINT:
+        PaintBorder();
+        Message.Result = 0;
+        return true;
+    case WM_ERASEBKGND:
+    case CN_DRAWITEM:
+        Message.Result = 1;
+        return true;
+    case WM_PRINT:
+        Print(Message);
+        return true;
+    case CM_COLORCHANGED:
+        if (sd->CustomColor())
+            sd->BGChanged = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TsEdit::SkinnedFollowUp(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    switch (Message.Msg) {
+    case SM_VORNICCMD:
+        switch (VornicCommand(Message.WParam)) {
+        case EK_PARENTUPDATED:
+            if (sd->FUpdating) {
+                sd->FUpdating = false;
+                Repaint();
+                edit_detail::RepaintFrame(this);
+            }
+            break;
+        case EK_SETFORCEREPAINT:
+            if (sd->ForceRepaint)
+                PrepareCache();
+            break;
+        default: break;
+        }
+        break;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+        sd->Focused = false;
+        sd->MouseAbove = false;
+        ShowState();
+        break;
+    case WM_SETFOCUS:
+        // The hot frame shows at once.
+        ShowState();
+        break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        // Hovering an edit that has not the focus switches its colours and frame.
+        if (!sd->Focused && GetFocus() != WindowHandle())
+            ShowState();
+        break;
+    case WM_SETFONT:
+    case WM_SETTEXT:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+    case CM_TEXTCHANGED:
+        if (!Loading(this)) {
+            sd->Invalidate();
+            edit_detail::RepaintFrame(this);
+        }
+        break;
+    case WM_SIZE: edit_detail::RepaintFrame(this); break;
+    default: break;
+    }
+}
+
+namespace {
+const auto registeredEdit = RegisterClassInfo<TsEdit, TEdit>("TsEdit")
+                                .Object("SkinData", &TsEdit::SkinData, nullptr)
+                                .Object("BoundLabel", &TsEdit::BoundLabel, nullptr)
+                                .Set("DisabledKind", &TsEdit::DisabledKind, &TsEdit::SetDisabledKind,
+                                     TsDisabledKind{dkBlended});
+} // namespace

@@ -1,0 +1,153 @@
+// sEdit: the skinned edit, and what the skinned edits share.
+//
+// A skinned edit keeps the standard edit window painting its client area,
+// in colours taken from its skin section (the hot ones while it is focused
+// or under the mouse); only its frame is copied from the cached face, whose
+// border strips are laid over the window's border. The whole cached face
+// (frame, background and text) is used when the edit is printed, so that a
+// fading or animated form gets a skinned picture.
+//
+// TsEditControl carries what every skinned edit-like control adds to the
+// skinned-control base: the bound label beside it, kept visible, enabled
+// and placed with the control, and the client colours of its section.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <memory>
+#include "StdCtrls.h"
+#include "sCommonData.h"
+#include "sPaintedControl.h"
+
+// ---- Frame and text geometry ------------------------------------------------------------
+
+// How wide the skinned frame is that covers an edit's border, on screen and
+// in print alike: the border's own thickness (2 for a 3-D single border, 1
+// for a flat one); an edit without border gets one pixel for each bevel cut
+// that is not bvNone.
+int EditFrameWidth(bool Bordered, bool Ctl3D, TBevelCut Inner, TBevelCut Outer);
+// How far the edit's text lies inside its cached face, before the one pixel
+// of margin: the border (Ctl3D + 1 when bordered) and, when a bevel is drawn
+// (BevelKind not bkNone), one pixel for each bevel cut that is not bvNone.
+int EditTextInset(bool Bordered, bool Ctl3D, TBevelKind Kind, TBevelCut Inner, TBevelCut Outer);
+// The characters an edit shows for Text: Text itself, or PasswordChar once
+// for each character.
+String EditShownText(const String &Text, char PasswordChar);
+
+template <class TEditClass> int EditFrameWidthOf(TEditClass *Edit)
+{
+    return EditFrameWidth(Edit->BorderStyle() != bsNone, Edit->Ctl3D(), Edit->BevelInner(), Edit->BevelOuter());
+}
+
+namespace edit_detail {
+
+// The DC of a whole window (non-client area included), its state saved and
+// given back, released at the end of the scope.
+class TNonClientDC {
+public:
+    explicit TNonClientDC(HWND Wnd);
+    ~TNonClientDC();
+    TNonClientDC(const TNonClientDC &) = delete;
+    TNonClientDC &operator=(const TNonClientDC &) = delete;
+    HDC Handle() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+    int saved_ = 0;
+};
+
+// The border strips, Width pixels wide, of the control's cache laid over DC
+// (its own window DC when DC is nullptr): the cache rebuilt first when stale
+// (Rebuild), its corners refreshed over the parent.
+void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::function<void()> &Rebuild);
+// Bound labels of edits get their label controls (edit labels of the labels
+// unit), also in a program that has no label of its own.
+void NeedEditLabels();
+// The window's own border is thinner than a frame Width pixels wide (an edit
+// without border, or one that draws its border inside its client area): the
+// frame covers part of the client area.
+bool FrameOverClient(HWND Wnd, int Width);
+// The window's frame painted again through WM_NCPAINT.
+void RepaintFrame(TWinControl *Control);
+// The control takes its section's colour and first font colour, the hot
+// ones when Hot, each unless it keeps its own; only a differing value is set.
+void TakeClientColors(TsCommonData *SkinData, bool Hot);
+
+} // namespace edit_detail
+
+// What a skinned edit-like control adds to its skinned base (TBase is a
+// TsSkinnedControl or TsPaintedControl of a framework control): the bound
+// label and its upkeep, whether the control is skinned or not.
+template <class TBase> class TsEditControl : public TBase {
+    using Inherited = TBase;
+
+public:
+    TsEditControl(TComponent *AOwner, int Category, const char *Section = "")
+        : Inherited(AOwner, Category, Section),
+          boundLabel_(std::make_unique<TsBoundLabel>(static_cast<TControl *>(this), this->SkinData()))
+    {
+        edit_detail::NeedEditLabels();
+    }
+    // The label goes before the skin state it reads.
+    ~TsEditControl() override { boundLabel_.reset(); }
+
+    // The caption label beside the control.
+    TsBoundLabel *BoundLabel() const { return boundLabel_.get(); }
+
+    void WndProc(TMessage &Message) override
+    {
+        Inherited::WndProc(Message);
+        FollowBoundLabel(Message);
+    }
+
+protected:
+    // The label shows, hides, dims and moves with its control.
+    void FollowBoundLabel(const TMessage &Message)
+    {
+        TCustomLabel *label = boundLabel_ ? boundLabel_->TheLabel() : nullptr;
+        if (!label)
+            return;
+        switch (Message.Msg) {
+        case CM_VISIBLECHANGED: label->SetVisible(this->Visible()); break;
+        case CM_ENABLEDCHANGED: label->SetEnabled(this->Enabled()); break;
+        case WM_SIZE:
+        case WM_WINDOWPOSCHANGED: break;
+        default: return;
+        }
+        boundLabel_->AlignLabel();
+    }
+
+private:
+    std::unique_ptr<TsBoundLabel> boundLabel_;
+};
+
+// ---- TsEdit ----------------------------------------------------------------------------
+
+class TsEdit : public TsEditControl<TsPaintedControl<TEdit>> {
+    using Inherited = TsEditControl<TsPaintedControl<TEdit>>;
+
+public:
+    DECLARE_CLASSNAME(TsEdit)
+    explicit TsEdit(TComponent *AOwner);
+
+    // The skinned frame over the window's border: the cache's border strips
+    // (EditFrameWidthOf wide) copied onto the window's DC. Nothing while
+    // painting is held.
+    void PaintBorder();
+    // The text into the cache, in the section's font colours.
+    virtual void PaintText();
+
+protected:
+    bool SkinCommand(TMessage &Message) override;
+    bool SkinnedWndProc(TMessage &Message) override;
+    void SkinnedFollowUp(TMessage &Message) override;
+    void PaintContent() override { PaintText(); }
+    void SkinChanged(int Command) override;
+
+private:
+    // The whole cached face, then the standard edit's client area printed
+    // into DC inside the frame.
+    void Print(TMessage &Message);
+    // The face and the frame shown again after a change of state.
+    void ShowState();
+};

@@ -1,0 +1,522 @@
+// The skinned combo box on a shown form with a skin made for it: the box's
+// frame is one plain colour per state (state 0 silver, state 1 yellow), the
+// drop-down button one per state (red, green, blue) and the arrow a small
+// black bar, so every state can be read back from the cache and from the
+// window pixel by pixel.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "GuiTest.h"
+#include "PaintTestBitmaps.h"
+#include "PngSave.h"
+#include "SkinFixture.h"
+#include "StateTestSupport.h"
+#include "TestSkin.h"
+#include "ekSBUtils_Edits.h"
+#include "sComboBox.h"
+#include "sLabel.h"
+#include "sSkinManager.h"
+
+namespace {
+
+constexpr TColor FaceColor[2] = {0xC0C0C0, 0x80FFFF};
+constexpr TColor ButtonColor[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+constexpr TColor ArrowColor = 0x000000;
+
+TestSkin::Picture ComboMaster()
+{
+    TestSkin::Picture p = TestSkin::Master();
+    // The box's frame: three states of 32 x 24, a dark edge round the state's colour.
+    const std::uint32_t face[3] = {FaceColor[0], FaceColor[1], FaceColor[1]};
+    for (int s = 0; s < 3; ++s) {
+        p.Fill(s * 32, 150, s * 32 + 32, 174, 0x202020);
+        p.Fill(s * 32 + 1, 151, s * 32 + 31, 173, face[s]);
+    }
+    // The button: three states of 20 x 18.
+    for (int s = 0; s < 3; ++s) {
+        p.Fill(s * 20, 174, s * 20 + 20, 192, 0x202020);
+        p.Fill(s * 20 + 1, 175, s * 20 + 19, 191, std::uint32_t(ButtonColor[s]));
+    }
+    // The arrow: three states of 16 x 16, a 6 x 4 bar in the middle.
+    p.Fill(200, 150, 248, 166, TestSkin::Key);
+    for (int s = 0; s < 3; ++s)
+        p.Fill(200 + s * 16 + 5, 156, 200 + s * 16 + 11, 160, ArrowColor);
+    return p;
+}
+
+TestSkin::Options ComboOptions()
+{
+    TestSkin::Options o = TestSkin::Sound();
+    o.Remove("COMBOBOX");
+    o.Remove("COMBOBTN");
+    o.Sections.push_back({"COMBOBOX",
+                          {{"COLOR", "16777215"},
+                           {"FONTCOLOR", "0"},
+                           {"HOTFONTCOLOR", "0"},
+                           {"BORDERSMASK", "^0000^0150^0096^0174^0004^0004^0004^0004^3^0^0^0"},
+                           {"GLYPHMASK", "@0200@0150@0248@0166@3@0"}}});
+    o.Sections.push_back({"COMBOBTN", {{"BORDERSMASK", "^0000^0174^0060^0192^0003^0003^0003^0003^3^0^0^0"}}});
+    return o;
+}
+
+std::unique_ptr<TsSkinManager> LoadComboSkin()
+{
+    const std::string dir = TestSkin::ScratchDir("combo");
+    std::vector<TestSkin::File> files = TestSkin::Files(ComboOptions());
+    for (TestSkin::File &f : files)
+        if (f.Name == "Master.bmp")
+            f.Bytes = TestSkin::EncodeBmp(ComboMaster());
+    TestSkin::WriteFolder(dir + "\\Combo", files);
+    auto m = SkinFixture::NewManager();
+    m->SetSkinDirectory(dir);
+    m->SetSkinName("Combo");
+    return m;
+}
+
+// A combo box that counts its notifications and lets a test reach its painter.
+class TProbeCombo : public TsComboBox {
+public:
+    DECLARE_CLASSNAME(TProbeCombo)
+    explicit TProbeCombo(TComponent *AOwner) : TsComboBox(AOwner)
+    {
+        OnDropDown = TNotifyEvent(this, &TProbeCombo::DroppedDown_);
+        OnDblClick = TNotifyEvent(this, &TProbeCombo::DoubleClicked);
+    }
+    using TsComboBox::DrawItem;
+    int dropDowns = 0;
+    int doubleClicks = 0;
+    struct Drawn {
+        int Index;
+        TOwnerDrawState State;
+    };
+    std::vector<Drawn> drawn;
+    // An owner-draw handler that fills each item in one colour.
+    void PaintItems(TWinControl *, int Index, TRect Rect, TOwnerDrawState State)
+    {
+        drawn.push_back({Index, State});
+        Canvas()->Brush()->SetColor(0x00FF80);
+        Canvas()->Brush()->SetStyle(bsSolid);
+        Canvas()->FillRect(Rect);
+    }
+    TColor CachePixel(int X, int Y) { return PixelColor(SkinData()->FCacheBmp.get(), X, Y); }
+    TColor WindowPixel(int X, int Y)
+    {
+        HDC dc = GetDC(Handle());
+        const COLORREF c = GetPixel(dc, X, Y);
+        ReleaseDC(Handle(), dc);
+        return TColor(c);
+    }
+
+private:
+    void DroppedDown_(TObject *) { ++dropDowns; }
+    void DoubleClicked(TObject *) { ++doubleClicks; }
+};
+
+class ComboBoxSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { manager_ = LoadComboSkin().release(); }
+    static void TearDownTestSuite()
+    {
+        delete manager_;
+        manager_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(DefaultManager, manager_);
+        ASSERT_TRUE(manager_->SkinData && manager_->SkinData->Active);
+        ASSERT_GE(manager_->ComboBtnIndex, 0);
+        ASSERT_GE(manager_->ComboGlyph, 0);
+        Application->OnException = TExceptionEvent(&catcher_, &state::TExceptionCatcher::Caught);
+        form_ = state::NewForm();
+        form_->SetBounds(100, 100, 360, 260);
+        form_->SetColor(clWhite);
+        form_->Show();
+        ActivateWindow(form_->Handle());
+        MouseMoveToScreen(5, 5);
+    }
+    void TearDown() override
+    {
+        if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
+            MouseLeft(false);
+        form_.reset();
+        PumpFor(10);
+        EXPECT_EQ(catcher_.count, 0) << catcher_.message;
+    }
+    // A shown box at (20, 20), 161 wide, with Count items "Item 0" ...
+    TProbeCombo *AddBox(TComboBoxStyle Style, int Count = 6, int Y = 20)
+    {
+        auto *c = new TProbeCombo(form_.get());
+        c->AfterConstruction();
+        c->SetStyle(Style);
+        c->SetBounds(20, Y, 161, 21);
+        c->SetParent(form_.get());
+        for (int i = 0; i < Count; ++i)
+            c->Items()->Add("Item " + std::to_string(i));
+        c->SetItemIndex(0);
+        c->Repaint();
+        PumpFor(20);
+        return c;
+    }
+    // The face's and the button's colours in the cache and on the window.
+    void ExpectFace(TProbeCombo *C, int Face, int Button, const char *Png)
+    {
+        SCOPED_TRACE(Png);
+        const int h = C->SkinData()->FCacheBmp->Height();
+        const TRect b = C->ButtonRect();
+        EXPECT_EQ(C->CachePixel(2, h / 2), FaceColor[Face]);
+        EXPECT_EQ(C->CachePixel(b.Left + 2, b.Top + 2), ButtonColor[Button]);
+        EXPECT_EQ(C->WindowPixel(2, h / 2), FaceColor[Face]);
+        EXPECT_EQ(C->WindowPixel(b.Left + 2, b.Top + 2), ButtonColor[Button]);
+        SaveWindowPng(C->Handle(), Png);
+    }
+
+    static inline TsSkinManager *manager_ = nullptr;
+    PrivateApplication app_;
+    state::TExceptionCatcher catcher_;
+    std::unique_ptr<TForm> form_;
+};
+
+TEST(ComboBoxGeometry, TheButtonLiesInsideTheFrameOnTheReadingSide)
+{
+    const struct {
+        int width, height, button;
+        bool rightToLeft;
+        TRect expected;
+    } cases[] = {
+        {161, 21, 17, false, TRect(141, 3, 158, 18)},
+        {161, 21, 17, true, TRect(3, 3, 20, 18)},  // right-to-left: at the left edge
+        {161, 21, 0, false, TRect(158, 3, 158, 18)}, // no button: zero width at the right edge
+        {60, 30, 17, false, TRect(40, 3, 57, 27)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.rightToLeft ? " rtl" : " ltr") + " " + std::to_string(c.button));
+        const TRect r = ComboBoxButtonRect(c.width, c.height, c.button, c.rightToLeft);
+        EXPECT_EQ(r.Left, c.expected.Left);
+        EXPECT_EQ(r.Top, c.expected.Top);
+        EXPECT_EQ(r.Right, c.expected.Right);
+        EXPECT_EQ(r.Bottom, c.expected.Bottom);
+    }
+}
+
+TEST(ComboBoxItems, IndexOfFindsTheExactTextOnly)
+{
+    TsComboBox box(nullptr);
+    for (const char *s : {"Alpha", "alpha", "Beta", "Alpha"})
+        box.Items()->Add(s);
+    const struct {
+        const char *text;
+        int index;
+    } cases[] = {{"Alpha", 0}, {"alpha", 1}, {"Beta", 2}, {"ALPHA", -1}, {"Alph", -1}, {"Alpha ", -1}, {"", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(box.IndexOf(c.text), c.index) << '"' << c.text << '"';
+}
+
+TEST(ComboBoxItems, StartsWithSixteenLinesAndTheSkinsSection)
+{
+    TsComboBox box(nullptr);
+    EXPECT_EQ(box.DropDownCount(), 16);
+    EXPECT_EQ(box.SkinData()->SkinSection(), "COMBOBOX");
+    EXPECT_EQ(box.SkinData()->ControlCategory, 3);
+    EXPECT_FALSE(box.ReadOnly());
+    EXPECT_TRUE(box.ShowButton());
+    EXPECT_EQ(box.ButtonMargin(), 1);
+    EXPECT_EQ(box.Style(), csDropDown);
+}
+
+TEST_F(ComboBoxSuite, TheButtonRectangleFollowsTheStyle)
+{
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    TProbeCombo *list = AddBox(csDropDownList);
+    TRect r = list->ButtonRect();
+    EXPECT_EQ(r.Width(), bar);
+    EXPECT_EQ(r.Right, list->Width() - 3);
+    EXPECT_EQ(r.Bottom, list->Height() - 3);
+    TProbeCombo *simple = AddBox(csSimple, 3, 60);
+    EXPECT_EQ(simple->ButtonRect().Width(), 0);
+    list->SetShowButton(false);
+    r = list->ButtonRect();
+    EXPECT_EQ(r.Width(), 0);
+    EXPECT_EQ(r.Left, list->Width() - 3);
+}
+
+TEST_F(ComboBoxSuite, TheFaceShowsNormalHotAndDroppedStates)
+{
+    TProbeCombo *c = AddBox(csDropDownList);
+    ExpectFace(c, 0, 0, "combo_normal");
+    // The arrow sits in the middle of the button.
+    const TRect b = c->ButtonRect();
+    bool arrow = false;
+    for (int y = 0; y < c->Height(); ++y)
+        arrow = arrow || c->CachePixel(b.Left + b.Width() / 2, y) == ArrowColor;
+    EXPECT_TRUE(arrow);
+
+    MouseMoveTo(c, 40, 10);
+    EXPECT_TRUE(PumpUntil([&] { return c->CachePixel(2, 10) == FaceColor[1]; }, 1000));
+    ExpectFace(c, 1, 1, "combo_hot");
+    MouseMoveToScreen(5, 5);
+    EXPECT_TRUE(PumpUntil([&] { return c->CachePixel(2, 10) == FaceColor[0]; }, 1000));
+
+    c->SetFocus();
+    PumpFor(30);
+    ExpectFace(c, 1, 1, "combo_focused");
+    // A focused drop-down list shows its text selected.
+    EXPECT_EQ(c->CachePixel(b.Left - 3, c->Height() / 2), TColor(ColorToRGB(clHighlight)));
+
+    c->SetDroppedDown(true);
+    PumpFor(30);
+    EXPECT_TRUE(c->DroppedFlag());
+    EXPECT_EQ(SendMessageA(c->Handle(), SM_VORNICCMD, VornicWParam(EK_DROPPEDDOWN), 0), 1);
+    ExpectFace(c, 1, 2, "combo_dropped");
+    c->SetDroppedDown(false);
+    PumpFor(30);
+    EXPECT_FALSE(c->DroppedFlag());
+    EXPECT_EQ(c->CachePixel(b.Left + 2, b.Top + 2), ButtonColor[1]);
+}
+
+TEST_F(ComboBoxSuite, ADisabledBoxShowsItsWholeDimmedFace)
+{
+    TProbeCombo *c = AddBox(csDropDown);
+    c->SetEnabled(false);
+    c->Repaint();
+    PumpFor(20);
+    const int h = c->SkinData()->FCacheBmp->Height();
+    EXPECT_NE(c->CachePixel(2, h / 2), FaceColor[0]) << "dimmed";
+    for (POINT p : {POINT{2, h / 2}, POINT{c->Width() / 2, h / 2}, POINT{c->ButtonRect().Left + 2, 5}})
+        EXPECT_EQ(c->WindowPixel(p.x, p.y), c->CachePixel(p.x, p.y)) << p.x << "," << p.y;
+    SaveWindowPng(c->Handle(), "combo_disabled");
+}
+
+TEST_F(ComboBoxSuite, ASimpleBoxFramesItsFieldAboveTheList)
+{
+    TProbeCombo *c = AddBox(csSimple, 4);
+    c->SetBounds(20, 20, 161, 120);
+    c->Repaint();
+    PumpFor(20);
+    TBitmap *cache = c->SkinData()->FCacheBmp.get();
+    EXPECT_EQ(cache->Height(), c->ItemHeight() + 8);
+    EXPECT_EQ(c->WindowPixel(1, 5), c->CachePixel(1, 5));
+    SaveWindowPng(c->Handle(), "combo_simple");
+}
+
+TEST_F(ComboBoxSuite, TheListIsWrappedOnceWhenItHoldsMoreItemsThanItShows)
+{
+    TProbeCombo *few = AddBox(csDropDownList, 6);
+    few->SetDroppedDown(true);
+    PumpFor(30);
+    EXPECT_EQ(few->ListWnd(), nullptr) << "six items all show";
+    few->SetDroppedDown(false);
+    PumpFor(20);
+
+    TProbeCombo *many = AddBox(csDropDownList, 17, 80);
+    EXPECT_EQ(many->ListWnd(), nullptr) << "not before the first drop-down";
+    many->SetDroppedDown(true);
+    PumpFor(30);
+    TekComboListWnd *wrapper = many->ListWnd();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->CtrlHandle, many->ListHandle());
+    SaveWindowPng(many->ListHandle(), "combo_list_wrapped");
+    many->SetDroppedDown(false);
+    PumpFor(20);
+    many->SetDroppedDown(true);
+    PumpFor(30);
+    EXPECT_EQ(many->ListWnd(), wrapper) << "made once";
+    many->SetDroppedDown(false);
+    PumpFor(20);
+    // A new window gets a new wrapper at its first drop-down.
+    many->SetStyle(csDropDown);
+    EXPECT_EQ(many->ListWnd(), nullptr);
+}
+
+TEST_F(ComboBoxSuite, AReadOnlyDropDownListKeepsItsSelection)
+{
+    TProbeCombo *c = AddBox(csDropDownList);
+    c->SetItemIndex(2);
+    c->SetReadOnly(true);
+    c->SetFocus();
+    PumpFor(20);
+    for (WORD key : {VK_DOWN, VK_UP, VK_END, VK_HOME, VK_NEXT}) {
+        KeyPress(key);
+        PumpFor(20);
+        EXPECT_EQ(c->ItemIndex(), 2) << key;
+    }
+    TypeText("i");
+    PumpFor(20);
+    EXPECT_EQ(c->ItemIndex(), 2);
+    // A click only focuses the box; a double click fires its event.
+    MouseClick(c, 40, 10);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->dropDowns, 0);
+    SendMessageA(c->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 10));
+    EXPECT_EQ(c->doubleClicks, 1);
+    EXPECT_FALSE(c->DroppedDown());
+
+    // Without ReadOnly the same keys move the selection.
+    c->SetReadOnly(false);
+    c->SetFocus();
+    KeyPress(VK_DOWN);
+    PumpFor(20);
+    EXPECT_EQ(c->ItemIndex(), 3);
+}
+
+TEST_F(ComboBoxSuite, AReadOnlyDropDownRefusesTypingAndPasting)
+{
+    TProbeCombo *c = AddBox(csDropDown);
+    c->SetReadOnly(true);
+    const HWND edit = c->EditHandle();
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    PumpFor(20);
+    const String before = c->Text();
+    TypeText("abc");
+    PumpFor(20);
+    EXPECT_EQ(c->Text(), before);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 8);
+        memcpy(GlobalLock(mem), "pasted", 7);
+        GlobalUnlock(mem);
+        SetClipboardData(CF_TEXT, mem);
+        CloseClipboard();
+    }
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    SendMessageA(edit, WM_CUT, 0, 0);
+    SendMessageA(edit, WM_CLEAR, 0, 0);
+    EXPECT_EQ(c->Text(), before);
+    KeyPress(VK_DOWN);
+    PumpFor(20);
+    EXPECT_EQ(c->ItemIndex(), 0);
+
+    c->SetReadOnly(false);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    EXPECT_NE(c->Text(), before) << "the paste goes through without ReadOnly";
+}
+
+TEST_F(ComboBoxSuite, TheDropDownNotificationIsReadFromItsCodeWhateverTheIdentifier)
+{
+    TProbeCombo *c = AddBox(csDropDownList);
+    const LPARAM wnd = LPARAM(c->Handle());
+    // Identifier 0 and identifier 7: only the code in the high word counts.
+    for (WORD id : {WORD(0), WORD(7)}) {
+        c->dropDowns = 0;
+        c->SetReadOnly(true);
+        c->Perform(CN_COMMAND, MAKEWPARAM(id, CBN_DROPDOWN), wnd);
+        EXPECT_EQ(c->dropDowns, 0) << id;
+        c->Perform(CN_COMMAND, MAKEWPARAM(CBN_DROPDOWN, 0), wnd); // identifier 7 is not the code
+        c->SetReadOnly(false);
+        c->Perform(CN_COMMAND, MAKEWPARAM(id, CBN_DROPDOWN), wnd);
+        EXPECT_EQ(c->dropDowns, 1) << id;
+        c->Perform(CN_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), wnd);
+    }
+}
+
+class OwnerDrawnComboBox : public ComboBoxSuite, public testing::WithParamInterface<TComboBoxStyle> {};
+
+TEST_P(OwnerDrawnComboBox, TheHandlerPaintsTheFieldOverTheSkinsFrame)
+{
+    TProbeCombo *c = AddBox(GetParam(), 0);
+    c->OnDrawItem = TDrawItemEvent(c, &TProbeCombo::PaintItems);
+    for (int i = 0; i < 3; ++i)
+        c->Items()->Add("Item " + std::to_string(i));
+    c->SetItemIndex(1);
+    c->Repaint();
+    PumpFor(30);
+    bool field = false;
+    for (const auto &d : c->drawn)
+        field = field || (d.Index == 1 && d.State.Contains(odComboBoxEdit));
+    EXPECT_TRUE(field);
+    const int h = c->SkinData()->FCacheBmp->Height();
+    EXPECT_EQ(c->WindowPixel(c->Width() / 2, h / 2), TColor(0x00FF80)) << "the handler's colour";
+    EXPECT_EQ(c->WindowPixel(1, h / 2), FaceColor[0]) << "the skin's frame";
+    const TRect b = c->ButtonRect();
+    EXPECT_EQ(c->WindowPixel(b.Left + 2, b.Top + 2), ButtonColor[0]);
+    SaveWindowPng(c->Handle(), GetParam() == csOwnerDrawFixed ? "combo_ownerdraw_fixed" : "combo_ownerdraw_variable");
+
+    // The list's items go to the handler too.
+    c->drawn.clear();
+    c->SetDroppedDown(true);
+    PumpFor(30);
+    int items = 0;
+    for (const auto &d : c->drawn)
+        items += !d.State.Contains(odComboBoxEdit);
+    EXPECT_GE(items, 3);
+    c->SetDroppedDown(false);
+    PumpFor(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, OwnerDrawnComboBox, testing::Values(csOwnerDrawFixed, csOwnerDrawVariable));
+
+TEST_F(ComboBoxSuite, AnOwnerDrawnItemShowsItsTextWhileTheBoxHasNoText)
+{
+    TProbeCombo *c = AddBox(csOwnerDrawFixed, 3);
+    c->SetItemIndex(-1);
+    ASSERT_EQ(c->Text(), "");
+    auto bmp = std::unique_ptr<TBitmap>(CreateBmp24(120, 20));
+    FillColor(bmp.get(), clWhite);
+    c->Canvas()->SetHandle(bmp->Canvas()->Handle());
+    c->DrawItem(1, TRect(0, 0, 120, 20), TOwnerDrawState{});
+    c->Canvas()->SetHandle(nullptr);
+    SaveBitmapPng(bmp.get(), "combo_ownerdraw_item");
+    int dark = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x)
+            dark += PixelColor(bmp.get(), x, y) == TColor(ColorToRGB(c->Font()->Color()));
+    EXPECT_GT(dark, 10) << "the item's text";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboBoxSuite, RemovingTheSkinGivesTheBoxItsOwnLookBack)
+{
+    TProbeCombo *c = AddBox(csDropDownList, 17);
+    c->SetDroppedDown(true);
+    PumpFor(30);
+    ASSERT_NE(c->ListWnd(), nullptr);
+    c->SetDroppedDown(false);
+    PumpFor(20);
+    const HWND before = c->Handle();
+    c->SetColor(0x123456);
+    c->Font()->SetColor(clRed);
+
+    // Another manager's command changes nothing.
+    SendMessageA(before, SM_VORNICCMD, VornicWParam(EK_REMOVESKIN), LPARAM(1));
+    EXPECT_NE(c->ListWnd(), nullptr);
+
+    SendMessageA(before, SM_VORNICCMD, VornicWParam(EK_REMOVESKIN), LPARAM(manager_));
+    EXPECT_EQ(c->ListWnd(), nullptr);
+    EXPECT_EQ(c->Color(), clWindow);
+    EXPECT_EQ(c->Font()->Color(), clWindowText);
+    EXPECT_NE(c->Handle(), before) << "a new window";
+    EXPECT_EQ(c->Items()->Count(), 17);
+    EXPECT_EQ(c->ItemIndex(), 0);
+}
+
+TEST_F(ComboBoxSuite, TheBoundLabelFollowsTheBox)
+{
+    // The label unit makes the label (and is linked in by its use here).
+    TsLabel unit(nullptr);
+    TProbeCombo *c = AddBox(csDropDownList);
+    c->BoundLabel()->SetText("Profile");
+    c->BoundLabel()->SetActive(true);
+    TCustomLabel *label = c->BoundLabel()->TheLabel();
+    ASSERT_NE(dynamic_cast<TsEditLabel *>(label), nullptr);
+    EXPECT_LT(label->Left() + label->Width(), c->Left()) << "on the box's left";
+    c->SetBounds(120, 90, 161, 21);
+    PumpFor(10);
+    EXPECT_LT(label->Left() + label->Width(), 120);
+    EXPECT_GT(label->Top(), 80);
+    c->SetEnabled(false);
+    EXPECT_FALSE(label->Enabled());
+    c->SetVisible(false);
+    EXPECT_FALSE(label->Visible());
+    c->SetVisible(true);
+    EXPECT_TRUE(label->Visible());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// A skinned popup menu as the user sees it: opened with TrackPopupMenu and
+// closed by a timer's EndMenu, its pixels read back from the window.
+#include <gtest/gtest.h>
+
+#include "GuiTest.h"
+#include "MenuFixture.h"
+#include "PngSave.h"
+
+using namespace menus;
+
+namespace {
+
+// A popup of five items owned by a form: a checked one, a divider, one with
+// a shortcut, a disabled one and a plain last one.
+struct SamplePopup {
+    explicit SamplePopup(TComponent *Owner) : Menu(new TPopupMenu(Owner))
+    {
+        Checked = Add("Checked item");
+        Checked->SetChecked(true);
+        Divider = Add("-");
+        Shortcut = Add("Save");
+        Shortcut->SetShortCut(scCtrl | 'S');
+        Disabled = Add("Disabled item");
+        Disabled->SetEnabled(false);
+        Plain = Add("Plain item");
+    }
+    TMenuItem *Add(const char *Caption)
+    {
+        auto *item = new TMenuItem(Menu);
+        item->SetCaption(Caption);
+        Menu->Items()->Add(item);
+        return item;
+    }
+    TPopupMenu *Menu;
+    TMenuItem *Checked, *Divider, *Shortcut, *Disabled, *Plain;
+};
+
+// Pixels of a rectangle of the shot that differ from the background by more
+// than Tolerance.
+int Differing(const MenuShot &S, const RECT &R, int Tolerance)
+{
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            if (ColourDistance(PixelOf(S.Window.get(), x, y), PixelOf(S.Background.get(), x, y)) > Tolerance)
+                ++n;
+    return n;
+}
+
+// The largest distance from the background in a rectangle of the window.
+int Contrast(const MenuShot &S, const RECT &R)
+{
+    int d = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            d = std::max(d, ColourDistance(PixelOf(S.Window.get(), x, y), PixelOf(S.Background.get(), x, y)));
+    return d;
+}
+
+} // namespace
+
+class PopupPaint : public testing::TestWithParam<const char *> {};
+
+TEST_P(PopupPaint, ShowsTheSkinsBackgroundCheckMarkAndDivider)
+{
+    auto m = LoadSkin(GetParam());
+    ASSERT_TRUE(m->SkinData->Active);
+    SkinnedForm f;
+    SamplePopup p(f.Form);
+    Painter(m.get())->HookPopupMenu(p.Menu, true);
+    ASSERT_TRUE(p.Menu->OwnerDraw());
+
+    const MenuShot s = OpenMenu(p.Menu, std::string("menus-popup-") + GetParam());
+    ASSERT_TRUE(s.Open);
+    ASSERT_TRUE(s.Background) << "the painter built no background";
+    ASSERT_EQ(s.Items.size(), 5u);
+    EXPECT_EQ(s.Window->Width(), s.Background->Width());
+    EXPECT_EQ(s.Window->Height(), s.Background->Height());
+    EXPECT_EQ(MenuBGBmp, nullptr) << "the background is freed with the popup window";
+
+    // The background: the skin's menu face, shown as it is beside and below
+    // the items and right of the last item's caption.
+    const int mm = m->GetSkinIndex("MAINMENU");
+    ASSERT_TRUE(m->IsValidSkinIndex(mm));
+    const RECT plain = s.Items[4];
+    const POINT probes[] = {{s.Window->Width() / 2, 1},
+                            {plain.right - 6, (plain.top + plain.bottom) / 2},
+                            {s.Window->Width() - 2, s.Window->Height() / 2}};
+    for (const POINT &pt : probes) {
+        SCOPED_TRACE(testing::Message() << pt.x << "," << pt.y);
+        EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), pt.x, pt.y), PixelOf(s.Background.get(), pt.x, pt.y)), 4);
+    }
+    const COLORREF face = PixelOf(s.Background.get(), plain.right - 6, (plain.top + plain.bottom) / 2);
+    EXPECT_LE(ColourDistance(face, ColorToRGB(m->GeneralData[size_t(mm)].Color)), 24);
+
+    // The check mark: drawn in the checked item's glyph column, not in the
+    // plain item's.
+    const RECT checked = s.Items[0];
+    auto column = [](const RECT &R) { return RECT{R.left, R.top, R.left + 22, R.bottom}; };
+    EXPECT_GT(Differing(s, column(checked), 40), 6);
+    EXPECT_EQ(Differing(s, column(plain), 40), 0);
+
+    // The divider: two pixels high, drawn from the skin's divider image
+    // across the item (not the etched fallback of grey over white).
+    const RECT div = s.Items[1];
+    EXPECT_EQ(div.bottom - div.top, 2);
+    const COLORREF line = PixelOf(s.Window.get(), (div.left + div.right) / 2, div.top);
+    EXPECT_GT(ColourDistance(line, PixelOf(s.Background.get(), (div.left + div.right) / 2, div.top)), 8);
+    EXPECT_NE(line, RGB(0x80, 0x80, 0x80));
+
+    // A disabled item keeps 0.4 of its caption over the background: its text
+    // stands out about 0.4 as far as a plain item's.
+    const int plainText = Contrast(s, RECT{30, plain.top, 90, plain.bottom});
+    const int disabledText = Contrast(s, RECT{30, s.Items[3].top, 90, s.Items[3].bottom});
+    EXPECT_GT(plainText, 60);
+    EXPECT_GT(disabledText, plainText / 5);
+    EXPECT_LT(disabledText, plainText * 6 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, PopupPaint, testing::Values("Linen", "Graphite", "Glacier"));
+
+TEST(PopupPaint, IconColumnExtraLineAndHotItem)
+{
+    auto m = LoadSkin("Glacier");
+    m->MenuSupport()->SetIcoLineSkin("ICOLINE");
+    m->MenuSupport()->SetUseExtraLine(true);
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetSize(12);
+    font.SetStyle(TFontStyles{fsBold});
+    m->MenuSupport()->SetExtraLineFont(&font);
+    SkinnedForm f;
+    SamplePopup p(f.Form);
+    Painter(m.get())->HookPopupMenu(p.Menu, true);
+
+    const MenuShot s = OpenMenuWithHotItem(p.Menu, 2, "menus-popup-extra-hot");
+    ASSERT_TRUE(s.Open);
+    ASSERT_TRUE(s.Background);
+    const int e = m->MenuSupport()->ExtraLineWidth();
+    const RECT plain = s.Items[4];
+    const int midY = (plain.top + plain.bottom) / 2;
+    const COLORREF face = PixelOf(s.Background.get(), plain.right - 6, midY);
+    const int ico = m->GetSkinIndex("ICOLINE");
+    const int extra = m->GetSkinIndex("EXTRALINE");
+    // The icon column beside the items, in its own section's colour.
+    ASSERT_TRUE(m->IsValidSkinIndex(ico));
+    EXPECT_GT(ColourDistance(PixelOf(s.Window.get(), plain.left + e + 8, midY), face), 6);
+    // The extra line down the left, with its caption running upward.
+    if (m->IsValidSkinIndex(extra)) {
+        int ink = 0;
+        for (int y = 4; y < s.Window->Height() - 4; ++y)
+            for (int x = 4; x < e; ++x)
+                if (ColourDistance(PixelOf(s.Window.get(), x, y), PixelOf(s.Window.get(), 4, 4)) > 60)
+                    ++ink;
+        EXPECT_GT(ink, 20) << "the extra line shows its caption";
+    }
+    // The hot item: the cursor moved down twice, past the divider to "Save".
+    auto hot = [&s](int I) {
+        const RECT r = s.Items[size_t(I)];
+        const int y = (r.top + r.bottom) / 2;
+        return ColourDistance(PixelOf(s.Window.get(), r.right - 10, y), PixelOf(s.Background.get(), r.right - 10, y)) >
+               20;
+    };
+    EXPECT_TRUE(hot(2));
+    int hotRows = 0;
+    for (int i : {0, 2, 3, 4})
+        hotRows += hot(i) ? 1 : 0;
+    EXPECT_EQ(hotRows, 1) << "one item shows the hot look";
+}
+
+TEST(PopupPaint, WithoutAMenuSectionTheBackgroundIsTheMenuColour)
+{
+    TsSkinManager bare(nullptr);
+    bare.AfterConstruction();
+    TsSkinableMenus *p = Painter(&bare);
+    ASSERT_NE(p, nullptr);
+    TPopupMenu menu(nullptr);
+    auto *item = new TMenuItem(&menu);
+    item->SetCaption("Item");
+    menu.Items()->Add(item);
+    p->PrepareMenuBG(item, 40, 30, nullptr);
+    ASSERT_NE(MenuBGBmp, nullptr);
+    EXPECT_EQ(PixelOf(MenuBGBmp, 20, 15), COLORREF(ColorToRGB(clMenu)));
+    EXPECT_EQ(PixelOf(MenuBGBmp, 0, 0), COLORREF(ColorToRGB(clMenu)));
+    ClearCache();
+    EXPECT_EQ(MenuBGBmp, nullptr);
+}
+
+TEST(PopupPaint, SystemMenuDroppedFromTheCaptionIsSkinned)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    ActivateWindow(f.Form->WindowHandle());
+    RECT wr{};
+    GetWindowRect(f.Form->WindowHandle(), &wr);
+    const LPARAM at = MAKELPARAM(wr.left + 120, wr.top + 8);
+    SendMessageA(f.Form->WindowHandle(), WM_NCRBUTTONDOWN, HTCAPTION, at);
+    const MenuShot s = ShootMenu(
+        f.Provider->SystemMenu->Handle(),
+        [&] { SendMessageA(f.Form->WindowHandle(), WM_NCRBUTTONUP, HTCAPTION, at); }, "menus-system-menu");
+    ASSERT_TRUE(s.Open);
+    EXPECT_TRUE(f.Provider->SystemMenu->OwnerDraw());
+    ASSERT_TRUE(s.Background) << "the painter drew the system menu";
+    ASSERT_GE(s.Items.size(), 2u);
+    EXPECT_EQ(f.Provider->SystemMenu->Items()->Items(0)->Name(), "SkinSelectItem");
+    const RECT last = s.Items.back();
+    const int y = (last.top + last.bottom) / 2;
+    EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), last.right - 4, y), PixelOf(s.Background.get(), last.right - 4, y)),
+              4);
+}

@@ -1,0 +1,217 @@
+// The skinned system menus: their items for each kind of window, the skin
+// submenu and choosing a skin from it.
+#include <gtest/gtest.h>
+
+#include "GuiTest.h"
+#include "MenuFixture.h"
+#include "TempFolder.h"
+#include "WinePath.h"
+
+using namespace menus;
+
+namespace {
+
+struct Shown {
+    bool Restore, Move, Size, Min, Max, Close;
+};
+struct Enabled {
+    bool Restore, Move, Size, Min, Max;
+};
+
+Shown VisibleOf(TsSystemMenu *M)
+{
+    return {M->ItemRestore->Visible(), M->ItemMove->Visible(),     M->ItemSize->Visible(),
+            M->ItemMinimize->Visible(), M->ItemMaximize->Visible(), M->ItemClose->Visible()};
+}
+Enabled EnabledOf(TsSystemMenu *M)
+{
+    return {M->ItemRestore->Enabled(), M->ItemMove->Enabled(), M->ItemSize->Enabled(), M->ItemMinimize->Enabled(),
+            M->ItemMaximize->Enabled()};
+}
+
+TMenuItem *SkinRoot(TsSystemMenu *M)
+{
+    for (int i = 0; i < M->Items()->Count(); ++i)
+        if (M->Items()->Items(i)->Name() == "SkinSelectItem")
+            return M->Items()->Items(i);
+    return nullptr;
+}
+
+TMenuItem *ByCaption(TMenuItem *Parent, const String &Caption)
+{
+    for (int i = 0; i < Parent->Count(); ++i)
+        if (Parent->Items(i)->Caption() == Caption)
+            return Parent->Items(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SkinnedSystemMenu, ItemsForEachBorderStyle)
+{
+    auto m = LoadSkin("Linen");
+    const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+    struct Case {
+        const char *What;
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        Shown S;
+        Enabled E;
+    };
+    const Case cases[] = {
+        {"sizeable", bsSizeable, all, {true, true, true, true, true, true}, {false, true, true, true, true}},
+        {"sizeable without minimize", bsSizeable, {biSystemMenu, biMaximize},
+         {true, true, true, true, true, true}, {false, true, true, false, true}},
+        {"sizeable without maximize", bsSizeable, {biSystemMenu, biMinimize},
+         {true, true, true, true, false, true}, {false, true, true, true, false}},
+        {"single", bsSingle, all, {true, true, true, true, true, true}, {false, true, false, true, true}},
+        {"single without boxes", bsSingle, {biSystemMenu}, {true, true, true, false, false, true},
+         {false, true, false, false, false}},
+        {"dialog", bsDialog, all, {false, true, false, false, false, true}, {false, true, true, true, false}},
+        {"tool window", bsToolWindow, all, {false, true, false, false, false, true}, {false, true, true, true, false}},
+        {"sizeable tool window", bsSizeToolWin, all, {false, true, true, false, false, true},
+         {false, true, true, true, false}},
+        {"no system menu", bsSizeable, {}, {false, true, true, false, false, false}, {false, true, true, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        SkinnedForm f(c.Style);
+        f.Form->SetBorderIcons(c.Icons);
+        TsSystemMenu *menu = f.Provider->SystemMenu;
+        ASSERT_NE(menu, nullptr);
+        menu->UpdateItems();
+        const Shown s = VisibleOf(menu);
+        const Enabled e = EnabledOf(menu);
+        EXPECT_EQ(s.Restore, c.S.Restore);
+        EXPECT_EQ(s.Move, c.S.Move);
+        EXPECT_EQ(s.Size, c.S.Size);
+        EXPECT_EQ(s.Min, c.S.Min);
+        EXPECT_EQ(s.Max, c.S.Max);
+        EXPECT_EQ(s.Close, c.S.Close);
+        EXPECT_EQ(e.Restore, c.E.Restore);
+        EXPECT_EQ(e.Move, c.E.Move);
+        EXPECT_EQ(e.Size, c.E.Size);
+        EXPECT_EQ(e.Min, c.E.Min);
+        EXPECT_EQ(e.Max, c.E.Max);
+        EXPECT_TRUE(menu->ItemClose->Enabled());
+        EXPECT_EQ(menu->ItemClose->ShortCut(), TShortCut(scAlt | VK_F4));
+    }
+}
+
+TEST(SkinnedSystemMenu, MaximizedFormCanBeRestoredButNotMovedOrMaximized)
+{
+    auto m = LoadSkin("Linen");
+    SkinnedForm f;
+    f.Form->SetWindowState(wsMaximized);
+    PumpFor(30);
+    TsSystemMenu *menu = f.Provider->SystemMenu;
+    menu->UpdateItems();
+    EXPECT_FALSE(menu->ItemMove->Enabled());
+    EXPECT_TRUE(menu->ItemRestore->Enabled());
+    EXPECT_FALSE(menu->ItemMaximize->Enabled());
+}
+
+namespace {
+// A dialog frame as the dialog system menu sees it.
+struct FakeDialog : TekSystemMenuHost {
+    int Kind = 1;
+    bool Answer = true;
+    HWND DialogHandle() const override { return nullptr; }
+    int FrameKind() const override { return Kind; }
+    bool VisibleRestore() const override { return Answer; }
+    bool EnabledRestore() const override { return !Answer; }
+    bool VisibleMin() const override { return Answer; }
+    bool EnabledMin() const override { return !Answer; }
+    bool VisibleMax() const override { return !Answer; }
+    bool EnabledMax() const override { return Answer; }
+    bool VisibleClose() const override { return Answer; }
+};
+} // namespace
+
+TEST(SkinnedSystemMenu, DialogMenuFollowsTheFrame)
+{
+    TekSystemMenu menu(nullptr);
+    const char *names[] = {"miRestore", "miMove", "miSize", "miMinimize", "miMaximize", "", "miClose"};
+    ASSERT_EQ(menu.Items()->Count(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(menu.Items()->Items(i)->Name(), names[i]);
+    EXPECT_TRUE(menu.Items()->Items(5)->IsLine());
+
+    FakeDialog d;
+    menu.Dialog = &d;
+    struct Case {
+        int Kind;
+        bool Answer, SizeVisible, SizeEnabled;
+    };
+    const Case cases[] = {{0, true, false, true}, {1, false, true, false}, {2, true, false, true}, {3, false, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        d.Kind = c.Kind;
+        d.Answer = c.Answer;
+        menu.UpdateItems();
+        EXPECT_EQ(menu.miSize->Visible(), c.SizeVisible);
+        EXPECT_EQ(menu.miSize->Enabled(), c.SizeEnabled);
+        EXPECT_EQ(menu.miRestore->Visible(), c.Answer);
+        EXPECT_EQ(menu.miRestore->Enabled(), !c.Answer);
+        EXPECT_EQ(menu.miMinimize->Visible(), c.Answer);
+        EXPECT_EQ(menu.miMaximize->Visible(), !c.Answer);
+        EXPECT_EQ(menu.miMaximize->Enabled(), c.Answer);
+        EXPECT_EQ(menu.miClose->Visible(), c.Answer);
+        EXPECT_TRUE(menu.miMove->Enabled());
+    }
+}
+
+TEST(SkinnedSystemMenu, ManySkinsMakeColumnsOfTwenty)
+{
+    auto m = LoadSkin("Linen");
+    for (int i = 0; i < 45; ++i)
+        static_cast<TsStoredSkin *>(m->InternalSkins()->Add())->SetName("Stored " + std::to_string(100 + i));
+    SkinnedForm f;
+    TsSystemMenu *menu = f.Provider->SystemMenu;
+    menu->MakeSkinItems();
+    TMenuItem *root = SkinRoot(menu);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Caption(), "Available skins");
+    EXPECT_EQ(menu->Items()->IndexOf(root), 0);
+    EXPECT_TRUE(menu->Items()->Items(1)->IsLine());
+    ASSERT_GE(root->Count(), 45);
+    for (int i = 0; i < root->Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(root->Items(i)->Break() != mbNone, i > 0 && i % 20 == 0);
+        EXPECT_TRUE(root->Items(i)->RadioItem());
+        EXPECT_EQ(root->Items(i)->Checked(), root->Items(i)->Caption() == m->SkinName());
+    }
+}
+
+TEST(SkinnedSystemMenu, ChoosingASkinLoadsItAlsoWithAnAmpersandInItsName)
+{
+    TempFolder folder("lumetra-menus");
+    const std::string packed = WinePath(LUMETRA_SKINS_DIR) + "\\packed\\";
+    ASSERT_TRUE(CopyFileA((packed + "Linen.krp").c_str(), folder.File("Linen.krp").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((packed + "Graphite.krp").c_str(), folder.File("Salt & Pepper.krp").c_str(), FALSE));
+    auto m = LoadSkin("Linen", folder.Path());
+    ASSERT_TRUE(m->SkinData->Active);
+    SkinnedForm f;
+    TsSystemMenu *menu = f.Provider->SystemMenu;
+    menu->MakeSkinItems();
+    TMenuItem *root = SkinRoot(menu);
+    ASSERT_NE(root, nullptr);
+    TMenuItem *salt = ByCaption(root, "Salt & Pepper");
+    ASSERT_NE(salt, nullptr);
+    EXPECT_FALSE(salt->Checked());
+    salt->Click();
+    EXPECT_EQ(m->SkinName(), "Salt & Pepper");
+    EXPECT_TRUE(m->SkinData->Active);
+
+    menu->Items()->Remove(root);
+    delete root;
+    menu->MakeSkinItems();
+    root = SkinRoot(menu);
+    ASSERT_NE(root, nullptr);
+    TMenuItem *linen = ByCaption(root, "Linen");
+    ASSERT_NE(linen, nullptr);
+    EXPECT_FALSE(linen->Checked());
+    EXPECT_TRUE(ByCaption(root, "Salt & Pepper")->Checked());
+    linen->Click();
+    EXPECT_EQ(m->SkinName(), "Linen");
+}
