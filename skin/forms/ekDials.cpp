@@ -384,6 +384,9 @@ bool AddSupportedForm(HWND Handle)
     if (cls == "TApplication" || cls == "TQRStandardPreview")
         return false;
     if (form) {
+        // The provider's own strip over an MDI menu line is painted by it.
+        if (form->Name() == "ekMDIIcons")
+            return false;
         if (cls == "TMessageForm") {
             if (!m->SkinningRules.Contains(srStdDialogs))
                 return false;

@@ -38,76 +38,6 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TekSystemMenu
-// ---------------------------------------------------------------------------
-
-TekSystemMenu::TekSystemMenu(TComponent *AOwner) : TPopupMenu(AOwner)
-{
-    miRestore = AddItem("miRestore", "Restore", &TekSystemMenu::RestoreClick);
-    miMove = AddItem("miMove", "Move", &TekSystemMenu::MoveClick);
-    miSize = AddItem("miSize", "Size", &TekSystemMenu::SizeClick);
-    miMinimize = AddItem("miMinimize", "Minimize", &TekSystemMenu::MinClick);
-    miMaximize = AddItem("miMaximize", "Maximize", &TekSystemMenu::MaxClick);
-    auto *line = new TMenuItem(this);
-    line->SetCaption("-");
-    Items()->Add(line);
-    miClose = AddItem("miClose", "Close", &TekSystemMenu::CloseClick);
-    miClose->SetShortCut(0x8000 | VK_F4);
-}
-
-TMenuItem *TekSystemMenu::AddItem(const char *Name, const char *Caption, void (TekSystemMenu::*Click)(TObject *))
-{
-    auto *item = new TMenuItem(this);
-    item->SetCaption(Caption);
-    item->OnClick = TNotifyEvent(this, Click);
-    item->SetName(Name);
-    Items()->Add(item);
-    return item;
-}
-
-void TekSystemMenu::UpdateItems()
-{
-    if (!Dialog)
-        return;
-    try {
-        const TekDialogWnd *d = Dialog;
-        miRestore->SetVisible(d->VisibleRestore());
-        miRestore->SetEnabled(d->EnabledRestore());
-        miMove->SetEnabled(!d->Maximized());
-        miSize->SetVisible(d->FrameKind != fkModal && d->FrameKind != fkNone);
-        miSize->SetEnabled(d->FrameKind != fkDialog && !d->Minimized());
-        miMinimize->SetVisible(d->VisibleMin());
-        miMinimize->SetEnabled(d->EnabledMin());
-        miMaximize->SetVisible(d->VisibleMax());
-        miMaximize->SetEnabled(d->EnabledMax());
-        miClose->SetVisible(d->VisibleClose());
-    } catch (...) {
-        // A menu that cannot follow the dialog keeps its last state.
-    }
-}
-
-void TekSystemMenu::SendCommand(WPARAM Command)
-{
-    if (Dialog && Dialog->CtrlHandle)
-        SendMessageA(Dialog->CtrlHandle, WM_SYSCOMMAND, Command, 0);
-}
-
-void TekSystemMenu::RestoreClick(TObject *)
-{
-    SendCommand(SC_RESTORE);
-    UpdateItems();
-}
-void TekSystemMenu::MoveClick(TObject *) { SendCommand(SC_MOVE); }
-void TekSystemMenu::SizeClick(TObject *) { SendCommand(SC_SIZE); }
-void TekSystemMenu::MinClick(TObject *) { SendCommand(SC_MINIMIZE); }
-void TekSystemMenu::MaxClick(TObject *)
-{
-    SendCommand(SC_MAXIMIZE);
-    UpdateItems();
-}
-void TekSystemMenu::CloseClick(TObject *) { SendCommand(SC_CLOSE); }
-
-// ---------------------------------------------------------------------------
 // TekDialogWnd: life cycle
 // ---------------------------------------------------------------------------
 
@@ -157,13 +87,13 @@ void TekDialogWnd::InitParams()
     WndStyle = DWORD(GetWindowLongPtrA(wnd, GWL_STYLE));
     WndExStyle = DWORD(GetWindowLongPtrA(wnd, GWL_EXSTYLE));
     if ((WndStyle & WS_POPUP) && (WndStyle & WS_CAPTION) != WS_CAPTION)
-        FrameKind = fkNone;
+        Kind = fkNone;
     else if (WndStyle & WS_THICKFRAME)
-        FrameKind = fkSizing;
+        Kind = fkSizing;
     else if (WndStyle & DS_MODALFRAME)
-        FrameKind = fkModal;
+        Kind = fkModal;
     else
-        FrameKind = fkSizing;
+        Kind = fkSizing;
     PrepareTitleGlyph();
     CaptionFont = std::make_unique<TFont>();
     NONCLIENTMETRICSA ncm{};
@@ -208,7 +138,7 @@ void TekDialogWnd::UpdateIconsIndexes()
         ButtonHelp.ImageIndex = m->GetMaskIndex("FORM", "BICONHELP");
         return;
     }
-    if (FrameKind == fkDialog || FrameKind == fkSizing) {
+    if (Kind == fkDialog || Kind == fkSizing) {
         ButtonMin.ImageIndex = global("BICONMIN");
         ButtonMax.ImageIndex = global("BICONMAX");
         ButtonHelp.ImageIndex = global("BICONHELP");
@@ -269,7 +199,7 @@ int TekDialogWnd::HTProcess(LPARAM ScreenPoint)
                 return code;
             }
         }
-    } else if (FrameKind == fkSizing) {
+    } else if (Kind == fkSizing) {
         TsSkinManager *m = SkinData->GetSkinManager();
         const int grip = m ? m->GetMaskIndex("GLOBALINFO", "GRIPIMAGE") : -1;
         if (m && m->IsValidImgIndex(grip)) {
@@ -411,7 +341,7 @@ void TekDialogWnd::Ek_WMNCPaint(TMessage &Message)
         return;
     ReadRect();
     const bool thick = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!ekDlgRgnUpdating && RgnChanged && !(FrameKind == fkNone && !thick)) {
+    if (!ekDlgRgnUpdating && RgnChanged && !(Kind == fkNone && !thick)) {
         FillArOR();
         RgnChanged = false;
         UpdateRgn(true);

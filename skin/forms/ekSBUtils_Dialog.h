@@ -14,37 +14,11 @@
 #include <vector>
 #include "Menus.h"
 #include "ekSBUtils.h"
+#include "sSkinMenus.h"
 #include "sSkinProvider.h"
 
 class TekDialogWnd;
 class TekProvider;
-
-// The system menu of a skinned dialog: it stands in for the platform's window
-// menu while the dialog is skinned. Its items send the window commands to the
-// dialog; which show and which are enabled follows the dialog's frame and
-// state (UpdateItems).
-class TekSystemMenu : public TPopupMenu {
-public:
-    DECLARE_CLASSNAME(TekSystemMenu)
-    explicit TekSystemMenu(TComponent *AOwner);
-
-    TekDialogWnd *Dialog = nullptr;
-    TMenuItem *miRestore = nullptr, *miMove = nullptr, *miSize = nullptr;
-    TMenuItem *miMinimize = nullptr, *miMaximize = nullptr, *miClose = nullptr;
-
-    void UpdateItems();
-
-    void RestoreClick(TObject *Sender);
-    void MoveClick(TObject *Sender);
-    void SizeClick(TObject *Sender);
-    void MinClick(TObject *Sender);
-    void MaxClick(TObject *Sender);
-    void CloseClick(TObject *Sender);
-
-private:
-    TMenuItem *AddItem(const char *Name, const char *Caption, void (TekSystemMenu::*Click)(TObject *));
-    void SendCommand(WPARAM Command);
-};
 
 // Frame kinds of a skinned dialog.
 enum TekFrameKind : unsigned char {
@@ -54,7 +28,7 @@ enum TekFrameKind : unsigned char {
     fkSizing = 3,  // a sizing (or plain) border
 };
 
-class TekDialogWnd : public TekScrollWnd {
+class TekDialogWnd : public TekScrollWnd, public TekSystemMenuHost {
 public:
     DECLARE_CLASSNAME(TekDialogWnd)
     TekDialogWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager *ASkinManager, const String &ASkinSection,
@@ -77,7 +51,7 @@ public:
     bool RgnChanged = true;
     TRect DlgRect;
     TSize DlgSize;
-    TekFrameKind FrameKind = fkDialog;
+    TekFrameKind Kind = fkDialog;
     std::unique_ptr<TBitmap> TitleBG;
     std::unique_ptr<TBitmap> TitleBtnsBG;
     std::unique_ptr<TekSystemMenu> SystemMenu;
@@ -109,15 +83,18 @@ public:
     int BarWidth(int Mask) const;
     TPoint RBGripPoint(int Mask) const;
 
-    bool VisibleClose() const { return (WndStyle & WS_SYSMENU) != 0; }
-    bool VisibleMax() const { return (WndStyle & WS_MAXIMIZEBOX) != 0; }
-    bool VisibleMin() const { return (WndStyle & WS_MINIMIZEBOX) != 0; }
+    // ---- what the system menu asks
+    HWND DialogHandle() const override { return CtrlHandle; }
+    int FrameKind() const override { return Kind; }
+    bool VisibleClose() const override { return (WndStyle & WS_SYSMENU) != 0; }
+    bool VisibleMax() const override { return (WndStyle & WS_MAXIMIZEBOX) != 0; }
+    bool VisibleMin() const override { return (WndStyle & WS_MINIMIZEBOX) != 0; }
     bool VisibleHelp() const { return (WndExStyle & WS_EX_CONTEXTHELP) != 0; }
-    bool VisibleRestore() const;
+    bool VisibleRestore() const override;
     bool EnabledClose() const;
-    bool EnabledMax() const;
-    bool EnabledMin() const;
-    bool EnabledRestore() const;
+    bool EnabledMax() const override;
+    bool EnabledMin() const override;
+    bool EnabledRestore() const override;
     bool Maximized() const;
     bool Minimized() const;
 

@@ -36,7 +36,7 @@ bool TekDialogWnd::Minimized() const { return CtrlHandle && IsIconic(CtrlHandle)
 
 int TekDialogWnd::SysBorderWidth() const
 {
-    switch (FrameKind) {
+    switch (Kind) {
     case fkNone: return 0;
     case fkSizing: return GetSystemMetrics(SM_CXFRAME);
     default: return GetSystemMetrics(SM_CXDLGFRAME);
@@ -45,7 +45,7 @@ int TekDialogWnd::SysBorderWidth() const
 
 int TekDialogWnd::SysBorderHeight() const
 {
-    switch (FrameKind) {
+    switch (Kind) {
     case fkNone: return 0;
     case fkSizing: return GetSystemMetrics(SM_CYFRAME);
     default: return GetSystemMetrics(SM_CYDLGFRAME);
@@ -54,7 +54,7 @@ int TekDialogWnd::SysBorderHeight() const
 
 int TekDialogWnd::CaptionHeight() const
 {
-    if (FrameKind == fkNone || !CtrlHandle)
+    if (Kind == fkNone || !CtrlHandle)
         return 0;
     if ((GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
         return 0;
@@ -146,7 +146,7 @@ TPoint TekDialogWnd::RBGripPoint(int Mask) const
 
 bool TekDialogWnd::VisibleRestore() const
 {
-    return FrameKind != fkModal && FrameKind != fkNone && VisibleClose();
+    return Kind != fkModal && Kind != fkNone && VisibleClose();
 }
 
 bool TekDialogWnd::EnabledClose() const
@@ -156,7 +156,7 @@ bool TekDialogWnd::EnabledClose() const
 
 bool TekDialogWnd::EnabledMax() const
 {
-    return VisibleMax() && !Maximized() && (FrameKind == fkDialog || FrameKind == fkSizing);
+    return VisibleMax() && !Maximized() && (Kind == fkDialog || Kind == fkSizing);
 }
 
 bool TekDialogWnd::EnabledMin() const { return VisibleMin() && !Minimized(); }
@@ -209,7 +209,7 @@ void TekDialogWnd::PaintAll()
     if (m->IsValidSkinIndex(SkinData->SkinIndex)) {
         PaintItem(SkinData->SkinIndex, SkinData->SkinSection(), EmptyCI, true, Active ? 1 : 0, TRect(0, 0, W, H),
                   TPoint(0, 0), cache, m);
-        if (FrameKind == fkSizing) {
+        if (Kind == fkSizing) {
             const int grip = m->GetMaskIndex("GLOBALINFO", "GRIPIMAGE");
             if (m->IsValidImgIndex(grip))
                 DrawSkinGlyph(cache, RBGripPoint(grip), 0, 1, m->Masks[std::size_t(grip)]);
@@ -400,7 +400,7 @@ void TekDialogWnd::PaintCaption(HDC DC)
         return;
     HDC src = cache->Canvas()->Handle();
     const int W = DlgSize.cx, H = DlgSize.cy;
-    if (FrameKind == fkNone) {
+    if (Kind == fkNone) {
         // Only a thin skinned frame around a sizing popup.
         BitBlt(DC, 0, 0, W, 3, src, 0, 0, SRCCOPY);
         BitBlt(DC, 0, 3, 3, H - 3, src, 0, 3, SRCCOPY);
@@ -458,7 +458,7 @@ HRGN TekDialogWnd::GetRgnFromArOR(int X, int Y) const
 
 void TekDialogWnd::UpdateRgn(bool Repaint)
 {
-    if (FrameKind == fkNone)
+    if (Kind == fkNone)
         return;
     if (SendMessageA(CtrlHandle, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
         return;

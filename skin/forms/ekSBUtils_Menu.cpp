@@ -4,9 +4,8 @@
 #include "ekSBUtils_Scopes.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
+#include "sSkinMenus.h"
 #include "sStyleSimply.h"
-
-bool ekCanHookMenu = false;
 
 namespace {
 // The frame a skinned menu window's border is drawn with.

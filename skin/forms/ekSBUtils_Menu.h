@@ -2,7 +2,7 @@
 // dialog hook when the window is created. The items are drawn by the menu
 // painter (owner-drawn); this wrapper paints the window's background and
 // frame from the section, while the painter has said it hooks the menu
-// (ekCanHookMenu), and frees itself when its window goes.
+// (ekCanHookMenu, in sSkinMenus), and frees itself when its window goes.
 //
 // The menu's client area can lie inside a frame (Windows) or fill the whole
 // window (Wine's menus have none and start their items at client (3, 3)):
@@ -14,10 +14,6 @@
 #include "ekSBUtils.h"
 
 class TekMnuWnd;
-
-// Set while the menu painter hooks the menu being shown (it sets it when it
-// measures an item); cleared when a menu window goes.
-extern bool ekCanHookMenu;
 
 class TekMnuWnd : public TekScrollWnd {
 public:
