@@ -230,6 +230,20 @@ TEST_F(DialogHookTest, SkipsTheListedCaptionsAndTheApplicationWindow)
     if (Application && Application->Handle()) {
         EXPECT_FALSE(AddSupportedForm(Application->Handle()));
     }
+    // The strip a provider lays over an MDI menu line is its own to paint.
+    auto *strip = new TForm(Application, 0);
+    strip->AfterConstruction();
+    strip->SetName("ekMDIIcons");
+    strip->SetBorderStyle(bsNone);
+    strip->SetBounds(40, 40, 60, 20);
+    strip->Show();
+    ActivateWindow(strip->WindowHandle());
+    PumpFor(20);
+    EXPECT_EQ(ProviderOf(strip), nullptr);
+    EXPECT_FALSE(AddSupportedForm(strip->WindowHandle()));
+    EXPECT_EQ(ProviderOf(strip), nullptr);
+    delete strip;
+    PumpFor(10);
 }
 
 TEST_F(DialogHookTest, FollowsTheSkinningRules)
