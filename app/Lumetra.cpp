@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "Mainform.h"
 #include "StoHtmlHelp.h"
+#include "ekDials.h"
 
 int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int)
 {

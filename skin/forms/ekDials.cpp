@@ -12,9 +12,27 @@
 #include "sSkinProvider.h"
 #include "sVclUtils.h"
 
+namespace {
+
+// A global that is never destroyed. The application frees its forms (and
+// with them the skin manager, which removes the hook, and the providers the
+// hook made) while the program's globals are being destroyed, in an order
+// between units that nothing fixes: the lists below must still be there
+// then. Constant-initialized, so they are also there before any code runs.
+template <typename T> union TLasting {
+    constexpr TLasting() : Value() {}
+    ~TLasting() {}
+    T Value;
+};
+
+TLasting<std::unique_ptr<std::vector<TekProvider *>>> supportedList;
+TLasting<std::vector<TekMnuWnd *>> mnuArray;
+
+} // namespace
+
 HHOOK HookCallback = nullptr;
-std::unique_ptr<std::vector<TekProvider *>> ekSupportedList;
-std::vector<TekMnuWnd *> MnuArray;
+std::unique_ptr<std::vector<TekProvider *>> &ekSupportedList = supportedList.Value;
+std::vector<TekMnuWnd *> &MnuArray = mnuArray.Value;
 int DlgLeft = -1;
 int DlgTop = -1;
 TRect fRect;

@@ -64,10 +64,12 @@ private:
 // The hook; nullptr while it is not installed.
 extern HHOOK HookCallback;
 // Every live provider the hook made; nullptr while the hook is not installed.
-extern std::unique_ptr<std::vector<TekProvider *>> ekSupportedList;
+// Both lists outlive the program's other globals (the application frees its
+// forms while those are being destroyed).
+extern std::unique_ptr<std::vector<TekProvider *>> &ekSupportedList;
 // The live popup-menu wrappers the hook made; each frees itself with its
 // window and leaves the array then.
-extern std::vector<TekMnuWnd *> MnuArray;
+extern std::vector<TekMnuWnd *> &MnuArray;
 // The screen position for the next dialog that gets skinned; -1 keeps the
 // dialog's own place along that axis.
 extern int DlgLeft;
