@@ -2758,8 +2758,15 @@ void TWinControl::CMVisibleChanged(TMessage &)
 
 void TWinControl::CMFontChanged(TMessage &Message)
 {
-    if (handle_)
-        Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
+    if (handle_) {
+        // A change of colour alone keeps the GDI font, which the window holds
+        // already; given again, a combo box lays out its edit and list anew.
+        HFONT font = Font()->Handle();
+        const unsigned serial = Font()->HandleSerial();
+        if (serial != sentFontSerial_ || reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)) != font)
+            Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+        sentFontSerial_ = serial;
+    }
     NotifyControls(CM_PARENTFONTCHANGED);
     TControl::CMFontChanged(Message);
 }

@@ -791,6 +791,7 @@ protected:
 
     HWND handle_ = nullptr;
     bool showing_ = false;
+    unsigned sentFontSerial_ = 0; // the font's HandleSerial when last given to the window
 
 private:
     std::vector<TControl *> controls_;   // all children, in z-order (bottom first)

@@ -187,6 +187,8 @@ HFONT TFont::Handle() { return static_cast<HFONT>(GdiHandle()); }
 
 HGDIOBJ TFont::CreateGdiHandle()
 {
+    static unsigned serials = 0;
+    handleSerial_ = ++serials;
     LOGFONTA lf = {};
     lf.lfHeight = height_;
     lf.lfEscapement = orientation_;

@@ -155,6 +155,10 @@ public:
     // Takes the properties of an existing font; the font object itself stays
     // with the caller.
     void SetHandle(HFONT Value);
+    // Changes with every GDI font made for this object: the same value means
+    // Handle() still gives the same font (a handle value alone can be reused
+    // after the old font was deleted).
+    unsigned HandleSerial() const { return handleSerial_; }
 
     const TFontName &Name() const { return name_; }
     void SetName(const TFontName &Value);
@@ -192,6 +196,7 @@ private:
     TFontPitch pitch_ = fpDefault;
     int orientation_ = 0;
     int pixelsPerInch_;
+    unsigned handleSerial_ = 0;
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
