@@ -34,6 +34,19 @@ std::vector<TColor> RedToGreenFrames();
 
 // Pixel (X, Y) of the window, non-client area included.
 TColor WindowPixel(HWND Wnd, int X, int Y);
+// Glyph layout x caption alignment: the cases both glyph buttons are drawn in.
+struct GlyphLayoutCase {
+    TButtonLayout layout;
+    TAlignment alignment;
+    const char *name;
+};
+inline constexpr GlyphLayoutCase GlyphLayoutCases[] = {
+    {blGlyphLeft, taLeftJustify, "left_left"},   {blGlyphLeft, taCenter, "left_center"},
+    {blGlyphLeft, taRightJustify, "left_right"}, {blGlyphRight, taLeftJustify, "right_left"},
+    {blGlyphRight, taCenter, "right_center"},    {blGlyphRight, taRightJustify, "right_right"},
+    {blGlyphTop, taCenter, "top_center"},        {blGlyphBottom, taCenter, "bottom_center"},
+};
+
 // The client-area pixel comes from GuiTest.h (ClientPixel).
 
 // The skin folder's files with the button's border image in the master.

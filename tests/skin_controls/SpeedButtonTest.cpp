@@ -39,20 +39,9 @@ protected:
 
 TEST_F(SpeedButton, GlyphAndCaptionFollowLayoutAndAlignment)
 {
-    struct Case {
-        TButtonLayout layout;
-        TAlignment alignment;
-        const char *name;
-    };
-    const Case cases[] = {
-        {blGlyphLeft, taLeftJustify, "left_left"},   {blGlyphLeft, taCenter, "left_center"},
-        {blGlyphLeft, taRightJustify, "left_right"}, {blGlyphRight, taLeftJustify, "right_left"},
-        {blGlyphRight, taCenter, "right_center"},    {blGlyphRight, taRightJustify, "right_right"},
-        {blGlyphTop, taCenter, "top_center"},        {blGlyphBottom, taCenter, "bottom_center"},
-    };
     constexpr int W = 140, H = 60, M = 2, GM = M + 3;
     auto glyph = FramedGlyph({GlyphColor});
-    for (const Case &c : cases) {
+    for (const GlyphLayoutCase &c : GlyphLayoutCases) {
         SCOPED_TRACE(c.name);
         TProbeSpeedButton *b = AddSpeed(10, 10, W, H, "Caption");
         b->SetGlyph(glyph.get());
