@@ -132,8 +132,10 @@ void TsTreeView::SkinnedFollowUp(TMessage &Message)
         RefreshScrolls();
         break;
     case CM_COLORCHANGED:
-        // A colour given to the tree goes to its native background; the
-        // wrapper's stays in force while it paints the background.
+    case CM_FONTCHANGED:
+        // A colour or font given to the tree sets its native background and
+        // text colours again; the wrapper's stay in force while it paints
+        // the background.
         if (scrollWnd_ && !scrollWnd_->Destroyed && !SkinData()->CustomColor())
             scrollWnd_->SetSkinParams();
         break;

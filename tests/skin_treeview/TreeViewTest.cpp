@@ -148,6 +148,11 @@ TEST_F(SkinnedTrees, ATreeReadWithASkinHasItsColoursAndFrameBeforeItIsShown)
     for (POINT p : {POINT{0, 0}, POINT{1, 40}, POINT{100, 1}})
         EXPECT_EQ(WindowPixel(tree->Handle(), p.x, p.y), GetPixel(cache->Canvas()->Handle(), p.x, p.y))
             << p.x << "," << p.y;
+
+    // A new font or colour for the tree leaves the background as the wrapper fills it.
+    tree->Font()->SetSize(11);
+    tree->SetColor(clAqua);
+    EXPECT_EQ(COLORREF(SendMessageA(tree->Handle(), TVM_GETBKCOLOR, 0, 0)), COLORREF(HotBodyColor));
 }
 
 TEST_F(SkinnedTrees, RemovingTheSkinGivesBackTheNativeFrameAndTheSystemColours)
