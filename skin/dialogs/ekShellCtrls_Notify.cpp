@@ -87,7 +87,7 @@ void TekShellChangeThread::WaitArmed()
     WaitForMultipleObjects(2, handles, FALSE, IdleWait);
 }
 
-void TekShellChangeThread::SetDirectoryOptions(const String &Directory, bool WatchSubTree, DWORD Flags)
+bool TekShellChangeThread::SetDirectoryOptions(const String &Directory, bool WatchSubTree, DWORD Flags)
 {
     ResetEvent(armed_.handle);
     {
@@ -101,6 +101,7 @@ void TekShellChangeThread::SetDirectoryOptions(const String &Directory, bool Wat
     // waits on it, and arms the new one.
     Wake();
     WaitArmed();
+    return !ended_;
 }
 
 void TekShellChangeThread::StartWatching()
@@ -134,11 +135,18 @@ void TekShellChangeThread::Notify()
 
 void TekShellChangeThread::Execute()
 {
+    // However the thread leaves, it watches nothing from then on.
+    struct TEnd {
+        std::atomic<bool> &ended;
+        ~TEnd() { ended = true; }
+    } end{ended_};
     TChangeHandle change;
     auto arm = [&] {
         std::lock_guard<std::mutex> guard(lock_);
         rearm_ = false;
         const bool ok = change.Open(directory_, watchSubTree_, flags_);
+        if (!ok)
+            ended_ = true;
         SetEvent(armed_.handle);
         return ok;
     };
@@ -197,8 +205,10 @@ void TekCustomShellChangeNotifier::Start()
 
 void TekCustomShellChangeNotifier::Change()
 {
-    if (thread_)
-        thread_->SetDirectoryOptions(root_, watchSubTree_, NotifyFiltersToFlags(notifyFilters_));
+    if (!thread_)
+        return;
+    if (thread_->Ended() || !thread_->SetDirectoryOptions(root_, watchSubTree_, NotifyFiltersToFlags(notifyFilters_)))
+        Start();
 }
 
 void TekCustomShellChangeNotifier::SetRoot(const TekRoot &Value)

@@ -11,6 +11,7 @@
 // moment it runs: a handler cleared before then is never called.
 #pragma once
 #include <windows.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include "Classes.h"
@@ -39,7 +40,11 @@ public:
     // flags: stored, and the running thread woken to watch them. While the
     // thread runs, returns once it watches the new folder (or has ended
     // because it cannot), so a change made after the call is reported.
-    void SetDirectoryOptions(const String &Directory, bool WatchSubTree, DWORD Flags);
+    // False when the thread has ended and watches nothing any more.
+    bool SetDirectoryOptions(const String &Directory, bool WatchSubTree, DWORD Flags);
+    // The thread has stopped watching (its folder could not be watched, or
+    // it was told to end).
+    bool Ended() const { return ended_.load(); }
     void SetOnChange(const TekShellChangeEvent &Value);
     // Starts the thread and returns once it watches its folder (or has ended).
     void StartWatching();
@@ -69,6 +74,7 @@ private:
     bool watchSubTree_ = false;
     DWORD flags_ = 0;
     bool rearm_ = false;
+    std::atomic<bool> ended_{false};
     // An auto-reset event, closed with its owner.
     struct TEventHandle {
         HANDLE handle = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -105,10 +111,11 @@ public:
 
     // Starts watching when OnChange is set and nothing watches yet.
     void Start();
-    // Hands the folder and the filters to the thread.
+    // Hands the folder and the filters to the thread; one that had ended
+    // (its folder could not be watched) is started again.
     void Change();
     // The watching thread; nullptr when none was started. A thread that could
-    // not watch its folder has ended (Finished) and stays until the notifier
+    // not watch its folder has ended (Ended) and stays until the notifier
     // goes or starts another.
     TekShellChangeThread *Thread() const { return thread_.get(); }
 

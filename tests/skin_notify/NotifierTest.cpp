@@ -158,11 +158,20 @@ TEST_F(Notifier, AFolderThatCannotBeWatchedEndsTheThreadSilently)
 {
     auto n = Watch(a.File("missing"));
     ASSERT_NE(n->Thread(), nullptr);
+    EXPECT_TRUE(n->Thread()->Ended());
     EXPECT_EQ(WaitForSingleObject(n->Thread()->Handle(), 1000), WAIT_OBJECT_0);
-    // A folder that exists again needs a new start.
-    n->SetRoot(b.Path());
     PumpFor(50);
     EXPECT_EQ(counter.calls, 0);
+
+    // Pointed at a folder that exists, the notifier watches again.
+    n->SetRoot(b.Path());
+    ASSERT_FALSE(n->Thread()->Ended());
+    MakeFile(b.File("new.txt"));
+    EXPECT_TRUE(PumpUntil([&] { return counter.calls > 0; }, 1500));
+
+    // And a watching thread pointed at a missing folder ends.
+    n->SetRoot(a.File("gone"));
+    EXPECT_TRUE(n->Thread()->Ended());
     n.reset();
 }
 
