@@ -596,6 +596,8 @@ protected:
     void SortWindowChildren(TTreeNode *Parent);
     // The node of a notification's item.
     TTreeNode *NodeOf(const TVITEMA &Item) const;
+    // The answer to the tree's NM_CUSTOMDRAW.
+    LRESULT CustomDrawNotify(NMTVCUSTOMDRAW &Info);
     // Messages the tree sends itself while the program (not the user)
     // expands, collapses or selects: their notifications are not asked again.
     int manualNotify_ = 0;

@@ -1043,11 +1043,31 @@ void TCustomTreeView::CNNotify(TMessage &Message)
         }
         break;
     }
+    case NM_CUSTOMDRAW:
+        Message.Result = CustomDrawNotify(*reinterpret_cast<NMTVCUSTOMDRAW *>(Message.LParam));
+        break;
     case NM_DBLCLK:
         DblClick();
         break;
     default:
         break;
+    }
+}
+
+LRESULT TCustomTreeView::CustomDrawNotify(NMTVCUSTOMDRAW &Info)
+{
+    switch (Info.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        // A selection kept while the tree has no focus lies on the button
+        // face colour; Wine leaves the text in the tree's own colour, which
+        // on a light or dark tree can be the face's colour itself.
+        if ((Info.nmcd.uItemState & CDIS_SELECTED) && GetFocus() != WindowHandle())
+            Info.clrText = GetSysColor(COLOR_BTNTEXT);
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
     }
 }
 

@@ -399,6 +399,26 @@ TEST_F(TreeViewTest, ImagesAreChosenWhenDrawnAndTheSelectedNodeShowsItsSelectedI
     EXPECT_EQ(imageColor(c), RGB(0, 255, 0)) << "chosen by the event";
 }
 
+TEST_F(TreeViewTest, ASelectionKeptWithoutFocusShowsReadableText)
+{
+    // A tree whose text has the colour of the face the kept selection lies on.
+    tree->SetColor(clBlack);
+    tree->Font()->SetColor(ColorToRGB(clBtnFace));
+    tree->SetHideSelection(false);
+    TTreeNode *a = tree->Items()->Add(nullptr, "WWWWWWWW");
+    tree->SetSelected(a);
+    SetFocus(nullptr);
+    RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SaveWindowPng(tree->Handle(), "framework_treeview_kept_selection");
+    const TRect r = a->DisplayRect(true);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int text = 0;
+    for (int x = r.Left; x < r.Right; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            text += ClientPixel(tree->Handle(), x, y) != face ? 1 : 0;
+    EXPECT_GT(text, 20);
+}
+
 TEST_F(TreeViewTest, NodeAtAPointAndARightClickSelectingIt)
 {
     TTreeNode *a = tree->Items()->Add(nullptr, "alpha");
