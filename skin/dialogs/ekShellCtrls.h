@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 #include "Classes.h"
+#include "ekShellCtrls_Notify.h"
 #include "sConst.h"
+#include "sTreeView.h"
 
 class TWinControl;
 
@@ -320,3 +322,114 @@ bool G_ValidateWildText(const String &Text, const String &Mask, char AnyChar = '
 int G_CharPos(char Ch, const String &S, int Start = 1);
 // Two texts of equal length compared from the end, AnyChar matching anything.
 bool G_ValidateMask(const String &Text, const String &Mask, char AnyChar = '?');
+
+// ---- The shell tree view ----------------------------------------------------------------------
+
+// The shell namespace below a root (a root name or a path) as a skinned tree
+// whose nodes fill when they are first expanded. Each node's Data is its
+// TekShellFolder, owned by the tree.
+class TekCustomShellTreeView : public TsTreeView, public IekShellCommandVerb {
+    using Inherited = TsTreeView;
+
+public:
+    DECLARE_CLASSNAME(TekCustomShellTreeView)
+    explicit TekCustomShellTreeView(TComponent *AOwner);
+    ~TekCustomShellTreeView() override;
+
+    // ---- published
+    const TekRoot &Root() const { return root_; }
+    // A root that cannot be resolved raises "Error Setting Path" when the
+    // tree has none yet; otherwise the tree keeps its root and Root reads
+    // back the old value.
+    void SetRoot(const TekRoot &Value);
+    TekShellObjectTypes ObjectTypes() const { return objectTypes_; }
+    virtual void SetObjectTypes(TekShellObjectTypes Value);
+    bool UseShellImages() const { return useShellImages_; }
+    void SetUseShellImages(bool Value);
+    bool AutoContextMenus() const { return autoContextMenus_; }
+    void SetAutoContextMenus(bool Value) { autoContextMenus_ = Value; }
+    // Watches the selected folder and refreshes its node when it changes.
+    bool AutoRefresh() const { return autoRefresh_; }
+    void SetAutoRefresh(bool Value);
+    TekShowExtension ShowExt() const { return showExt_; }
+    void SetShowExt(TekShowExtension Value) { showExt_ = Value; }
+    TekAddFolderEvent OnAddFolder;
+
+    // ---- navigation
+    // The full path of the selected item ("" without a selection).
+    String Path() const;
+    // Selects the item of a path, expanding its ancestors; a path the shell
+    // cannot parse raises "Error Setting Path".
+    void SetPath(const String &Value);
+    void SetPathFromID(LPCITEMIDLIST List);
+    TekShellFolder *SelectedFolder() const;
+    // The item of the Index-th node.
+    TekShellFolder *GetFolder(int Index) const;
+    // The root's item (nullptr before the root is built).
+    TekShellFolder *RootFolder() const { return rootFolder_.get(); }
+    // The last node from StartNode on (StartNode and its descendants) whose
+    // item is List, nullptr when none.
+    TTreeNode *FolderExists(LPCITEMIDLIST List, TTreeNode *StartNode) const;
+    TTreeNode *NodeFromAbsoluteID(TTreeNode *StartNode, LPCITEMIDLIST List) const;
+    // The child of ParentNode whose item's relative list is List.
+    TTreeNode *NodeFromRelativeID(TTreeNode *ParentNode, LPCITEMIDLIST List) const;
+    // Builds Node again from its folder, keeping what was expanded and selected.
+    void Refresh(TTreeNode *Node);
+    void RefreshEvent();
+    void RootChanged();
+    void ClearItems();
+    bool GetUpdating() const { return updating_; }
+    // The watcher of the selected folder while AutoRefresh is on.
+    TekShellChangeNotifier *Notifier() const { return notifier_; }
+
+    // ---- verbs of the shell's context menu
+    void ExecuteCommand(const String &Verb, bool &Handled) override;
+    void CommandCompleted(const String &Verb, bool Succeeded) override;
+
+    void Loaded() override;
+    void WndProc(TMessage &Message) override;
+    bool CanChange(TTreeNode *Node) override;
+    bool CanExpand(TTreeNode *Node) override;
+    void Edit(const TVITEMA &Item) override;
+    void Delete(TTreeNode *Node) override;
+    void GetImageIndex(TTreeNode *Node) override;
+    void GetSelectedIndex(TTreeNode *Node) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void DoContextPopup(TPoint MousePos, bool &Handled) override;
+    void CreateRoot();
+
+private:
+    void InitNode(TTreeNode *Node, LPCITEMIDLIST List, TTreeNode *ParentNode);
+    void PopulateNode(TTreeNode *Node);
+    void SetNodeImages(TTreeNode *Node, TekShellFolder *Item);
+    // The image list the window should have: the Images list, else the
+    // system's small icons with UseShellImages, else none.
+    HIMAGELIST WantedImageList() const;
+    void ApplyShellImages();
+    // Points the watcher at the folder of Node (the root without one).
+    void WatchNode(TTreeNode *Node);
+
+    TekRoot root_ = "rfDesktop";
+    TekRoot previousRoot_;
+    std::unique_ptr<TekShellFolder> rootFolder_;
+    TekShellObjectTypes objectTypes_ = {otFolders};
+    HIMAGELIST systemImages_ = nullptr;
+    bool useShellImages_ = true;
+    bool autoContextMenus_ = true;
+    bool autoRefresh_ = false;
+    TekShowExtension showExt_ = seSystem;
+    bool updating_ = false;
+    bool rootBuilding_ = false;
+    bool imageGuard_ = false;
+    TekShellChangeNotifier *notifier_ = nullptr; // a sub-component
+    String savedDir_;
+};
+
+class TsShellTreeView : public TekCustomShellTreeView {
+public:
+    DECLARE_CLASSNAME(TsShellTreeView)
+    using TekCustomShellTreeView::TekCustomShellTreeView;
+};
