@@ -23,3 +23,42 @@ function(lumetra_add_form_resources target)
   # windres does not report the files it embeds: a changed form rebuilds the resource.
   set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${deps}")
 endfunction()
+
+# lumetra_add_library_resources(target)
+# Embeds the skinning library's own resources (the edit buttons' glyphs, the
+# library dialogs' forms and strings: every resources/skinlib*.rc) in a
+# program. A resource object inside a static library is never pulled into a
+# program, because nothing refers to it by symbol, so each program that uses
+# the library's resources takes them in itself.
+# The scripts name their files relative to resources/; a file that is not
+# there is looked for in build/resources/, where the generators write (a
+# generator adds its target to the global property
+# LUMETRA_LIBRARY_RESOURCE_TARGETS, and the program waits for it).
+function(lumetra_add_library_resources target)
+  file(GLOB scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/skinlib*.rc)
+  set(src_dir ${CMAKE_SOURCE_DIR}/resources)
+  set(gen_dir ${CMAKE_BINARY_DIR}/resources)
+  foreach(rc IN LISTS scripts)
+    # windres does not report the files a script embeds: each one found in
+    # the script rebuilds the resource when it changes.
+    file(STRINGS "${rc}" lines REGEX "\"[^\"]+\"")
+    set(deps)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*[A-Za-z0-9_]+[ \t]+(BITMAP|RCDATA|ICON|CURSOR)[ \t]+\"([^\"]+)\"")
+        if(EXISTS "${src_dir}/${CMAKE_MATCH_2}")
+          list(APPEND deps "${src_dir}/${CMAKE_MATCH_2}")
+        else()
+          list(APPEND deps "${gen_dir}/${CMAKE_MATCH_2}")
+        endif()
+      endif()
+    endforeach()
+    set_source_files_properties("${rc}" PROPERTIES
+      OBJECT_DEPENDS "${deps}"
+      INCLUDE_DIRECTORIES "${src_dir};${gen_dir}")
+  endforeach()
+  target_sources(${target} PRIVATE ${scripts})
+  get_property(generators GLOBAL PROPERTY LUMETRA_LIBRARY_RESOURCE_TARGETS)
+  if(generators)
+    add_dependencies(${target} ${generators})
+  endif()
+endfunction()
