@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 #include "Controls.h"
 #include "ImgList.h"
@@ -321,4 +322,309 @@ class TListView : public TCustomListView {
 public:
     DECLARE_CLASSNAME(TListView)
     using TCustomListView::TCustomListView;
+};
+
+// ---- The tree view -------------------------------------------------------------------------
+//
+// The native "SysTreeView32". Its nodes live in memory (TTreeNode, each owning
+// its children), so texts, Data, images and the expanded and selected states
+// survive the window's re-creation; each node is mirrored into the window as
+// one item whose lParam is the node. The window asks for a node's images
+// when it draws it (I_IMAGECALLBACK), which lets OnGetImageIndex and
+// OnGetSelectedIndex choose them late.
+
+class TCustomTreeView;
+class TTreeNode;
+class TTreeNodes;
+
+// Orders two nodes: negative when Node1 comes first.
+using TTVCompare = int (*)(TTreeNode *Node1, TTreeNode *Node2, LPARAM Data);
+
+class TTreeNode : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TTreeNode)
+    explicit TTreeNode(TTreeNodes *AOwner);
+    ~TTreeNode() override;
+
+    const String &Text() const { return text_; }
+    void SetText(const String &Value);
+    void *Data() const { return data_; }
+    void SetData(void *Value) { data_ = Value; }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int Value);
+    // The overlay image drawn over the node's image (-1: none).
+    int OverlayIndex() const { return overlayIndex_; }
+    void SetOverlayIndex(int Value);
+    // The node shows an expand button (set by itself when a child comes).
+    bool HasChildren() const { return hasChildren_; }
+    void SetHasChildren(bool Value);
+    bool Expanded() const;
+    void SetExpanded(bool Value);
+    void Expand(bool Recurse);
+    void Collapse(bool Recurse);
+    bool Selected() const;
+    void SetSelected(bool Value);
+
+    TTreeNode *Parent() const { return parent_; }
+    // The children.
+    int Count() const { return static_cast<int>(children_.size()); }
+    TTreeNode *Item(int Index) const;
+    TTreeNode *operator[](int Index) const { return Item(Index); }
+    TTreeNode *GetFirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+    TTreeNode *GetLastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
+    TTreeNode *getNextSibling() const;
+    TTreeNode *getPrevSibling() const;
+    TTreeNode *GetNextSibling() const { return getNextSibling(); }
+    TTreeNode *GetPrevSibling() const { return getPrevSibling(); }
+    // The next node in the order the tree lists them (depth first), whether
+    // expanded or not; nullptr after the last one.
+    TTreeNode *GetNext() const;
+    TTreeNode *GetPrev() const;
+    // The position among the siblings, the depth (0 for a top node) and the
+    // position in the whole tree's order.
+    int Index() const;
+    int Level() const;
+    int AbsoluteIndex() const;
+    bool HasAsParent(const TTreeNode *Value) const;
+    TTreeNodes *Owner() const { return owner_; }
+    TCustomTreeView *TreeView() const;
+    HTREEITEM ItemId() const { return itemId_; }
+
+    void Delete();
+    void DeleteChildren();
+    // Sorts the children (and theirs with Recurse) by text, or by Compare.
+    bool AlphaSort(bool Recurse = false);
+    bool CustomSort(TTVCompare Compare, LPARAM Data, bool Recurse = false);
+    // Scrolls the tree (expanding the ancestors) until the node is in view.
+    void MakeVisible();
+    // The node's rectangle in the tree's client area: its text only, or its
+    // whole row; empty while it is not shown.
+    TRect DisplayRect(bool TextOnly) const;
+    // Starts editing the text in place; false when the tree refuses.
+    bool EditText();
+    bool IsVisible() const;
+    void Assign(TPersistent *Source) override;
+
+private:
+    friend class TTreeNodes;
+    friend class TCustomTreeView;
+    friend int TTreeNodeSortKey(const TTreeNode *Node);
+    // The item's state bit: the window's while it has one, else Kept.
+    bool ItemState(UINT Mask, bool Kept) const;
+    void UpdateWindow(UINT Mask);
+    void ExpandItem(bool Expand, bool Recurse);
+
+    TTreeNodes *owner_;
+    TTreeNode *parent_ = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> children_;
+    HTREEITEM itemId_ = nullptr;
+    String text_;
+    void *data_ = nullptr;
+    int imageIndex_ = -1;
+    int selectedIndex_ = -1;
+    int overlayIndex_ = -1;
+    bool hasChildren_ = false;
+    // The states kept while there is no window.
+    bool expanded_ = false;
+    bool deleting_ = false;
+    // The node's place among its siblings while the window's order is sorted.
+    int sortKey_ = 0;
+};
+
+class TTreeNodes : public TPersistent {
+public:
+    DECLARE_CLASSNAME(TTreeNodes)
+    explicit TTreeNodes(TCustomTreeView *AOwner) : owner_(AOwner) {}
+    ~TTreeNodes() override;
+
+    // Every node of the tree.
+    int Count() const { return count_; }
+    // The Index-th node in the tree's order (depth first).
+    TTreeNode *Item(int Index) const;
+    TTreeNode *operator[](int Index) const { return Item(Index); }
+    TTreeNode *GetFirstNode() const { return top_.empty() ? nullptr : top_.front().get(); }
+    // A node after the last sibling of Sibling (at the top without one).
+    TTreeNode *Add(TTreeNode *Sibling, const String &S) { return AddObject(Sibling, S, nullptr); }
+    TTreeNode *AddObject(TTreeNode *Sibling, const String &S, void *Ptr);
+    TTreeNode *AddFirst(TTreeNode *Sibling, const String &S) { return AddObjectFirst(Sibling, S, nullptr); }
+    TTreeNode *AddObjectFirst(TTreeNode *Sibling, const String &S, void *Ptr);
+    // A node after the last child of Parent (at the top without one).
+    TTreeNode *AddChild(TTreeNode *Parent, const String &S) { return AddChildObject(Parent, S, nullptr); }
+    TTreeNode *AddChildObject(TTreeNode *Parent, const String &S, void *Ptr);
+    TTreeNode *AddChildFirst(TTreeNode *Parent, const String &S) { return AddChildObjectFirst(Parent, S, nullptr); }
+    TTreeNode *AddChildObjectFirst(TTreeNode *Parent, const String &S, void *Ptr);
+    // A node just before Sibling (at the end of the top without one).
+    TTreeNode *Insert(TTreeNode *Sibling, const String &S) { return InsertObject(Sibling, S, nullptr); }
+    TTreeNode *InsertObject(TTreeNode *Sibling, const String &S, void *Ptr);
+    // Deletes the node with its children; the tree's OnDeletion hears of each.
+    void Delete(TTreeNode *Node);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return updateCount_ > 0; }
+    TCustomTreeView *Owner() const { return owner_; }
+    // The node of a window item (nullptr when none).
+    TTreeNode *GetNode(HTREEITEM ItemId) const;
+    void Assign(TPersistent *Source) override;
+
+private:
+    friend class TTreeNode;
+    friend class TCustomTreeView;
+    // Puts a new node into Siblings (the children of Parent, or the top) at Index.
+    TTreeNode *InternalAdd(TTreeNode *Parent, int Index, const String &S, void *Ptr);
+    std::vector<std::unique_ptr<TTreeNode>> &SiblingsOf(TTreeNode *Parent) { return Parent ? Parent->children_ : top_; }
+    TCustomTreeView *owner_;
+    std::vector<std::unique_ptr<TTreeNode>> top_;
+    // The nodes alive, to trust an item's lParam only when it is one of them.
+    std::unordered_set<const TTreeNode *> live_;
+    int count_ = 0;
+    int updateCount_ = 0;
+};
+
+using TTVChangedEvent = TEvent<void(TObject *Sender, TTreeNode *Node)>;
+using TTVExpandedEvent = TEvent<void(TObject *Sender, TTreeNode *Node)>;
+using TTVChangingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &AllowChange)>;
+using TTVExpandingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &AllowExpansion)>;
+using TTVCollapsingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &AllowCollapse)>;
+using TTVEditingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &AllowEdit)>;
+using TTVEditedEvent = TEvent<void(TObject *Sender, TTreeNode *Node, String &S)>;
+using TTVCompareEvent = TEvent<void(TObject *Sender, TTreeNode *Node1, TTreeNode *Node2, int Data, int &Compare)>;
+
+class TCustomTreeView : public TWinControl {
+public:
+    DECLARE_CLASSNAME(TCustomTreeView)
+    explicit TCustomTreeView(TComponent *AOwner);
+    ~TCustomTreeView() override;
+
+    TTreeNodes *Items() const { return items_.get(); }
+    TTreeNode *Selected() const;
+    void SetSelected(TTreeNode *Value);
+    // The first node in view.
+    TTreeNode *TopItem() const;
+    void SetTopItem(TTreeNode *Value);
+    // The node at a client point (on its row), nullptr when none.
+    TTreeNode *GetNodeAt(int X, int Y) const;
+    bool IsEditing() const;
+    void FullExpand();
+    void FullCollapse();
+    // Sorts the top nodes (and with Recurse every level) by OnCompare, else by text.
+    bool AlphaSort(bool Recurse = true);
+    bool CustomSort(TTVCompare Compare, LPARAM Data, bool Recurse = true);
+
+    TCustomImageList *Images() const { return images_; }
+    void SetImages(TCustomImageList *Value);
+    int Indent() const;
+    void SetIndent(int Value);
+    bool ShowRoot() const { return showRoot_; }
+    void SetShowRoot(bool Value);
+    bool ShowButtons() const { return showButtons_; }
+    void SetShowButtons(bool Value);
+    bool ShowLines() const { return showLines_; }
+    void SetShowLines(bool Value);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value);
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool Value);
+    // A right click selects the node under the mouse first.
+    bool RightClickSelect() const { return rightClickSelect_; }
+    void SetRightClickSelect(bool Value) { rightClickSelect_ = Value; }
+    // Selecting a node by the keyboard or the mouse expands it.
+    bool AutoExpand() const { return autoExpand_; }
+    void SetAutoExpand(bool Value);
+    bool RowSelect() const { return rowSelect_; }
+    void SetRowSelect(bool Value);
+    bool HotTrack() const { return hotTrack_; }
+    void SetHotTrack(bool Value);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle Value);
+
+    TTVChangedEvent OnChange;
+    TTVChangingEvent OnChanging;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVExpandedEvent OnDeletion;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+    TTVExpandedEvent OnGetImageIndex;
+    TTVExpandedEvent OnGetSelectedIndex;
+    TTVCompareEvent OnCompare;
+
+    void CreateParams(TCreateParams &Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage &Message) override;
+    virtual void CNNotify(TMessage &Message);
+    void WMRButtonDown(TMessage &Message) override;
+    void CMColorChanged(TMessage &Message) override;
+    void CMFontChanged(TMessage &Message) override;
+
+    // What the tree asks before and tells after each change; derived trees
+    // add their own work and call these for the events.
+    virtual bool CanChange(TTreeNode *Node);
+    virtual void Change(TTreeNode *Node);
+    virtual bool CanExpand(TTreeNode *Node);
+    virtual void Expand(TTreeNode *Node);
+    virtual bool CanCollapse(TTreeNode *Node);
+    virtual void Collapse(TTreeNode *Node);
+    virtual bool CanEdit(TTreeNode *Node);
+    // The text typed into the in-place edit (Item.pszText; nullptr when the
+    // edit was cancelled): OnEdited, then the node's text.
+    virtual void Edit(const TVITEMA &Item);
+    // A node is about to go (with its children gone already).
+    virtual void Delete(TTreeNode *Node);
+    // Let the node's images be chosen just before they are drawn.
+    virtual void GetImageIndex(TTreeNode *Node);
+    virtual void GetSelectedIndex(TTreeNode *Node);
+
+protected:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+    // The window item of Node, after its previous sibling's, and its
+    // children's (expanded as the node was when the window went).
+    void InsertNodeWindow(TTreeNode *Node);
+    void ApplyStyle(DWORD Bit, bool On);
+    void ApplyColors();
+    void ApplyImages();
+    void ImageListChange(TObject *Sender);
+    // The window's item order of Node's children (the top with nullptr)
+    // brought in line with the nodes' order.
+    void SortWindowChildren(TTreeNode *Parent);
+    // The node of a notification's item.
+    TTreeNode *NodeOf(const TVITEMA &Item) const;
+    // The answer to the tree's NM_CUSTOMDRAW.
+    LRESULT CustomDrawNotify(NMTVCUSTOMDRAW &Info);
+    // Messages the tree sends itself while the program (not the user)
+    // expands, collapses or selects: their notifications are not asked again.
+    int manualNotify_ = 0;
+
+private:
+    std::unique_ptr<TTreeNodes> items_;
+    TCustomImageList *images_ = nullptr;
+    std::unique_ptr<TChangeLink> imageLink_;
+    // Kept while there is no window.
+    TTreeNode *selected_ = nullptr;
+    TTreeNode *topItem_ = nullptr;
+    int indent_ = 19;
+    bool indentSet_ = false;
+    bool showRoot_ = true;
+    bool showButtons_ = true;
+    bool showLines_ = true;
+    bool readOnly_ = false;
+    bool hideSelection_ = true;
+    bool rightClickSelect_ = false;
+    bool autoExpand_ = false;
+    bool rowSelect_ = false;
+    bool hotTrack_ = false;
+    TBorderStyle borderStyle_ = bsSingle;
+};
+
+class TTreeView : public TCustomTreeView {
+public:
+    DECLARE_CLASSNAME(TTreeView)
+    using TCustomTreeView::TCustomTreeView;
 };

@@ -558,3 +558,8 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
         EditWndProc(Message);
     }
 }
+
+void RefreshTreeScrolls(TsCommonData *SkinData, std::unique_ptr<TekTreeViewWnd> &ScrollWnd)
+{
+    RefreshWrapper<TekTreeViewWnd>(SkinData, ScrollWnd, "EDIT");
+}

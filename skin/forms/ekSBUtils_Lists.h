@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <exception>
+#include <memory>
 #include "Forms.h"
 #include "System.h"
 #include "Types.h"
@@ -168,3 +169,7 @@ private:
     COLORREF savedBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
     bool savedNative_ = false;
 };
+
+// The skinned tree view's wrapper made or freed to match its skin state (a
+// TekTreeViewWnd of the section "EDIT" while skinned, none without a skin).
+void RefreshTreeScrolls(TsCommonData *SkinData, std::unique_ptr<TekTreeViewWnd> &ScrollWnd);

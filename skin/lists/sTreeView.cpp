@@ -1,0 +1,151 @@
+#include "sTreeView.h"
+
+#include "TypInfo.h"
+#include "ekSBUtils.h"
+#include "sSkinManager.h"
+
+namespace {
+constexpr int TreeViewCategory = 96;
+
+bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
+} // namespace
+
+TsTreeView::TsTreeView(TComponent *AOwner) : Inherited(AOwner, TreeViewCategory, "EDIT") {}
+
+TsTreeView::~TsTreeView()
+{
+    scrollWnd_.reset();
+    retired_.reset();
+}
+
+void TsTreeView::WndProc(TMessage &Message)
+{
+    // A message that reaches the tree with none of its own under way no
+    // longer runs inside a retired wrapper.
+    if (depth_ == 0)
+        retired_.reset();
+    ++depth_;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    Inherited::WndProc(Message);
+}
+
+void TsTreeView::Loaded()
+{
+    Inherited::Loaded();
+    if (SkinData()->Skinned())
+        TakeColors();
+    RefreshScrolls();
+}
+
+void TsTreeView::TakeColors()
+{
+    SkinData()->TakeSectionColors();
+    // The wrapper fills the background in the section's hot colour: the
+    // tree's own painting of its rows and text follows it.
+    if (scrollWnd_ && !scrollWnd_->Destroyed && HandleAllocated())
+        scrollWnd_->SetSkinParams();
+}
+
+void TsTreeView::RefreshScrolls()
+{
+    // A window can be made only on a parent.
+    if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
+        return;
+    const bool had = scrollWnd_ != nullptr;
+    RefreshTreeScrolls(SkinData(), scrollWnd_);
+    if (!had && scrollWnd_)
+        TakeColors();
+}
+
+bool TsTreeView::SkinCommand(TMessage &Message)
+{
+    TsCommonData *sd = SkinData();
+    const int command = VornicCommand(Message.WParam);
+    const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
+    switch (command) {
+    case EK_NEWSKIN:
+        if (!own)
+            return false;
+        CommonWndProc(Message, sd);
+        return true;
+    case EK_REMOVESKIN:
+        if (!own)
+            return false;
+        // The wrapper leaves; the message may have come through it, so the
+        // object lives on until the message is over.
+        if (scrollWnd_) {
+            UninitializeEKScroll(WindowHandle(), false, scrollWnd_.get());
+            retired_ = std::move(scrollWnd_);
+        }
+        CommonWndProc(Message, sd);
+        if (!sd->CustomColor())
+            SetColor(clWindow);
+        if (!sd->CustomFont())
+            Font()->SetColor(clWindowText);
+        if (HandleAllocated())
+            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        return true;
+    case EK_REFRESH:
+        if (!own)
+            return false;
+        CommonWndProc(Message, sd);
+        if (sd->Skinned() && !Loading(this)) {
+            RefreshScrolls();
+            TakeColors();
+            if (HandleAllocated())
+                RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        }
+        return true;
+    case EK_PARENTUPDATED:
+        if (sd->GetUpdating()) {
+            sd->FUpdating = false;
+            Perform(WM_NCPAINT, 0, 0);
+        }
+        return true;
+    default:
+        return Inherited::SkinCommand(Message);
+    }
+}
+
+bool TsTreeView::SkinnedWndProc(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case WM_MOVE:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+        // The wrapper paints the frame from a fresh cache.
+        SkinData()->BGChanged = true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TsTreeView::SkinnedFollowUp(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case CM_SHOWINGCHANGED:
+        RefreshScrolls();
+        break;
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+        // A colour or font given to the tree sets its native background and
+        // text colours again; the wrapper's stay in force while it paints
+        // the background.
+        if (scrollWnd_ && !scrollWnd_->Destroyed && !SkinData()->CustomColor())
+            scrollWnd_->SetSkinParams();
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+const auto registeredTsTreeView = RegisterClassInfo<TsTreeView, TTreeView>("TsTreeView")
+                                      .Object("SkinData", &TsTreeView::SkinData, nullptr)
+                                      .Object("BoundLabel", &TsTreeView::BoundLabel, nullptr);
+} // namespace
