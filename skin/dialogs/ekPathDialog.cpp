@@ -4,7 +4,13 @@
 #include <memory>
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include <commctrl.h>
+#include "ekShellCtrls.h"
 #include "ekUtils.h"
+#include "sBitBtn.h"
+#include "sEdit.h"
+#include "sSkinProvider.h"
+#include "sTooledit.h"
 
 TPathDialogForm *PathDialogForm = nullptr;
 
@@ -34,7 +40,7 @@ namespace {
 
 // The text of a string resource of the program, Fallback when it has none.
 // The wide form hands out the resource's own text, whatever its length.
-[[maybe_unused]] String ResourceString(UINT Id, const String &Fallback)
+String ResourceString(UINT Id, const String &Fallback)
 {
     const wchar_t *text = nullptr;
     const int length = LoadStringW(GetModuleHandleA(nullptr), Id, reinterpret_cast<LPWSTR>(&text), 0);
@@ -57,11 +63,6 @@ constexpr UINT StrOk = 58992;
 
 // ---- The form ---------------------------------------------------------------------
 
-#if __has_include("ekShellCtrls.h")
-#include "ekShellCtrls.h"
-#include "sBitBtn.h"
-#include "sEdit.h"
-#include "sSkinProvider.h"
 
 TPathDialogForm::TPathDialogForm(TComponent *AOwner) : TForm(AOwner) {}
 
@@ -79,7 +80,6 @@ void TPathDialogForm::FormCreate(TObject *)
     sBitBtn1->SetAnchors({akRight, akBottom});
     sBitBtn2->SetAnchors({akRight, akBottom});
     sBitBtn3->SetAnchors({akLeft, akBottom});
-    sShellTreeView1->RefreshScrolls();
 }
 
 void TPathDialogForm::sShellTreeView1Change(TObject *, TTreeNode *)
@@ -93,8 +93,8 @@ void TPathDialogForm::sBitBtn1Click(TObject *)
 {
     if (sShellTreeView1->IsEditing()) {
         SetModalResult(mrNone);
-        if (TTreeNode *node = sShellTreeView1->Selected())
-            node->EndEdit(false);
+        // Ends the edit keeping the text typed, which renames the folder.
+        TreeView_EndEditLabelNow(sShellTreeView1->Handle(), FALSE);
         sShellTreeView1->SetFocus();
         return;
     }
@@ -124,10 +124,9 @@ void TPathDialogForm::sBitBtn3Click(TObject *)
         return;
     }
     sShellTreeView1->Refresh(parent);
-    sShellTreeView1->RefreshScrolls();
     parent = sShellTreeView1->Selected();
     for (TTreeNode *child = parent ? parent->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
-        auto *item = static_cast<TekShellFolder *>(child->Data);
+        auto *item = static_cast<TekShellFolder *>(child->Data());
         if (item && SameText(item->PathName(), name)) {
             child->SetSelected(true);
             sShellTreeView1->SetFocus();
@@ -176,13 +175,23 @@ static const auto RegisteredPathDialogForm =
         .Method("sBitBtn2Click", &TPathDialogForm::sBitBtn2Click)
         .Method("sBitBtn3Click", &TPathDialogForm::sBitBtn3Click);
 
-#else
-// Until the shell tree is built, a run of the picker is the platform's browser.
-#include "Dialogs.h"
-TPathDialogForm::TPathDialogForm(TComponent *AOwner) : TForm(AOwner) {}
-bool ExecutePathDialog(const TPathDialogRequest &Request, String &Chosen)
+
+namespace {
+
+// The folder edit's road into the picker (the edit sits below the dialogs).
+bool RunForDirectoryEdit(const TekRoot &Root, bool AllowCreate, String &Folder)
 {
-    Chosen = Request.Folder;
-    return SelectDirectory(Request.Prompt, String(), Chosen);
+    TPathDialogRequest request;
+    request.Root = Root;
+    request.Folder = Folder;
+    request.AllowCreate = AllowCreate;
+    String chosen;
+    if (!ExecutePathDialog(request, chosen))
+        return false;
+    Folder = chosen;
+    return true;
 }
-#endif
+
+const bool DirectoryPickerInstalled = (DirectoryPicker = &RunForDirectoryEdit, true);
+
+} // namespace
