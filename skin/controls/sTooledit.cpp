@@ -331,11 +331,13 @@ void TsDirectoryEdit::ReceptFileDir(const String &Name)
         SetText(folder);
 }
 
+TsDirectoryPickerProc DirectoryPicker = nullptr;
+
 bool TsDirectoryEdit::RunSkinnedPicker(String &Folder)
 {
-    // The library's skinned folder picker takes this road; until it is in
-    // place the system's browser asks.
-    return RunSystemBrowser(Folder);
+    if (!DirectoryPicker)
+        return RunSystemBrowser(Folder);
+    return DirectoryPicker(Root, DialogOptions.Contains(sdAllowCreate), Folder);
 }
 
 bool TsDirectoryEdit::RunSystemBrowser(String &Folder)

@@ -120,6 +120,14 @@ private:
     std::unique_ptr<TStringList> historyList_;
 };
 
+// Runs the library's folder picker for a skinned folder edit: Folder holds
+// the start folder (empty for the root) and receives the chosen one; true
+// when the user accepted. The picker lives with the dialogs (ekPathDialog),
+// which sets this when it is linked in; while it is nullptr a skinned edit
+// asks the system's browser.
+using TsDirectoryPickerProc = bool (*)(const TekRoot &Root, bool AllowCreate, String &Folder);
+extern TsDirectoryPickerProc DirectoryPicker;
+
 // A folder field; the converter's output folder is one.
 class TsDirectoryEdit : public TsFileDirEdit {
     using Inherited = TsFileDirEdit;

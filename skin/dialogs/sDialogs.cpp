@@ -4,19 +4,47 @@
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "ekDials.h"
+#include "ekPathDialog.h"
 #include "ekUtils.h"
+#include "sSkinManager.h"
+
+// ---- Message boxes ----------------------------------------------------------------
 
 namespace {
 
-const char *const Captions[] = {"Warning", "Error", "Information", "Confirm", ""};
-const unsigned Icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+bool KnownType(TMsgDlgType DlgType) { return DlgType >= mtWarning && DlgType <= mtCustom; }
+
+// Puts the next box's place back to "none" however the box ends.
+struct DialogPlace {
+    DialogPlace(int X, int Y)
+    {
+        DlgLeft = X;
+        DlgTop = Y;
+    }
+    ~DialogPlace()
+    {
+        DlgLeft = -1;
+        DlgTop = -1;
+    }
+    DialogPlace(const DialogPlace &) = delete;
+    DialogPlace &operator=(const DialogPlace &) = delete;
+};
 
 } // namespace
 
-int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
+String sMessageDlgCaption(TMsgDlgType DlgType)
 {
-    unsigned flags = Icons[DlgType];
-    // The first matching rule picks the platform's button set.
+    static const char *const captions[] = {"Warning", "Error", "Information", "Confirm", ""};
+    return KnownType(DlgType) ? captions[DlgType] : "";
+}
+
+UINT sMessageDlgFlags(TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    static const UINT icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+    UINT flags = KnownType(DlgType) ? icons[DlgType] : 0;
+    // The first matching rule picks the platform's button set; OK wins over
+    // everything, and Cancel alone gives a plain OK box.
     if (Buttons.Contains(mbOK))
         flags |= Buttons.Contains(mbCancel) ? MB_OKCANCEL : MB_OK;
     else if (Buttons.Contains(mbAbort) || Buttons.Contains(mbIgnore))
@@ -27,18 +55,90 @@ int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, 
         flags |= MB_RETRYCANCEL;
     if (Buttons.Contains(mbHelp))
         flags |= MB_HELP;
-    return Application ? Application->MessageBox(Msg, Captions[DlgType], flags) : 0;
+    return flags;
+}
+
+int sMessageDlgPosHelp(const String &Title, const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                       int, int X, int Y, const String &)
+{
+    const UINT flags = sMessageDlgFlags(DlgType, Buttons);
+    const String caption = Title.empty() ? sMessageDlgCaption(DlgType) : Title;
+    if (!Application)
+        return 0;
+    DialogPlace place(X, Y);
+    return Application->MessageBox(Msg, caption, flags);
+}
+
+int sMessageDlg(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)
+{
+    return sMessageDlgPosHelp(String(), Msg, DlgType, Buttons, HelpCtx, -1, -1, String());
+}
+
+int sMessageDlg(const String &Title, const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)
+{
+    return sMessageDlgPosHelp(Title, Msg, DlgType, Buttons, HelpCtx, -1, -1, String());
+}
+
+int sMessageDlgPos(const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y)
+{
+    return sMessageDlgPosHelp(String(), Msg, DlgType, Buttons, HelpCtx, X, Y, String());
+}
+
+int sMessageDlgPos(const String &Title, const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                   int HelpCtx, int X, int Y)
+{
+    return sMessageDlgPosHelp(Title, Msg, DlgType, Buttons, HelpCtx, X, Y, String());
+}
+
+void sShowMessage(const String &Msg) { sShowMessagePos(Msg, -1, -1); }
+
+void sShowMessage(const String &Title, const String &Msg) { sShowMessagePos(Title, Msg, -1, -1); }
+
+void sShowMessagePos(const String &Msg, int X, int Y) { sMessageDlgPos(Msg, mtCustom, {mbOK}, 0, X, Y); }
+
+void sShowMessagePos(const String &Title, const String &Msg, int X, int Y)
+{
+    sMessageDlgPos(Title, Msg, mtCustom, {mbOK}, 0, X, Y);
+}
+
+void sShowMessageFmt(const String &Msg, const std::vector<TVarRec> &Args) { sShowMessage(Format(Msg, Args)); }
+
+void sShowMessageFmt(const String &Title, const String &Msg, const std::vector<TVarRec> &Args)
+{
+    sShowMessage(Title, Format(Msg, Args));
+}
+
+bool sInputQuery(const String &ACaption, const String &APrompt, String &Value)
+{
+    return InputQuery(ACaption, APrompt, Value);
+}
+
+String sInputBox(const String &ACaption, const String &APrompt, const String &Default)
+{
+    String value = Default;
+    if (!sInputQuery(ACaption, APrompt, value))
+        return Default;
+    return value;
+}
+
+TForm *sCreateMessageDialog(const String &, const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    return CreateMessageDialog(Msg, DlgType, Buttons);
 }
 
 bool InstallMessageDlg()
 {
-    ekMessageDlg = sMessageDlg;
+    ekMessageDlg = [](const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+        return sMessageDlg(Msg, DlgType, Buttons, HelpCtx);
+    };
     return true;
 }
 
 // ---- Dialog components ----------------------------------------------------------
 
 TsOpenDialog::TsOpenDialog(TComponent *AOwner) : TOpenDialog(AOwner) {}
+
+TsSaveDialog::TsSaveDialog(TComponent *AOwner) : TSaveDialog(AOwner) {}
 
 TsPathDialog::TsPathDialog(TComponent *AOwner) : TComponent(AOwner) {}
 
@@ -49,13 +149,31 @@ bool TsPathDialog::Execute()
         folder.clear();
     if (!NoChangeDir && !folder.empty() && !SetCurrentDir(folder))
         throw EInOutError("Cannot change the current folder to " + folder);
-    // A root-folder name such as "rfDesktop" is no path: the browser then
-    // starts at its own root.
-    String root = DirectoryExists(Root) ? Root : String();
-    if (!SelectDirectory(Caption, root, folder))
+
+    String chosen;
+    if (DefaultManager && DefaultManager->SkinData->Active) {
+        TPathDialogRequest request;
+        request.Root = Root;
+        request.Folder = folder;
+        request.AllowCreate = DialogOptions.Contains(sdAllowCreate);
+        request.SetPrompt = true;
+        request.Prompt = Caption;
+        request.SelectFirstNode = true;
+        if (!ExecutePathDialog(request, chosen))
+            return false;
+    } else {
+        // A root-folder name such as "rfDesktop" is no path: the browser then
+        // starts at its own root.
+        const String root = DirectoryExists(Root) ? Root : String();
+        chosen = folder;
+        if (!SelectDirectory(Caption, root, chosen))
+            return false;
+    }
+    // A confirmed item that is no folder (a virtual item, a folder removed
+    // meanwhile) stores nothing, and the caller hears that nothing was chosen.
+    if (chosen.empty() || !DirectoryExists(chosen))
         return false;
-    if (!folder.empty() && DirectoryExists(folder))
-        Path = folder;
+    Path = chosen;
     return true;
 }
 
@@ -67,6 +185,8 @@ static const auto RegisteredSelectDirOpt =
 static const auto RegisteredOpenDialog =
     RegisterClassInfo<TsOpenDialog, TOpenDialog>("TsOpenDialog")
         .Enum("ZipShowing", &TsOpenDialog::ZipShowing, &TsOpenDialog::ZipShowing, zsAsFolder);
+
+static const auto RegisteredSaveDialog = RegisterClassInfo<TsSaveDialog, TSaveDialog>("TsSaveDialog");
 
 static const auto RegisteredPathDialog =
     RegisterClassInfo<TsPathDialog, TComponent>("TsPathDialog")
