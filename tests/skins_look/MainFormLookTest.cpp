@@ -16,7 +16,10 @@
 #include "Mainform.h"
 #include "PngSave.h"
 #include "ShippedSkins.h"
+#include "ekDials.h" // the program installs the dialog hook with it
+#include "sMessages.h"
 #include "sSkinManager.h"
+#include "sVclUtils.h"
 
 namespace {
 
@@ -78,6 +81,8 @@ protected:
         MainForm->Show();
         ActivateWindow(MainForm->Handle());
         PumpFor(50);
+        // As in the program, the dialog hook gives the form its frame.
+        ASSERT_TRUE(GetBoolMsg(MainForm->Handle(), EK_ISSKINNED));
     }
     void TearDown() override
     {
