@@ -9,6 +9,7 @@ import glyphs
 import paint
 import texture
 from atlas import MASTER_FILE, SkinImages
+from themes import readable
 from paint import (Sprite, darken, ellipse, ellipse_ring, intersect, lighten, mix, rect, ring, rrect, shifted,
                    subtract, tcolor, union, vgrad, hgrad)
 
@@ -785,6 +786,14 @@ class SkinBuilder:
         ico["BORDERSMASK"] = self.img.border([sep], (2, 2, 2, 2))
         self.font(ico, t["menu_text"], t["menu_text"])
 
+        # The strip down the left of a popup menu that a program may show with
+        # an upright caption: a band of the accent, darker towards the bottom
+        # where the caption starts.
+        ex = self.sec("EXTRALINE")
+        strip = t["accent"] if hc else [lighten(t["accent"], 0.1), darken(t["accent"], 0.3)]
+        self.face(ex, strip, strip)
+        self.font(ex, readable(t["accent_text"], mid(strip), 7.0 if hc else 4.6), None, against=strip)
+
         # Separator lines: DIVIDERV across menus, DIVIDER upright in tool and status bars.
         dw, dh = 18, 2
         div = Sprite(dw, dh)
@@ -1046,7 +1055,7 @@ class SkinBuilder:
         for name, (states, mode) in variants.items():
             s = self.sec(name)
             normal = [lighten(tab, 0.15), tab] if not hc else 0x000000
-            hot = [lighten(tab_hot, 0.3), tab_hot] if not hc else 0xFFE000
+            hot = [lighten(tab_hot, 0.3 if not t["dark"] else 0.1), tab_hot] if not hc else 0xFFE000
             if name in ("TABBOTTOM", "TABRIGHT") and not hc:
                 normal, hot = normal[::-1], hot[::-1]
             self.face(s, normal, hot, mode=mode)

@@ -4,7 +4,7 @@ Colours are 0xRRGGBB. Each skin gives a few base colours and the choices that
 make its character; everything else is derived in complete() so that the
 sections of one skin share one palette.
 """
-from paint import contrast, darken, lighten, mix
+from paint import contrast, darken, lighten, luminance, mix
 
 
 def readable(fg, bg, need):
@@ -41,7 +41,7 @@ GRAPHITE = dict(
     face=0x2E3135, text=0xE4E6E8, accent=0xE89237, accent_text=0x1A1A1A,
     frame=0x23262A, frame_line=0x101214,
     title=[0x464B52, 0x30343A], title_inactive=[0x34383D, 0x2C2F33],
-    title_text=0xF2F2F2, title_text_inactive=0x9CA0A6,
+    title_text=0xF2F2F2, title_text_inactive=0xB0B4BA,
     button=[0x4A4F57, 0x3B3F46], button_hot=[0x565C65, 0x454A52],
     button_line=0x17191C, button_line_hot=0xE89237,
     edit=0x1E2124, edit_line=0x121416,
@@ -74,7 +74,7 @@ FERN = dict(
     description="Sage greens and leaf-coloured bars with a woven texture, calm and natural.",
     face=0xE9EFE2, text=0x1E2A19, accent=0x4B8537, accent_text=0xFFFFFF,
     frame=0x6C8F58, frame_line=0x3A5A2C,
-    title=[0x7AA862, 0x4C7A3A], title_inactive=[0xB9CDAB, 0xA7BF98],
+    title=[0x5A8844, 0x3A662B], title_inactive=[0xB9CDAB, 0xA7BF98],
     title_text=0xFFFFFF, title_text_inactive=0x34482A,
     button=[0xFAFCF6, 0xDCE8D0], button_hot=[0xFCFFF8, 0xD0E6BE],
     button_line=0x7E9C6C, button_line_hot=0x4B8537,
@@ -108,7 +108,7 @@ GLACIER = dict(
     description="Glassy ice-blue title bars with glossy controls over frosted surfaces.",
     face=0xE9F0F8, text=0x14263A, accent=0x2F78C8, accent_text=0xFFFFFF,
     frame=0x5B8FC8, frame_line=0x1F4E86,
-    title=[0x7DB6EA, 0x4A8FD8, 0x1F62B5, 0x2E78C9], title_inactive=[0xD4E3F2, 0xC2D5EA, 0xB3CAE3, 0xBED1E8],
+    title=[0x5C9CE0, 0x2B6DBE, 0x1A559E, 0x2463AF], title_inactive=[0xD4E3F2, 0xC2D5EA, 0xB3CAE3, 0xBED1E8],
     title_text=0xFFFFFF, title_text_inactive=0x3D5673,
     button=[0xFFFFFF, 0xF1F6FC, 0xDCE9F6, 0xE6F0FA], button_hot=[0xFFFFFF, 0xE8F3FF, 0xC6E0FA, 0xD6EAFD],
     button_line=0x7F9FC3, button_line_hot=0x2F78C8,
@@ -158,10 +158,16 @@ def complete(t):
     t.setdefault("tab_hot", lighten(face, 0.5) if not dark else lighten(face, 0.08))
     t.setdefault("progress", [lighten(accent, 0.35), accent, darken(accent, 0.12)])
     t.setdefault("check", accent if not hc else 0xFFE000)
-    need = 7.0 if hc else 4.6
+    # A margin over the bar of 4.5 : 1 (7 : 1 for low vision): textures and
+    # the border images darken or lighten parts of a face.
+    need = 7.6 if hc else 5.2
     t.setdefault("link", readable(accent, face, need))
     t.setdefault("link_hot", readable(darken(accent, 0.25) if not dark else lighten(accent, 0.35), face, need))
-    t["title_text_inactive"] = readable(t["title_text_inactive"], mix(t["title_inactive"][0], t["title_inactive"][-1], 0.5), need)
+    # Against the darker end of the inactive title's gradient, dark text; the
+    # lighter end for light text.
+    inactive = sorted(t["title_inactive"], key=luminance)
+    light_text = luminance(t["title_text_inactive"]) > 0.5
+    t["title_text_inactive"] = readable(t["title_text_inactive"], inactive[0] if not light_text else inactive[-1], need)
     t.setdefault("close_hot", 0xD8412F if not hc else 0xFFE000)
     t.setdefault("shadow", 0x000000)
     return t

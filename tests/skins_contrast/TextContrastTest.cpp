@@ -1,0 +1,183 @@
+// Every text the skins carry reads well: the font colour of each section that
+// writes text, in each of its states, measured against its face as the painter
+// makes it from the loaded skin (gradient, texture, border image and, for a
+// transparent section, the parent's face under it). The measure is the
+// contrast ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05); body text
+// needs 4.5 : 1, and 7 : 1 in the skin made for people with low vision.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildFiles.h"
+#include "Graphics.h"
+#include "ShippedSkins.h"
+#include "sConst.h"
+#include "sGraphUtils.h"
+#include "sSkinManager.h"
+
+namespace {
+
+std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
+
+// The skin made for low vision holds the stricter bar.
+constexpr const char *LowVisionSkin = "Beacon";
+
+double Channel(unsigned V)
+{
+    const double c = V / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Relative luminance of a colour value 0x00BBGGRR.
+double Luminance(unsigned C)
+{
+    return 0.2126 * Channel(C & 0xFF) + 0.7152 * Channel((C >> 8) & 0xFF) + 0.0722 * Channel((C >> 16) & 0xFF);
+}
+
+double Contrast(unsigned A, unsigned B)
+{
+    const double la = Luminance(A), lb = Luminance(B);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A pixel of a pf24bit bitmap as a colour value 0x00BBGGRR.
+unsigned PixelAt(TBitmap *Bmp, int X, int Y)
+{
+    const auto *p = static_cast<const unsigned char *>(Bmp->ScanLine(Y)) + X * 3;
+    return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
+}
+
+std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
+{
+    auto m = std::make_unique<TsSkinManager>(nullptr);
+    m->AfterConstruction();
+    m->SetSkinDirectory(SkinsDir() + "\\packed");
+    m->SetSkinName(Name);
+    return m;
+}
+
+// One text of the skin: the section whose font colours write it, the section
+// painted under it and, for a face that lets its parent show, the parent's
+// section; the states it is drawn in and the size of the face.
+struct TextPlace {
+    const char *Font;
+    const char *Face;
+    const char *Parent;
+    int States; // 1: normal only; 2: normal and hot; 3: also pressed
+    int W, H;
+};
+
+const TextPlace Places[] = {
+    {"FORM", "FORM", "", 2, 200, 60},
+    {"DIALOG", "DIALOG", "", 2, 200, 60},
+    {"GLOBALINFO", "FORM", "", 1, 200, 60},    // labels on a form
+    {"FORMTITLE", "FORMTITLE", "", 2, 320, 23}, // inactive and active title
+    {"BUTTON", "BUTTON", "FORM", 3, 75, 25},
+    {"SPEEDBUTTON", "SPEEDBUTTON", "FORM", 3, 75, 25},
+    {"SPEEDBUTTON_SMALL", "SPEEDBUTTON_SMALL", "FORM", 3, 40, 20},
+    {"TOOLBUTTON", "TOOLBUTTON", "TOOLBAR", 3, 60, 24},
+    {"CHECKBOX", "CHECKBOX", "FORM", 2, 120, 20},
+    {"RADIOBUTTON", "RADIOBUTTON", "FORM", 2, 120, 20},
+    {"GROUPBOX", "GROUPBOX", "FORM", 1, 160, 80},
+    {"PANEL", "PANEL", "FORM", 1, 160, 60},
+    {"PANEL_LOW", "PANEL_LOW", "FORM", 1, 160, 60},
+    {"EDIT", "EDIT", "FORM", 2, 160, 21},
+    {"COMBOBOX", "COMBOBOX", "FORM", 2, 160, 21},
+    {"COLHEADER", "COLHEADER", "EDIT", 3, 100, 18},
+    {"MENUITEM", "MENUITEM", "MAINMENU", 2, 140, 20}, // a popup menu's items
+    {"MENULINE", "MENUITEM", "MENULINE", 2, 50, 19},  // the items of a menu bar
+    {"TOOLBAR", "TOOLBAR", "MAINMENU", 1, 140, 20},   // caption items of a popup menu
+    {"EXTRALINE", "EXTRALINE", "MAINMENU", 1, 24, 200}, // the upright strip of a popup menu
+    {"HINT", "HINT", "FORM", 1, 160, 22},
+    {"BAR", "BAR", "FORM", 1, 200, 26},
+    {"STATUSBAR", "STATUSBAR", "FORM", 1, 300, 20},
+    {"BARTITLE", "BARTITLE", "FORM", 2, 200, 20},
+    {"DRAGBAR", "DRAGBAR", "FORM", 1, 200, 20},
+    {"GAUGE", "GAUGE", "FORM", 1, 200, 20},
+    {"PAGECONTROL", "PAGECONTROL", "FORM", 1, 200, 100},
+    {"TABSHEET", "TABSHEET", "PAGECONTROL", 1, 200, 100},
+    {"TABTOP", "TABTOP", "PAGECONTROL", 3, 70, 22},
+    {"TABBOTTOM", "TABBOTTOM", "PAGECONTROL", 3, 70, 22},
+    {"TABLEFT", "TABLEFT", "PAGECONTROL", 3, 22, 70},
+    {"TABRIGHT", "TABRIGHT", "PAGECONTROL", 3, 22, 70},
+    {"WEBBUTTON", "WEBBUTTON", "FORM", 2, 100, 20},
+};
+
+// The face of Section in State, R's size, painted over its parent's face.
+std::unique_ptr<TBitmap> PaintFace(TsSkinManager &M, const TextPlace &P, int State)
+{
+    const int margin = 8, pw = P.W + 2 * margin, ph = P.H + 2 * margin;
+    std::unique_ptr<TBitmap> parent(CreateBmp24(pw, ph));
+    const int parentIndex = M.GetSkinIndex(P.Parent);
+    if (parentIndex >= 0)
+        PaintItem(parentIndex, P.Parent, EmptyCI, true, 0, TRect(0, 0, pw, ph), TPoint(0, 0), parent.get(), &M);
+    std::unique_ptr<TBitmap> face(CreateBmp24(P.W, P.H));
+    TCacheInfo ci;
+    InitCI(ci, parent.get(), 0, 0);
+    PaintItem(M.GetSkinIndex(P.Face), P.Face, ci, true, State, TRect(0, 0, P.W, P.H), TPoint(margin, margin),
+              face.get(), &M);
+    return face;
+}
+
+struct Lowest {
+    double Ratio = 1e9;
+    std::string Where;
+};
+
+} // namespace
+
+// Each skin's text colours against the centre of each face they are written on.
+TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    ASSERT_NE(std::find(names.begin(), names.end(), LowVisionSkin), names.end());
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        const double need = name == LowVisionSkin ? 7.0 : 4.5;
+        Lowest lowest;
+        for (const TextPlace &p : Places) {
+            const int fontIndex = m->GetSkinIndex(p.Font);
+            ASSERT_GE(fontIndex, 0) << p.Font;
+            ASSERT_GE(m->GetSkinIndex(p.Face), 0) << p.Face;
+            const TsGeneralData &font = m->GeneralData[size_t(fontIndex)];
+            for (int state = 0; state < p.States; ++state) {
+                const unsigned colour = unsigned(ColorToRGB(state == 0 ? font.FontColor[0] : font.HotFontColor[0]));
+                auto face = PaintFace(*m, p, state);
+                // The middle of the face, where its text stands: the worst
+                // pixel of a small patch, so that a texture's grain counts.
+                double worst = 1e9;
+                for (int y = p.H / 2 - 2; y <= p.H / 2 + 2; ++y)
+                    for (int x = p.W / 2 - 4; x <= p.W / 2 + 4; ++x)
+                        worst = std::min(worst, Contrast(colour, PixelAt(face.get(), x, y)));
+                EXPECT_GE(worst, need) << p.Font << " on " << p.Face << " in state " << state;
+                if (worst < lowest.Ratio)
+                    lowest = {worst, std::string(p.Font) + " state " + std::to_string(state)};
+            }
+        }
+        // Selected rows of lists: the highlight the manager reports.
+        const double selection = Contrast(unsigned(m->GetHighLightFontColor()), unsigned(m->GetHighLightColor()));
+        EXPECT_GE(selection, need) << "list selection";
+        if (selection < lowest.Ratio)
+            lowest = {selection, "list selection"};
+        std::printf("contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
+    }
+}
+
+// The measure itself: the known extremes and a mid grey.
+TEST(TextContrast, RatioOfKnownColours)
+{
+    EXPECT_NEAR(Contrast(0x000000, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(0xFFFFFF, 0xFFFFFF), 1.0, 1e-9);
+    EXPECT_NEAR(Contrast(0x767676, 0xFFFFFF), 4.54, 0.01);
+    // Red and blue weigh differently: the colour value is 0x00BBGGRR.
+    EXPECT_GT(Luminance(0x0000FF), Luminance(0xFF0000));
+}
