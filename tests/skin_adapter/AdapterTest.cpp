@@ -142,6 +142,8 @@ struct AdapterForm {
         List = Place<TAdapterListBox>(Form, Form, 10, 108, 150, 80, "");
         Combo = Place<TComboBox>(Form, Form, 170, 76, 150, 22, "");
         View = Place<TListView>(Form, Form, 170, 108, 150, 80, "");
+        Tree = Place<TTreeView>(Form, Form, 330, 108, 110, 80, "");
+        Tree->Items()->AddChild(Tree->Items()->Add(nullptr, "Tree"), "Node");
         Caption = new TLabel(Form);
         Caption->SetBounds(10, 200, 120, 16);
         Caption->SetCaption("A label");
@@ -170,6 +172,7 @@ struct AdapterForm {
     TAdapterListBox *List = nullptr;
     TComboBox *Combo = nullptr;
     TListView *View = nullptr;
+    TTreeView *Tree = nullptr;
     TLabel *Caption = nullptr;
     TGroupBox *Group = nullptr;
     TEdit *Inner = nullptr;
@@ -187,6 +190,7 @@ struct AdapterForm {
                 {Check, "TekCheckBoxWnd", "CHECKBOX"},   {Radio, "TekCheckBoxWnd", "CHECKBOX"},
                 {Edit, "TekEditWnd", "EDIT"},            {List, "TekEditWnd", "EDIT"},
                 {Combo, "TekComboBoxWnd", "EDIT"},       {View, "TekListViewWnd", "EDIT"},
+                {Tree, "TekTreeViewWnd", "EDIT"},
                 {Group, "TekGroupBoxWnd", "GROUPBOX"},   {Inner, "TekEditWnd", "EDIT"}};
     }
 };
