@@ -362,3 +362,31 @@ TEST_F(ComboEdit, EachNewTextIsAnnouncedOnceButNotWhileThePopupIsDown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ComboEditUnskinned, TheButtonShowsTheHotFrameCentredOnAPlainButton)
+{
+    PrivateApplication app;
+    ASSERT_EQ(DefaultManager, nullptr);
+    auto form = state::NewForm();
+    form->SetBounds(100, 100, 300, 120);
+    form->SetColor(FormColor);
+    auto *e = new TsComboEdit(form.get());
+    e->AfterConstruction();
+    e->SetBounds(10, 10, 200, 21);
+    e->SetParent(form.get());
+    auto glyph = ThreeColourGlyph();
+    e->GlyphMode()->SetGlyph(glyph.get());
+    form->Show();
+    PumpFor(50);
+    e->Invalidate();
+    PumpFor(50);
+    TsEditButton *b = e->Button();
+    ASSERT_EQ(b->Width(), 10);
+    const POINT middle{b->Left() + b->Width() / 2, b->Top() + b->Height() / 2};
+    EXPECT_EQ(ClientPixel(e->Handle(), middle.x, middle.y), FrameGreen);
+    SaveWindowPicture(form->Handle(), "comboedit_unskinned");
+}
+
+} // namespace
