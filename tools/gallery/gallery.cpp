@@ -6,7 +6,7 @@
 //
 //   gallery.exe --out DIR SKIN...
 //
-// SKIN... are the stored skins, in the order the pictures are taken; the
+// SKIN... are all the stored skins, in the order the pictures are taken; the
 // window menu's "Available skins" lists them sorted by name. For each skin DIR gets SKIN_main.png, SKIN_menu.png
 // (the File menu open), SKIN_addmenu.png (the Add button's menu),
 // SKIN_about.png, SKIN_open.png (the open-file dialog), SKIN_folder.png (the
@@ -356,6 +356,7 @@ public:
             }
             KeepConverting();
             missing += !Shot(skin + "_main", [&] { return WindowRect(main_); });
+            Note(std::string("  Start is ") + (IsWindowEnabled(start_) ? "enabled" : "disabled"));
             missing += !MenuBarShot(skin);
             missing += !AddMenuShot(skin);
             missing += !AboutShot(skin);
