@@ -511,9 +511,15 @@ private:
             Note("MISSING " + Skin + "_open: the open dialog did not appear");
             return false;
         }
-        Sleep(500);
-        const bool ok = Shot(Skin + "_open", [&] { return WindowRect(dialog); });
-        CloseDialog(dialog);
+        return DialogShot(Skin + "_open", dialog, 500);
+    }
+
+    // A dialog once it has filled itself, then closed again.
+    bool DialogShot(const std::string &Name, HWND Dialog, DWORD SettleMs)
+    {
+        Sleep(SettleMs);
+        const bool ok = Shot(Name, [&] { return WindowRect(Dialog); });
+        CloseDialog(Dialog);
         return ok;
     }
 
@@ -543,10 +549,7 @@ private:
             Note("MISSING " + Skin + "_folder: no folder picker appeared");
             return false;
         }
-        Sleep(800);
-        const bool ok = Shot(Skin + "_folder", [&] { return WindowRect(dialog); });
-        CloseDialog(dialog);
-        return ok;
+        return DialogShot(Skin + "_folder", dialog, 800);
     }
 
     // A name the file system cannot hold, typed into the open dialog: the
