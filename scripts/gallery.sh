@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds, then shows the converter in each of its stored skins on a private
+# Xvfb display and keeps the pictures in build/gallery/ with an index.html:
+# per skin the main form with a conversion under way, its File menu open, the
+# Add button's menu, the about box, the open-file dialog, the folder picker, a
+# message box, and the skin's sheet of every section in its three states.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${LUMETRA_BUILD_DIR:-$top/build}
+
+"$top/scripts/setup.sh"
+LUMETRA_BUILD_DIR="$build" "$top/scripts/build.sh"
+
+source "$top/scripts/wine-env.sh"
+wine_prefix_prepare
+unset LUMETRA_USE_DISPLAY # always a display of its own: nothing else may cover the windows
+wine_services_start
+
+out="$build/gallery"
+rm -rf "$out"
+mkdir -p "$out"
+mapfile -t skins < <(grep -v '^$' "$build/skins/skins.txt")
+# A Unix path as Wine's programs reach it.
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+cd "$build/bin"
+status=0
+wine gallery.exe --out "$(winpath "$out")" "${skins[@]}" || status=$?
+for skin in "${skins[@]}"; do
+  wine skintool.exe sheet "$skin" "$(winpath "$out/${skin}_sheet.png")" || status=1
+done
+cat "$out/gallery.log" 2>/dev/null | grep -v '^saved ' || true
+
+pictures=(main "the main form, a conversion under way"
+          menu "its File menu"
+          addmenu "the Add button's menu"
+          about "the about box"
+          open "the open-file dialog"
+          folder "the folder picker"
+          message "a message box"
+          sheet "every section in its three states")
+{
+  echo '<!DOCTYPE html>'
+  echo '<html><head><meta charset="utf-8"><title>Lumetra in its skins</title>'
+  echo '<style>body{font-family:sans-serif;background:#777;color:#fff;margin:2em}'
+  echo 'h2{margin-top:2em}figure{display:inline-block;vertical-align:top;margin:0 1em 1em 0}'
+  echo 'figcaption{font-size:90%;margin-top:.3em}img{display:block;max-width:100%}</style></head><body>'
+  echo '<h1>Lumetra in its skins</h1>'
+  echo -n '<p>'
+  for skin in "${skins[@]}"; do echo -n "<a href=\"#$skin\" style=\"color:#fff\">$skin</a> "; done
+  echo '</p>'
+  for skin in "${skins[@]}"; do
+    echo "<h2 id=\"$skin\">$skin</h2>"
+    for ((i = 0; i < ${#pictures[@]}; i += 2)); do
+      file="${skin}_${pictures[i]}.png"
+      if [ -f "$out/$file" ]; then
+        echo "<figure><img src=\"$file\" alt=\"$skin: ${pictures[i+1]}\"><figcaption>${pictures[i+1]}</figcaption></figure>"
+      else
+        echo "<figure><figcaption>${pictures[i+1]}: not taken</figcaption></figure>"
+      fi
+    done
+  done
+  echo '</body></html>'
+} > "$out/index.html"
+echo "gallery: $out/index.html"
+exit "$status"
