@@ -8,7 +8,10 @@
 //   skin_load_ms: T          (median time of one load, over all six skins)
 //   skin_load_max_ms: T      (the median of the slowest skin)
 //   skin_extract_ms: T       (median time of unpacking the same packed bytes alone)
+//   skin_read_ms: T          (median time of the load without telling the windows)
 //   skin_load_vs_extract: R  (skin_load_ms over skin_extract_ms)
+//   skin_read_vs_extract: R  (skin_read_ms over skin_extract_ms: what the
+//                            broadcast adds is the difference to the above)
 #include <windows.h>
 #include <cstdio>
 #include <memory>
@@ -94,7 +97,7 @@ int main()
     }
     auto form = ControlsForm();
     Pump();
-    std::vector<double> all, extracts;
+    std::vector<double> all, extracts, reads;
     double slowest = 0;
     for (const std::string &name : names) {
         std::vector<double> times;
@@ -111,6 +114,12 @@ int main()
         all.insert(all.end(), times.begin(), times.end());
         slowest = std::max(slowest, Median(times));
 
+        // The same skin read, the windows not told.
+        NonAutoUpdate = true;
+        for (int i = 0; i < Rounds; ++i)
+            reads.push_back(Seconds([&] { manager.SetSkinName(name); }));
+        NonAutoUpdate = false;
+
         // The same packed bytes, only unpacked.
         TMemoryStream *packed = manager.InternalSkins()->GetItem(int(&name - names.data()))->PackedData();
         for (int i = 0; i < Rounds; ++i) {
@@ -120,10 +129,12 @@ int main()
             convertor.PackedData = nullptr;
         }
     }
-    const double load = Median(all), extract = Median(extracts);
+    const double load = Median(all), extract = Median(extracts), read = Median(reads);
     std::printf("skin_load_ms: %.2f\n", load * 1000.0);
     std::printf("skin_load_max_ms: %.2f\n", slowest * 1000.0);
     std::printf("skin_extract_ms: %.2f\n", extract * 1000.0);
+    std::printf("skin_read_ms: %.2f\n", read * 1000.0);
     std::printf("skin_load_vs_extract: %.2f\n", load / extract);
+    std::printf("skin_read_vs_extract: %.2f\n", read / extract);
     return 0;
 }

@@ -79,11 +79,11 @@ bool TsMemo::SkinCommand(TMessage &Message)
     if (command == EK_REFRESH && own) {
         CommonWndProc(Message, sd);
         RefreshScrolls();
-        if (ControlIsReady(this)) {
-            Perform(WM_ERASEBKGND, 0, 0);
-            Repaint();
-            edit_detail::RepaintFrame(this);
-        }
+        // Background, text and frame are painted once, when the message loop
+        // (or the end of the forms' redraw lock) gets to the memo, not once
+        // for every message of the skin change.
+        if (ControlIsReady(this))
+            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         return true;
     }
     return Inherited::SkinCommand(Message);

@@ -226,7 +226,9 @@ void TekMainWnd::ekWndProc(TMessage &Message)
     case EK_REFRESH:
         if (own) {
             FollowSkinChange(command);
-            SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
+            // Painted with the new skin, frame included, when the message
+            // loop gets to the window.
+            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             return;
         }
         break;

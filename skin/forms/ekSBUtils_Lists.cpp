@@ -273,7 +273,7 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
         const int command = VornicCommand(Message.WParam);
         EditWndProc(Message);
         if (command == EK_REFRESH && Message.LParam == reinterpret_cast<LPARAM>(Manager()) && HeaderHandle)
-            RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
         return;
     }
     switch (Message.Msg) {

@@ -385,8 +385,10 @@ void TekBaseWnd::ekWndProc(TMessage &Message)
         case EK_REFRESH:
             if (Message.LParam == reinterpret_cast<LPARAM>(SkinManager)) {
                 TekScrollWnd::ekWndProc(Message);
+                // The frame and bars are painted anew when the message loop
+                // gets to the window.
                 if (!Destroyed && IsWindowVisible(wnd))
-                    SendMessageA(wnd, WM_NCPAINT, 0, 0);
+                    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
                 return;
             }
             break;

@@ -510,8 +510,10 @@ bool TsCustomComboBox::SkinCommand(TMessage &Message)
     case EK_REFRESH:
         if (sd->Skinned())
             sd->TakeSectionColors();
+        // The box paints its whole face, frame and button included, on its
+        // next WM_PAINT: once, when the message loop gets to it.
         if (HandleAllocated())
-            Repaint();
+            Invalidate();
         break;
     default: break;
     }

@@ -407,10 +407,11 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
                 RefreshScrollWnd();
             }
         });
-        if (HandleAllocated() && sd->Skinned() && !loading_) {
-            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-            PaintHeader();
-        }
+        // The list, its frame and bars and its header (a child window that
+        // paints itself from the list's image) are painted once, when the
+        // message loop gets to them.
+        if (HandleAllocated() && sd->Skinned() && !loading_)
+            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
     case EK_PARENTUPDATED:
         PaintHeader();
