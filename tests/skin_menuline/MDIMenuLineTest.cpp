@@ -42,15 +42,7 @@ struct SkinnedMdi {
         PumpFor(30);
     }
     HWND FrameWnd() const { return Frame->WindowHandle(); }
-    TRect ItemRect(TMenuItem *Item) const
-    {
-        const int pos = EntryOf(FrameWnd(), Item);
-        RECT r{}, wr{};
-        if (pos < 0 || !GetMenuItemRect(FrameWnd(), GetMenu(FrameWnd()), UINT(pos), &r))
-            return TRect(0, 0, 0, 0);
-        GetWindowRect(FrameWnd(), &wr);
-        return TRect(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
-    }
+    TRect ItemRect(TMenuItem *Item) const { return BarItemRect(FrameWnd(), Item); }
     // The item's place on the cached frame differs from the bare line.
     bool DrawnOnTheLine(TMenuItem *Item) const
     {

@@ -53,13 +53,15 @@ MenuForm::~MenuForm()
     PumpFor(10);
 }
 
-TRect MenuForm::ItemRect(TMenuItem *Item) const
+TRect MenuForm::ItemRect(TMenuItem *Item) const { return BarItemRect(Wnd(), Item); }
+
+TRect BarItemRect(HWND Wnd, TMenuItem *Item)
 {
-    const int pos = EntryOf(Wnd(), Item);
+    const int pos = EntryOf(Wnd, Item);
     RECT r{}, wr{};
-    if (pos < 0 || !GetMenuItemRect(Wnd(), GetMenu(Wnd()), UINT(pos), &r))
+    if (pos < 0 || !GetMenuItemRect(Wnd, GetMenu(Wnd), UINT(pos), &r))
         return TRect(0, 0, 0, 0);
-    GetWindowRect(Wnd(), &wr);
+    GetWindowRect(Wnd, &wr);
     return TRect(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
 }
 

@@ -39,6 +39,9 @@ struct MenuForm {
 
 // The bar entry of Item in the native bar of Wnd (-1 when it has none).
 int EntryOf(HWND Wnd, TMenuItem *Item);
+// The rectangle of Item on the bar of Wnd, in window coordinates (empty
+// when the bar has no entry of it).
+TRect BarItemRect(HWND Wnd, TMenuItem *Item);
 // Whether the native entry of Item is owner-drawn.
 bool EntryOwnerDrawn(HWND Wnd, TMenuItem *Item);
 // A rectangle of Bmp.
