@@ -503,6 +503,14 @@ void TCustomForm::Dispatch(TMessage &Message)
     case CM_RELEASE: CMRelease(Message); break;
     case CM_ICONCHANGED: CMIconChanged(Message); break;
     case CM_MENUCHANGED: CMMenuChanged(Message); break;
+    case WM_MDIACTIVATE:
+    case WM_SIZE:
+    case WM_DESTROY:
+        if (formStyle_ == fsMDIChild)
+            MDIChildMenuEvent(Message);
+        else
+            TWinControl::Dispatch(Message);
+        break;
     case WM_MENUSELECT: {
         TMenuItem *item = menu_ ? menu_->FindSelectedItem(Message) : nullptr;
         if (Application)
@@ -534,6 +542,19 @@ void TCustomForm::WMActivate(TMessage &Message)
     }
     Perform(CM_DEACTIVATE);
     DefaultHandler(Message);
+}
+
+void TCustomForm::MDIChildMenuEvent(TMessage &Message)
+{
+    // The frame's bar shows this child's menu while it is the active
+    // maximized child.
+    HWND client = handle_ ? GetParent(handle_) : nullptr;
+    auto *frame = client ? dynamic_cast<TCustomForm *>(FindControl(GetParent(client))) : nullptr;
+    if (Message.Msg == WM_DESTROY && frame && menu_ && frame->Menu() && frame->Menu()->Merged() == menu_)
+        frame->Menu()->Merge(nullptr);
+    TWinControl::Dispatch(Message);
+    if (Message.Msg != WM_DESTROY)
+        UpdateMDIMenuMerge(frame);
 }
 
 void TCustomForm::WMClose(TMessage &) { Close(); }

@@ -163,6 +163,9 @@ public:
     virtual void CMRelease(TMessage &Message);
     virtual void CMIconChanged(TMessage &Message);
     virtual void CMMenuChanged(TMessage &Message);
+    // WM_MDIACTIVATE, WM_SIZE and WM_DESTROY of an MDI child: its menu joins
+    // or leaves its frame's bar.
+    void MDIChildMenuEvent(TMessage &Message);
 
     virtual void DoCreate();
     virtual void DoDestroy();

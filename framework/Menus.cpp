@@ -42,6 +42,43 @@ UINT AllocateCommand()
 
 void ReleaseCommand(UINT Id) { UsedCommands().erase(Id); }
 
+// The entries the items made carry their item in the entry's data. A native
+// menu may hold entries of the system's own besides: a maximized MDI child
+// puts its icon in front of its frame's bar and its buttons, right-justified,
+// at the bar's end. Those stay where they are when the items' entries are
+// made again.
+bool IsItemEntry(HMENU Menu, int Position)
+{
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA;
+    return GetMenuItemInfoA(Menu, static_cast<UINT>(Position), TRUE, &mii) && mii.dwItemData != 0;
+}
+
+void RemoveItemEntries(HMENU Menu)
+{
+    for (int i = GetMenuItemCount(Menu) - 1; i >= 0; --i)
+        if (IsItemEntry(Menu, i))
+            RemoveMenu(Menu, static_cast<UINT>(i), MF_BYPOSITION);
+}
+
+// Where the items' entries start: after the system's leading entries, before
+// its right-justified ones.
+UINT FirstItemPosition(HMENU Menu)
+{
+    const int count = GetMenuItemCount(Menu);
+    int pos = 0;
+    for (; pos < count; ++pos) {
+        MENUITEMINFOA mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE;
+        if (IsItemEntry(Menu, pos) ||
+            (GetMenuItemInfoA(Menu, static_cast<UINT>(pos), TRUE, &mii) && (mii.fType & MFT_RIGHTJUSTIFY)))
+            break;
+    }
+    return static_cast<UINT>(pos);
+}
+
 // The hidden window owning popup menus.
 LRESULT CALLBACK PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
@@ -410,8 +447,7 @@ void TMenuItem::Remove(TMenuItem *Item)
     Item->parent_ = nullptr;
     if (handle_) {
         // Its submenu must not be destroyed along with our entries.
-        for (int i = GetMenuItemCount(handle_) - 1; i >= 0; --i)
-            RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
+        RemoveItemEntries(handle_);
     }
     MenuChanged(true);
 }
@@ -474,10 +510,7 @@ TMenu *TMenuItem::GetParentMenu() const
 bool TMenuItem::IsOwnerDraw() const
 {
     TMenu *menu = GetParentMenu();
-    if (!menu || !menu->OwnerDraw())
-        return false;
-    // The items of a menu bar itself stay native unless the menu is a popup.
-    return menu->IsPopup() || (parent_ && parent_->parent_);
+    return menu && menu->OwnerDraw();
 }
 
 String TMenuItem::DisplayCaption() const
@@ -503,7 +536,7 @@ HMENU TMenuItem::Handle()
     return handle_;
 }
 
-void TMenuItem::AppendTo(HMENU Menu)
+void TMenuItem::InsertInto(HMENU Menu, UINT Position)
 {
     MENUITEMINFOA mii{};
     mii.cbSize = sizeof(mii);
@@ -533,18 +566,19 @@ void TMenuItem::AppendTo(HMENU Menu)
         mii.hSubMenu = Handle();
         RebuildHandle();
     }
-    InsertMenuItemA(Menu, static_cast<UINT>(GetMenuItemCount(Menu)), TRUE, &mii);
+    InsertMenuItemA(Menu, Position, TRUE, &mii);
 }
 
 void TMenuItem::RebuildHandle()
 {
     if (!handle_)
         return;
-    for (int i = GetMenuItemCount(handle_) - 1; i >= 0; --i)
-        RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
-    for (TMenuItem *item : items_)
+    RemoveItemEntries(handle_);
+    UINT pos = FirstItemPosition(handle_);
+    const std::vector<TMenuItem *> items = menu_ ? menu_->BarItems() : items_;
+    for (TMenuItem *item : items)
         if (item->visible_)
-            item->AppendTo(handle_);
+            item->InsertInto(handle_, pos++);
 }
 
 void TMenuItem::MenuChanged(bool Rebuild)
@@ -557,8 +591,12 @@ void TMenuItem::MenuChanged(bool Rebuild)
         if (root->handle_)
             root->RebuildHandle();
     }
-    if (TMenu *menu = GetParentMenu())
+    if (TMenu *menu = GetParentMenu()) {
         menu->Changed(this);
+        // The bar that shows this menu's items shows the change too.
+        if (TMenu *host = menu->MergedInto())
+            host->items_->MenuChanged(true);
+    }
 }
 
 void TMenuItem::Click()
@@ -594,6 +632,21 @@ void TMenuItem::AdvancedDrawItem(TCanvas *ACanvas, const TRect &ARect, TOwnerDra
 {
     if (OnAdvancedDrawItem) {
         OnAdvancedDrawItem(this, ACanvas, ARect, State);
+        return;
+    }
+    if (TopLevel && !OnDrawItem) {
+        // An item of an owner-drawn bar without a painter: its caption
+        // centred on the bar's colour, highlighted while selected or hot.
+        const bool lit = enabled_ && (State.Contains(odSelected) || State.Contains(odHotLight));
+        ACanvas->Brush()->SetColor(lit ? clHighlight : clMenu);
+        ACanvas->FillRect(ARect);
+        if (Screen)
+            ACanvas->Font()->Assign(Screen->MenuFont());
+        ACanvas->Font()->SetColor(!enabled_ ? clGrayText : (lit ? clHighlightText : clMenuText));
+        ACanvas->Brush()->SetStyle(bsClear);
+        TRect r = ARect;
+        ACanvas->TextRect(r, caption_,
+                          DT_SINGLELINE | DT_VCENTER | DT_CENTER | (State.Contains(odNoAccel) ? DT_HIDEPREFIX : 0));
         return;
     }
     DrawItem(ACanvas, ARect, State.Contains(odSelected));
@@ -638,7 +691,64 @@ TMenu::TMenu(TComponent *AOwner) : TComponent(AOwner), items_(new TMenuItem(null
 
 TMenu::~TMenu()
 {
+    // A bar showing this menu's items lets them go first (their submenus
+    // go with the items).
+    if (mergedInto_)
+        mergedInto_->Merge(nullptr);
+    if (merged_) {
+        merged_->mergedInto_ = nullptr;
+        merged_ = nullptr;
+        if (items_->handle_)
+            RemoveItemEntries(items_->handle_);
+    }
     delete items_;
+}
+
+std::vector<TMenuItem *> MergeByGroupIndex(const std::vector<TMenuItem *> &Own, const std::vector<TMenuItem *> &Merged)
+{
+    std::vector<TMenuItem *> bar;
+    bar.reserve(Own.size() + Merged.size());
+    size_t next = 0;
+    for (TMenuItem *own : Own) {
+        const Byte group = own->GroupIndex();
+        while (next < Merged.size() && Merged[next]->GroupIndex() <= group)
+            bar.push_back(Merged[next++]);
+        const bool replaced = std::any_of(Merged.begin(), Merged.end(),
+                                          [group](const TMenuItem *m) { return m->GroupIndex() == group; });
+        if (!replaced)
+            bar.push_back(own);
+    }
+    bar.insert(bar.end(), Merged.begin() + static_cast<std::ptrdiff_t>(next), Merged.end());
+    return bar;
+}
+
+std::vector<TMenuItem *> TMenu::BarItems() const
+{
+    if (!merged_)
+        return items_->items_;
+    return MergeByGroupIndex(items_->items_, merged_->items_->items_);
+}
+
+void TMenu::Merge(TMenu *Menu)
+{
+    if (Menu == this)
+        Menu = nullptr;
+    if (merged_ == Menu)
+        return;
+    if (merged_)
+        merged_->mergedInto_ = nullptr;
+    if (Menu && Menu->mergedInto_)
+        Menu->mergedInto_->Merge(nullptr);
+    merged_ = Menu;
+    if (Menu)
+        Menu->mergedInto_ = this;
+    items_->MenuChanged(true);
+}
+
+void TMenu::Unmerge(TMenu *Menu)
+{
+    if (Menu && merged_ == Menu)
+        Merge(nullptr);
 }
 
 void TMenu::SetWindowHandle(HWND Value)
@@ -676,12 +786,14 @@ void TMenu::Notification(TComponent *AComponent, TOperation Operation)
 TMenuItem *TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const
 {
     std::vector<TMenuItem *> stack{items_};
+    if (merged_)
+        stack.insert(stack.begin(), merged_->items_);
     while (!stack.empty()) {
         TMenuItem *item = stack.back();
         stack.pop_back();
         switch (Kind) {
         case fkCommand:
-            if (item != items_ && item->Command() == Value)
+            if (item->parent_ && item->Command() == Value)
                 return item;
             break;
         case fkHandle:
@@ -725,7 +837,7 @@ bool TMenu::DispatchPopup(HMENU AMenu)
     TMenuItem *item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
     if (!item)
         return false;
-    if (item != items_)
+    if (item->parent_)
         item->Click();
     return true;
 }
@@ -739,7 +851,7 @@ bool TMenu::IsShortCut(TMessage &Message)
     if (!item)
         return false;
     // Every item up the chain must be reachable.
-    for (TMenuItem *i = item; i && i != items_; i = i->Parent())
+    for (TMenuItem *i = item; i && i->Parent(); i = i->Parent())
         if (!i->Enabled() || !i->Visible())
             return false;
     item->Click();
@@ -751,8 +863,22 @@ void TMenu::Changed(TMenuItem *) { OnChange(this); }
 void TMainMenu::Changed(TMenuItem *Item)
 {
     TMenu::Changed(Item);
+    // The form shows its bar again (and a skinned frame paints it anew).
     if (WindowHandle())
-        DrawMenuBar(WindowHandle());
+        SendMessageA(WindowHandle(), CM_MENUCHANGED, 0, 0);
+}
+
+void UpdateMDIMenuMerge(TCustomForm *Frame)
+{
+    if (!Frame || Frame->FormStyle() != fsMDIForm || !Frame->Menu() ||
+        Frame->ComponentState().Contains(csDestroying))
+        return;
+    TCustomForm *child = Frame->ActiveMDIChild();
+    TMenu *wanted = nullptr;
+    if (child && child->Menu() && child->HandleAllocated() && IsZoomed(child->WindowHandle()) &&
+        !child->ComponentState().Contains(csDestroying))
+        wanted = child->Menu();
+    Frame->Menu()->Merge(wanted);
 }
 
 // ---- TPopupMenu ---------------------------------------------------------------------------

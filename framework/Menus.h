@@ -5,7 +5,12 @@
 // changes. A command of an item reaches its OnClick: WM_COMMAND of a form's
 // main menu through the form, of a popup menu through the popup list window.
 // Owner-drawn items are measured and drawn through OnMeasureItem and
-// OnAdvancedDrawItem (or OnDrawItem).
+// OnAdvancedDrawItem (or OnDrawItem); an owner-drawn menu bar draws its own
+// items too.
+//
+// A main menu can show the items of another one in its bar (an MDI frame
+// the menu of its maximized child): the other menu's items stand among its
+// own by GroupIndex, and a command of such an item reaches that item.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -17,6 +22,7 @@
 #include "Messages.h"
 
 class TMenu;
+class TMenuItem;
 
 // Shortcuts: a virtual key plus the shift bits.
 using TShortCut = Word;
@@ -36,6 +42,13 @@ TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState);
 // false when the item data names no live item.
 bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis);
 bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel);
+
+// The items of a bar with Merged's items among Own's: before the first own
+// item of a group, the merged items up to that group; an own group that the
+// merged items also have gives way to them; the merged items of higher
+// groups come last. Either list is taken in its own order.
+std::vector<TMenuItem *> MergeByGroupIndex(const std::vector<TMenuItem *> &Own,
+                                           const std::vector<TMenuItem *> &Merged);
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
@@ -131,14 +144,15 @@ public:
     TComponent *GetParentComponent() const override;
     void SetParentComponent(TComponent *Value) override;
 
-    // Rebuilds the native entries of this item's submenu.
+    // Rebuilds the native entries of this item's submenu (of a menu's root,
+    // with the items of a merged menu in their places).
     void RebuildHandle();
     // An item changed: the native menus are rebuilt.
     void MenuChanged(bool Rebuild);
 
 protected:
     friend class TMenu;
-    void AppendTo(HMENU Menu);
+    void InsertInto(HMENU Menu, UINT Position);
     String DisplayCaption() const;
 
 private:
@@ -190,6 +204,17 @@ public:
     // A key down that matches an enabled item's shortcut clicks it.
     bool IsShortCut(TMessage &Message);
 
+    // Shows Menu's items in this menu's bar by GroupIndex (nullptr: none
+    // any more). A menu is merged into one menu at a time; the lookups above
+    // find its items too. Each change rebuilds the bar.
+    void Merge(TMenu *Menu);
+    void Unmerge(TMenu *Menu);
+    TMenu *Merged() const { return merged_; }
+    TMenu *MergedInto() const { return mergedInto_; }
+    // The top items in the order the bar shows them (the merged ones among
+    // them); invisible ones included.
+    std::vector<TMenuItem *> BarItems() const;
+
     TNotifyEvent OnChange;
 
 protected:
@@ -201,6 +226,8 @@ protected:
 
 private:
     TMenuItem *items_;
+    TMenu *merged_ = nullptr;
+    TMenu *mergedInto_ = nullptr;
     TCustomImageList *images_ = nullptr;
     HWND windowHandle_ = nullptr;
     bool ownerDraw_ = false;
@@ -248,6 +275,12 @@ private:
     TPopupAlignment alignment_ = paLeft;
     TMenuAnimation menuAnimation_;
 };
+
+class TCustomForm;
+// An MDI frame's bar shows the main menu of its active child while that
+// child is maximized, and only then; called when a child is activated,
+// sized or destroyed.
+void UpdateMDIMenuMerge(TCustomForm *Frame);
 
 // The hidden window that owns popup menus while they show and dispatches
 // their commands, measuring and drawing.

@@ -302,12 +302,20 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject *Sender, TCanvas *ACanvas, T
     auto *item = dynamic_cast<TMenuItem *>(Sender);
     if (!Owner || !item || ARect.Width() <= 0 || ARect.Height() <= 0)
         return;
-    TsSkinProvider *provider = MDISkinProvider;
+    // The line the item stands on: that of the form whose bar shows it (a
+    // maximized MDI child's item stands on its frame's line).
+    TMenu *menu = item->GetParentMenu();
+    TsSkinProvider *provider = nullptr;
+    if (menu && menu->MergedInto())
+        provider = GetSkinProvider(menu->MergedInto());
     if (!provider)
         provider = GetSkinProvider(item);
+    if (!provider && menu)
+        provider = GetSkinProvider(menu);
     if (!provider)
-        provider = GetSkinProvider(item->GetParentMenu());
-    if (!provider || !provider->MenuLineBmp)
+        provider = MDISkinProvider;
+    if (!provider || !provider->MenuLineBmp || provider->MenuLineBmp->Width() == 0 ||
+        provider->MenuLineBmp->Height() == 0)
         return;
     const bool enabled = item->Enabled();
     // A disabled item is drawn on its own bitmap and faded over the line.
@@ -318,7 +326,8 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject *Sender, TCanvas *ACanvas, T
     const TRect box = enabled ? ARect : TRect(0, 0, ARect.Width(), ARect.Height());
     const TCacheInfo ci = MakeCacheInfo(provider->MenuLineBmp.get(), 0, 0);
     const int index = Owner->GetSkinIndex("MENUITEM");
-    const int capH = provider->CaptionHeight() + provider->SysBorderHeight();
+    // The line's image starts where the bar's items do.
+    const int capH = provider->MenuLineTop;
     const bool hot = (enabled && State.Contains(odSelected)) || State.Contains(odHotLight);
     const int s = hot ? 1 : 0;
     if (Owner->IsValidSkinIndex(index)) {
@@ -330,7 +339,6 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject *Sender, TCanvas *ACanvas, T
     }
     // The glyph.
     int gw = 0;
-    TMenu *menu = item->GetParentMenu();
     if (!item->Bitmap()->Empty()) {
         TBitmap *g = item->Bitmap();
         c->Draw(box.Left + 3, box.Top + (box.Height() - g->Height()) / 2, g);

@@ -459,6 +459,20 @@ void TsSkinProvider::InitMenuItems(bool Active)
     visit(visit, Form);
 }
 
+void TsSkinProvider::WMMeasureItem(TMessage &Message)
+{
+    // An item of the bar measured while skinned gets the painter's
+    // handlers where it has none yet (one added since the last walk).
+    const auto *mis = reinterpret_cast<const MEASUREITEMSTRUCT *>(Message.LParam);
+    TsSkinManager *m = Manager();
+    auto *menus = m ? dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()) : nullptr;
+    if (mis && mis->CtlType == ODT_MENU && menus && Form->FormStyle() != fsMDIChild && Form->Menu())
+        if (TMenuItem *item = Form->Menu()->FindItem(mis->itemID, fkCommand);
+            item && TsSkinableMenus::IsTopLine(item) && (!item->OnMeasureItem || !item->OnAdvancedDrawItem))
+            menus->InitItem(item, true);
+    OldWndProc(Message);
+}
+
 void TsSkinProvider::UpdateMenu()
 {
     if (!Form || !Form->Menu() || Form->Menu()->Items()->Count() == 0)
@@ -1012,9 +1026,17 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         }
         return;
     case CM_MENUCHANGED:
-        if (!FormCreating() && Form->Visible())
+        // The bar changed (an item, or a child's menu merged in or out): the
+        // menu line is counted and drawn again with the frame.
+        if (!FormCreating() && Form->Visible()) {
             MenuChanged = true;
+            LinesCount = -1;
+            skinData_->BGChanged = true;
+        }
         OldWndProc(Message);
+        return;
+    case WM_MEASUREITEM:
+        WMMeasureItem(Message);
         return;
     case CM_SHOWINGCHANGED:
         CMShowingChanged(Message);

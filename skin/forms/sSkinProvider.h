@@ -274,6 +274,8 @@ public:
     std::unique_ptr<TsMDIForm> MDIForm;
     bool FormActive = true;
     std::unique_ptr<TBitmap> MenuLineBmp;
+    // The window row where MenuLineBmp starts: where the bar's items start.
+    int MenuLineTop = 0;
     // The owner form; nullptr when another provider is on it already.
     TCustomForm *Form = nullptr;
     int LinesCount = -1;
@@ -387,6 +389,7 @@ private:
     void CMShowingChanged(TMessage &Message);
     void WMEnterMenuLoop(TMessage &Message);
     void WMExitMenuLoop(TMessage &Message);
+    void WMMeasureItem(TMessage &Message);
     // WM_MDIACTIVATE and WM_MDIDESTROY of an MDI child.
     void WMMDIActivate(TMessage &Message);
     // The button release of WM_NCLBUTTONUP with its hit code.

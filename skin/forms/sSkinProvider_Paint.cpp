@@ -538,31 +538,39 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
     const int index = m->GetSkinIndex(section);
     const int top = CaptionHeight() + SysBorderHeight();
     const int height = GetLinesCount() * MenuHeight();
-    const TRect line(0, top, cache->Width(), top + height);
+    // The system may start the bar's items below the bar's top (Wine: one
+    // row lower): the line is painted over the whole bar, and its image,
+    // which the items are drawn over, starts where the items do.
+    HWND wnd = FormWnd(this);
+    HMENU menu = wnd ? GetMenu(wnd) : nullptr;
+    RECT wr{};
+    if (wnd)
+        GetWindowRect(wnd, &wr);
+    int first = INT_MAX, bottom = top + height;
+    for (int pos = 0, count = menu ? GetMenuItemCount(menu) : 0; pos < count; ++pos) {
+        RECT r{};
+        if (!GetMenuItemRect(wnd, menu, UINT(pos), &r) || r.bottom <= r.top)
+            continue;
+        first = std::min<int>(first, r.top - wr.top);
+        bottom = std::max<int>(bottom, r.bottom - wr.top);
+    }
+    MenuLineTop = first == INT_MAX ? top : std::max(top, first);
+    bottom = std::min(std::max(bottom, MenuLineTop + height), cache->Height());
+    const TRect line(0, top, cache->Width(), bottom);
     if (m->IsValidSkinIndex(index))
         PaintItem(index, section, CI, true, FormActive ? 1 : 0, line, TPoint{0, top}, cache, m);
     MenuLineBmp->SetSize(CaptionWidth(), height);
-    BitBlt(MenuLineBmp->Canvas()->Handle(), 0, 0, CaptionWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);
-    // The items of the bar: their captions in the menu line's colours, where
-    // the system places them.
-    HWND wnd = FormWnd(this);
-    HMENU menu = wnd ? GetMenu(wnd) : nullptr;
+    BitBlt(MenuLineBmp->Canvas()->Handle(), 0, 0, CaptionWidth(), height, cache->Canvas()->Handle(), 0, MenuLineTop,
+           SRCCOPY);
+    // The items of the bar, each where the system placed it: the menu
+    // painter draws its own items over the line just painted; an item it
+    // does not draw gets its caption in the line's colours.
     if (!menu)
         return;
-    RECT wr{};
-    GetWindowRect(wnd, &wr);
     TCanvas *canvas = cache->Canvas();
-    NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof(ncm);
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
-        canvas->Font()->SetHandle(CreateFontIndirectA(&ncm.lfMenuFont));
-    TMenuItem *items = Form->Menu()->Items();
-    const int count = GetMenuItemCount(menu);
     // A maximized MDI child puts its icon in front of the bar's items.
-    int first = 0;
     if (Form->FormStyle() == fsMDIForm)
         if (TCustomForm *child = Form->ActiveMDIChild(); child && child->WindowState() == wsMaximized) {
-            first = 1;
             HICON icon = nullptr;
             if (child->Icon() && !child->Icon()->Empty())
                 icon = child->Icon()->Handle();
@@ -571,17 +579,28 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
             else
                 icon = LoadIconA(nullptr, IDI_APPLICATION);
             const int size = MenuHeight() - 2;
-            DrawIconEx(cache->Canvas()->Handle(), SysBorderWidth() + 1, top + 1, icon, size, size, 0, nullptr,
-                       DI_NORMAL);
+            DrawIconEx(canvas->Handle(), SysBorderWidth() + 1, top + 1, icon, size, size, 0, nullptr, DI_NORMAL);
         }
-    for (int i = 0, pos = first; i < items->Count() && pos < count; ++i) {
-        TMenuItem *item = items->Items(i);
-        if (!item->Visible())
+    const int count = GetMenuItemCount(menu);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOA mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_DATA | MIIM_FTYPE;
+        if (!GetMenuItemInfoA(menu, UINT(pos), TRUE, &mii))
             continue;
+        TMenuItem *item = TMenuItem::FromItemData(mii.dwItemData);
         RECT r{};
-        if (!GetMenuItemRect(wnd, menu, UINT(pos++), &r))
+        if (!item || !item->Visible() || !GetMenuItemRect(wnd, menu, UINT(pos), &r))
             continue;
         TRect ir(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
+        if ((mii.fType & MFT_OWNERDRAW) && item->OnAdvancedDrawItem && item->OnMeasureItem) {
+            item->OnAdvancedDrawItem(item, canvas, ir, TOwnerDrawState{});
+            continue;
+        }
+        NONCLIENTMETRICSA ncm{};
+        ncm.cbSize = sizeof(ncm);
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+            canvas->Font()->SetHandle(CreateFontIndirectA(&ncm.lfMenuFont));
         WriteTextEx(canvas, item->Caption().c_str(), item->Enabled() && Form->Enabled(), ir,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, index, false, m);
     }

@@ -16,6 +16,7 @@
 #include "PngSave.h"
 #include "StoHtmlHelp.h"
 #include "TestSeams.h"
+#include "ekDials.h"
 #include "sCommonData.h"
 #include "sVclUtils.h"
 
@@ -598,4 +599,55 @@ TEST_F(MainFormFixture, LabelsAreDrawnInTheSkinsFontColour)
         ReleaseDC(MainForm->Handle(), dc);
         EXPECT_GT(drawn, 5) << label->Name();
     }
+}
+
+TEST_F(MainFormFixture, TheMenuBarIsDrawnByTheSkinsMenuPainter)
+{
+    // The dialog hook gives the activated main form its provider.
+    ActivateWindow(MainForm->Handle());
+    PumpFor(50);
+    TekProvider *hooked = FindFormInList(MainForm->WindowHandle());
+    ASSERT_NE(hooked, nullptr) << "the hook did not skin the main form";
+    TsSkinProvider *provider = hooked->SkinProvider;
+    ASSERT_NE(provider, nullptr);
+    ASSERT_FALSE(provider->SkinData()->BGChanged);
+    HWND wnd = MainForm->WindowHandle();
+    HMENU bar = GetMenu(wnd);
+    ASSERT_NE(bar, nullptr);
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    TBitmap *cache = provider->SkinData()->FCacheBmp.get();
+    TBitmap *line = provider->MenuLineBmp.get();
+    HDC dc = GetWindowDC(wnd);
+    for (TMenuItem *item : {MainForm->File1, MainForm->Help1}) {
+        SCOPED_TRACE(item->Caption());
+        EXPECT_TRUE(item->OnAdvancedDrawItem.Assigned());
+        int pos = -1;
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            MENUITEMINFOA mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_DATA | MIIM_FTYPE;
+            if (GetMenuItemInfoA(bar, UINT(i), TRUE, &mii) && mii.dwItemData == reinterpret_cast<ULONG_PTR>(item)) {
+                EXPECT_TRUE(mii.fType & MFT_OWNERDRAW);
+                pos = i;
+            }
+        }
+        RECT sr{};
+        ASSERT_TRUE(pos >= 0 && GetMenuItemRect(wnd, bar, UINT(pos), &sr));
+        const TRect r(sr.left - wr.left, sr.top - wr.top, sr.right - wr.left, sr.bottom - wr.top);
+        ASSERT_GE(r.Top, provider->MenuLineTop);
+        ASSERT_LE(r.Bottom, provider->MenuLineTop + line->Height());
+        // The caption is drawn over the skin's line, and the window shows it.
+        int drawn = 0, shown = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const COLORREF c = GetPixel(cache->Canvas()->Handle(), x, y);
+                drawn += c != GetPixel(line->Canvas()->Handle(), x, y - provider->MenuLineTop);
+                shown += c == GetPixel(dc, x, y);
+            }
+        EXPECT_GT(drawn, 10);
+        EXPECT_EQ(shown, r.Width() * r.Height());
+    }
+    ReleaseDC(wnd, dc);
+    SaveWindowPng(wnd, "main_form_menu_line");
 }
