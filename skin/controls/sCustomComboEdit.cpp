@@ -92,7 +92,11 @@ void TsEditButton::PrepareCache()
     TsCommonData *sd = SkinData();
     sd->InitCacheBmp();
     TBitmap *cache = sd->FCacheBmp.get();
-    if (edit_) {
+    if (edit_ && edit_->IsActive() && edit_->HandleAllocated()) {
+        // The edit window paints its client area itself while the edit is
+        // active: the button lies on that colour.
+        FillDC(cache->Canvas()->Handle(), TRect(0, 0, Width(), Height()), edit_->Color());
+    } else if (edit_) {
         TsCommonData *esd = edit_->SkinData();
         TBitmap *face = esd->FCacheBmp.get();
         if (!face || esd->BGChanged || face->Width() != edit_->Width() || face->Height() != edit_->Height()) {
@@ -544,6 +548,12 @@ void TsCustomComboEdit::FollowMessage(TMessage &Message)
         case EK_ISUPDATING: Message.LParam = 0; break;
         default: break;
         }
+        break;
+    case CM_TEXTCHANGED:
+        // A multi-line edit window announces no change of a text that is set
+        // (WM_SETTEXT): the change is announced here.
+        if (HandleAllocated() && !Loading(this))
+            Change();
         break;
     case WM_SIZE:
     case WM_SETFONT: // the edit window resets its text rectangle to its client area

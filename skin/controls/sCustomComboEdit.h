@@ -42,7 +42,8 @@ public:
     int GlyphWidth() override;
     int GlyphHeight() override;
     // The edit's face under the button (at the button's place in the edit's
-    // cached image), the glyph drawn on it.
+    // cached image; the edit's colour while the edit window paints its client
+    // area itself, the edit being active), the glyph drawn on it.
     void PrepareCache() override;
     // The glyph's frame of the current state over the face: pressed, hot
     // (mouse over the button) or normal; an idle glyph greyed or blended by

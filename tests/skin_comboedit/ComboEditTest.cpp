@@ -90,6 +90,15 @@ protected:
         Edit->GlyphMode()->SetGlyph(glyph.get());
         PumpFor(30);
     }
+    // The button's corner (outside the glyph) shows what the client area
+    // beside the button shows: the button lies on the edit's face.
+    void ExpectButtonOnTheFace(TsComboEdit *Edit)
+    {
+        TsEditButton *b = Edit->Button();
+        const TColor corner = WindowPixel(Edit->Handle(), b->Left() + 2, b->Top() + 3);
+        const TColor beside = WindowPixel(Edit->Handle(), b->Left() - 2, b->Top() + 3);
+        EXPECT_EQ(corner, beside);
+    }
     RECT EditRect(TsComboEdit *Edit)
     {
         RECT r{};
@@ -128,17 +137,20 @@ TEST_F(ComboEdit, TheGlyphShowsItsNormalHotAndPressedFrames)
     UseThreeColourGlyph(e);
     ASSERT_EQ(e->Button()->Width(), 10);
     EXPECT_EQ(GlyphMiddle(e), FrameRed);
+    ExpectButtonOnTheFace(e);
     SaveWindowPicture(e->Handle(), "comboedit_frame_normal");
 
     TsEditButton *b = e->Button();
     MouseMoveTo(b, b->Width() / 2, b->Height() / 2);
     ASSERT_TRUE(PumpUntil([&] { return b->HasMouse(); }));
     EXPECT_EQ(GlyphMiddle(e), FrameGreen);
+    ExpectButtonOnTheFace(e);
     SaveWindowPicture(e->Handle(), "comboedit_frame_hot");
 
     MouseLeft(true);
     PumpFor(50);
     EXPECT_EQ(GlyphMiddle(e), FrameBlue);
+    ExpectButtonOnTheFace(e);
     SaveWindowPicture(e->Handle(), "comboedit_frame_pressed");
     MouseLeft(false);
     PumpFor(50);
@@ -316,6 +328,65 @@ TEST_F(ComboEdit, EnterPressesTheDefaultButtonAndBreaksNoLine)
     PumpFor(50);
     EXPECT_EQ(e->Text(), "ab");
     EXPECT_EQ(okClicks.count, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboEdit, EachNewTextIsAnnouncedOnceButNotWhileThePopupIsDown)
+{
+    auto *e = new TPopupEdit(form_.get());
+    e->AfterConstruction();
+    e->SetBounds(10, 10, 200, 21);
+    e->SetParent(form_.get());
+    TClickCounter changes;
+    e->OnChange = TNotifyEvent(&changes, &TClickCounter::Clicked);
+    PumpFor(30);
+    e->SetText("a"); // set, not typed: the multi-line window itself says nothing
+    EXPECT_EQ(changes.count, 1);
+    e->SetFocus();
+    PumpFor(30);
+    TypeText("b");
+    EXPECT_TRUE(PumpUntil([&] { return changes.count == 2; }));
+    EXPECT_EQ(e->Text(), "b"); // the focus selected the whole text
+
+    e->DoClick();
+    ASSERT_TRUE(e->DroppedDown());
+    e->SetText("c");
+    EXPECT_EQ(changes.count, 2);
+    e->DoClick();
+    ASSERT_FALSE(e->DroppedDown());
+    e->SetText("d");
+    EXPECT_EQ(changes.count, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComboEditUnskinned, TheButtonShowsTheHotFrameCentredOnAPlainButton)
+{
+    PrivateApplication app;
+    ASSERT_EQ(DefaultManager, nullptr);
+    auto form = state::NewForm();
+    form->SetBounds(100, 100, 300, 120);
+    form->SetColor(FormColor);
+    auto *e = new TsComboEdit(form.get());
+    e->AfterConstruction();
+    e->SetBounds(10, 10, 200, 21);
+    e->SetParent(form.get());
+    auto glyph = ThreeColourGlyph();
+    e->GlyphMode()->SetGlyph(glyph.get());
+    form->Show();
+    PumpFor(50);
+    e->Invalidate();
+    PumpFor(50);
+    TsEditButton *b = e->Button();
+    ASSERT_EQ(b->Width(), 10);
+    const POINT middle{b->Left() + b->Width() / 2, b->Top() + b->Height() / 2};
+    EXPECT_EQ(ClientPixel(e->Handle(), middle.x, middle.y), FrameGreen);
+    SaveWindowPicture(form->Handle(), "comboedit_unskinned");
 }
 
 } // namespace
