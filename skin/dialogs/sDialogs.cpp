@@ -128,9 +128,7 @@ TForm *sCreateMessageDialog(const String &, const String &Msg, TMsgDlgType DlgTy
 
 bool InstallMessageDlg()
 {
-    ekMessageDlg = [](const String &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
-        return sMessageDlg(Msg, DlgType, Buttons, HelpCtx);
-    };
+    ekMessageDlg = static_cast<TekMessageDlgProc>(&sMessageDlg);
     return true;
 }
 

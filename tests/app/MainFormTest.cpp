@@ -17,6 +17,9 @@
 #include "StoHtmlHelp.h"
 #include "TestSeams.h"
 #include "ekDials.h"
+#include "ekPathDialog.h"
+#include "ekShellCtrls.h"
+#include "sSkinProvider.h"
 #include "sCommonData.h"
 #include "sVclUtils.h"
 
@@ -650,4 +653,51 @@ TEST_F(MainFormFixture, TheMenuBarIsDrawnByTheSkinsMenuPainter)
     }
     ReleaseDC(wnd, dc);
     SaveWindowPng(wnd, "main_form_menu_line");
+}
+
+TEST_F(MainFormFixture, TheOutputFolderButtonOpensTheSkinnedPickerAndHelpStillOpensAfterwards)
+{
+    ASSERT_TRUE(DefaultManager && DefaultManager->SkinData->Active);
+    // Started from its own folder, the program finds ".\qelmo.chm" there.
+    const std::string started = ProgramFolder();
+    char before[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof(before), before);
+    ASSERT_TRUE(SetCurrentDirectoryA(started.c_str()));
+    ASSERT_TRUE(CreateDirectoryA((dir / "start").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((dir / "out").c_str(), nullptr));
+    MainForm->sDirectoryEdit1->SetText(dir / "start");
+
+    std::string pickerClass, startedAt;
+    bool framed = false;
+    seams.OnPicker = [&](TPathDialogForm *Form) {
+        pickerClass = Form->ClassName();
+        startedAt = Form->sShellTreeView1->Path();
+        framed = Form->sSkinProvider1 && Form->sSkinProvider1->SkinData()->Skinned(true);
+        SaveWindowPng(Form->Handle(), "app_output_folder_picker");
+    };
+    seams.ChosenFolder = dir / "out";
+    ActivateWindow(MainForm->Handle());
+    TControl *button = MainForm->sDirectoryEdit1->Button();
+    MouseClick(button, button->Width() / 2, button->Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return seams.PickersShown() == 1 && !PathDialogForm; }, 10000));
+
+    EXPECT_EQ(pickerClass, "TPathDialogForm");
+    EXPECT_TRUE(framed) << "the picker is not drawn by the skin";
+    EXPECT_EQ(startedAt, dir / "start");
+    EXPECT_EQ(MainForm->sDirectoryEdit1->Text(), dir / "out");
+    std::string stored;
+    EXPECT_TRUE(ReadRegString(ProductKey, "OutputFolder", stored));
+    EXPECT_EQ(stored, dir / "out");
+
+    // Browsing left the current folder alone, so Help still finds its file.
+    char after[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof(after), after);
+    const std::string current = after;
+    SetCurrentDirectoryA(before);
+    EXPECT_TRUE(SameText(IncludeTrailingPathDelimiter(current), started));
+    EXPECT_TRUE(apptest::FileExists(IncludeTrailingPathDelimiter(current) + "qelmo.chm"));
+    MainForm->opics1Click(nullptr);
+    ASSERT_EQ(seams.HelpCalls.size(), 1u);
+    EXPECT_EQ(seams.HelpCalls[0].File, ".\\qelmo.chm");
+    EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
 }

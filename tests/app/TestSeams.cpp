@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "HelpIntfs.h"
+#include "PathPickerDriver.h"
+#include "ekShellCtrls.h"
 
 namespace {
 // Writes the dialog's answer as GetOpenFileNameA does: one full path, or the
@@ -80,6 +82,21 @@ void TestSeams::Install()
         ShellCalls.push_back({Wnd, Operation, File, Parameters, Directory, ShowCmd});
         return reinterpret_cast<HINSTANCE>(33);
     };
+
+    picker_ = std::make_shared<PathPickerDriver>();
+    picker_->Act = [this](TPathDialogForm *Form) {
+        if (OnPicker)
+            OnPicker(Form);
+        picker_->PressOk = !ChosenFolder.empty();
+        if (!ChosenFolder.empty())
+            Form->sShellTreeView1->SetPath(ChosenFolder);
+    };
 }
 
-void TestSeams::Remove() { Seams() = Saved; }
+void TestSeams::Remove()
+{
+    picker_.reset();
+    Seams() = Saved;
+}
+
+int TestSeams::PickersShown() const { return picker_ ? picker_->Shown : 0; }

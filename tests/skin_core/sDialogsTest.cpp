@@ -86,7 +86,8 @@ TEST_F(MessageBoxes, LibraryHelpers)
 
 TEST_F(MessageBoxes, WithoutTheDialogsUnitTheHelpersShowTheFrameworksBox)
 {
-    EXPECT_EQ(ekMessageDlg, &sMessageDlg); // installed by the dialogs unit
+    // installed by the dialogs unit (the untitled one of its overloads)
+    EXPECT_EQ(ekMessageDlg, static_cast<TekMessageDlgProc>(&sMessageDlg));
     const TekMessageDlgProc installed = ekMessageDlg;
     ekMessageDlg = MessageDlg;
     ShowError("plain");
