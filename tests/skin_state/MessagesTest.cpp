@@ -69,7 +69,7 @@ const LibraryClass windowedClasses[] = {
     {"TsListView", [](TComponent *o) -> TWinControl * { return new TsListView(o); }, "EDIT"},
     {"TsComboBox", [](TComponent *o) -> TWinControl * { return new TsComboBox(o); }, "COMBOBOX"},
     {"TsMemo", [](TComponent *o) -> TWinControl * { return new TsMemo(o); }, "EDIT"},
-    {"TsDirectoryEdit", [](TComponent *o) -> TWinControl * { return new TsDirectoryEdit(o); }, "TSDIRECTORYEDIT"},
+    {"TsDirectoryEdit", [](TComponent *o) -> TWinControl * { return new TsDirectoryEdit(o); }, "EDIT"},
 };
 
 TEST(IsSkinned, EveryWindowedLibraryClassAnswersThroughWindowProcAndWindow)
