@@ -329,13 +329,13 @@ TEST(ProgramFolder, HoldsTheEncodingLibrarysLicenceThatTheAboutBoxNames)
     EXPECT_EQ(lines[1].rfind("Version 2.1,", 0), 0u) << lines[1];
 }
 
-// Graphite (dark) after Glacier (light): every part of both windows changes;
+// Ironstone (dark) after Glacier (light): every part of both windows changes;
 // the about box then looks as one opened afresh under the new skin, and
 // going back restores both windows as they were.
 TEST_F(ConverterSkins, OpenWindowsFollowASkinChosenFromTheMainFormsWindowMenu)
 {
     ASSERT_EQ(manager->SkinName(), "Glacier");
-    ASSERT_GE(IndexOf("Graphite"), 0);
+    ASSERT_GE(IndexOf("Ironstone"), 0);
     struct Part {
         const char *name;
         HWND top;
@@ -355,7 +355,7 @@ TEST_F(ConverterSkins, OpenWindowsFollowASkinChosenFromTheMainFormsWindowMenu)
     Save(mainBefore, "app_skins_switch_main_Glacier");
     Save(aboutBefore, "app_skins_switch_about_Glacier");
 
-    ChooseFromWindowMenu("Graphite");
+    ChooseFromWindowMenu("Ironstone");
     Shot mainAfter = Capture(main), aboutAfter = Capture(about);
     Save(mainAfter, "app_skins_switch_main_Graphite");
     Save(aboutAfter, "app_skins_switch_about_Graphite");

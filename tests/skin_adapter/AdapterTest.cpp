@@ -199,7 +199,7 @@ struct AdapterForm {
 
 TEST(ControlAdapter, WrapsEachControlByItsClass)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     AdapterForm f;
     ASSERT_NE(f.Provider->Adapter, nullptr);
     TekCtrlAdapter *a = f.Provider->Adapter.get();
@@ -221,7 +221,7 @@ TEST(ControlAdapter, WrapsEachControlByItsClass)
 
 TEST(ControlAdapter, NothingIsWrappedTwice)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     AdapterForm f;
     TekCtrlAdapter *a = f.Provider->Adapter.get();
     ASSERT_NE(a, nullptr);
@@ -249,7 +249,7 @@ TEST(ControlAdapter, NothingIsWrappedTwice)
 
 TEST(ControlAdapter, SkinRemovalGivesEverythingBack)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     AdapterForm f;
     ASSERT_NE(f.Provider->Adapter, nullptr);
     m->SetActive(false);
@@ -272,7 +272,7 @@ TEST(ControlAdapter, SkinRemovalGivesEverythingBack)
 
 TEST(ControlAdapter, ItemsGoWithTheirControls)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     AdapterForm f;
     TekCtrlAdapter *a = f.Provider->Adapter.get();
     ASSERT_NE(a, nullptr);
@@ -294,7 +294,7 @@ TEST(ControlAdapter, ItemsGoWithTheirControls)
 
 TEST(ControlAdapter, LeavesLibraryControlsRefusedControlsAndForbiddenSkinning)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     {
         // The application refuses the button and gives the edit a section.
         auto *form = NewForm(300, 200, "Refusing");
@@ -330,7 +330,7 @@ TEST(ControlAdapter, LeavesLibraryControlsRefusedControlsAndForbiddenSkinning)
 
 TEST(ControlAdapter, AWalkIsNotStartedAgainWhileOneRuns)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     auto *form = NewForm(300, 240, "Walking");
     // A group box with a child first, so the walk has gone down and back up
     // before it meets the edits after it.

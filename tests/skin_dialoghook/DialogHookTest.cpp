@@ -102,7 +102,7 @@ protected:
     {
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&icc);
-        skin_ = LoadSkin("Graphite").release();
+        skin_ = LoadSkin("Ironstone").release();
     }
     static void TearDownTestSuite()
     {

@@ -57,7 +57,7 @@ private:
 
 TEST(CaptionHitTest, PointsAnswerTheButtonsUnderThem)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     SkinnedForm f;
     TsSkinProvider *p = f.Provider;
     auto *enabled = p->TitleButtons()->Add();
@@ -98,7 +98,7 @@ TEST(CaptionHitTest, PointsAnswerTheButtonsUnderThem)
 
 TEST(CaptionHitTest, DisabledButtonsAnswerAsTheCaption)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Form->SetBorderIcons({biSystemMenu, biMaximize});
     TsSkinProvider *p = f.Provider;
@@ -158,7 +158,7 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
 
 TEST(CaptionButtons, ClientReleaseWithKeyFlagsSendsNothing)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     TCommandLog log(f.Form);
     TsSkinProvider *p = f.Provider;
@@ -228,7 +228,7 @@ TEST(Snapping, NineSnapsTenDoesNot)
 
 TEST(Snapping, MovingTheWindowSnapsToTheWorkArea)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Provider->ScreenSnap = true;
     RECT work{};
@@ -244,7 +244,7 @@ TEST(Snapping, MovingTheWindowSnapsToTheWorkArea)
 
 TEST(MinMaxInfo, MaximizedSizeCoversTheWorkAreaAndOneFrame)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -278,7 +278,7 @@ LPARAM ClientPoint(HWND Wnd, int X, int Y)
 
 TEST(FrameOnlyMove, CaptionDragMovesTheWindowOnRelease)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Provider->ResizeMode = rmBorder;
     HWND wnd = f.Wnd();
@@ -306,7 +306,7 @@ TEST(FrameOnlyMove, CaptionDragMovesTheWindowOnRelease)
 
 TEST(FrameOnlyMove, EdgeDragSizesWithinTheMinimumSize)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Provider->ResizeMode = rmBorder;
     f.Form->Constraints()->SetMinWidth(200);

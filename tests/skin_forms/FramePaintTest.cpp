@@ -77,11 +77,11 @@ TEST_P(FramePaint, WindowShowsTheCachedFrameInBothLooks)
     SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_inactive");
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Linen", "Graphite", "Ember", "Beacon", "Fern", "Glacier"));
+INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Porcelain", "Ironstone", "Ember", "Beacon", "Fern", "Glacier"));
 
 TEST(FrameText, CaptionIsWrittenBetweenIconAndButtons)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     SkinnedForm blank(bsSizeable, "");
     SkinnedForm titled(bsSizeable, "WWWWWWWWWW");
     SameLook(blank, titled);
@@ -97,7 +97,7 @@ TEST(FrameText, CaptionIsWrittenBetweenIconAndButtons)
 
 TEST(FrameText, LongCaptionStopsBeforeTheButtons)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm blank(bsSizeable, "");
     SkinnedForm titled(bsSizeable, std::string(200, 'W').c_str());
     SameLook(blank, titled);
@@ -110,7 +110,7 @@ TEST(FrameText, LongCaptionStopsBeforeTheButtons)
 
 TEST(FrameRegion, KeyColouredCornersAreCutAway)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     ASSERT_FALSE(f.Provider->ArOR.empty()) << "the skin's frame has no rounded corners";
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
@@ -150,7 +150,7 @@ public:
 
 TEST(FrameRegion, ProbeAnsweredKeepsTheWindowsOwnRegionUntilTheFramePainted)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     auto *form = new TRegionOwner(Application, 0);
     form->AfterConstruction();
     form->SetPosition(poDesigned);

@@ -25,7 +25,7 @@ bool HasRegion(HWND Wnd)
 
 TEST(ProviderLife, SecondProviderStaysInert)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     auto *second = new TsSkinProvider(f.Form);
     second->AfterConstruction();
@@ -44,7 +44,7 @@ TEST(ProviderLife, SecondProviderStaysInert)
 
 TEST(ProviderLife, SkinOffAndOnRestoresTheFormsOwnStyleColourAndRegion)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     const TColor skinned = m->GetGlobalColor();
     for (int round = 0; round < 2; ++round) {
@@ -75,20 +75,20 @@ TEST(ProviderLife, SkinOffAndOnRestoresTheFormsOwnStyleColourAndRegion)
 
 TEST(ProviderLife, AnotherSkinRepaintsTheFrame)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     const int y = (f.Provider->CaptionHeight() + f.Provider->SysBorderHeight()) / 2;
-    const COLORREF linen = f.Pixel(160, y);
+    const COLORREF porcelain = f.Pixel(160, y);
     m->SetSkinName("Beacon");
     AnnounceNewSkin(m.get());
-    EXPECT_NE(f.Pixel(160, y), linen);
+    EXPECT_NE(f.Pixel(160, y), porcelain);
     EXPECT_EQ(f.Pixel(160, y), f.CachePixel(160, y));
     SaveWindowPng(f.Wnd(), "skin_changed_to_beacon");
 }
 
 TEST(ProviderLife, CommandsAnsweredInBothStates)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     for (bool active : {true, false}) {
         SCOPED_TRACE(active);
@@ -118,7 +118,7 @@ TEST(ProviderLife, CommandsAnsweredInBothStates)
 
 TEST(ProviderLife, FormWithoutProviderLeftBehindWhenProviderGoes)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     delete f.Provider;
     f.Provider = nullptr;
@@ -131,7 +131,7 @@ TEST(ProviderLife, FormWithoutProviderLeftBehindWhenProviderGoes)
 
 TEST(ProviderLife, TitleIconSizeChangeRepaintsTheFrame)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     SkinnedForm f;
     TsSkinProvider *p = f.Provider;
     const int before = p->IconRect().Width();
@@ -144,7 +144,7 @@ TEST(ProviderLife, TitleIconSizeChangeRepaintsTheFrame)
 
 TEST(ProviderLife, HiddenFormsPaintIsValidated)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Form->Hide();
     InvalidateRect(f.Wnd(), nullptr, FALSE);
@@ -161,7 +161,7 @@ TEST(ProviderMetrics, IconSizesAndBorders)
     for (IconCase c : {IconCase{0, 0}, {8, 0}, {9, 8}, {16, 8}, {17, 16}, {27, 16}, {28, 32}})
         EXPECT_EQ(IconSizeFor(c.Height), c.Size) << c.Height;
 
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     struct Case {
         TFormBorderStyle Style;
         int BorderMetric, CaptionMetric;

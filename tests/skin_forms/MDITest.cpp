@@ -71,7 +71,7 @@ bool WrapsClient(const TForm *Main)
 
 TEST(MDIFrame, MaximizedChildShowsItsButtonsOnTheMenuLine)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     PrivateApplication app;
     MdiFrame frame(false);
     TForm *main = frame.Main;
@@ -132,7 +132,7 @@ TEST(MDIFrame, MaximizedChildShowsItsButtonsOnTheMenuLine)
 
 TEST(MDIFrame, ClientWrapperComesAndGoesWithTheSkin)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     PrivateApplication app;
     MdiFrame f(false);
     ASSERT_NE(f.MainProvider->MDIForm, nullptr);
@@ -176,7 +176,7 @@ TEST(MDIFrame, ClientWrapperComesAndGoesWithTheSkin)
 
 TEST(MDIFrame, IconFormLiesOverTheMenuLineEndDuringTheMenuLoop)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     PrivateApplication app;
     MdiFrame f;
     // Without a maximized child the loop makes no icon form.
@@ -223,7 +223,7 @@ TEST(MDIFrame, IconFormLiesOverTheMenuLineEndDuringTheMenuLoop)
 
 TEST(MDIFrame, ChildCommandsKeepTheMenuLineInStep)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     PrivateApplication app;
     MdiFrame f;
     HWND child = f.Child->WindowHandle();

@@ -52,7 +52,7 @@ struct ScrollingForm {
 
 TEST(ScrollingForm, SkinnedBarsComeAndGoWithTheSkin)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     ScrollingForm f;
     HWND wnd = f.Form->WindowHandle();
     const int header = f.Provider->HeaderHeight();
@@ -85,7 +85,7 @@ TEST(ScrollingForm, SkinnedBarsComeAndGoWithTheSkin)
 
 TEST(ScrollingForm, AFormThatDoesNotScrollGetsNoBars)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     SkinnedForm f;
     EXPECT_EQ(f.Provider->ListSW, nullptr);
     EXPECT_EQ(Ek_GetScrollWndFromHwnd(f.Wnd()), nullptr);

@@ -10,7 +10,7 @@ using namespace forms;
 
 TEST(SystemMenu, ItemsFollowTheBorderAndIcons)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     struct Case {
         TFormBorderStyle Style;
         TBorderIcons Icons;
@@ -62,7 +62,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD)
 
 TEST(SystemMenu, RightClickOnTheCaptionDropsTheSkinnedMenuThere)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     ActivateWindow(f.Wnd());
     MenuSeen s;

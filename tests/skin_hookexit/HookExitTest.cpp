@@ -32,7 +32,7 @@ TForm *MakeSkinnedMainForm(const char *Caption)
     auto *manager = new TsSkinManager(form);
     manager->AfterConstruction();
     manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\folders");
-    manager->SetSkinName("Graphite");
+    manager->SetSkinName("Ironstone");
     form->SetPosition(poDesigned);
     form->SetBounds(100, 100, 320, 200);
     form->SetCaption(Caption);

@@ -66,7 +66,7 @@ struct SkinnedMdi {
 
 TEST(MDIMenuLine, TheMaximizedChildsItemsStandOnTheFramesLine)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     PrivateApplication app;
     SkinnedMdi f;
     TsSkinProvider *p = f.FrameProvider;

@@ -99,11 +99,11 @@ TEST_P(MenuLineLook, BarItemsAreDrawnByThePainterOverTheLine)
     SaveWindowPng(f.Wnd(), std::string("menuline_") + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, MenuLineLook, testing::Values("Linen", "Graphite", "Ember", "Beacon", "Fern", "Glacier"));
+INSTANTIATE_TEST_SUITE_P(Skins, MenuLineLook, testing::Values("Porcelain", "Ironstone", "Ember", "Beacon", "Fern", "Glacier"));
 
 TEST(MenuLine, HotSelectedAndDisabledItemsTakeTheirLooks)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     MenuForm f({"&File", "&Edit", "&Help"});
     TsSkinProvider *p = f.Provider;
     TMenuItem *file = f.Item(0);
@@ -160,7 +160,7 @@ TEST(MenuLine, HotSelectedAndDisabledItemsTakeTheirLooks)
 
 TEST(MenuLine, TheSystemsOwnSelectionOfABarItemShowsTheSkinsFace)
 {
-    auto m = LoadSkin("Graphite");
+    auto m = LoadSkin("Ironstone");
     MenuForm f({"&File", "&Help"});
     TMenuItem *file = f.Item(0);
     const TRect r = f.ItemRect(file);
@@ -216,7 +216,7 @@ TEST(MenuLine, BarItemsAreNativeAgainWhenTheSkinGoes)
 
 TEST(MenuLine, AnApplicationsOwnBarHandlersStay)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     struct Own : TObject {
         int Drawn = 0;
         void Draw(TObject *, TCanvas *, TRect, TOwnerDrawState) { ++Drawn; }

@@ -35,7 +35,7 @@ TMenuItem *AddItem(TMenuItem *Parent, const char *Caption)
 
 TEST(MenuHooking, PopupKeepsTheApplicationsHandlersAndLosesOnlyThePainters)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     TsSkinableMenus *p = Painter(m.get());
     AppHandlers app;
     TPopupMenu menu(nullptr);
@@ -70,7 +70,7 @@ TEST(MenuHooking, PopupKeepsTheApplicationsHandlersAndLosesOnlyThePainters)
 
 TEST(MenuHooking, MenuBarGetsItsHandlersOnlyWhereNoneIsAssigned)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     TsSkinableMenus *p = Painter(m.get());
     AppHandlers app;
     TMainMenu bar(nullptr);
@@ -100,7 +100,7 @@ TEST(MenuHooking, MenuBarGetsItsHandlersOnlyWhereNoneIsAssigned)
 
 TEST(MenuHooking, ActivePainterHooksTheMenusOfEveryFormAndLetsThemGo)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     TsSkinableMenus *p = Painter(m.get());
     SkinnedForm f;
     auto *popup = new TPopupMenu(f.Form);

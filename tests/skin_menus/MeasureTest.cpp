@@ -21,7 +21,7 @@ std::unique_ptr<TFont> FontOfHeight(int Height)
 
 TEST(MenuMeasure, ItemHeightsFollowTheFont)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     TsSkinableMenus *p = Painter(m.get());
     SkinnedForm f;
     struct Case {

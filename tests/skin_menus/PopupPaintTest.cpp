@@ -117,7 +117,7 @@ TEST_P(PopupPaint, ShowsTheSkinsBackgroundCheckMarkAndDivider)
     EXPECT_LT(disabledText, plainText * 6 / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, PopupPaint, testing::Values("Linen", "Graphite", "Glacier"));
+INSTANTIATE_TEST_SUITE_P(Skins, PopupPaint, testing::Values("Porcelain", "Ironstone", "Glacier"));
 
 TEST(PopupPaint, IconColumnExtraLineAndHotItem)
 {
@@ -188,7 +188,7 @@ TEST(PopupPaint, WithoutAMenuSectionTheBackgroundIsTheMenuColour)
 
 TEST(PopupPaint, SystemMenuDroppedFromTheCaptionIsSkinned)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     ActivateWindow(f.Form->WindowHandle());
     RECT wr{};

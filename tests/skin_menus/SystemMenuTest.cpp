@@ -49,7 +49,7 @@ TMenuItem *ByCaption(TMenuItem *Parent, const String &Caption)
 
 TEST(SkinnedSystemMenu, ItemsForEachBorderStyle)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
     struct Case {
         const char *What;
@@ -100,7 +100,7 @@ TEST(SkinnedSystemMenu, ItemsForEachBorderStyle)
 
 TEST(SkinnedSystemMenu, MaximizedFormCanBeRestoredButNotMovedOrMaximized)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     SkinnedForm f;
     f.Form->SetWindowState(wsMaximized);
     PumpFor(30);
@@ -163,7 +163,7 @@ TEST(SkinnedSystemMenu, DialogMenuFollowsTheFrame)
 
 TEST(SkinnedSystemMenu, ManySkinsMakeColumnsOfTwenty)
 {
-    auto m = LoadSkin("Linen");
+    auto m = LoadSkin("Porcelain");
     for (int i = 0; i < 45; ++i)
         static_cast<TsStoredSkin *>(m->InternalSkins()->Add())->SetName("Stored " + std::to_string(100 + i));
     SkinnedForm f;
@@ -187,9 +187,9 @@ TEST(SkinnedSystemMenu, ChoosingASkinLoadsItAlsoWithAnAmpersandInItsName)
 {
     TempFolder folder("lumetra-menus");
     const std::string packed = WinePath(LUMETRA_SKINS_DIR) + "\\packed\\";
-    ASSERT_TRUE(CopyFileA((packed + "Linen.krp").c_str(), folder.File("Linen.krp").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA((packed + "Graphite.krp").c_str(), folder.File("Salt & Pepper.krp").c_str(), FALSE));
-    auto m = LoadSkin("Linen", folder.Path());
+    ASSERT_TRUE(CopyFileA((packed + "Porcelain.krp").c_str(), folder.File("Porcelain.krp").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((packed + "Ironstone.krp").c_str(), folder.File("Salt & Pepper.krp").c_str(), FALSE));
+    auto m = LoadSkin("Porcelain", folder.Path());
     ASSERT_TRUE(m->SkinData->Active);
     SkinnedForm f;
     TsSystemMenu *menu = f.Provider->SystemMenu;
@@ -208,10 +208,10 @@ TEST(SkinnedSystemMenu, ChoosingASkinLoadsItAlsoWithAnAmpersandInItsName)
     menu->MakeSkinItems();
     root = SkinRoot(menu);
     ASSERT_NE(root, nullptr);
-    TMenuItem *linen = ByCaption(root, "Linen");
-    ASSERT_NE(linen, nullptr);
-    EXPECT_FALSE(linen->Checked());
+    TMenuItem *porcelain = ByCaption(root, "Porcelain");
+    ASSERT_NE(porcelain, nullptr);
+    EXPECT_FALSE(porcelain->Checked());
     EXPECT_TRUE(ByCaption(root, "Salt & Pepper")->Checked());
-    linen->Click();
-    EXPECT_EQ(m->SkinName(), "Linen");
+    porcelain->Click();
+    EXPECT_EQ(m->SkinName(), "Porcelain");
 }

@@ -222,7 +222,7 @@ TEST(MessageBoxes, ASkinnedBoxMovesToThePlaceGivenAlongTheAxisGiven)
     auto manager = std::make_unique<TsSkinManager>(nullptr);
     manager->AfterConstruction();
     manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\folders");
-    manager->SetSkinName("Graphite");
+    manager->SetSkinName("Ironstone");
     ASSERT_TRUE(manager->SkinData->Active);
 
     RECT unplaced{};

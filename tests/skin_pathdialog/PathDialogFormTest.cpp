@@ -157,7 +157,7 @@ protected:
         manager_ = new TsSkinManager(nullptr);
         manager_->AfterConstruction();
         manager_->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\folders");
-        manager_->SetSkinName("Graphite");
+        manager_->SetSkinName("Ironstone");
     }
     static void TearDownTestSuite()
     {

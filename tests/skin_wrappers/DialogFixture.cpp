@@ -118,7 +118,7 @@ void TCacheAnswer::Proc(TMessage &Message)
 
 void DialogTest::SetUpTestSuite()
 {
-    LoadSkin("Graphite");
+    LoadSkin("Ironstone");
     parentImage = CreateBmp24(Width, Height);
     FillWith(parentImage, PatternAt);
 }

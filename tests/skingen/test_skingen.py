@@ -141,7 +141,7 @@ class Skins(unittest.TestCase):
                         self.assertIn(value.upper(), upper)
 
     def test_faint_text_is_refused(self):
-        faint = dict(themes.LINEN, name="Faint", text=0xC8C4BC)
+        faint = dict(themes.PORCELAIN, name="Faint", text=0xC8C4BC)
         with self.assertRaises(ValueError) as e:
             skin.build(themes.complete(faint))
         self.assertIn("too faint", str(e.exception))

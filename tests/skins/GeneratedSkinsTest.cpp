@@ -279,8 +279,8 @@ TEST(GeneratedSkins, TexturesLoad)
         const char *Section;
         bool Pattern;
     };
-    const Row rows[] = {{"Linen", "FORM", true},       {"Ember", "FORM", true},  {"Fern", "FORM", false},
-                        {"Graphite", "FORMTITLE", false}, {"Glacier", "MENULINE", false}};
+    const Row rows[] = {{"Porcelain", "FORM", true},       {"Ember", "FORM", true},  {"Fern", "FORM", false},
+                        {"Ironstone", "FORMTITLE", false}, {"Glacier", "MENULINE", false}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.Name);
         auto m = LoadPacked(r.Name);

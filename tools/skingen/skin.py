@@ -596,7 +596,7 @@ class SkinBuilder:
         header = t["header"]
         header_hot = [lighten(header[0], 0.3), mix(header[1], t["accent"], 0.08)] if not self.hc else 0xFFE000
         self.face(ch, header, header_hot)
-        if t["name"] in ("Graphite", "Fern"):
+        if t["name"] in ("Ironstone", "Fern"):
             ch["BORDERSMASK"] = self.img.hash_border(hstates, bw=3)
         else:
             ch["BORDERSMASK"] = self.img.border(hstates, (3, 3, 3, 3))
@@ -806,7 +806,7 @@ class SkinBuilder:
             div.fill(0xFFFFFF, rect(dw, dh, (0, 1, dw, 2)), 0.9)
         dv = self.sec("DIVIDERV")
         self.face(dv, t["menu"], t["menu"], transparency=100)
-        if t["name"] in ("Linen", "Ember"):
+        if t["name"] in ("Porcelain", "Ember"):
             dv["BORDERSMASK"] = self.img.hash_border([div], bw=0)
         else:
             dv["BORDERSMASK"] = self.img.border([div], (6, 1, 6, 1))
@@ -883,7 +883,7 @@ class SkinBuilder:
         pl = self.sec("PANEL_LOW", "PANEL")
         low = t["face_shade"] if not hc else 0x000000
         self.face(pl, low, low)
-        if t["name"] in ("Graphite", "Beacon"):
+        if t["name"] in ("Ironstone", "Beacon"):
             pl["BORDERSMASK"] = self.img.bmp_file("PanelLow.bmp", [sunken] * 3)
         else:
             pl["BORDERSMASK"] = self.img.border([sunken], (b, b, b, b))

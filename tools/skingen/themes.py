@@ -18,8 +18,8 @@ def readable(fg, bg, need):
         c = towards(fg, step)
     return c
 
-LINEN = dict(
-    name="Linen",
+PORCELAIN = dict(
+    name="Porcelain",
     description="Warm paper-white surfaces, soft grey frames and a steel-blue accent.",
     face=0xF3F1EC, text=0x2A2825, accent=0x4D74A0, accent_text=0xFFFFFF,
     frame=0xCFC9BE, frame_line=0x9C9588,
@@ -35,8 +35,8 @@ LINEN = dict(
     fonts_contour=None,
 )
 
-GRAPHITE = dict(
-    name="Graphite",
+IRONSTONE = dict(
+    name="Ironstone",
     description="Deep charcoal with brushed-metal bars and an amber accent, easy on the eyes at night.",
     face=0x2E3135, text=0xE4E6E8, accent=0xE89237, accent_text=0x1A1A1A,
     frame=0x23262A, frame_line=0x101214,
@@ -121,7 +121,7 @@ GLACIER = dict(
 )
 
 # Stored in this order; the last one is the skin the converter starts with.
-ALL = [LINEN, GRAPHITE, EMBER, FERN, BEACON, GLACIER]
+ALL = [PORCELAIN, IRONSTONE, EMBER, FERN, BEACON, GLACIER]
 
 
 def complete(t):
