@@ -112,25 +112,36 @@ void TsEditButton::PrepareCache()
     sd->BGChanged = false;
 }
 
+// The glyph strip in use as a 24-bit picture (the masked copy reads no
+// other), or nullptr when there is none or it is too small for its three
+// frames over their masks. A converted copy lives in Converted.
+TBitmap *TsEditButton::GlyphPicture(std::unique_ptr<TBitmap> &Converted)
+{
+    TsGlyphMode *mode = edit_->GlyphMode();
+    if (!mode->AssignDefaultBitmap())
+        return nullptr;
+    TBitmap *glyph = mode->Bitmap();
+    const int w = mode->Width(), h = mode->Height();
+    if (!glyph || w <= 0 || h <= 0 || glyph->Width() < 3 * w || glyph->Height() < 2 * h)
+        return nullptr;
+    if (glyph->PixelFormat() == pf24bit)
+        return glyph;
+    Converted = std::make_unique<TBitmap>();
+    Converted->Assign(glyph);
+    Converted->SetPixelFormat(pf24bit);
+    return Converted.get();
+}
+
 void TsEditButton::DrawGlyph()
 {
     if (!edit_)
         return;
     TsGlyphMode *mode = edit_->GlyphMode();
-    if (!mode->AssignDefaultBitmap())
-        return;
-    TBitmap *glyph = mode->Bitmap();
-    const int w = mode->Width(), h = mode->Height();
-    if (!glyph || w <= 0 || h <= 0 || glyph->Width() < 3 * w || glyph->Height() < 2 * h)
-        return;
-    // The masked copy reads 24-bit pictures only.
     std::unique_ptr<TBitmap> converted;
-    if (glyph->PixelFormat() != pf24bit) {
-        converted = std::make_unique<TBitmap>();
-        converted->Assign(glyph);
-        converted->SetPixelFormat(pf24bit);
-        glyph = converted.get();
-    }
+    TBitmap *glyph = GlyphPicture(converted);
+    if (!glyph)
+        return;
+    const int w = mode->Width(), h = mode->Height();
     TBitmap *cache = SkinData()->FCacheBmp.get();
     TBitmap work(Width(), Height(), pf24bit);
     BitBlt(work.Canvas()->Handle(), 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -172,19 +183,11 @@ void TsEditButton::DrawStandardGlyph()
     if (!edit_ || Width() < 1 || Height() < 1)
         return;
     TsGlyphMode *mode = edit_->GlyphMode();
-    if (!mode->AssignDefaultBitmap())
-        return;
-    TBitmap *glyph = mode->Bitmap();
-    const int w = mode->Width(), h = mode->Height();
-    if (!glyph || w <= 0 || h <= 0 || glyph->Width() < 3 * w || glyph->Height() < 2 * h)
-        return;
     std::unique_ptr<TBitmap> converted;
-    if (glyph->PixelFormat() != pf24bit) {
-        converted = std::make_unique<TBitmap>();
-        converted->Assign(glyph);
-        converted->SetPixelFormat(pf24bit);
-        glyph = converted.get();
-    }
+    TBitmap *glyph = GlyphPicture(converted);
+    if (!glyph)
+        return;
+    const int w = mode->Width(), h = mode->Height();
     HDC dc = Canvas()->Handle();
     TBitmap face(Width(), Height(), pf24bit);
     BitBlt(face.Canvas()->Handle(), 0, 0, Width(), Height(), dc, 0, 0, SRCCOPY);

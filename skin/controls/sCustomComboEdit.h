@@ -58,6 +58,8 @@ public:
     void PaintTo(HDC DC, TPoint P);
 
 private:
+    TBitmap *GlyphPicture(std::unique_ptr<TBitmap> &Converted);
+
     TsCustomComboEdit *edit_;
 };
 

@@ -16,24 +16,11 @@ TsMemo::TsMemo(TComponent *AOwner) : Inherited(AOwner, MemoCategory, "EDIT")
     SetControlStyle(style);
 }
 
-TsMemo::~TsMemo()
-{
-    scrollWnd_.reset();
-    retired_.reset();
-}
+TsMemo::~TsMemo() = default;
 
 void TsMemo::WndProc(TMessage &Message)
 {
-    // A message that reaches the memo with none of its own under way no
-    // longer runs inside a retired wrapper.
-    if (depth_ == 0)
-        retired_.reset();
-    ++depth_;
-    struct Leave {
-        int &depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
-    Inherited::WndProc(Message);
+    scroll_.Dispatch([&] { Inherited::WndProc(Message); });
 }
 
 void TsMemo::Loaded()
@@ -55,7 +42,7 @@ void TsMemo::RefreshScrolls()
     // A window can be made only on a parent, and not while being read.
     if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
         return;
-    RefreshEditScrolls(SkinData(), scrollWnd_);
+    RefreshEditScrolls(SkinData(), scroll_.Wnd);
 }
 
 bool TsMemo::SkinCommand(TMessage &Message)
@@ -67,10 +54,7 @@ bool TsMemo::SkinCommand(TMessage &Message)
         // The wrapper leaves before the window is made again with its own
         // frame. The message may have come through the wrapper itself, so
         // the object lives on until the message is over.
-        if (scrollWnd_) {
-            UninitializeEKScroll(WindowHandle(), false, scrollWnd_.get());
-            retired_ = std::move(scrollWnd_);
-        }
+        scroll_.Retire(WindowHandle());
         CommonWndProc(Message, sd);
         if (HandleAllocated())
             Perform(CM_RECREATEWND);
@@ -119,8 +103,8 @@ void TsMemo::SkinnedFollowUp(TMessage &Message)
     case CM_ENABLEDCHANGED: sd->Invalidate(); break;
     case CM_TEXTCHANGED:
     case CM_CHANGED:
-        if (scrollWnd_)
-            UpdateScrolls(scrollWnd_.get(), true);
+        if (scroll_.Wnd)
+            UpdateScrolls(scroll_.Wnd.get(), true);
         break;
     case CM_SHOWINGCHANGED: RefreshScrolls(); break;
     case EM_SETSEL: OnScrollCaret(this); break;

@@ -26,7 +26,7 @@ public:
     TsDisabledKind DisabledKind() const { return disabledKind_; }
     void SetDisabledKind(TsDisabledKind Value);
     // The wrapper that draws the frame and scroll bars; nullptr while unskinned.
-    TekEditWnd *ScrollWnd() const { return scrollWnd_.get(); }
+    TekEditWnd *ScrollWnd() const { return scroll_.Wnd.get(); }
 
     // After each EM_SETSEL (the caret or selection was set).
     TNotifyEvent OnScrollCaret;
@@ -43,10 +43,5 @@ private:
     void RefreshScrolls();
 
     TsDisabledKind disabledKind_ = {dkBlended};
-    std::unique_ptr<TekEditWnd> scrollWnd_;
-    // A wrapper that left the window while its own handling of a message was
-    // still running (the skin went away through it): freed once that
-    // message is over.
-    std::unique_ptr<TekEditWnd> retired_;
-    int depth_ = 0;
+    TekOwnedScrollWnd<TekEditWnd> scroll_;
 };

@@ -374,6 +374,44 @@ template <class T> void UninitializeEKScroll(HWND Handle, bool FreeIt, bool Repa
     if (FreeIt)
         ScrollWnd.reset();
 }
+// A control's own scrolling wrapper. When the skin goes the wrapper leaves
+// the window, but the command may have come through the wrapper itself, so
+// the object is kept until no message of the control is under way any more:
+// the control runs each of its messages through Dispatch.
+template <class W> class TekOwnedScrollWnd {
+public:
+    ~TekOwnedScrollWnd()
+    {
+        Wnd.reset();
+        retired_.reset();
+    }
+    // Detaches the wrapper from Handle; it is freed after the message in hand.
+    void Retire(HWND Handle)
+    {
+        if (!Wnd)
+            return;
+        UninitializeEKScroll(Handle, false, Wnd.get());
+        retired_ = std::move(Wnd);
+    }
+    template <class F> void Dispatch(F &&Handle)
+    {
+        if (depth_ == 0)
+            retired_.reset();
+        ++depth_;
+        struct Leave {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
+        Handle();
+    }
+
+    // The attached wrapper; nullptr while unskinned.
+    std::unique_ptr<W> Wnd;
+
+private:
+    std::unique_ptr<W> retired_;
+    int depth_ = 0;
+};
 // Reads both bars' scroll information again; with Repaint paints them.
 void UpdateScrolls(TekScrollWnd *ScrollWnd, bool Repaint);
 // Index 1: the bar's thickness; 0: its arrow length (with Skinned, at least

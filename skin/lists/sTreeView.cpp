@@ -12,24 +12,11 @@ bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 
 TsTreeView::TsTreeView(TComponent *AOwner) : Inherited(AOwner, TreeViewCategory, "EDIT") {}
 
-TsTreeView::~TsTreeView()
-{
-    scrollWnd_.reset();
-    retired_.reset();
-}
+TsTreeView::~TsTreeView() = default;
 
 void TsTreeView::WndProc(TMessage &Message)
 {
-    // A message that reaches the tree with none of its own under way no
-    // longer runs inside a retired wrapper.
-    if (depth_ == 0)
-        retired_.reset();
-    ++depth_;
-    struct Leave {
-        int &depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
-    Inherited::WndProc(Message);
+    scroll_.Dispatch([&] { Inherited::WndProc(Message); });
 }
 
 void TsTreeView::Loaded()
@@ -45,8 +32,8 @@ void TsTreeView::TakeColors()
     SkinData()->TakeSectionColors();
     // The wrapper fills the background in the section's hot colour: the
     // tree's own painting of its rows and text follows it.
-    if (scrollWnd_ && !scrollWnd_->Destroyed && HandleAllocated())
-        scrollWnd_->SetSkinParams();
+    if (scroll_.Wnd && !scroll_.Wnd->Destroyed && HandleAllocated())
+        scroll_.Wnd->SetSkinParams();
 }
 
 void TsTreeView::RefreshScrolls()
@@ -54,9 +41,9 @@ void TsTreeView::RefreshScrolls()
     // A window can be made only on a parent.
     if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
         return;
-    const bool had = scrollWnd_ != nullptr;
-    RefreshTreeScrolls(SkinData(), scrollWnd_);
-    if (!had && scrollWnd_)
+    const bool had = scroll_.Wnd != nullptr;
+    RefreshTreeScrolls(SkinData(), scroll_.Wnd);
+    if (!had && scroll_.Wnd)
         TakeColors();
 }
 
@@ -76,10 +63,7 @@ bool TsTreeView::SkinCommand(TMessage &Message)
             return false;
         // The wrapper leaves; the message may have come through it, so the
         // object lives on until the message is over.
-        if (scrollWnd_) {
-            UninitializeEKScroll(WindowHandle(), false, scrollWnd_.get());
-            retired_ = std::move(scrollWnd_);
-        }
+        scroll_.Retire(WindowHandle());
         CommonWndProc(Message, sd);
         if (!sd->CustomColor())
             SetColor(clWindow);
@@ -136,8 +120,8 @@ void TsTreeView::SkinnedFollowUp(TMessage &Message)
         // A colour or font given to the tree sets its native background and
         // text colours again; the wrapper's stay in force while it paints
         // the background.
-        if (scrollWnd_ && !scrollWnd_->Destroyed && !SkinData()->CustomColor())
-            scrollWnd_->SetSkinParams();
+        if (scroll_.Wnd && !scroll_.Wnd->Destroyed && !SkinData()->CustomColor())
+            scroll_.Wnd->SetSkinParams();
         break;
     default:
         break;

@@ -26,7 +26,7 @@ public:
 
     // The wrapper that draws the frame and the scroll bars; nullptr while
     // unskinned.
-    TekTreeViewWnd *ScrollWnd() const { return scrollWnd_.get(); }
+    TekTreeViewWnd *ScrollWnd() const { return scroll_.Wnd.get(); }
 
 protected:
     bool SkinCommand(TMessage &Message) override;
@@ -40,10 +40,5 @@ private:
     // background and text colours stay in force over them.
     void TakeColors();
 
-    std::unique_ptr<TekTreeViewWnd> scrollWnd_;
-    // A wrapper that left the window while its own handling of a message was
-    // still running (the skin went away through it): freed once that
-    // message is over.
-    std::unique_ptr<TekTreeViewWnd> retired_;
-    int depth_ = 0;
+    TekOwnedScrollWnd<TekTreeViewWnd> scroll_;
 };
