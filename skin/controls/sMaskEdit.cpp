@@ -117,8 +117,8 @@ void TsMaskEdit::SkinChanged(int Command)
         if (HandleAllocated())
             Perform(CM_RECREATEWND);
     } else if (Command == EK_REFRESH && ControlIsReady(this)) {
-        edit_detail::RepaintFrame(this);
-        Repaint();
+        // Marked for one later paint, frame included, as the plain edit.
+        RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     }
 }
 

@@ -497,8 +497,9 @@ bool TsSpeedButton::SkinCommand(TMessage &Message)
         if (!own)
             return false;
         CommonWndProc(Message, sd);
+        // Painted with its parent when the message loop gets to it.
         if (Visible())
-            Repaint();
+            Invalidate();
         return true;
     default:
         return Inherited::SkinCommand(Message);
