@@ -66,16 +66,8 @@ TestSkin::Options ComboOptions()
 
 std::unique_ptr<TsSkinManager> LoadComboSkin()
 {
-    const std::string dir = TestSkin::ScratchDir("combo");
-    std::vector<TestSkin::File> files = TestSkin::Files(ComboOptions());
-    for (TestSkin::File &f : files)
-        if (f.Name == "Master.bmp")
-            f.Bytes = TestSkin::EncodeBmp(ComboMaster());
-    TestSkin::WriteFolder(dir + "\\Combo", files);
-    auto m = SkinFixture::NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Combo");
-    return m;
+    const TestSkin::Picture master = ComboMaster();
+    return SkinFixture::LoadFolder(ComboOptions(), "combo", "Combo", &master);
 }
 
 // A combo box that counts its notifications and lets a test reach its painter.

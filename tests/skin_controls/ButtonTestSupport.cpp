@@ -80,16 +80,8 @@ TColor WindowPixel(HWND Wnd, int X, int Y)
 
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch)
 {
-    const std::string dir = TestSkin::ScratchDir(Scratch);
-    std::vector<TestSkin::File> files = TestSkin::Files(ButtonOptions());
-    for (TestSkin::File &f : files)
-        if (f.Name == "Master.bmp")
-            f.Bytes = TestSkin::EncodeBmp(ButtonMaster());
-    TestSkin::WriteFolder(dir + "\\Buttons", files);
-    auto m = SkinFixture::NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Buttons");
-    return m;
+    const TestSkin::Picture master = ButtonMaster();
+    return SkinFixture::LoadFolder(ButtonOptions(), Scratch, "Buttons", &master);
 }
 
 void ButtonSuite::SetUpTestSuite() { manager_ = LoadButtonSkin("buttons").release(); }

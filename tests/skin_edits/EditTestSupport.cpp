@@ -42,16 +42,8 @@ TestSkin::Options EditOptions()
 
 std::unique_ptr<TsSkinManager> LoadEditSkin(const std::string &Scratch)
 {
-    const std::string dir = TestSkin::ScratchDir(Scratch);
-    std::vector<TestSkin::File> files = TestSkin::Files(EditOptions());
-    for (TestSkin::File &f : files)
-        if (f.Name == "Master.bmp")
-            f.Bytes = TestSkin::EncodeBmp(EditMaster());
-    TestSkin::WriteFolder(dir + "\\Edits", files);
-    auto m = SkinFixture::NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Edits");
-    return m;
+    const TestSkin::Picture master = EditMaster();
+    return SkinFixture::LoadFolder(EditOptions(), Scratch, "Edits", &master);
 }
 
 TColor WindowPixel(HWND Wnd, int X, int Y)

@@ -62,16 +62,8 @@ TestSkin::Options ListOptions()
 
 std::unique_ptr<TsSkinManager> LoadListSkin()
 {
-    const std::string dir = TestSkin::ScratchDir("listview");
-    std::vector<TestSkin::File> files = TestSkin::Files(ListOptions());
-    for (TestSkin::File &f : files)
-        if (f.Name == "Master.bmp")
-            f.Bytes = TestSkin::EncodeBmp(ListMaster());
-    TestSkin::WriteFolder(dir + "\\Lists", files);
-    auto m = SkinFixture::NewManager();
-    m->SetSkinDirectory(dir);
-    m->SetSkinName("Lists");
-    return m;
+    const TestSkin::Picture master = ListMaster();
+    return SkinFixture::LoadFolder(ListOptions(), "listview", "Lists", &master);
 }
 
 void Redraw(HWND Wnd)

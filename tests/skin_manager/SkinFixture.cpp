@@ -13,10 +13,15 @@ std::unique_ptr<TsSkinManager> NewManager()
 }
 
 std::unique_ptr<TsSkinManager> LoadFolder(const TestSkin::Options &O, const std::string &Scratch,
-                                          const std::string &Name)
+                                          const std::string &Name, const TestSkin::Picture *Master)
 {
     const std::string dir = TestSkin::ScratchDir(Scratch);
-    TestSkin::WriteFolder(dir + "\\" + Name, TestSkin::Files(O));
+    std::vector<TestSkin::File> files = TestSkin::Files(O);
+    if (Master)
+        for (TestSkin::File &f : files)
+            if (f.Name == "Master.bmp")
+                f.Bytes = TestSkin::EncodeBmp(*Master);
+    TestSkin::WriteFolder(dir + "\\" + Name, files);
     auto m = NewManager();
     m->SetSkinDirectory(dir);
     m->SetSkinName(Name);

@@ -11,9 +11,11 @@ namespace SkinFixture {
 // A manager without owner, freed with the test.
 std::unique_ptr<TsSkinManager> NewManager();
 
-// Writes the skin with options O as folder Dir\Name and loads it.
+// Writes the skin with options O as folder Dir\Name and loads it; Master,
+// when given, takes the place of the test skin's master bitmap.
 std::unique_ptr<TsSkinManager> LoadFolder(const TestSkin::Options &O, const std::string &Scratch,
-                                          const std::string &Name = "Test");
+                                          const std::string &Name = "Test",
+                                          const TestSkin::Picture *Master = nullptr);
 // Writes the skin as the packed file Dir\Name.krp and loads it.
 std::unique_ptr<TsSkinManager> LoadPacked(const TestSkin::Options &O, const std::string &Scratch,
                                           const std::string &Name = "Test");
