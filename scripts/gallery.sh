@@ -2,8 +2,9 @@
 # Builds, then shows the converter in each of its stored skins on a private
 # Xvfb display and keeps the pictures in build/gallery/ with an index.html:
 # per skin the main form with a conversion under way, its File menu open, the
-# Add button's menu, the about box, the open-file dialog, the folder picker, a
-# message box, and the skin's sheet of every section in its three states.
+# Add button's menu, the about box, the open-file dialog, the folder picker, the
+# message box its Create button shows when a file is in the way, and the skin's
+# sheet of every section in its three states.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -37,7 +38,7 @@ pictures=(main "the main form, a conversion under way"
           about "the about box"
           open "the open-file dialog"
           folder "the folder picker"
-          message "a message box"
+          message "a message box: the folder picker cannot make a new folder where a file has its name"
           sheet "every section in its three states")
 {
   echo '<!DOCTYPE html>'

@@ -7,11 +7,13 @@
 //   gallery.exe --out DIR SKIN...
 //
 // SKIN... are all the stored skins, in the order the pictures are taken; the
-// window menu's "Available skins" lists them sorted by name. For each skin DIR gets SKIN_main.png, SKIN_menu.png
-// (the File menu open), SKIN_addmenu.png (the Add button's menu),
-// SKIN_about.png, SKIN_open.png (the open-file dialog), SKIN_folder.png (the
-// folder picker) and SKIN_message.png (a message box). Progress and failures
-// go to DIR\gallery.log; the exit code is the number of pictures missing.
+// window menu's "Available skins" lists them sorted by name. For each skin DIR
+// gets SKIN_main.png, SKIN_menu.png (the File menu open), SKIN_addmenu.png
+// (the Add button's menu), SKIN_about.png, SKIN_open.png (the open-file
+// dialog), SKIN_folder.png (the folder picker) and SKIN_message.png (the
+// picker with the error box that its Create button shows when a file stands
+// in the new folder's way). Progress and failures go to DIR\gallery.log; the
+// exit code is the number of pictures missing.
 //
 // Started by the converter's shell call in place of the folder window
 // (anything but --out on its command line), it ends at once.
@@ -327,7 +329,16 @@ public:
                 CloseHandle(f);
             }
         }
-        Sandbox sandbox(scratch + "Converted", folder + "gallery.exe");
+        // The output folder holds a file named as the picker's first new
+        // folder would be, so its Create button meets an error.
+        const std::string output = scratch + "Converted";
+        const std::string blocker = output + "\\New folder1";
+        CreateDirectoryA(output.c_str(), nullptr);
+        RemoveDirectoryA(blocker.c_str());
+        if (HANDLE f = CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            f != INVALID_HANDLE_VALUE)
+            CloseHandle(f);
+        Sandbox sandbox(output, folder + "gallery.exe");
 
         Program program;
         if (!program.Start(folder)) {
@@ -371,6 +382,7 @@ public:
         Sleep(2500);
         for (const char *name : names)
             DeleteFileA((scratch + name).c_str());
+        DeleteFileA(blocker.c_str());
         return missing;
     }
 
@@ -525,7 +537,7 @@ private:
 
     // The output-folder edit's button opens the folder picker; where the edit
     // has none yet, "Add folder" of the Add button's menu opens it.
-    bool FolderShot(const std::string &Skin)
+    HWND OpenFolderPicker()
     {
         Front();
         HWND edit = FindChild(main_, nullptr, "TsDirectoryEdit");
@@ -545,6 +557,12 @@ private:
                 Keys(main_, {{VK_DOWN, 1}, {VK_RETURN, 1}});
             WaitUntil([&] { return (dialog = FindDialog(pid_, main_, nullptr)) != nullptr; }, 5000);
         }
+        return dialog;
+    }
+
+    bool FolderShot(const std::string &Skin)
+    {
+        HWND dialog = OpenFolderPicker();
         if (!dialog) {
             Note("MISSING " + Skin + "_folder: no folder picker appeared");
             return false;
@@ -552,31 +570,35 @@ private:
         return DialogShot(Skin + "_folder", dialog, 800);
     }
 
-    // A name the file system cannot hold, typed into the open dialog: the
-    // dialog answers with a message box.
+    // The folder picker opens on the output folder, where a file already
+    // carries the name a new folder would take: its Create button answers
+    // with the library's error box, shown over the picker.
     bool MessageShot(const std::string &Skin)
     {
-        HWND dialog = OpenFileDialog();
-        if (!dialog) {
-            Note("MISSING " + Skin + "_message: the open dialog did not appear");
+        HWND picker = OpenFolderPicker();
+        if (!picker) {
+            Note("MISSING " + Skin + "_message: no folder picker appeared");
             return false;
         }
-        HWND name = GetDlgItem(dialog, 0x47C);
-        HWND edit = name ? FindWindowExA(name, nullptr, "Edit", nullptr) : GetDlgItem(dialog, 0x480);
-        const char *text = "clip|1.avi";
-        SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        HWND create = FindChild(picker, "Create");
+        if (!create || !WaitUntil([&] { return IsWindowEnabled(create) != FALSE; }, 3000)) {
+            Note("MISSING " + Skin + "_message: the folder picker's Create button is " +
+                 (create ? "disabled" : "hidden"));
+            CloseDialog(picker);
+            return false;
+        }
+        Sleep(300);
+        PostMessageA(create, BM_CLICK, 0, 0);
         HWND box = nullptr;
         bool ok = false;
-        if (WaitUntil([&] { return (box = FindDialog(pid_, main_, dialog)) != nullptr; }, 3000)) {
-            Sleep(500);
-            ok = Shot(Skin + "_message", [&] { return WindowRect(box); });
+        if (WaitUntil([&] { return (box = FindTop(pid_, "#32770")) != nullptr; }, 5000)) {
+            ok = Shot(Skin + "_message", [&] { return Union(WindowRect(picker), WindowRect(box)); });
             PostMessageA(box, WM_COMMAND, IDOK, 0);
-            WaitUntil([&] { return !IsWindow(box); }, 3000);
+            WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 3000);
         } else {
-            Note("MISSING " + Skin + "_message: the open dialog showed no message box");
+            Note("MISSING " + Skin + "_message: Create showed no message box");
         }
-        CloseDialog(dialog);
+        CloseDialog(picker);
         return ok;
     }
 
