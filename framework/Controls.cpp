@@ -975,14 +975,31 @@ void TControl::SetParentComponent(TComponent *Value)
         SetParent(w);
 }
 
+void TControl::TakeFromParent()
+{
+    if (!parent_)
+        return;
+    if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+    if (parentFont_) Perform(CM_PARENTFONTCHANGED);
+    if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::ReadState(TReader *Reader)
+{
+    TComponent::ReadState(Reader);
+    // The parent's colour and font are taken as soon as the control's own
+    // properties are read, not only in Loaded: components read earlier get
+    // Loaded first, and a skin manager among them reaches this control with
+    // a new skin before its own Loaded. The section colour that skin writes
+    // into the font would otherwise turn ParentFont off while the font still
+    // has its default face, and the control would never take the form's.
+    TakeFromParent();
+}
+
 void TControl::Loaded()
 {
     TComponent::Loaded();
-    if (parent_) {
-        if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
-        if (parentFont_) Perform(CM_PARENTFONTCHANGED);
-        if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
-    }
+    TakeFromParent();
     UpdateAnchorRules();
     if (autoSize_)
         AdjustSize();

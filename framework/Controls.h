@@ -434,6 +434,7 @@ public:
     virtual void DoContextPopup(TPoint MousePos, bool &Handled);
 
     void Loaded() override;
+    void ReadState(TReader *Reader) override;
     // Streaming: a control is read inside its parent.
     bool HasParent() const override { return true; }
     TComponent *GetParentComponent() const override;
@@ -519,6 +520,9 @@ protected:
     bool parentFont_ = true;
 
 private:
+    // Takes the colour, font and hint setting of the parent where the
+    // control follows it.
+    void TakeFromParent();
     void MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double);
     void MouseUpMessage(TMouseButton Button, TMessage &Message);
     // Takes every hook off the control and tells each: the control is being

@@ -701,3 +701,17 @@ TEST_F(MainFormFixture, TheOutputFolderButtonOpensTheSkinnedPickerAndHelpStillOp
     EXPECT_EQ(seams.HelpCalls[0].File, ".\\qelmo.chm");
     EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
 }
+TEST_F(MainFormFixture, EveryWindowShowsTheFormsFont)
+{
+    // The skin's colours reach the edits and boxes while the form is read;
+    // their windows still hold the form's face and height.
+    for (TWinControl *c : std::initializer_list<TWinControl *>{
+             MainForm->sComboBox1, MainForm->sDirectoryEdit1, MainForm->sListView1, MainForm->sButton1}) {
+        SCOPED_TRACE(c->Name());
+        LOGFONTA lf{};
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(c->Handle(), WM_GETFONT, 0, 0));
+        ASSERT_TRUE(font && GetObjectA(font, sizeof(lf), &lf));
+        EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+        EXPECT_EQ(lf.lfHeight, -11);
+    }
+}
