@@ -6,6 +6,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include "Forms.h"
+#include "ekSBUtils_Edits.h"
 #include "ekSBUtils_Scopes.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
@@ -605,6 +606,14 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         }
         return;
     case WM_CTLCOLORDLG: Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush()); return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        // The dialog's edits and lists (and a combo box's, which asks through
+        // the box) in the face their wrappers give them.
+        if (!AnswerChildColor(Message))
+            DefaultPath(Message);
+        return;
     case WM_MOUSEMOVE:
         if (IsWindowEnabled(CtrlHandle))
             if (TsSkinManager *m = DefaultManager)
