@@ -22,6 +22,7 @@
 #include "TempFolder.h"
 #include "WinePath.h"
 #include "ekPathDialog.h"
+#include "ekSBUtils_Dialog.h"
 #include "ekSBUtils_Small.h"
 #include "sGraphUtils.h"
 #include "sDialogs.h"
@@ -173,8 +174,8 @@ struct DialogWatch {
     }
 };
 
-// The control ids of the dialog's file-type and file-name boxes.
-constexpr int FileTypeBox = 0x470, FileNameBox = 0x47C;
+// The control ids of the dialog's file-type, folder and file-name boxes.
+constexpr int FileTypeBox = 0x470, FolderBox = 0x471, FileNameBox = 0x47C;
 
 struct ChildSearch {
     const char *Class;
@@ -228,7 +229,7 @@ FaceFacts ReadFace(HWND Wnd, RECT Empty, RECT Text)
 }
 
 struct OpenDialogFacts {
-    FaceFacts List, Name, Type;
+    FaceFacts List, Name, Type, Folder, FolderList;
     std::vector<double> Glyphs; // per view button: glyph against its face
 };
 
@@ -259,6 +260,27 @@ void ReadOpenDialog(HWND Dlg, OpenDialogFacts &F, const std::string &Picture)
         const RECT t = info.rcItem;
         F.Type = ReadFace(typeBox, RECT{t.right - 10, t.top + 2, t.right - 2, t.bottom - 2},
                           RECT{t.left, t.top, std::min<LONG>(t.right, t.left + 60), t.bottom});
+    }
+    // The folder box, whose item the dialog draws itself: the folder's name
+    // right of its icon.
+    if (HWND folderBox = GetDlgItem(Dlg, FolderBox)) {
+        COMBOBOXINFO info{sizeof(info)};
+        GetComboBoxInfo(folderBox, &info);
+        const RECT t = info.rcItem;
+        F.Folder = ReadFace(folderBox, RECT{t.right - 10, t.top + 2, t.right - 2, t.bottom - 2},
+                            RECT{t.left + 20, t.top, std::min<LONG>(t.right, t.left + 80), t.bottom});
+        // Its dropped list: the first place it shows, which is not the
+        // chosen one.
+        SendMessageA(folderBox, CB_SHOWDROPDOWN, TRUE, 0);
+        PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000);
+        RedrawWindow(info.hwndList, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        RECT first{};
+        const WPARAM top = WPARAM(SendMessageA(info.hwndList, LB_GETTOPINDEX, 0, 0));
+        if (SendMessageA(info.hwndList, LB_GETITEMRECT, top, reinterpret_cast<LPARAM>(&first)) != LB_ERR)
+            F.FolderList = ReadFace(info.hwndList, RECT{first.right - 12, first.top + 2, first.right - 4, first.bottom - 2},
+                                    RECT{first.left + 20, first.top, first.left + 80, first.bottom});
+        SaveWindowPng(info.hwndList, Picture + "_folders");
+        SendMessageA(folderBox, CB_SHOWDROPDOWN, FALSE, 0);
     }
     // The view buttons of the tool bar.
     if (HWND bar = Child(Dlg, TOOLBARCLASSNAMEA)) {
@@ -333,7 +355,11 @@ TEST_P(DarkDialogs, TheOpenFileDialogsListsAndBoxesTakeTheEditFaceWithReadableTe
     const struct {
         const char *What;
         const FaceFacts &Facts;
-    } boxes[] = {{"the file list", f.List}, {"the file-name edit", f.Name}, {"the file-type box", f.Type}};
+    } boxes[] = {{"the file list", f.List},
+                 {"the file-name edit", f.Name},
+                 {"the file-type box", f.Type},
+                 {"the folder box", f.Folder},
+                 {"the folder box's list", f.FolderList}};
     for (const auto &b : boxes) {
         SCOPED_TRACE(b.What);
         ASSERT_TRUE(b.Facts.Found);
@@ -424,4 +450,31 @@ TEST(ReadableGlyphPixel, LeavesThePixelsTheGlyphDidNotChange)
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 255, 255)) << "the glyph's pixel";
     EXPECT_EQ(GetPixel(dc, 2, 0), RGB(0, 0, 0)) << "a pixel equal to what lay under it is the face's";
     EXPECT_EQ(GetPixel(dc, 3, 0), charcoal) << "outside the glyph's place";
+}
+
+// ---- Items a foreign dialog draws itself ------------------------------------------------
+
+TEST(RecolourWindowFace, MovesTheWindowColoursAndTheirShadesAndKeepsAnIconsColours)
+{
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    const COLORREF face = RGB(0x1E, 0x21, 0x24), faceText = RGB(0xE4, 0xE6, 0xE8);
+    const struct {
+        const char *What;
+        COLORREF Drawn, Expected;
+    } cases[] = {
+        {"the background", white, face},
+        {"the text", black, faceText},
+        {"a smoothed edge halfway", RGB(128, 128, 128), RGB(0x81, 0x83, 0x86)},
+        {"a shade off the line by a rounding step", RGB(130, 126, 128), RGB(0x81, 0x83, 0x86)},
+        {"an icon's yellow", RGB(255, 224, 0), RGB(255, 224, 0)},
+        {"an icon's blue", RGB(40, 90, 200), RGB(40, 90, 200)},
+    };
+    std::unique_ptr<TBitmap> bmp(CreateBmp24(int(std::size(cases)), 1));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        SetPixel(bmp->Canvas()->Handle(), int(i), 0, cases[i].Drawn);
+    RecolourWindowFace(bmp.get(), white, black, face, faceText);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].What);
+        EXPECT_EQ(Hex(GetPixel(bmp->Canvas()->Handle(), int(i), 0)), Hex(cases[i].Expected));
+    }
 }
