@@ -70,9 +70,11 @@ bool TekEditWnd::FaceColors(COLORREF &Face, COLORREF &Text) const
     if (!s)
         return false;
     Face = COLORREF(ColorToRGB(s->Color));
-    Text = COLORREF(ColorToRGB(s->HotFontColor[0]));
+    Text = COLORREF(ColorToRGB(FaceTextColor(*s)));
     return true;
 }
+
+TColor TekEditWnd::FaceTextColor(const TsGeneralData &S) const { return S.HotFontColor[0]; }
 
 HBRUSH TekEditWnd::CtlColor(HDC DC)
 {
@@ -619,15 +621,7 @@ TekComboListWnd::TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinMa
         Ek_SetWindowTheme(AHandle, nullptr, nullptr);
 }
 
-bool TekComboListWnd::FaceColors(COLORREF &Face, COLORREF &Text) const
-{
-    const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
-    if (!s)
-        return false;
-    Face = COLORREF(ColorToRGB(s->Color));
-    Text = COLORREF(ColorToRGB(s->FontColor[0]));
-    return true;
-}
+TColor TekComboListWnd::FaceTextColor(const TsGeneralData &S) const { return S.FontColor[0]; }
 
 bool TekComboListWnd::KeepsCaptureOnRelease() const
 {

@@ -67,7 +67,7 @@ public:
     // a foreign dialog wear them too, so that its lists and edits look like
     // the program's own instead of white boxes in a dark skin. False without
     // a section.
-    virtual bool FaceColors(COLORREF &Face, COLORREF &Text) const;
+    bool FaceColors(COLORREF &Face, COLORREF &Text) const;
     // The answer to a WM_CTLCOLOR message that the wrapped window sends its
     // parent: DC takes the face colours, and the face's brush, kept by the
     // wrapper, comes back; nullptr leaves the answer to the parent.
@@ -86,6 +86,9 @@ protected:
     LRESULT PaintFrame(const TMessage &Message);
     // The whole window into the DC of WM_PRINT.
     void Print(TMessage &Message);
+
+    // The text colour of the face in section S.
+    virtual TColor FaceTextColor(const TsGeneralData &S) const;
 
 private:
     // The one brush of the face, and its colour.
@@ -151,11 +154,13 @@ public:
                     bool Repaint = true);
     void ekWndProc(TMessage &Message) override;
     bool KeepsCaptureOnRelease() const override;
-    // A list's text takes the section's font colour.
-    bool FaceColors(COLORREF &Face, COLORREF &Text) const override;
 
     bool Tracking = false;    // the combo box tracks the mouse in the list
     bool SimpleCombo = false; // the list of a CBS_SIMPLE combo box
+
+protected:
+    // A list's text takes the section's font colour.
+    TColor FaceTextColor(const TsGeneralData &S) const override;
 
 private:
     void PrepareListCache();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "DialogWatch.h"
 #include "GuiTest.h"
 #include "PathPickerDriver.h"
 #include "PngSave.h"
@@ -124,55 +125,6 @@ const TsGeneralData &Section(const char *Name)
 COLORREF Rgb(TColor C) { return COLORREF(ColorToRGB(C)); }
 
 // ---- The open-file dialog -------------------------------------------------------------
-
-// Runs Check on the first visible "#32770" window of this thread once it
-// has shown for a few ticks, then cancels it.
-struct DialogWatch {
-    std::function<void(HWND)> Check;
-    bool Seen = false;
-    int ticks = 0;
-    UINT_PTR timer = 0;
-    static inline DialogWatch *current = nullptr;
-
-    static BOOL CALLBACK Find(HWND Wnd, LPARAM Out)
-    {
-        char cls[32] = {};
-        GetClassNameA(Wnd, cls, sizeof(cls));
-        if (std::string(cls) == "#32770" && IsWindowVisible(Wnd)) {
-            *reinterpret_cast<HWND *>(Out) = Wnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        DialogWatch *w = current;
-        HWND dlg = nullptr;
-        if (!w)
-            return;
-        EnumThreadWindows(GetCurrentThreadId(), &Find, reinterpret_cast<LPARAM>(&dlg));
-        if (!dlg || ++w->ticks < 6) // the shell view and its list come late
-            return;
-        KillTimer(nullptr, w->timer);
-        w->timer = 0;
-        w->Seen = true;
-        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        if (w->Check)
-            w->Check(dlg);
-        PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-    }
-    explicit DialogWatch(std::function<void(HWND)> C) : Check(std::move(C))
-    {
-        current = this;
-        timer = SetTimer(nullptr, 0, 40, &Tick);
-    }
-    ~DialogWatch()
-    {
-        if (timer)
-            KillTimer(nullptr, timer);
-        current = nullptr;
-    }
-};
 
 // The control ids of the dialog's file-type, folder and file-name boxes.
 constexpr int FileTypeBox = 0x470, FolderBox = 0x471, FileNameBox = 0x47C;
@@ -337,7 +289,10 @@ protected:
 TEST_P(DarkDialogs, TheOpenFileDialogsListsAndBoxesTakeTheEditFaceWithReadableText)
 {
     OpenDialogFacts f;
-    DialogWatch watch([&](HWND Dlg) { ReadOpenDialog(Dlg, f, Picture("open")); });
+    DialogWatch watch;
+    watch.DelayTicks = 6; // the shell view and its list come late
+    watch.Check = [&](HWND Dlg) { ReadOpenDialog(Dlg, f, Picture("open")); };
+    watch.Start();
     char file[MAX_PATH] = {};
     const std::string dir = tmp.Path();
     OPENFILENAMEA ofn{};
