@@ -387,8 +387,10 @@ void PrepareCache(TsCommonData *SkinData, HWND Wnd, bool UseBorderColor)
         cache->SetSize(width, height);
     TsSkinManager *manager = SkinData->GetSkinManager();
     if (UseBorderColor && DefaultManager && DefaultManager->SkinData->BorderColor != clFuchsia) {
+        // Inside the one-pixel frame the window's own face: the section's.
         TCanvas *canvas = cache->Canvas();
-        canvas->Brush()->SetColor(clWindow);
+        const TsGeneralData *s = SkinData->Section();
+        canvas->Brush()->SetColor(s ? s->Color : clWindow);
         canvas->FillRect(TRect(0, 0, width, height));
         canvas->Brush()->SetColor(DefaultManager->SkinData->BorderColor);
         canvas->FrameRect(TRect(0, 0, width, height));

@@ -5,7 +5,11 @@
 
 #include <windowsx.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include "Forms.h"
+#include "ekSBUtils_Edits.h"
 #include "ekSBUtils_Scopes.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
@@ -520,6 +524,72 @@ bool TekDialogWnd::Ek_VornicCmd(TMessage &Message)
     }
 }
 
+void RecolourWindowFace(TBitmap *Bmp, COLORREF Back, COLORREF Text, COLORREF Face, COLORREF FaceText)
+{
+    if (!Bmp || Bmp->PixelFormat() != pf24bit || Back == Text)
+        return;
+    const int back[3] = {GetBValue(Back), GetGValue(Back), GetRValue(Back)};
+    const int text[3] = {GetBValue(Text), GetGValue(Text), GetRValue(Text)};
+    const int face[3] = {GetBValue(Face), GetGValue(Face), GetRValue(Face)};
+    const int faceText[3] = {GetBValue(FaceText), GetGValue(FaceText), GetRValue(FaceText)};
+    // The channel with the widest span measures how far a pixel lies
+    // from the background toward the text.
+    int k = 0;
+    for (int c = 1; c < 3; ++c)
+        if (std::abs(text[c] - back[c]) > std::abs(text[k] - back[k]))
+            k = c;
+    const int span = text[k] - back[k];
+    for (int y = 0; y < Bmp->Height(); ++y) {
+        auto *p = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
+        for (int x = 0; x < Bmp->Width(); ++x, p += 3) {
+            const double t = double(p[k] - back[k]) / span;
+            if (t < 0 || t > 1)
+                continue;
+            // On the line from Back to Text, within a little rounding.
+            bool onLine = true;
+            for (int c = 0; c < 3 && onLine; ++c)
+                onLine = std::abs(p[c] - (back[c] + t * (text[c] - back[c]))) <= 6;
+            if (!onLine)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = std::uint8_t(std::lround(face[c] + t * (faceText[c] - face[c])));
+        }
+    }
+}
+
+bool TekDialogWnd::Ek_DrawFacedItem(TMessage &Message)
+{
+    auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
+    // Chosen items keep the system's highlight, which reads on any face.
+    if (!dis || (dis->CtlType != ODT_COMBOBOX && dis->CtlType != ODT_LISTBOX) || (dis->itemState & ODS_SELECTED) ||
+        !dis->hDC)
+        return false;
+    auto *wrapper = dynamic_cast<TekEditWnd *>(Ek_GetScrollWndFromHwnd(dis->hwndItem));
+    COLORREF face = 0, text = 0;
+    if (!wrapper || wrapper->Destroyed || !wrapper->FaceColors(face, text))
+        return false;
+    const TRect r(dis->rcItem);
+    if (r.IsEmpty())
+        return false;
+    // The dialog draws into a bitmap of the item's size that stands where
+    // the item is, in the font the box chose.
+    const std::unique_ptr<TBitmap> item(CreateBmp24(r.Width(), r.Height()));
+    HDC dc = item->Canvas()->Handle();
+    const int saved = SaveDC(dc);
+    SelectObject(dc, GetCurrentObject(dis->hDC, OBJ_FONT));
+    SetWindowOrgEx(dc, r.Left, r.Top, nullptr);
+    DRAWITEMSTRUCT own = *dis;
+    own.hDC = dc;
+    const LPARAM given = Message.LParam;
+    Message.LParam = reinterpret_cast<LPARAM>(&own);
+    DefaultPath(Message);
+    Message.LParam = given;
+    RestoreDC(dc, saved);
+    RecolourWindowFace(item.get(), GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), face, text);
+    BitBlt(dis->hDC, r.Left, r.Top, r.Width(), r.Height(), dc, 0, 0, SRCCOPY);
+    return true;
+}
+
 void TekDialogWnd::ekWndProc(TMessage &Message)
 {
     if (Destroyed) {
@@ -567,7 +637,8 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
         if (dis && dis->CtlType == ODT_STATIC)
             SetBkMode(dis->hDC, TRANSPARENT);
-        DefaultPath(Message);
+        if (!Ek_DrawFacedItem(Message))
+            DefaultPath(Message);
         return;
     }
     case WM_NCHITTEST: Ek_WMNCHitTest(Message); return;
@@ -605,6 +676,14 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         }
         return;
     case WM_CTLCOLORDLG: Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush()); return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        // The dialog's edits and lists (and a combo box's, which asks through
+        // the box) in the face their wrappers give them.
+        if (!AnswerChildColor(Message))
+            DefaultPath(Message);
+        return;
     case WM_MOUSEMOVE:
         if (IsWindowEnabled(CtrlHandle))
             if (TsSkinManager *m = DefaultManager)

@@ -138,6 +138,10 @@ private:
     void Ek_Activate(TMessage &Message);
     void Ek_QuietChange(TMessage &Message);
     bool Ek_VornicCmd(TMessage &Message);
+    // An owner-drawn item of a wrapped combo box or list that the dialog
+    // paints itself in the system's window colours: drawn off-screen by the
+    // dialog, then moved into the face colours of the box's wrapper.
+    bool Ek_DrawFacedItem(TMessage &Message);
     // The default path: the scrolling wrapper's handling, then what a
     // system command changed.
     void DefaultPath(TMessage &Message);
@@ -145,6 +149,12 @@ private:
     HBRUSH brush_ = nullptr;
     bool sysMenuTaken_ = false;
 };
+
+// Moves what was drawn in the system's window colours (Back, Text) into
+// the colours of a skinned face: Back and Text themselves and the shades of
+// text between them (smoothed edges) become the matching mix of Face and
+// FaceText; every other pixel (an icon's colours) stays. Bmp is 24-bit.
+void RecolourWindowFace(TBitmap *Bmp, COLORREF Back, COLORREF Text, COLORREF Face, COLORREF FaceText);
 
 // A caption button was pressed and not yet released (one dialog at a time).
 extern bool ekDlgBtnPressed;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
+#include "ekUtils.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Skin.h"
@@ -39,11 +40,6 @@ private:
     int saved_ = 0;
 };
 
-const TsGeneralData *SectionAt(TsSkinManager *Manager, int Index)
-{
-    return Manager && Manager->IsValidSkinIndex(Index) ? &Manager->GeneralData[std::size_t(Index)] : nullptr;
-}
-
 bool OwnManager(const TMessage &Message, TsSkinManager *Manager)
 {
     return Manager && Message.LParam == reinterpret_cast<LPARAM>(Manager);
@@ -64,6 +60,64 @@ TekEditWnd::~TekEditWnd()
     // The window gets this class's colours back, not only the base's.
     if (!Destroyed)
         Detach(false);
+    if (faceBrush_)
+        DeleteObject(faceBrush_);
+}
+
+bool TekEditWnd::FaceColors(COLORREF &Face, COLORREF &Text) const
+{
+    const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
+    if (!s)
+        return false;
+    Face = COLORREF(ColorToRGB(s->Color));
+    Text = COLORREF(ColorToRGB(FaceTextColor(*s)));
+    return true;
+}
+
+TColor TekEditWnd::FaceTextColor(const TsGeneralData &S) const { return S.HotFontColor[0]; }
+
+HBRUSH TekEditWnd::CtlColor(HDC DC)
+{
+    COLORREF face = 0, text = 0;
+    if (!DC || !SkinData || !SkinData->Skinned(false) || !FaceColors(face, text))
+        return nullptr;
+    SetTextColor(DC, text);
+    SetBkColor(DC, face);
+    if (!faceBrush_ || faceBrushColor_ != face) {
+        if (faceBrush_)
+            DeleteObject(faceBrush_);
+        faceBrush_ = CreateSolidBrush(face);
+        faceBrushColor_ = face;
+    }
+    return faceBrush_;
+}
+
+bool AnswerChildColor(TMessage &Message)
+{
+    switch (Message.Msg) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC: // read-only and disabled edits ask this one
+        break;
+    default:
+        return false;
+    }
+    auto *wrapper = dynamic_cast<TekEditWnd *>(Ek_GetScrollWndFromHwnd(reinterpret_cast<HWND>(Message.LParam)));
+    if (!wrapper || wrapper->Destroyed)
+        return false;
+    HBRUSH brush = wrapper->CtlColor(reinterpret_cast<HDC>(Message.WParam));
+    if (!brush)
+        return false;
+    Message.Result = reinterpret_cast<LRESULT>(brush);
+    return true;
+}
+
+TColor ListFrameColor(TColor Fill, TColor Text)
+{
+    const COLORREF f = COLORREF(ColorToRGB(Fill));
+    // Perceived lightness, 0 to 255: below a third the fill counts as dark.
+    const int light = (GetRValue(f) * 299 + GetGValue(f) * 587 + GetBValue(f) * 114) / 1000;
+    return light < 85 ? MixColors(ColorToRGB(Text), ColorToRGB(Fill), 0.5) : clBlack;
 }
 
 TsSkinManager *TekEditWnd::Manager() const
@@ -123,8 +177,9 @@ void TekEditWnd::SetSkinParams()
         if (!SkinData->CustomFont() && owner->Font()->Color() != s->HotFontColor[0])
             owner->Font()->SetColor(s->HotFontColor[0]);
     } else if (!owner) {
-        FillColor = (!DlgMode && s) ? s->Color : clWindow;
-        FrameColor = clBlack;
+        // A foreign dialog's list too: its face is the section's.
+        FillColor = s ? s->Color : clWindow;
+        FrameColor = s ? ListFrameColor(s->Color, s->FontColor[0]) : clBlack;
     }
     SkinData->BGChanged = true;
     PreventStyleChange = false;
@@ -309,8 +364,6 @@ TekComboBoxWnd::~TekComboBoxWnd()
     ListWnd.reset();
     if (!Destroyed)
         Detach(false);
-    if (listBrush_)
-        DeleteObject(listBrush_);
 }
 
 TRect TekComboBoxWnd::ButtonRect() const
@@ -386,8 +439,14 @@ void TekComboBoxWnd::PaintText()
     TCanvas *canvas = cache->Canvas();
     if (TControl *owner = SkinData->FOwnerControl)
         canvas->SetFont(owner->Font());
-    else if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)))
-        canvas->Font()->SetHandle(font);
+    else {
+        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)))
+            canvas->Font()->SetHandle(font);
+        // A foreign combo box writes in the colour its face is given.
+        COLORREF face = 0, text = 0;
+        if (FaceColors(face, text))
+            canvas->Font()->SetColor(TColor(text));
+    }
     RECT w{};
     GetWindowRect(CtrlHandle, &w);
     TRect t(3, 3, ButtonRect().Left, (w.bottom - w.top) - 3);
@@ -417,8 +476,9 @@ void TekComboBoxWnd::PrepareSimple()
     TsSkinManager *m = Manager();
     if (DlgMode && m && m->SkinData->BorderColor != clFuchsia) {
         TCanvas *c = cache->Canvas();
+        const TsGeneralData *s = SkinData->Section();
         c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWindow);
+        c->Brush()->SetColor(s ? s->Color : clWindow);
         c->FillRect(TRect(0, 0, cache->Width(), cache->Height()));
         c->Brush()->SetColor(m->SkinData->BorderColor);
         c->FrameRect(TRect(0, 0, cache->Width(), cache->Height()));
@@ -493,25 +553,13 @@ void TekComboBoxWnd::ColorList(TMessage &Message)
             ListWnd->SimpleCombo = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_SIMPLE;
         }
     }
-    // The list of this combo box is coloured every time it asks, always with
-    // the one brush the wrapper owns.
-    if (list != ListHandle || !ListHandle || DlgMode)
+    // The list of this combo box is coloured every time it asks, with the
+    // colours and the brush of its wrapper; a foreign dialog's list as well.
+    if (list != ListHandle || !ListHandle)
         return;
-    const int index = int(SendMessageA(ListHandle, SM_VORNICCMD, VornicWParam(EK_GETSKININDEX), 0)) - 1;
-    const TsGeneralData *s = SectionAt(Manager(), index);
-    if (!s)
-        return;
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    const COLORREF back = COLORREF(ColorToRGB(s->Color));
-    SetTextColor(dc, COLORREF(ColorToRGB(s->FontColor[0])));
-    SetBkColor(dc, back);
-    if (!listBrush_ || listBrushColor_ != back) {
-        if (listBrush_)
-            DeleteObject(listBrush_);
-        listBrush_ = CreateSolidBrush(back);
-        listBrushColor_ = back;
-    }
-    Message.Result = reinterpret_cast<LRESULT>(listBrush_);
+    auto *wrapper = dynamic_cast<TekEditWnd *>(Ek_GetScrollWndFromHwnd(ListHandle));
+    if (HBRUSH brush = wrapper && !wrapper->Destroyed ? wrapper->CtlColor(reinterpret_cast<HDC>(Message.WParam)) : nullptr)
+        Message.Result = reinterpret_cast<LRESULT>(brush);
 }
 
 void TekComboBoxWnd::ekWndProc(TMessage &Message)
@@ -550,6 +598,13 @@ void TekComboBoxWnd::ekWndProc(TMessage &Message)
     case WM_CTLCOLORLISTBOX:
         ColorList(Message);
         return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        // The box's edit, and the box itself, which asks through its owner
+        // (an extended combo box passes neither on to the dialog).
+        if (!AnswerChildColor(Message))
+            EditWndProc(Message);
+        return;
     default:
         EditWndProc(Message);
     }
@@ -565,6 +620,8 @@ TekComboListWnd::TekComboListWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinMa
     if (!Repaint && Ek_SetWindowTheme && AHandle && ASkinSection != "DIALOG")
         Ek_SetWindowTheme(AHandle, nullptr, nullptr);
 }
+
+TColor TekComboListWnd::FaceTextColor(const TsGeneralData &S) const { return S.FontColor[0]; }
 
 bool TekComboListWnd::KeepsCaptureOnRelease() const
 {

@@ -62,6 +62,17 @@ public:
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
 
+    // The colours of the window's client face: the section's colour and the
+    // text colour the wrapper gives edits (the hot font colour). Children of
+    // a foreign dialog wear them too, so that its lists and edits look like
+    // the program's own instead of white boxes in a dark skin. False without
+    // a section.
+    bool FaceColors(COLORREF &Face, COLORREF &Text) const;
+    // The answer to a WM_CTLCOLOR message that the wrapped window sends its
+    // parent: DC takes the face colours, and the face's brush, kept by the
+    // wrapper, comes back; nullptr leaves the answer to the parent.
+    HBRUSH CtlColor(HDC DC);
+
     // Fill and frame of the flat cache of a wrapper without owner control.
     TColor FillColor = clWindow;
     TColor FrameColor = clBlack;
@@ -75,7 +86,26 @@ protected:
     LRESULT PaintFrame(const TMessage &Message);
     // The whole window into the DC of WM_PRINT.
     void Print(TMessage &Message);
+
+    // The text colour of the face in section S.
+    virtual TColor FaceTextColor(const TsGeneralData &S) const;
+
+private:
+    // The one brush of the face, and its colour.
+    HBRUSH faceBrush_ = nullptr;
+    COLORREF faceBrushColor_ = 0;
 };
+
+// A foreign dialog's (or a nested pane's) answer to WM_CTLCOLOREDIT,
+// WM_CTLCOLORLISTBOX and WM_CTLCOLORSTATIC: the colours of the edit-like
+// wrapper on the window that asks (LParam), when it has one; false leaves
+// the message to the dialog. Statics, buttons and unwrapped windows keep
+// the dialog's answer.
+bool AnswerChildColor(TMessage &Message);
+
+// The frame of a flat drop-down list around a Fill: black, or on a dark fill
+// halfway to the Text colour, so that the list stands out from what it covers.
+TColor ListFrameColor(TColor Fill, TColor Text);
 
 // After a skin change of a skinned memo, list box or list view: while its
 // skin state is skinned, a TekEditWnd (section "EDIT") on the control's
@@ -112,9 +142,6 @@ private:
     void Paint(TMessage &Message);
     void PrintCombo(TMessage &Message);
     void ColorList(TMessage &Message);
-    // The one brush the wrapped list is coloured with, and its colour.
-    HBRUSH listBrush_ = nullptr;
-    COLORREF listBrushColor_ = 0;
 };
 
 // The wrapper of a combo box's list window: the drop-down list (a flat cache
@@ -130,6 +157,10 @@ public:
 
     bool Tracking = false;    // the combo box tracks the mouse in the list
     bool SimpleCombo = false; // the list of a CBS_SIMPLE combo box
+
+protected:
+    // A list's text takes the section's font colour.
+    TColor FaceTextColor(const TsGeneralData &S) const override;
 
 private:
     void PrepareListCache();

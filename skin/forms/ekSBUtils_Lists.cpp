@@ -223,16 +223,13 @@ void TekListViewWnd::SetSkinParams()
     TekEditWnd::SetSkinParams();
     if (!CtrlHandle || !IsWindow(CtrlHandle))
         return;
-    COLORREF back, text;
-    if (DlgMode) {
-        back = COLORREF(ColorToRGB(clWindow));
-        text = COLORREF(ColorToRGB(clWindowText));
-    } else if (const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr) {
-        back = COLORREF(ColorToRGB(s->Color));
-        text = COLORREF(ColorToRGB(s->FontColor[0]));
-    } else {
+    // The section's face and font colour, in a foreign dialog too: the
+    // system's window colours there made a white list in a dark skin.
+    const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
+    if (!s)
         return;
-    }
+    const COLORREF back = COLORREF(ColorToRGB(s->Color));
+    const COLORREF text = COLORREF(ColorToRGB(s->FontColor[0]));
     // Only changes are sent: the list view repaints on none of them.
     if (COLORREF(SendMessageA(CtrlHandle, LVM_GETBKCOLOR, 0, 0)) != back)
         SendMessageA(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(back));
@@ -492,10 +489,6 @@ void TekTreeViewWnd::RestoreStdParams()
 void TekTreeViewWnd::SetSkinParams()
 {
     ParamsSet = true;
-    if (DlgMode) {
-        SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(clWindow)));
-        return;
-    }
     const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
     if (!s)
         return;
@@ -505,8 +498,9 @@ void TekTreeViewWnd::SetSkinParams()
         if (s->HotColor != owner->Color())
             SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
     } else {
-        // A tree without a control of ours: its text in the section's hot font
-        // colour, so that it stays readable on the hot background.
+        // A tree without a control of ours, a foreign dialog's as well: its
+        // text in the section's hot font colour, so that it stays readable
+        // on the hot background.
         SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
         SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(s->HotFontColor[0])));
     }
@@ -529,7 +523,7 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
             PrepareCache(SkinData, CtrlHandle, DlgMode);
         }
         const TsGeneralData *s = SkinData->Section();
-        const TColor color = DlgMode || !s ? clWindow : s->HotColor;
+        const TColor color = s ? s->HotColor : clWindow;
         HDC dc = reinterpret_cast<HDC>(Message.WParam);
         const bool own = !dc;
         if (own)

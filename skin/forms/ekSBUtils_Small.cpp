@@ -1,6 +1,7 @@
 // ekSBUtils_Small: the shared steps of the small wrappers, and the wrappers
 // of statics, size boxes, nested panels, group boxes and tab controls.
 #include "ekSBUtils_Small.h"
+#include "ekSBUtils_Edits.h"
 #include "ekSBUtils_Scopes.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -312,6 +313,13 @@ void TekTransPanelWnd::ekWndProc(TMessage &Message)
         return;
     case WM_NCPAINT:
         Ek_WMNCPaint();
+        return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        // A nested pane's edits and lists as the dialog's own.
+        if (!AnswerChildColor(Message))
+            TekMainWnd::ekWndProc(Message);
         return;
     default:
         TekMainWnd::ekWndProc(Message);

@@ -207,6 +207,16 @@ protected:
 
 // Tool bars ("toolbarwindow32"; section "BAR" for wrapping ones, else
 // "CHECKBOX"): the bar's background and each button skinned as "TOOLBUTTON".
+// A glyph pixel that stays readable over the pixel Under it: over a dark
+// face a pixel that hardly stands out (contrast below 3 : 1, as dark line
+// glyphs made for a light bar do) gets its lightness turned over, hue and
+// saturation kept (black lines turn white, a dark blue light blue); pixels
+// that stand out, and every pixel over a light face, stay as they are.
+TsColor ReadableGlyphPixel(TsColor Glyph, TsColor Under);
+// ReadableGlyphPixel over the pixels of R in Bmp that the glyph changed,
+// Under holding what lay there before (R's size, from its top-left).
+void MakeGlyphReadable(TBitmap *Bmp, const TRect &R, TBitmap *Under);
+
 class TekToolBarWnd : public TekSmallWnd {
 public:
     DECLARE_CLASSNAME(TekToolBarWnd)

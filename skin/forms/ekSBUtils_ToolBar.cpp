@@ -3,6 +3,9 @@
 // its caption on one or two lines.
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "ekSBUtils_Scopes.h"
@@ -110,6 +113,17 @@ void TekToolBarWnd::DrawButtons(TBitmap *Bmp)
 
 namespace {
 
+double ChannelLight(std::uint8_t V)
+{
+    const double c = V / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(TsColor C)
+{
+    return 0.2126 * ChannelLight(C.R) + 0.7152 * ChannelLight(C.G) + 0.0722 * ChannelLight(C.B);
+}
+
 // The text of a tool button, read at its full length.
 String ButtonText(HWND Bar, int Command)
 {
@@ -124,6 +138,44 @@ String ButtonText(HWND Bar, int Command)
 }
 
 } // namespace
+
+TsColor ReadableGlyphPixel(TsColor Glyph, TsColor Under)
+{
+    const double under = Luminance(Under), glyph = Luminance(Glyph);
+    const double contrast = (std::max(under, glyph) + 0.05) / (std::min(under, glyph) + 0.05);
+    // A face darker than a fifth of white counts as dark.
+    if (under >= 0.2 || contrast >= 3.0)
+        return Glyph;
+    // Lightness (max + min) / 2 turned to 1 − lightness moves every channel
+    // by the same amount, 255 − max − min, which keeps hue and saturation.
+    const int shift = 255 - std::max({Glyph.R, Glyph.G, Glyph.B}) - std::min({Glyph.R, Glyph.G, Glyph.B});
+    auto move = [shift](std::uint8_t V) { return std::uint8_t(std::clamp(V + shift, 0, 255)); };
+    return TsColor{move(Glyph.R), move(Glyph.G), move(Glyph.B), Glyph.A};
+}
+
+void MakeGlyphReadable(TBitmap *Bmp, const TRect &R, TBitmap *Under)
+{
+    if (!Bmp || !Under || Bmp->PixelFormat() != pf24bit || Under->PixelFormat() != pf24bit)
+        return;
+    // Only the part of R inside both bitmaps.
+    const int left = std::max<int>(R.Left, 0), top = std::max<int>(R.Top, 0);
+    const int right = std::min<int>({R.Right, Bmp->Width(), R.Left + Under->Width()});
+    const int bottom = std::min<int>({R.Bottom, Bmp->Height(), R.Top + Under->Height()});
+    for (int y = top; y < bottom; ++y) {
+        auto *row = static_cast<std::uint8_t *>(Bmp->ScanLine(y));
+        const auto *old = static_cast<const std::uint8_t *>(Under->ScanLine(y - R.Top));
+        for (int x = left; x < right; ++x) {
+            std::uint8_t *p = row + 3 * x;
+            const std::uint8_t *u = old + 3 * (x - R.Left);
+            if (p[0] == u[0] && p[1] == u[1] && p[2] == u[2])
+                continue; // not the glyph's
+            const TsColor c = ReadableGlyphPixel(TsColor{p[2], p[1], p[0], 0}, TsColor{u[2], u[1], u[0], 0});
+            p[0] = c.B;
+            p[1] = c.G;
+            p[2] = c.R;
+        }
+    }
+}
 
 void TekToolBarWnd::DrawBtn(int Index, const TRect &R, TBitmap *Dst)
 {
@@ -167,7 +219,13 @@ void TekToolBarWnd::DrawBtn(int Index, const TRect &R, TBitmap *Dst)
                 x = (R.Width() - iconW - aw) / 2 + offset;
             }
         }
+        // The dialog's images are drawn for a light bar: over a dark face their
+        // dark lines are turned light.
+        const TRect place(x, y, x + iconW, y + iconH);
+        const std::unique_ptr<TBitmap> under(CreateBmp24(iconW, iconH));
+        BitBlt(under->Canvas()->Handle(), 0, 0, iconW, iconH, dc, x, y, SRCCOPY);
         ImageList_Draw(images, static_cast<int>(button.iBitmap), dc, x, y, ILD_NORMAL);
+        MakeGlyphReadable(bmp.get(), place, under.get());
     }
 
     // The caption, on two lines when it does not fit on one.

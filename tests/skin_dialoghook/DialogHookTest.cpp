@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include "Forms.h"
+#include "DialogWatch.h"
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "WinePath.h"
@@ -43,58 +44,6 @@ std::string WrapperOf(HWND Wnd)
     TekMainWnd *w = Ek_GetScrollWndFromHwnd(Wnd);
     return w ? std::string(w->ClassName()) : std::string();
 }
-
-// Runs Check on the first visible "#32770" window of this thread once it
-// shows, then closes it with Close (a command id); the timer goes with it.
-struct DialogWatch {
-    std::function<void(HWND)> Check;
-    WPARAM Close = IDCANCEL;
-    int DelayTicks = 3; // lets late children come first
-    bool Seen = false;
-    int ticks = 0;
-    UINT_PTR timer = 0;
-
-    static inline DialogWatch *current = nullptr;
-
-    static BOOL CALLBACK Find(HWND Wnd, LPARAM Out)
-    {
-        char cls[32] = {};
-        GetClassNameA(Wnd, cls, sizeof(cls));
-        if (std::string(cls) == "#32770" && IsWindowVisible(Wnd)) {
-            *reinterpret_cast<HWND *>(Out) = Wnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        DialogWatch *w = current;
-        if (!w)
-            return;
-        HWND dlg = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), &Find, reinterpret_cast<LPARAM>(&dlg));
-        if (!dlg || ++w->ticks < w->DelayTicks)
-            return;
-        KillTimer(nullptr, w->timer);
-        w->timer = 0;
-        w->Seen = true;
-        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        if (w->Check)
-            w->Check(dlg);
-        PostMessageA(dlg, WM_COMMAND, w->Close, 0);
-    }
-    void Start()
-    {
-        current = this;
-        timer = SetTimer(nullptr, 0, 40, &Tick);
-    }
-    ~DialogWatch()
-    {
-        if (timer)
-            KillTimer(nullptr, timer);
-        current = nullptr;
-    }
-};
 
 class DialogHookTest : public testing::Test {
 protected:
