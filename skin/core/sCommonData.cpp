@@ -804,6 +804,8 @@ TsRepaintBatch::~TsRepaintBatch()
         FlushGathered();
 }
 
+bool RepaintsGathered() { return batchDepth > 0; }
+
 bool RedrawGathered(TControl *Control, UINT Flags)
 {
     if (batchDepth == 0 || !Control)

@@ -210,6 +210,8 @@ void RequestRedraw(TControl *Control, UINT Flags);
 // While a batch is open: records the repaint of Control and answers True;
 // otherwise answers False and the caller invalidates as usual.
 bool RedrawGathered(TControl *Control, UINT Flags);
+// A batch is open.
+bool RepaintsGathered();
 
 // Refreshes the key-coloured corner pixels of a control's cache from its
 // parent's background (set by the painting unit that draws the corners;
