@@ -170,7 +170,7 @@ void TsEdit::SkinChanged(int Command)
     if (Command == EK_REFRESH) {
         // Marked, not painted: a skin change reaches every control, and each
         // window paints once when the message loop gets to it.
-        RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+        RequestRedraw(this, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     } else if (Command == EK_REMOVESKIN) {
         // The standard frame comes back.
         RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);

@@ -118,7 +118,7 @@ void TsMaskEdit::SkinChanged(int Command)
             Perform(CM_RECREATEWND);
     } else if (Command == EK_REFRESH && ControlIsReady(this)) {
         // Marked for one later paint, frame included, as the plain edit.
-        RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+        RequestRedraw(this, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     }
 }
 

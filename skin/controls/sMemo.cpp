@@ -67,7 +67,7 @@ bool TsMemo::SkinCommand(TMessage &Message)
         // (or the end of the forms' redraw lock) gets to the memo, not once
         // for every message of the skin change.
         if (ControlIsReady(this))
-            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            RequestRedraw(this, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         return true;
     }
     return Inherited::SkinCommand(Message);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -731,6 +732,103 @@ void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect
                 Exclude(DC, r);
         }
     });
+}
+
+// ---------------------------------------------------------------------------
+// The repaints of a skin change
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct TGatheredRedraw {
+    HWND Form; // the window of the control's form, nullptr without one
+    HWND Wnd;
+    UINT Flags;
+};
+
+int batchDepth = 0;
+std::vector<TGatheredRedraw> &gathered = *new std::vector<TGatheredRedraw>;
+
+// The window that paints Control: its own, or its parent's for a graphic
+// control; nullptr while there is none.
+TWinControl *PaintingWindow(TControl *Control)
+{
+    TWinControl *w = Windowed(Control);
+    if (!w)
+        w = Control->Parent();
+    return w && w->HandleAllocated() && !Destroying(w) ? w : nullptr;
+}
+
+void FlushGathered()
+{
+    std::vector<TGatheredRedraw> redraws;
+    redraws.swap(gathered);
+    for (std::size_t i = 0; i < redraws.size(); ++i) {
+        const TGatheredRedraw r = redraws[i];
+        if (!r.Wnd)
+            continue;
+        // The flags of every request of the same form (or, without a form,
+        // of the same window) are joined; are there several windows?
+        UINT flags = r.Flags;
+        bool several = false;
+        for (std::size_t j = i + 1; j < redraws.size(); ++j) {
+            const TGatheredRedraw &other = redraws[j];
+            if (other.Wnd && (other.Wnd == r.Wnd || (r.Form && other.Form == r.Form))) {
+                flags |= other.Flags;
+                several = several || other.Wnd != r.Wnd;
+            }
+        }
+        const bool wholeForm = several && IsWindow(r.Form);
+        if (wholeForm) {
+            // The form's client area with every child window in it, frames
+            // included; the form's own frame lies outside the area.
+            RECT client;
+            GetClientRect(r.Form, &client);
+            RedrawWindow(r.Form, &client, nullptr, flags | RDW_ALLCHILDREN);
+        } else if (IsWindow(r.Wnd)) {
+            RedrawWindow(r.Wnd, nullptr, nullptr, flags);
+        }
+        for (std::size_t j = i + 1; j < redraws.size(); ++j)
+            if (redraws[j].Wnd == r.Wnd || (wholeForm && redraws[j].Form == r.Form))
+                redraws[j].Wnd = nullptr;
+    }
+}
+
+} // namespace
+
+TsRepaintBatch::TsRepaintBatch() { ++batchDepth; }
+
+TsRepaintBatch::~TsRepaintBatch()
+{
+    if (--batchDepth == 0)
+        FlushGathered();
+}
+
+bool RepaintsGathered() { return batchDepth > 0; }
+
+bool RedrawGathered(TControl *Control, UINT Flags)
+{
+    if (batchDepth == 0 || !Control)
+        return false;
+    TWinControl *w = PaintingWindow(Control);
+    if (!w || !w->Visible())
+        return true; // nothing shown to repaint: the window paints when it is shown
+    TCustomForm *form = GetParentForm(w);
+    HWND formWnd = form && form != w && form->HandleAllocated() ? form->WindowHandle() : nullptr;
+    gathered.push_back(TGatheredRedraw{formWnd, w->WindowHandle(), w == Control ? Flags : UINT(RDW_INVALIDATE | RDW_ERASE)});
+    return true;
+}
+
+void RequestRedraw(TControl *Control, UINT Flags)
+{
+    if (!Control || RedrawGathered(Control, Flags))
+        return;
+    if (Windowed(Control)) {
+        if (TWinControl *w = PaintingWindow(Control))
+            RedrawWindow(w->WindowHandle(), nullptr, nullptr, Flags);
+    } else {
+        Control->Invalidate();
+    }
 }
 
 // ---------------------------------------------------------------------------

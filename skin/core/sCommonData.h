@@ -180,6 +180,39 @@ void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRe
 void CopyHwndCache(HWND Wnd, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
                    bool UpdateCorners, int X = 0, int Y = 0);
 
+// ---------------------------------------------------------------------------
+// The repaints of a skin change
+// ---------------------------------------------------------------------------
+
+// While one of these is open (the skin manager opens one around its refresh
+// of all forms), the repaints that controls ask for are gathered instead of
+// being sent one by one: a control told of a new skin asks several times (its
+// new colour, its new font, the refresh itself), and every request costs a
+// trip to the window system. When the outermost batch ends, a form with
+// several windows to repaint has its client area invalidated once, its child
+// windows and their frames included; a lone window is invalidated alone.
+// Nothing is painted here: each window paints once when the message loop
+// (or the end of the forms' redraw lock) gets to it. Batches nest.
+class TsRepaintBatch {
+public:
+    TsRepaintBatch();
+    ~TsRepaintBatch();
+    TsRepaintBatch(const TsRepaintBatch &) = delete;
+    TsRepaintBatch &operator=(const TsRepaintBatch &) = delete;
+};
+
+// Invalidates Control with the RedrawWindow flags Flags (RDW_INVALIDATE,
+// with RDW_ERASE, RDW_FRAME or RDW_ALLCHILDREN as the control needs): at once,
+// or at the end of the open batch. A graphic control stands for the part of
+// its parent it covers (the whole parent while a batch is open). Controls
+// without a window to paint on are left alone.
+void RequestRedraw(TControl *Control, UINT Flags);
+// While a batch is open: records the repaint of Control and answers True;
+// otherwise answers False and the caller invalidates as usual.
+bool RedrawGathered(TControl *Control, UINT Flags);
+// A batch is open.
+bool RepaintsGathered();
+
 // Refreshes the key-coloured corner pixels of a control's cache from its
 // parent's background (set by the painting unit that draws the corners;
 // nullptr while none is linked in).
@@ -307,6 +340,14 @@ public:
     }
 
     TsCommonData *SkinData() const override { return skinData_.get(); }
+
+    // During a skin change the control's invalidations join the others of
+    // its form (TsRepaintBatch).
+    void Invalidate() override
+    {
+        if (!RedrawGathered(this, RDW_INVALIDATE | RDW_ERASE))
+            TBase::Invalidate();
+    }
 
     void AfterConstruction() override
     {

@@ -316,7 +316,11 @@ void TsSkinManager::RepaintForms()
         std::optional<TsRedrawLock> lock;
         if (!ComponentState().Contains(csLoading) && HasMainForm())
             lock.emplace(this);
-        AppBroadCastS(refresh);
+        {
+            // Each window is invalidated once, whatever it asks on the way.
+            TsRepaintBatch repaints;
+            AppBroadCastS(refresh);
+        }
         if (lock)
             lock->Release(true);
     }

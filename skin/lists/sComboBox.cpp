@@ -105,7 +105,9 @@ bool TsCustomComboBox::Focused()
 
 void TsCustomComboBox::Invalidate()
 {
-    if (Focused())
+    // Asking for the focus is a trip to the window system: a skin change,
+    // which moves no focus, leaves the flag as it is (the paint asks itself).
+    if (!RepaintsGathered() && Focused())
         SkinData()->Focused = true;
     TsPaintedControl::Invalidate();
 }

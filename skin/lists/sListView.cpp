@@ -400,18 +400,21 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
     case EK_REFRESH:
         if (!own)
             return false;
-        WithUpdate(Items(), [&] {
-            CommonWndProc(Message, sd);
-            if (sd->Skinned() && !loading_) {
-                sd->TakeSectionColors();
+        CommonWndProc(Message, sd);
+        if (sd->Skinned() && !loading_) {
+            sd->TakeSectionColors();
+            // A wrapper made anew sets up the frame and bars: the list is
+            // not drawn meanwhile. A wrapper in place only stays.
+            if (!scrollWnd_ || scrollWnd_->Destroyed)
+                WithUpdate(Items(), [&] { RefreshScrollWnd(); });
+            else
                 RefreshScrollWnd();
-            }
-        });
+        }
         // The list, its frame and bars and its header (a child window that
         // paints itself from the list's image) are painted once, when the
         // message loop gets to them.
         if (HandleAllocated() && sd->Skinned() && !loading_)
-            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+            RequestRedraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
     case EK_PARENTUPDATED:
         PaintHeader();
