@@ -18,6 +18,11 @@
 //                                     the main form and the open about box
 //                                     repainted, switching among the six)
 //   skin_switch_max_ms: T            (the median of the slowest skin)
+//   skin_switch_assign_ms: T         (median time of the assignment alone:
+//                                     loading, the broadcasts and the locked
+//                                     forms' repaint; the rest of
+//                                     skin_switch_ms is painting that the
+//                                     message loop does afterwards)
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -168,18 +173,22 @@ int main()
     // Each change goes to the next skin in the stored order, so every
     // assignment is a real change; the first round is not counted.
     std::vector<std::vector<double>> bySkin(names.size());
+    std::vector<double> assignments;
     for (int round = 0; round <= SwitchRounds; ++round)
         for (std::size_t i = 0; i < names.size(); ++i) {
             const double start = Now();
             manager->SetSkinName(names[i]);
+            const double assigned = Now() - start;
             const bool painted = PumpUntilPainted();
             const double seconds = Now() - start;
             if (!painted || manager->SkinName() != names[i]) {
                 std::fprintf(stderr, "bench_skinswitch: %s was not applied\n", names[i].c_str());
                 return 1;
             }
-            if (round > 0)
+            if (round > 0) {
                 bySkin[i].push_back(seconds);
+                assignments.push_back(assigned);
+            }
         }
     std::vector<double> all;
     double slowest = 0;
@@ -202,5 +211,6 @@ int main()
     std::printf("first_paint_skinned_vs_plain: %.2f\n", firstSkinned / firstPlain);
     std::printf("skin_switch_ms: %.2f\n", Median(all) * 1000.0);
     std::printf("skin_switch_max_ms: %.2f\n", slowest * 1000.0);
+    std::printf("skin_switch_assign_ms: %.2f\n", Median(assignments) * 1000.0);
     return 0;
 }
