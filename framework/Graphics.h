@@ -516,6 +516,12 @@ constexpr std::size_t MaxBitmapBytes = std::size_t(512) * 1024 * 1024;
 // G, R and pf32bit B, G, R, A. pfDevice (the format of a new bitmap, handle
 // type bmDDB) is stored as a 32-bit DIB section too, so its scan lines are
 // always reachable; setting the handle type to bmDIB makes it pf32bit.
+// Bitmaps give their DIB sections up to a small pool (at most 48 sections
+// and 8 MB), from which the next bitmap of the same description takes one.
+// This frees what the pool holds and returns how many sections that was; a
+// leak test empties it before counting, as what it holds is bounded.
+int FreeSpareDibSections();
+
 // Rows are stored bottom-up as Windows makes them, or top-down when loaded
 // from a top-down file or asked for with SetTopDown; ScanLine(0) is the top
 // row either way. A new or resized bitmap's pixels are all zero.

@@ -118,6 +118,19 @@ public:
             DeleteObject(d);
     }
 
+    int Clear()
+    {
+        std::deque<TKept> kept;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            kept.swap(kept_);
+            bytes_ = 0;
+        }
+        for (const TKept &k : kept)
+            DeleteObject(k.handle);
+        return int(kept.size());
+    }
+
 private:
     static constexpr std::size_t MaxCount = 48;
     static constexpr std::size_t MaxBytes = std::size_t(8) * 1024 * 1024;
@@ -133,6 +146,8 @@ private:
 };
 
 } // namespace
+
+int FreeSpareDibSections() { return TDibRecycler::Instance().Clear(); }
 
 namespace GraphicsDetail {
 

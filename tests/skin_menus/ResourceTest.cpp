@@ -1,26 +1,11 @@
 // Opening and closing skinned popup menus leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include "GuiObjects.h"
 #include "GuiTest.h"
 #include "MenuFixture.h"
 
 using namespace menus;
-
-namespace {
-// The GDI objects of the process. Wine answers 0 to GetGuiResources; there a
-// handle with a zero upper word names whatever lives in its table slot, so
-// the live slots are counted.
-DWORD GdiObjectCount()
-{
-    if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return n;
-    DWORD n = 0;
-    for (UINT_PTR slot = 0x20; slot < 0x10000; ++slot)
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot)))
-            ++n;
-    return n;
-}
-} // namespace
 
 TEST(MenuResources, TwoHundredMenusLeaveNoGdiObjectBehind)
 {

@@ -1,0 +1,216 @@
+// The converter's own forms and its six stored skins: what the skin costs the
+// main form's first paint, and how long a skin change takes on the running
+// windows.
+//
+// The main form is made from its description twice over: as the program
+// carries it (the skin manager loads the sixth stored skin while the form is
+// read) and with its skin manager switched off (Active = False), each under a
+// class of its own so that both descriptions can live in this one program.
+//
+// Prints
+//   first_paint_skinned_ms: T        (median time from creating the main form,
+//                                     reading included, to its first complete
+//                                     paint: shown, activated, framed by the
+//                                     dialog hook, no window left to paint)
+//   first_paint_plain_ms: T          (the same with the skin manager off)
+//   first_paint_skinned_vs_plain: R  (the first over the second)
+//   skin_switch_ms: T                (median time from assigning SkinName to
+//                                     the main form and the open about box
+//                                     repainted, switching among the six)
+//   skin_switch_max_ms: T            (the median of the slowest skin)
+//   skin_switch_assign_ms: T         (median time of the assignment alone:
+//                                     loading, the broadcasts and the locked
+//                                     forms' repaint; the rest of
+//                                     skin_switch_ms is painting that the
+//                                     message loop does afterwards)
+#include <windows.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Aboutform.h"
+#include "BenchUtils.h"
+#include "Convert.h"
+#include "Forms.h"
+#include "Mainform.h"
+#include "StoHtmlHelp.h"
+#include "TypInfo.h"
+#include "sSkinManager.h"
+#include "sSkinProvider.h"
+
+using bench::Median;
+using bench::Now;
+
+namespace {
+
+constexpr int PaintRounds = 9;
+constexpr int SwitchRounds = 9;
+
+// The main form as the program describes it.
+class TSkinnedMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+};
+// The main form with its skin manager switched off.
+class TPlainMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+};
+} // namespace
+
+// Each reads the description of its own name (TSKINNEDMAINFORM, TPLAINMAINFORM).
+static const auto RegisteredSkinnedMainForm = RegisterClassInfo<TSkinnedMainForm, TMainForm>("TSkinnedMainForm");
+static const auto RegisteredPlainMainForm = RegisterClassInfo<TPlainMainForm, TMainForm>("TPlainMainForm");
+
+namespace {
+
+// Handles messages until no window of this thread waits to be painted and
+// nothing posted or sent waits; false after ten seconds.
+bool PumpUntilPainted()
+{
+    const double start = Now();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
+            return true;
+        if (Now() - start > 10)
+            return false;
+    }
+}
+
+// Brings the main form to the front as the start of a program does; the
+// dialog hook frames it when it is activated.
+void Activate(HWND Wnd)
+{
+    SetForegroundWindow(Wnd);
+    SetActiveWindow(Wnd);
+}
+
+// Creates the main form of Class, shows it and waits for its first complete
+// paint; the seconds that took, or a negative value when it did not end
+// skinned (or plain) as asked.
+double FirstPaint(const TClassInfo *Class, bool Skinned)
+{
+    TCustomForm *form = nullptr;
+    const double start = Now();
+    Application->CreateForm(Class, form);
+    MainForm = static_cast<TMainForm *>(form);
+    form->Show();
+    Activate(form->Handle());
+    bool painted = PumpUntilPainted();
+    // A form the hook has not framed yet is not finished.
+    for (int i = 0; painted && Skinned && !GetSkinProvider(form) && i < 100; ++i) {
+        Activate(form->Handle());
+        painted = PumpUntilPainted();
+    }
+    const double seconds = Now() - start;
+    const bool asked = painted && (GetSkinProvider(form) != nullptr) == Skinned &&
+                       MainForm->sSkinManager1->SkinData->Active == Skinned;
+    form->Hide();
+    delete form;
+    MainForm = nullptr;
+    PumpUntilPainted();
+    return asked ? seconds : -1;
+}
+
+} // namespace
+
+int main()
+{
+    ProgramInstance = GetModuleHandleA(nullptr);
+    StoHtmlHelpInitialization();
+    Application->Initialize();
+    SetCursorPos(1279, 1023); // nothing shows a hot state
+
+    // One of each first: what is made once per program (classes, fonts) is
+    // not the form's.
+    std::vector<double> skinned, plain;
+    for (int i = 0; i <= PaintRounds; ++i) {
+        const double s = FirstPaint(ClassInfoOf<TSkinnedMainForm>(), true);
+        const double p = FirstPaint(ClassInfoOf<TPlainMainForm>(), false);
+        if (s < 0 || p < 0) {
+            std::fprintf(stderr, "bench_skinswitch: the %s main form did not finish its first paint\n",
+                         s < 0 ? "skinned" : "plain");
+            return 1;
+        }
+        if (i > 0) {
+            skinned.push_back(s);
+            plain.push_back(p);
+        }
+    }
+
+    // The program's two forms, both open, the main form active.
+    TSkinnedMainForm *main = nullptr;
+    Application->CreateForm(main);
+    MainForm = main;
+    Application->CreateForm(AboutForm);
+    main->Show();
+    Activate(main->Handle());
+    PumpUntilPainted();
+    for (int i = 0; !GetSkinProvider(main) && i < 100; ++i) {
+        Activate(main->Handle());
+        PumpUntilPainted();
+    }
+    AboutForm->Show();
+    RECT r{};
+    GetWindowRect(main->Handle(), &r);
+    SetWindowPos(AboutForm->Handle(), nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Activate(main->Handle());
+    PumpUntilPainted();
+    TsSkinManager *manager = main->sSkinManager1;
+    std::vector<std::string> names;
+    for (int i = 0; i < manager->InternalSkins()->Count(); ++i)
+        names.push_back(manager->InternalSkins()->GetItem(i)->Name());
+    if (names.size() < 2 || !GetSkinProvider(main)) {
+        std::fprintf(stderr, "bench_skinswitch: %zu stored skins, main form %s\n", names.size(),
+                     GetSkinProvider(main) ? "framed" : "not framed");
+        return 1;
+    }
+    // Each change goes to the next skin in the stored order, so every
+    // assignment is a real change; the first round is not counted.
+    std::vector<std::vector<double>> bySkin(names.size());
+    std::vector<double> assignments;
+    for (int round = 0; round <= SwitchRounds; ++round)
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const double start = Now();
+            manager->SetSkinName(names[i]);
+            const double assigned = Now() - start;
+            const bool painted = PumpUntilPainted();
+            const double seconds = Now() - start;
+            if (!painted || manager->SkinName() != names[i]) {
+                std::fprintf(stderr, "bench_skinswitch: %s was not applied\n", names[i].c_str());
+                return 1;
+            }
+            if (round > 0) {
+                bySkin[i].push_back(seconds);
+                assignments.push_back(assigned);
+            }
+        }
+    std::vector<double> all;
+    double slowest = 0;
+    for (const std::vector<double> &times : bySkin) {
+        all.insert(all.end(), times.begin(), times.end());
+        slowest = std::max(slowest, Median(times));
+    }
+    AboutForm->Hide();
+    main->Hide();
+    delete AboutForm;
+    delete main;
+    AboutForm = nullptr;
+    MainForm = nullptr;
+    PumpUntilPainted();
+    StoHtmlHelpFinalization();
+
+    const double firstSkinned = Median(skinned), firstPlain = Median(plain);
+    std::printf("first_paint_skinned_ms: %.2f\n", firstSkinned * 1000.0);
+    std::printf("first_paint_plain_ms: %.2f\n", firstPlain * 1000.0);
+    std::printf("first_paint_skinned_vs_plain: %.2f\n", firstSkinned / firstPlain);
+    std::printf("skin_switch_ms: %.2f\n", Median(all) * 1000.0);
+    std::printf("skin_switch_max_ms: %.2f\n", slowest * 1000.0);
+    std::printf("skin_switch_assign_ms: %.2f\n", Median(assignments) * 1000.0);
+    return 0;
+}

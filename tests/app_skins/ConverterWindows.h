@@ -1,0 +1,81 @@
+// The converter's two forms made as the program makes them, and the window
+// shots the tests of this folder compare and save.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class TsSkinManager;
+
+// The pixels of a whole window (frame included) and the part of it that the
+// window's region lets through to the screen.
+struct Shot {
+    int W = 0, H = 0;
+    std::vector<std::uint8_t> Rgb; // top row first, R G B
+    HRGN Region = nullptr;         // window coordinates; none: the whole rectangle
+
+    Shot() = default;
+    Shot(const Shot &) = delete;
+    Shot &operator=(const Shot &) = delete;
+    Shot(Shot &&o) noexcept;
+    Shot &operator=(Shot &&o) noexcept;
+    ~Shot();
+    const std::uint8_t *At(int X, int Y) const { return &Rgb[(std::size_t(Y) * W + X) * 3]; }
+    bool Shown(int X, int Y) const { return !Region || PtInRegion(Region, X, Y); }
+};
+
+Shot Capture(HWND Wnd);
+// Writes the shot to test-output/<Name>.png.
+void Save(const Shot &S, const std::string &Name);
+// A window's rectangle, or a control's, relative to the top-left corner of
+// the top-level window it lies in.
+RECT PlaceIn(HWND Top, HWND Wnd);
+// The caption strip of a top-level window: between its top edge and its
+// client area, away from the corners and the caption buttons.
+RECT CaptionStrip(HWND Top);
+// Mean difference of two shots over a rectangle, summed over R, G and B.
+double MeanDifference(const Shot &A, const Shot &B, const RECT &R);
+// Pixels where two shots of one size differ by more than a trace in any channel.
+long DifferingPixels(const Shot &A, const Shot &B);
+// Pixels of the key colour that the window lets through to the screen; the
+// first one found goes to Where.
+long KeyPixels(const Shot &S, POINT &Where);
+// The first visible top-level window of this thread of a window class.
+HWND ThreadWindow(const char *ClassName);
+// Runs Modal (a menu or a box that keeps its own message loop); once the
+// window of class ClassName has stood on screen for a moment it is captured
+// into Out and Close ends it.
+void CaptureModal(const char *ClassName, Shot &Out, void (*Close)(HWND), const std::function<void()> &Modal);
+// Keys as a user presses them, queued for the menu loop that is about to run.
+void QueueKeys(HWND Wnd, std::initializer_list<std::pair<WPARAM, int>> Keys);
+// Handles messages until no window of this thread waits to be painted and
+// nothing posted waits; false when that took longer than TimeoutMs.
+bool PumpUntilPainted(int TimeoutMs = 5000);
+
+// The converter's two forms as the program makes them (the main form first,
+// so it is the application's main form), the main form active and the about
+// box open beside it.
+class ConverterSkins : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main form active, every window painted.
+    void Settle();
+    int IndexOf(const std::string &Name) const;
+    // Opens the main form's window menu as a click on its icon does and picks
+    // the skin with the keyboard: the first item is "Available skins".
+    void ChooseFromWindowMenu(const std::string &Name);
+
+    HWND main = nullptr;
+    HWND about = nullptr;
+    TsSkinManager *manager = nullptr;
+    std::vector<std::string> names; // as the window menu lists them
+};
