@@ -10,6 +10,7 @@
 
 #include "Aboutform.h"
 #include "Convert.h"
+#include "ConverterForms.h"
 #include "GuiTest.h"
 #include "Mainform.h"
 #include "PngSave.h"
@@ -32,20 +33,12 @@ protected:
         AboutForm = new TAboutForm(Application);
         AboutForm->AfterConstruction();
         manager = MainForm->sSkinManager1;
-        TStringList list;
-        manager->GetSkinNames(&list, stAllSkins);
-        for (int i = 0; i < list.Count(); ++i)
-            names.push_back(list.Strings(i));
+        names = StoredSkinNames(manager);
         SetCursorPos(1279, 1023); // nothing shows a hot state
     }
     void TearDown() override
     {
-        AboutForm->Hide();
-        delete AboutForm;
-        delete MainForm;
-        AboutForm = nullptr;
-        MainForm = nullptr;
-        PumpFor(50);
+        FreeConverterForms();
         StoHtmlHelpFinalization();
     }
 

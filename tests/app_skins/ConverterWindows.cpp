@@ -4,6 +4,7 @@
 
 #include "Aboutform.h"
 #include "Convert.h"
+#include "ConverterForms.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "Mainform.h"
@@ -208,23 +209,12 @@ void ConverterSkins::SetUp()
     SetWindowPos(about, nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
     manager = MainForm->sSkinManager1;
-    TStringList list;
-    manager->GetSkinNames(&list, stAllSkins);
-    for (int i = 0; i < list.Count(); ++i)
-        names.push_back(list.Strings(i));
+    names = StoredSkinNames(manager);
 }
 
 void ConverterSkins::TearDown()
 {
-    if (AboutForm)
-        AboutForm->Hide();
-    if (MainForm)
-        MainForm->Hide();
-    delete AboutForm;
-    delete MainForm;
-    AboutForm = nullptr;
-    MainForm = nullptr;
-    PumpFor(50);
+    FreeConverterForms();
     StoHtmlHelpFinalization();
 }
 

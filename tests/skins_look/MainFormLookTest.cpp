@@ -11,6 +11,7 @@
 #include "Aboutform.h"
 #include "BuildFiles.h"
 #include "Convert.h"
+#include "ConverterForms.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "Mainform.h"
@@ -86,13 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        AboutForm->Hide();
-        MainForm->Hide();
-        delete AboutForm;
-        delete MainForm;
-        AboutForm = nullptr;
-        MainForm = nullptr;
-        PumpFor(30);
+        FreeConverterForms(30);
     }
 };
 
