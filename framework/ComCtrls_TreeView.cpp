@@ -1062,8 +1062,11 @@ LRESULT TCustomTreeView::CustomDrawNotify(NMTVCUSTOMDRAW &Info)
     case CDDS_ITEMPREPAINT:
         // A selection kept while the tree has no focus lies on the button
         // face colour; Wine leaves the text in the tree's own colour, which
-        // on a light or dark tree can be the face's colour itself.
-        if ((Info.nmcd.uItemState & CDIS_SELECTED) && GetFocus() != WindowHandle())
+        // on a light or dark tree can be the face's colour itself. A tree
+        // that hides its selection without focus draws the selected node
+        // like any other, on its own colour: its text stays as it is.
+        if ((Info.nmcd.uItemState & CDIS_SELECTED) && GetFocus() != WindowHandle() &&
+            (GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & TVS_SHOWSELALWAYS))
             Info.clrText = GetSysColor(COLOR_BTNTEXT);
         return CDRF_DODEFAULT;
     default:

@@ -399,24 +399,37 @@ TEST_F(TreeViewTest, ImagesAreChosenWhenDrawnAndTheSelectedNodeShowsItsSelectedI
     EXPECT_EQ(imageColor(c), RGB(0, 255, 0)) << "chosen by the event";
 }
 
-TEST_F(TreeViewTest, ASelectionKeptWithoutFocusShowsReadableText)
+TEST_F(TreeViewTest, ASelectionWithoutFocusShowsReadableText)
 {
-    // A tree whose text has the colour of the face the kept selection lies on.
-    tree->SetColor(clBlack);
-    tree->Font()->SetColor(ColorToRGB(clBtnFace));
-    tree->SetHideSelection(false);
-    TTreeNode *a = tree->Items()->Add(nullptr, "WWWWWWWW");
-    tree->SetSelected(a);
-    SetFocus(nullptr);
-    RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    SaveWindowPng(tree->Handle(), "framework_treeview_kept_selection");
-    const TRect r = a->DisplayRect(true);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    int text = 0;
-    for (int x = r.Left; x < r.Right; ++x)
-        for (int y = r.Top; y < r.Bottom; ++y)
-            text += ClientPixel(tree->Handle(), x, y) != face ? 1 : 0;
-    EXPECT_GT(text, 20);
+    // A tree whose text has the colour of the face a kept selection lies on,
+    // and a dark tree with light text that hides its selection: the selected
+    // node's text must stand out from what it is drawn on in both.
+    struct Case {
+        bool hideSelection;
+        TColor color, font;
+        const char *png;
+    };
+    for (const Case &c : {Case{false, clBlack, clBtnFace, "framework_treeview_kept_selection"},
+                          Case{true, clBlack, clWhite, "framework_treeview_hidden_selection"}}) {
+        SCOPED_TRACE(c.png);
+        tree->Items()->Clear();
+        tree->SetColor(c.color);
+        tree->Font()->SetColor(ColorToRGB(c.font));
+        tree->SetHideSelection(c.hideSelection);
+        TTreeNode *a = tree->Items()->Add(nullptr, "WWWWWWWW");
+        tree->SetSelected(a);
+        SetFocus(nullptr);
+        RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SaveWindowPng(tree->Handle(), c.png);
+        const TRect r = a->DisplayRect(true);
+        // Without its selection shown the node lies on the tree's colour.
+        const COLORREF under = c.hideSelection ? COLORREF(ColorToRGB(c.color)) : GetSysColor(COLOR_BTNFACE);
+        int text = 0;
+        for (int x = r.Left; x < r.Right; ++x)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                text += ClientPixel(tree->Handle(), x, y) != under ? 1 : 0;
+        EXPECT_GT(text, 20);
+    }
 }
 
 TEST_F(TreeViewTest, NodeAtAPointAndARightClickSelectingIt)
