@@ -38,13 +38,25 @@ ToolRun RunBesideTest(const std::string &Program, const std::string &Args, const
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + tool + "\" " + Args;
     ToolRun r;
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    // Under a heavily loaded wine server a start now and then fails with
+    // no fault of the tool's; what the tests judge is the tool's run, so a
+    // failed start is tried again a few times before it counts.
+    bool started = false;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (attempt)
+            Sleep(250);
+        started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        if (!started)
+            startError = GetLastError();
+    }
+    if (started) {
         WaitForSingleObject(pi.hProcess, 60000);
         GetExitCodeProcess(pi.hProcess, &r.Status);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     } else {
-        ADD_FAILURE() << "cannot start " << tool;
+        ADD_FAILURE() << "cannot start " << tool << " (error " << startError << ")";
     }
     for (HANDLE h : {file, err})
         if (h != INVALID_HANDLE_VALUE)
