@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BuildFiles.h"
+#include "ShippedSkinManager.h"
 #include "Dialogs.h"
 #include "EditTestSupport.h"
 #include "ScopedValue.h"
@@ -39,10 +40,7 @@ TEST(EditGallery, EachShippedSkin)
         SCOPED_TRACE(name);
         TScopedValue<TMessageBoxHook> boxes(MessageBoxHook,
                                             [](HWND, const String &, const String &, UINT) { return IDOK; });
-        auto manager = std::make_unique<TsSkinManager>(nullptr);
-        manager->AfterConstruction();
-        manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-        manager->SetSkinName(name);
+        auto manager = LoadShippedSkin(name);
         ASSERT_TRUE(manager->SkinData->Active);
         TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
 

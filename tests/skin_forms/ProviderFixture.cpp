@@ -1,19 +1,13 @@
 #include "ProviderFixture.h"
 
 #include "GuiTest.h"
+#include "ShippedSkinManager.h"
 #include "WinePath.h"
 #include "sStyleSimply.h"
 
 namespace forms {
 
-std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name)
-{
-    auto m = std::make_unique<TsSkinManager>(nullptr);
-    m->AfterConstruction();
-    m->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-    m->SetSkinName(Name);
-    return m;
-}
+std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name) { return LoadShippedSkin(Name); }
 
 SkinnedForm::SkinnedForm(TFormBorderStyle Style, const char *Caption)
 {

@@ -15,6 +15,7 @@
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
+#include "ShippedSkinManager.h"
 #include "ShippedSkins.h"
 #include "WinePath.h"
 #include "sListView.h"
@@ -36,10 +37,7 @@ TEST(ListViewGallery, EachShippedSkin)
     MouseMoveToScreen(5, 5);
     for (const auto &name : skins) {
         MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
-        auto manager = std::make_unique<TsSkinManager>(nullptr);
-        manager->AfterConstruction();
-        manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-        manager->SetSkinName(name);
+        auto manager = LoadShippedSkin(name);
         ASSERT_TRUE(manager->SkinData->Active) << name;
         TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
 

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include "GuiTest.h"
+#include "ShippedSkinManager.h"
 #include "WinePath.h"
 
 namespace menuline {
 
-std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name)
-{
-    auto m = std::make_unique<TsSkinManager>(nullptr);
-    m->AfterConstruction();
-    m->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-    m->SetSkinName(Name);
-    return m;
-}
+std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name) { return LoadShippedSkin(Name); }
 
 TMenuItem *AddBarItem(TMenu *Menu, const char *Caption, int Group)
 {

@@ -4,17 +4,14 @@
 #include <cstdlib>
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "ShippedSkinManager.h"
 #include "WinePath.h"
 
 namespace menus {
 
 std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name, const std::string &Folder)
 {
-    auto m = std::make_unique<TsSkinManager>(nullptr);
-    m->AfterConstruction();
-    m->SetSkinDirectory(Folder.empty() ? WinePath(LUMETRA_SKINS_DIR) + "\\packed" : Folder);
-    m->SetSkinName(Name);
-    return m;
+    return LoadShippedSkin(Name, Folder);
 }
 
 TsSkinableMenus *Painter(TsSkinManager *Manager)

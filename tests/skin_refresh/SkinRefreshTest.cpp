@@ -15,6 +15,7 @@
 #include "PngSave.h"
 #include "PngWrite.h"
 #include "ScopedValue.h"
+#include "ShippedSkinManager.h"
 #include "ShippedSkins.h"
 #include "WinePath.h"
 #include "sButton.h"
@@ -148,10 +149,7 @@ TEST_P(SkinRefresh, AfterTheLoopTheScreenIsWhatAFullRepaintDraws)
     ASSERT_GE(skins.size(), 2u);
     PrivateApplication app;
     MouseMoveToScreen(5, 5);
-    auto manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-    manager->SetSkinName(skins[0]);
+    auto manager = LoadShippedSkin(skins[0]);
     ASSERT_TRUE(manager->SkinData->Active);
     TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
 

@@ -16,6 +16,7 @@
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
+#include "ShippedSkinManager.h"
 #include "ShippedSkins.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
@@ -313,10 +314,7 @@ TEST_F(ShellTree, PictureWithASkin)
     const auto skins = ShippedSkins(LUMETRA_SKINS_DIR);
     ASSERT_FALSE(skins.empty());
     MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
-    auto manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-    manager->SetSkinName(skins.front());
+    auto manager = LoadShippedSkin(skins.front());
     ASSERT_TRUE(manager->SkinData->Active);
     TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
     for (int i = 1; i <= 12; ++i)

@@ -14,6 +14,7 @@
 #include "NativeWindows.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
+#include "ShippedSkinManager.h"
 #include "ShippedSkins.h"
 #include "WinePath.h"
 #include "ekSBUtils_Edits.h"
@@ -36,10 +37,7 @@ TEST(WrapperGallery, EachShippedSkin)
     ASSERT_FALSE(skins.empty());
     for (const auto &name : skins) {
         MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
-        auto manager = std::make_unique<TsSkinManager>(nullptr);
-        manager->AfterConstruction();
-        manager->SetSkinDirectory(WinePath(LUMETRA_SKINS_DIR) + "\\packed");
-        manager->SetSkinName(name);
+        auto manager = LoadShippedSkin(name);
         ASSERT_TRUE(manager->SkinData->Active) << name;
         TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
 
