@@ -975,31 +975,27 @@ void TControl::SetParentComponent(TComponent *Value)
         SetParent(w);
 }
 
-void TControl::TakeFromParent()
-{
-    if (!parent_)
-        return;
-    if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
-    if (parentFont_) Perform(CM_PARENTFONTCHANGED);
-    if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
-}
-
 void TControl::ReadState(TReader *Reader)
 {
     TComponent::ReadState(Reader);
-    // The parent's colour and font are taken as soon as the control's own
-    // properties are read, not only in Loaded: components read earlier get
-    // Loaded first, and a skin manager among them reaches this control with
-    // a new skin before its own Loaded. The section colour that skin writes
-    // into the font would otherwise turn ParentFont off while the font still
-    // has its default face, and the control would never take the form's.
-    TakeFromParent();
+    // The parent's colour, font and hint setting are taken as soon as the
+    // control's own properties are read (the reader gives every control its
+    // parent before them), not in Loaded: components read earlier get Loaded
+    // first, and a skin manager among them reaches this control with a new
+    // skin before its own Loaded. The section colour that skin writes into
+    // the font would otherwise turn ParentFont off while the font still has
+    // its default face, and the control would never take the form's. A
+    // parent that takes its own font later tells its children then.
+    if (parent_) {
+        if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+        if (parentFont_) Perform(CM_PARENTFONTCHANGED);
+        if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
+    }
 }
 
 void TControl::Loaded()
 {
     TComponent::Loaded();
-    TakeFromParent();
     UpdateAnchorRules();
     if (autoSize_)
         AdjustSize();

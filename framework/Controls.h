@@ -520,9 +520,6 @@ protected:
     bool parentFont_ = true;
 
 private:
-    // Takes the colour, font and hint setting of the parent where the
-    // control follows it.
-    void TakeFromParent();
     void MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double);
     void MouseUpMessage(TMouseButton Button, TMessage &Message);
     // Takes every hook off the control and tells each: the control is being
