@@ -22,7 +22,9 @@ constexpr std::int64_t kMaxInflateRatio = 1032;
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
-    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    String r = S.substr(0, 80);
+    if (S.size() > 80)
+        r += "...";
     for (char &c : r)
         if (static_cast<unsigned char>(c) < 32)
             c = '?';

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Convert.h" // ProductKey
+#include "SysUtils.h"  // FileExists
 #include "TempFolder.h"
 
 namespace apptest {
@@ -34,7 +35,6 @@ public:
 
 void WriteFile(const std::string &path, const std::string &content);
 bool ReadFile(const std::string &path, std::string &content);
-bool FileExists(const std::string &path);
 
 // Registry under HKEY_CURRENT_USER; a missing key or value gives false.
 bool ReadRegString(const std::string &key, const char *name, std::string &value);
