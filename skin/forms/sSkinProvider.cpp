@@ -25,7 +25,6 @@ constexpr UINT RedrawFrameChildren = RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDA
 constexpr UINT RedrawNoErase = RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME; // 0x5A1
 constexpr UINT RedrawFrameErase = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME; // 0x507
 
-bool Loading(const TComponent *C) { return C && C->ComponentState().Contains(csLoading); }
 
 HWND FormWnd(const TsSkinProvider *P)
 {

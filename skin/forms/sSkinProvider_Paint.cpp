@@ -17,7 +17,6 @@
 
 namespace {
 
-bool Loading(const TComponent *C) { return C && C->ComponentState().Contains(csLoading); }
 
 HWND FormWnd(const TsSkinProvider *P)
 {
