@@ -5,7 +5,7 @@
 #   Framework.h       made by framework, used by skin_core
 #   Skin.h            made by skin, used by the program, the tools and benches
 #   FrameworkTests.h  made by testsupport, used by the framework's tests
-#   SkinTests.h       made by skin_testsupport, used by every other test program
+#   SkinTests.h       made by skin_fixtures (tests/fixtures), used by every other test program
 #
 # The compiler uses a precompiled header only where the flags match the ones
 # it was made with, and refuses it (warning "-Winvalid-pch", then parsing the
