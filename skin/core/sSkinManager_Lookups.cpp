@@ -53,6 +53,8 @@ TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<in
     std::vector<int> path;
     for (const auto &[Property, Own] : holders) {
         std::vector<int> found(Sections.size(), Unknown);
+        // stamp[j] == i: section j is on the walk from section i.
+        std::fill(stamp.begin(), stamp.end(), -1);
         for (int i = 0; i < n; ++i) {
             path.clear();
             int result = -1;
