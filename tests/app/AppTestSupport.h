@@ -35,6 +35,8 @@ public:
 
 void WriteFile(const std::string &path, const std::string &content);
 bool ReadFile(const std::string &path, std::string &content);
+// The framework's own test for a file (not a folder).
+using ::FileExists;
 
 // Registry under HKEY_CURRENT_USER; a missing key or value gives false.
 bool ReadRegString(const std::string &key, const char *name, std::string &value);
