@@ -230,7 +230,10 @@ void TsCustomComboBox::PaintText()
 
 void TsCustomComboBox::OurPaintHandler(HDC DC)
 {
-    if (!HandleAllocated() || !IsWindowVisible(WindowHandle()))
+    // A box on screen, or one printed into a DC while its form holds its
+    // drawing (the system then reports the window hidden) for a picture of
+    // the whole form.
+    if (!HandleAllocated() || !(DC ? Showing() : IsWindowVisible(WindowHandle())))
         return;
     TsCommonData *sd = SkinData();
     std::optional<TWindowDC> own;
@@ -524,7 +527,9 @@ bool TsCustomComboBox::SkinCommand(TMessage &Message)
 
 void TsCustomComboBox::WrapListOnce(HWND List)
 {
-    if (ComponentState().Contains(csLoading) || listHandle_ || !List || Items()->Count() <= DropDownCount())
+    // Every list is wrapped, a short one too: it takes the skin's face and
+    // frame, and the width of its widest item.
+    if (ComponentState().Contains(csLoading) || listHandle_ || !List)
         return;
     listHandle_ = List;
     listWnd_ = NewEkWnd<TekComboListWnd>(List, nullptr, SkinData()->GetSkinManager(), String("EDIT"), true);
@@ -555,8 +560,9 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
     TsCommonData *sd = SkinData();
     switch (Message.Msg) {
     case WM_CTLCOLORLISTBOX:
+        // The list asks its colours of the box: its wrapper's face.
         WrapListOnce(reinterpret_cast<HWND>(Message.LParam));
-        return false;
+        return AnswerChildColor(Message);
     case WM_PAINT: {
         // The whole face goes out through the window's own DC, not only the
         // part the native control asked to repaint: a change of state
@@ -625,6 +631,10 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
         switch (HIWORD(Message.WParam)) {
         case CBN_DROPDOWN:
         case CBN_CLOSEUP:
+            // The list is wrapped before it first shows, so that it opens
+            // as wide as it needs to be.
+            if (HIWORD(Message.WParam) == CBN_DROPDOWN && Style() != csSimple)
+                WrapListOnce(TCustomComboBox::ListHandle());
             // The button shows the list's state at once.
             dropped_ = HIWORD(Message.WParam) == CBN_DROPDOWN;
             sd->BGChanged = true;
