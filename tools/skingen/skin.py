@@ -245,13 +245,17 @@ class SkinBuilder:
         t = self.t
         if t["caption_shape"] not in ("flat", "orb"):
             return
-        side = 12
+        # The bar reaches two side slices beyond the buttons: its right one lies
+        # under the frame and the button spacing, its left one pads the first
+        # button by about as much, so a lone close button sits on a plate of its
+        # own size rather than beside an empty slot.
+        side = 6
         w, h = 3 * side, TITLE_H
         states = []
         for active in (False, True):
             s = Sprite(w, h)
             # Open to the right, where it runs under the buttons up to the frame's line.
-            plate = intersect(rrect(w, h, (3, FRAME, w + 12, h - 2), 7), rect(w, h, (0, 0, w - 1, h)))
+            plate = intersect(rrect(w, h, (1, FRAME, w + 12, h - 2), 5), rect(w, h, (0, 0, w - 1, h)))
             if t["dark"]:
                 s.fill(0x000000, plate, 0.22 if active else 0.12)
                 s.fill(0xFFFFFF, intersect(subtract(plate, shifted(plate, 0, 1)), rect(w, h, (0, 0, w, h - 3))), 0.10)
