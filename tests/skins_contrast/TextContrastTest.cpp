@@ -223,8 +223,8 @@ constexpr int MarkPixels = 6;
 
 // Every glyph of every state of every skin stands out from what it is drawn
 // on: the glyph is drawn as the library draws it over its face, and the
-// colour most of its box shows (the face, or a button's own body) is what
-// its mark has to stand out from -- by 3 : 1, the measure for the parts of
+// body of its box (the face, or a button's own plate) is what its mark has
+// to stand out from -- by 3 : 1, the measure for the parts of
 // controls, and 4.5 : 1 in the skin made for low vision.
 TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
 {
@@ -250,25 +250,20 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
                 auto bmp = PaintFace(*m, face, state);
                 const int x0 = 8, y0 = 6;
                 DrawSkinGlyph(bmp.get(), TPoint(x0, y0), state, 1, md);
-                // The colour most of the glyph's box shows.
+                // What the mark stands on: the body of the glyph's box, the
+                // colour of middle brightness there (the face, or a button's
+                // own plate, covers most of the box; the mark and a frame
+                // line are the fewer, extreme pixels; a gradient body has no
+                // one colour that repeats most).
                 std::vector<unsigned> box;
                 for (int y = y0; y < y0 + gh; ++y)
                     for (int x = x0; x < x0 + gw; ++x)
                         box.push_back(PixelAt(bmp.get(), x, y));
-                std::vector<unsigned> sorted = box;
-                std::sort(sorted.begin(), sorted.end());
-                unsigned body = sorted[0];
-                std::size_t best = 0;
-                for (std::size_t i = 0; i < sorted.size();) {
-                    std::size_t j = i;
-                    while (j < sorted.size() && sorted[j] == sorted[i])
-                        ++j;
-                    if (j - i > best) {
-                        best = j - i;
-                        body = sorted[i];
-                    }
-                    i = j;
-                }
+                std::vector<std::pair<double, unsigned>> byLight;
+                for (unsigned c : box)
+                    byLight.emplace_back(Contrast(c, 0), c);
+                std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
+                const unsigned body = byLight[byLight.size() / 2].second;
                 // The MarkPixels-th best contrast against that colour.
                 std::vector<double> ratios;
                 for (unsigned c : box)
