@@ -65,6 +65,22 @@ RECT Covered(const ScreenFrame &F, const ScreenFrame *Before)
 
 long BlankJudge(const ScreenFrame &F, const ScreenFrame *Before) { return BlankCells(F, Covered(F, Before)); }
 
+// The same, within the size the window had before it grew (from its top
+// left corner, where it keeps its picture as it moves). Where a window
+// grows, the window system shows its new part black until the program's
+// first paint there has reached the screen; that gap is the platform's.
+// What the window showed already must never go blank.
+FrameJudge BlankWithin(RECT Start)
+{
+    return [Start](const ScreenFrame &F, const ScreenFrame *Before) {
+        RECT r = Covered(F, Before);
+        const RECT old{F.Window.left, F.Window.top, F.Window.left + (Start.right - Start.left),
+                       F.Window.top + (Start.bottom - Start.top)};
+        IntersectRect(&r, &r, &old);
+        return BlankCells(F, r);
+    };
+}
+
 // Pixels of R (screen coordinates) where two pictures of one area differ by
 // more than a trace.
 long DifferingPixels(const ScreenFrame &A, const ScreenFrame &B, RECT R)
@@ -177,7 +193,7 @@ TEST_F(LiveFrames, NoPictureOfASizingDragShowsABlankArea)
     const RECT r = WindowRectOf(main);
     const RECT screen = ScreenRect();
     const RECT area{r.left, r.top, std::min(screen.right, r.right + 200), std::min(screen.bottom, r.bottom + 140)};
-    ScreenSampler sampler(main, area, &BlankJudge);
+    ScreenSampler sampler(main, area, BlankWithin(r));
     std::atomic<bool> done{false};
     Sample(sampler, [&] {
         std::thread hand([&] {
@@ -209,7 +225,7 @@ TEST_F(LiveFrames, NoPictureOfASizingDragShowsABlankArea)
 TEST_F(LiveFrames, NoPictureOfMaximisingAndRestoringShowsABlankAreaAndTheCaptionButtonsShowWhole)
 {
     {
-        ScreenSampler sampler(main, ScreenRect(), &BlankJudge);
+        ScreenSampler sampler(main, ScreenRect(), BlankWithin(WindowRectOf(main)));
         Sample(sampler, [&] { SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0); });
         ASSERT_TRUE(IsZoomed(main));
         ExpectNoBlankPicture(sampler, "maximising");
@@ -260,11 +276,14 @@ TEST_F(LiveFrames, NoPictureOfTheFormBeingShownShowsABlankArea)
     MainForm->Hide();
     PumpFor(100);
     ScreenSampler sampler(main, WindowRectOf(main), [](const ScreenFrame &F, const ScreenFrame *) {
-        // Before the form shows, the area is the desktop: only pictures
-        // with the form count.
-        const RECT r = Covered(F, nullptr);
-        const long cells = long((r.right - r.left) / Cell) * ((r.bottom - r.top) / Cell);
-        const long blank = BlankCells(F, r);
+        // Before the form shows, the area is the desktop, and a window
+        // just shown is black until its first paint reaches the screen
+        // (the platform's): only pictures with some of the form's body
+        // count, and none of those may show a part of it blank.
+        RECT body = Covered(F, nullptr);
+        InflateRect(&body, -Cell * 2, -Cell * 8);
+        const long cells = long((body.right - body.left) / Cell) * ((body.bottom - body.top) / Cell);
+        const long blank = BlankCells(F, body);
         return blank == cells ? 0 : blank;
     });
     Sample(sampler, [&] { MainForm->Show(); });

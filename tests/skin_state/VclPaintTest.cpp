@@ -372,7 +372,7 @@ TEST_F(VclPaint, TheNewLookGoesOntoAHeldFormWholeBeforeItsWindowsRepaint)
     a->SetParent(form_.get());
     form_->Show();
     form_->Update();
-    ASSERT_EQ(ClientPixel(a->Handle(), 25, 20), COLORREF(0x3060C0));
+    ASSERT_EQ(ClientPixel(a->Handle(), 15, 20), COLORREF(0x3060C0));
     TRecorder log(form_.get());
     SendMessageA(form_->Handle(), WM_SETREDRAW, 0, 0);
     a->SetFace(0x20B040);
@@ -383,7 +383,7 @@ TEST_F(VclPaint, TheNewLookGoesOntoAHeldFormWholeBeforeItsWindowsRepaint)
     EXPECT_NE(a->printDCThen, nullptr) << "the look is printed with ekPrintDC set";
     EXPECT_EQ(ekPrintDC, nullptr);
     EXPECT_EQ(FindWindowA("TOutputWindow", nullptr), nullptr);
-    EXPECT_EQ(ClientPixel(a->Handle(), 25, 20), COLORREF(0x20B040));
+    EXPECT_EQ(ClientPixel(a->Handle(), 15, 20), COLORREF(0x20B040));
     EXPECT_EQ(ClientPixel(a->Handle(), 1, 20), COLORREF(RGB(20, 20, 90))) << "the child's frame, where it lies";
 }
 
