@@ -3,9 +3,11 @@
 # Xvfb display and keeps the pictures in build/gallery/ with an index.html:
 # per skin the main form with a conversion under way, its File menu open, the
 # Add button's menu, the about box, the open-file dialog, the folder picker, the
-# message box its Create button shows when a file is in the way, and the skin's
-# sheet of every section in its three states; then every page of the controls
-# showcase (tools/showcase) in every skin.
+# message box its Create button shows when a file is in the way, the profile
+# box's list dropped down, the open-file dialog gone up one folder in its
+# details view, the main form maximised, and the skin's sheet of every section
+# in its three states; then every page of the controls showcase (tools/showcase)
+# in every skin.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -43,6 +45,9 @@ pictures=(main "the main form, a conversion under way"
           open "the open-file dialog"
           folder "the folder picker"
           message "a message box: the folder picker cannot make a new folder where a file has its name"
+          dropped "the profile box's list dropped down"
+          open2 "the open-file dialog gone up one folder, in its details view"
+          maximised "the main form maximised"
           sheet "every section in its three states")
 {
   echo '<!DOCTYPE html>'

@@ -11,9 +11,11 @@
 // window menu's "Available skins" lists them sorted by name. For each skin DIR
 // gets SKIN_main.png, SKIN_menu.png (the File menu open), SKIN_addmenu.png
 // (the Add button's menu), SKIN_about.png, SKIN_open.png (the open-file
-// dialog), SKIN_folder.png (the folder picker) and SKIN_message.png (the
+// dialog), SKIN_folder.png (the folder picker), SKIN_message.png (the
 // picker with the error box that its Create button shows when a file stands
-// in the new folder's way). Progress and failures go to DIR\gallery.log; the
+// in the new folder's way), SKIN_dropped.png (the profile box's list open),
+// SKIN_open2.png (the open dialog gone up one folder, in its details view)
+// and SKIN_maximised.png (the main form maximised). Progress and failures go to DIR\gallery.log; the
 // exit code is the number of pictures missing.
 //
 // With --showcase it starts showcase.exe (beside it) once for each page and
@@ -379,6 +381,9 @@ public:
             missing += !OpenDialogShot(skin);
             missing += !FolderShot(skin);
             missing += !MessageShot(skin);
+            missing += !DroppedShot(skin);
+            missing += !OpenDetailsShot(skin);
+            missing += !MaximisedShot(skin);
         }
         PostMessageA(main_, WM_CLOSE, 0, 0);
         if (!program.WaitForExit(10000))
@@ -604,6 +609,64 @@ private:
             Note("MISSING " + Skin + "_message: Create showed no message box");
         }
         CloseDialog(picker);
+        return ok;
+    }
+
+    // The profile box's list dropped down, over the main form.
+    bool DroppedShot(const std::string &Skin)
+    {
+        Front();
+        HWND box = FindChild(main_, nullptr, "TsComboBox");
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        if (!box || !GetComboBoxInfo(box, &info) || !info.hwndList) {
+            Note("MISSING " + Skin + "_dropped: no profile box");
+            return false;
+        }
+        PostMessageA(box, CB_SHOWDROPDOWN, TRUE, 0);
+        bool ok = false;
+        if (WaitUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 3000))
+            ok = Shot(Skin + "_dropped", [&] { return Grown(Union(WindowRect(main_), WindowRect(info.hwndList)), 0); });
+        else
+            Note("MISSING " + Skin + "_dropped: the list did not drop down");
+        PostMessageA(box, CB_SHOWDROPDOWN, FALSE, 0);
+        WaitUntil([&] { return !IsWindowVisible(info.hwndList); }, 3000);
+        return ok;
+    }
+
+    // The open dialog after going up one folder, in its details view: the
+    // dialog makes its file list anew for both.
+    bool OpenDetailsShot(const std::string &Skin)
+    {
+        HWND dialog = OpenFileDialog();
+        if (!dialog) {
+            Note("MISSING " + Skin + "_open2: the open dialog did not appear");
+            return false;
+        }
+        Sleep(400);
+        constexpr WPARAM UpFolder = 0xA001, DetailsView = 0xA004; // the dialog's tool bar commands
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(dialog, WM_COMMAND, UpFolder, 0, SMTO_NORMAL, 10000, &result);
+        Sleep(400);
+        SendMessageTimeoutA(dialog, WM_COMMAND, DetailsView, 0, SMTO_NORMAL, 10000, &result);
+        return DialogShot(Skin + "_open2", dialog, 600);
+    }
+
+    // The main form maximised: the whole screen.
+    bool MaximisedShot(const std::string &Skin)
+    {
+        Front();
+        PostMessageA(main_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        bool ok = false;
+        if (WaitUntil([&] { return IsZoomed(main_) != FALSE; }, 5000))
+            ok = Shot(Skin + "_maximised", [] {
+                return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            });
+        else
+            Note("MISSING " + Skin + "_maximised: the main form did not maximise");
+        PostMessageA(main_, WM_SYSCOMMAND, SC_RESTORE, 0);
+        WaitUntil([&] { return !IsZoomed(main_); }, 5000);
+        Sleep(300);
         return ok;
     }
 
