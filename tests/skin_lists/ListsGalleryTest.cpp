@@ -59,6 +59,15 @@ struct TStripes {
     }
 };
 
+// The first entry whose row is at most 20 pixels high.
+int OrdinaryFace(TsFontListBox *Fonts)
+{
+    for (int i = 0; i < Fonts->Items()->Count(); ++i)
+        if (SendMessageA(Fonts->Handle(), LB_GETITEMHEIGHT, WPARAM(i), 0) <= 20)
+            return i;
+    return 0;
+}
+
 TEST(ListsGallery, EachShippedSkin)
 {
     PrivateApplication app;
@@ -86,8 +95,12 @@ TEST(ListsGallery, EachShippedSkin)
             drawn->Items()->Add(s);
         drawn->SetItemIndex(1);
 
+        // A face of an ordinary height chosen in both pickers (some faces
+        // stand three rows high).
         auto *fonts = Place<TsFontListBox>(f, 422, 8, 130, 120);
-        fonts->SetItemIndex(0);
+        const int plainFace = OrdinaryFace(fonts);
+        fonts->SetItemIndex(plainFace);
+        fonts->SetTopIndex(plainFace);
 
         auto *owner = Place<TsCommonComboBox>(f, 8, 140, 170, 22);
         owner->SetStyle(csDropDownList);
@@ -104,7 +117,7 @@ TEST(ListsGallery, EachShippedSkin)
         image->SetItemIndex(1);
 
         auto *fontCombo = Place<TsFontComboBox>(f, 364, 140, 188, 22);
-        fontCombo->SetItemIndex(0);
+        fontCombo->SetItemIndex(plainFace);
 
         auto *filter = Place<TsFilterComboBox>(f, 8, 176, 170, 22);
         filter->SetFilter("Video files (*.avi;*.mpg)|*.avi;*.mpg|All files (*.*)|*.*");
