@@ -131,6 +131,16 @@ public:
         this->AdjustSize();
     }
 
+    // The face covers the whole window and the control has no child
+    // windows: a repaint paints it straight into the window, without a
+    // paint message round trip, which under Wine costs several times the
+    // face itself (a click repaints twice: pressed, then toggled).
+    void Repaint() override
+    {
+        if (!this->PaintAtOnce())
+            Inherited::Repaint();
+    }
+
 protected:
     // ---- what the check box and the radio button say
     // The check mark shows (checked, or the grayed state of a check box).
