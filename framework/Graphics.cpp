@@ -500,6 +500,29 @@ std::vector<std::uint8_t> ReadRest(TStream *stream)
 }
 } // namespace GraphicsDetail
 
+// ===========================================================================
+// TDecodeBudget
+// ===========================================================================
+
+namespace {
+thread_local TDecodeBudget *currentBudget = nullptr;
+}
+
+TDecodeBudget::TDecodeBudget(std::uint64_t Pixels) : limit_(Pixels), outer_(currentBudget) { currentBudget = this; }
+
+TDecodeBudget::~TDecodeBudget() { currentBudget = outer_; }
+
+void TDecodeBudget::Charge(std::uint64_t Pixels, const String &What)
+{
+    for (const TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        if (Pixels > b->limit_ - b->used_)
+            throw EInvalidGraphic(What + " is too large: with its " + std::to_string(Pixels) +
+                                  " pixels the pictures decoded would pass the budget of " +
+                                  std::to_string(b->limit_) + " pixels");
+    for (TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        b->used_ += Pixels;
+}
+
 void TGraphic::SetSize(int AWidth, int AHeight)
 {
     SetWidth(AWidth);

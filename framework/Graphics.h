@@ -509,6 +509,33 @@ enum TTransparentMode { tmAuto, tmFixed };
 constexpr int MaxBitmapDimension = 32768;
 constexpr std::size_t MaxBitmapBytes = std::size_t(512) * 1024 * 1024;
 
+// A budget of decoded pixels. A few bytes of a BMP or JPEG file can claim a
+// huge picture, and many small files many large ones: while a TDecodeBudget
+// is in force on a thread, every picture the BMP and JPEG readers decode on
+// that thread counts its pixels against it (a JPEG also each sample of the
+// planes its decoder works in), and a picture that would take the total past
+// the budget is refused with EInvalidGraphic before anything is allocated for
+// it. Budgets nest: a picture counts against every budget in force.
+class TDecodeBudget {
+public:
+    explicit TDecodeBudget(std::uint64_t Pixels);
+    ~TDecodeBudget();
+    TDecodeBudget(const TDecodeBudget &) = delete;
+    TDecodeBudget &operator=(const TDecodeBudget &) = delete;
+
+    std::uint64_t Limit() const { return limit_; }
+    std::uint64_t Used() const { return used_; }
+
+    // Counts Pixels against every budget in force on this thread (nothing
+    // when none is); What names the picture in the refusal.
+    static void Charge(std::uint64_t Pixels, const String &What);
+
+private:
+    std::uint64_t limit_;
+    std::uint64_t used_ = 0;
+    TDecodeBudget *outer_;
+};
+
 // A bitmap kept as a DIB section.
 //
 // Storage: pf1bit, pf4bit and pf8bit have a colour table (a loaded file's own,
