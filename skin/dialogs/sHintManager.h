@@ -316,6 +316,8 @@ protected:
     int SkinMargin(int Side) const;
     // The text size of the hint (or its frame), before margins.
     TRect MeasureContent(const String &AHint);
+    // The work area of the screen the hint shows on (at its point).
+    TRect WorkArea();
     // Paints the mask's shape edge in the border colours onto Bmp.
     void PaintMaskEdge(TBitmap *Bmp);
 
