@@ -8,11 +8,17 @@
 // children take their background from.
 //
 // The implementation is split by concern:
-//   sSkinProvider.cpp              life cycle, published properties, dispatch
-//   sSkinProvider_Paint.cpp        frame metrics, the cached frame, its output
-//   sSkinProvider_Caption.cpp      hit testing, caption buttons, moving, sizing
-//   sSkinProvider_Regions.cpp      the window region
-//   sSkinProvider_TitleButtons.cpp user title buttons and the title icon
+//   sSkinProvider.cpp                life cycle, published properties
+//   sSkinProvider_Dispatch.cpp       the dispatch of the form's messages
+//   sSkinProvider_MDI.cpp            MDI frames and children, the form's menus
+//   sSkinProvider_Adapter.cpp        the control adapter, the form's scroll bars
+//   sSkinProvider_Metrics.cpp        frame metrics
+//   sSkinProvider_Paint.cpp          the cached frame and its output
+//   sSkinProvider_CaptionButtons.cpp the caption buttons painted
+//   sSkinProvider_Caption.cpp        hit testing, caption buttons, moving, sizing
+//   sSkinProvider_Regions.cpp        the window region
+//   sSkinProvider_TitleButtons.cpp   user title buttons and the title icon
+// sSkinProvider_Internal.h holds the small helpers these files share.
 // The MDI support object of an MDI main form is in sMDIForm.
 #pragma once
 #include <windows.h>

@@ -2,10 +2,12 @@
 // the provider's form and wraps each standard framework control in the
 // window wrapper that fits its class, and it makes framework labels
 // transparent in the skin's font colour; what it changed is given back when
-// it is freed.
+// it is freed. The provider makes, feeds and frees its adapter here, and
+// wraps an auto-scrolling form in skinned scroll bars.
 #include "sSkinProvider.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
@@ -309,4 +311,55 @@ void TekCtrlAdapter::ComponentGone(TComponent *Component)
     std::erase_if(Items, [Component](const std::unique_ptr<TekAdapterItem> &I) {
         return I && static_cast<TComponent *>(I->Ctrl) == Component;
     });
+}
+// ---------------------------------------------------------------------------
+// The provider's adapter, and the skinned scroll bars of its form
+// ---------------------------------------------------------------------------
+
+void TsSkinProvider::AdapterCreate()
+{
+    if (Designing() || !skinData_->Skinned())
+        return;
+    Adapter = std::make_unique<TekCtrlAdapter>(this);
+    Adapter->AddAllItems(nullptr);
+}
+
+void TsSkinProvider::AdapterRemove()
+{
+    if (Designing())
+        return;
+    TMessage m = VornicMessage(EK_REMOVESKIN, reinterpret_cast<LPARAM>(Manager()));
+    SendToAdapter(m);
+    Adapter.reset();
+}
+
+void TsSkinProvider::SendToAdapter(TMessage &Message)
+{
+    if (Designing() || !Adapter)
+        return;
+    try {
+        Adapter->WndProc(Message);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(this);
+    }
+}
+
+void TsSkinProvider::RefreshFormScrolls()
+{
+    if (!Form || FormDestroying() || !Form->HandleAllocated() || !Form->AutoScroll())
+        return;
+    HWND wnd = Form->WindowHandle();
+    if (skinData_->Skinned(false)) {
+        // The skinned bars stand in for the system's: flat scroll bars would
+        // paint over them.
+        UninitializeFlatSB(wnd);
+        if (ListSW && ListSW->Destroyed)
+            ListSW.reset();
+        if (!ListSW)
+            ListSW = NewEkWnd<TekScrollWnd>(wnd, skinData_.get(), Manager(), String(), true);
+    } else {
+        ListSW.reset();
+        InitializeFlatSB(wnd);
+    }
 }

@@ -9,6 +9,7 @@
 #include "ekSBUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
+#include "sSkinProvider_Internal.h"
 #include "sVclUtils.h"
 
 bool bInProcess = false;
@@ -21,17 +22,6 @@ int nleft = 0, ntop = 0, nright = 0, nbottom = 0, nX = 0, nY = 0, nDirection = 0
 bool BtnPressed = false;
 
 namespace {
-
-HWND FormWnd(const TsSkinProvider *P)
-{
-    return P->Form && P->Form->HandleAllocated() ? P->Form->WindowHandle() : nullptr;
-}
-
-bool Minimized(const TsSkinProvider *P)
-{
-    HWND wnd = FormWnd(P);
-    return wnd && IsIconic(wnd);
-}
 
 bool Maximized(const TsSkinProvider *P)
 {

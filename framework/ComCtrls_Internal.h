@@ -1,0 +1,28 @@
+// ComCtrls: what the files of the tree view's implementation share.
+#pragma once
+#include "ComCtrls.h"
+
+// Runs the body with the tree's own notifications not asked again (the
+// program, not the user, expands or selects).
+class TManualNotify {
+public:
+    explicit TManualNotify(int &Count) : count_(Count) { ++count_; }
+    ~TManualNotify() { --count_; }
+    TManualNotify(const TManualNotify &) = delete;
+    TManualNotify &operator=(const TManualNotify &) = delete;
+
+private:
+    int &count_;
+};
+
+// The order of AlphaSort: OnCompare when the tree has one, else the texts.
+inline int AlphaCompare(TTreeNode *Node1, TTreeNode *Node2, LPARAM Data)
+{
+    auto *tree = reinterpret_cast<TCustomTreeView *>(Data);
+    if (tree && tree->OnCompare.Assigned()) {
+        int result = 0;
+        tree->OnCompare(tree, Node1, Node2, 0, result);
+        return result;
+    }
+    return lstrcmpA(Node1->Text().c_str(), Node2->Text().c_str());
+}

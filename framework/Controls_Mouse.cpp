@@ -1,0 +1,386 @@
+// Controls: the mouse: capture, clicks and buttons, the control under the
+// pointer, the wheel, the cursor and the context menu.
+#include "Controls.h"
+#include "Controls_Internal.h"
+#include "Forms.h"
+#include "Menus.h"
+
+using ControlsInternal::IsWindowed;
+using ControlsInternal::captureControl;
+using ControlsInternal::mouseControl;
+
+// ---- Capture ------------------------------------------------------------------------------
+
+TControl *GetCaptureControl()
+{
+    HWND capture = GetCapture();
+    if (!capture) {
+        captureControl = nullptr;
+        return nullptr;
+    }
+    if (captureControl) {
+        TWinControl *holder = IsWindowed(captureControl) ? static_cast<TWinControl *>(captureControl)
+                                                          : captureControl->Parent();
+        if (holder && holder->WindowHandle() == capture)
+            return captureControl;
+    }
+    return FindControl(capture);
+}
+
+void SetCaptureControl(TControl *Control)
+{
+    ReleaseCapture();
+    captureControl = nullptr;
+    if (!Control)
+        return;
+    if (auto *w = dynamic_cast<TWinControl *>(Control)) {
+        SetCapture(w->Handle());
+    } else if (Control->Parent()) {
+        SetCapture(Control->Parent()->Handle());
+    } else {
+        return;
+    }
+    captureControl = Control;
+}
+
+TControl *FindDragTarget(const TPoint &Pos, bool AllowDisabled)
+{
+    HWND wnd = WindowFromPoint(POINT(Pos));
+    while (wnd && !FindControl(wnd))
+        wnd = GetParent(wnd);
+    TWinControl *control = FindControl(wnd);
+    if (!control)
+        return nullptr;
+    TControl *child = control->ControlAtPos(control->ScreenToClient(Pos), AllowDisabled);
+    return child ? child : control;
+}
+
+// ---- TMouse -------------------------------------------------------------------------------------
+
+TPoint TMouse::CursorPos() const
+{
+    POINT p{0, 0};
+    GetCursorPos(&p);
+    return p;
+}
+
+void TMouse::SetCursorPos(const TPoint &Value) { ::SetCursorPos(Value.X, Value.Y); }
+
+int TMouse::WheelScrollLines() const
+{
+    UINT lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return static_cast<int>(lines);
+}
+
+namespace {
+
+TMouse theMouse;
+
+} // namespace
+
+TMouse *Mouse = &theMouse;
+
+// ---- TControl -----------------------------------------------------------------------------
+
+// -- mouse
+
+bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value)
+{
+    if (MouseCapture() == Value)
+        return;
+    SetCaptureControl(Value ? this : nullptr);
+}
+
+void TControl::Click() { OnClick(this); }
+void TControl::DblClick() { OnDblClick(this); }
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
+
+void TControl::MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double)
+{
+    TShiftState shift = KeysToShiftState(static_cast<WORD>(Message.WParam));
+    if (Double)
+        shift.Include(ssDouble);
+    if (!controlStyle_.Contains(csNoStdEvents))
+        MouseDown(Button, shift, Message.XPos(), Message.YPos());
+}
+
+void TControl::MouseUpMessage(TMouseButton Button, TMessage &Message)
+{
+    if (!controlStyle_.Contains(csNoStdEvents))
+        MouseUp(Button, KeysToShiftState(static_cast<WORD>(Message.WParam)), Message.XPos(), Message.YPos());
+}
+
+void TControl::WMLButtonDown(TMessage &Message)
+{
+    if (Application)
+        Application->CancelHint();
+    SendCancelMode(this);
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse))
+        SetMouseCapture(true);
+    if (controlStyle_.Contains(csClickEvents))
+        controlState_.Include(csClicked);
+    controlState_.Include(csLButtonDown);
+    MouseDownMessage(mbLeft, Message, false);
+}
+
+void TControl::WMLButtonDblClk(TMessage &Message)
+{
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse))
+        SetMouseCapture(true);
+    // The second press of a double click holds the button down as well.
+    controlState_.Include(csLButtonDown);
+    if (controlStyle_.Contains(csClickEvents))
+        DblClick();
+    MouseDownMessage(mbLeft, Message, true);
+}
+
+void TControl::WMLButtonUp(TMessage &Message)
+{
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse))
+        SetMouseCapture(false);
+    controlState_.Exclude(csLButtonDown);
+    if (controlState_.Contains(csClicked)) {
+        controlState_.Exclude(csClicked);
+        if (ClientRect().Contains(TPoint(Message.XPos(), Message.YPos())))
+            Click();
+    }
+    MouseUpMessage(mbLeft, Message);
+}
+
+void TControl::WMRButtonDown(TMessage &Message)
+{
+    DefaultHandler(Message);
+    MouseDownMessage(mbRight, Message, false);
+}
+
+void TControl::WMRButtonUp(TMessage &Message)
+{
+    DefaultHandler(Message);
+    MouseUpMessage(mbRight, Message);
+}
+
+void TControl::WMMButtonDown(TMessage &Message)
+{
+    DefaultHandler(Message);
+    MouseDownMessage(mbMiddle, Message, false);
+}
+
+void TControl::WMMButtonUp(TMessage &Message)
+{
+    DefaultHandler(Message);
+    MouseUpMessage(mbMiddle, Message);
+}
+
+void TControl::WMMouseMove(TMessage &Message)
+{
+    DefaultHandler(Message);
+    if (!controlStyle_.Contains(csNoStdEvents))
+        MouseMove(KeysToShiftState(static_cast<WORD>(Message.WParam)), Message.XPos(), Message.YPos());
+}
+
+void TControl::WMCancelMode(TMessage &Message)
+{
+    DefaultHandler(Message);
+    if (MouseCapture()) {
+        SetMouseCapture(false);
+        controlState_.Exclude(csClicked);
+        controlState_.Exclude(csLButtonDown);
+    }
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool &Handled)
+{
+    OnContextPopup(this, MousePos, Handled);
+}
+
+void TControl::WMContextMenu(TMessage &Message)
+{
+    if (Message.Result != 0)
+        return;
+    TPoint pt(Message.XPos(), Message.YPos());
+    const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
+    bool handled = false;
+    DoContextPopup(fromKeyboard ? TPoint(-1, -1) : ScreenToClient(pt), handled);
+    if (handled) {
+        Message.Result = 1;
+        return;
+    }
+    if (popupMenu_ && popupMenu_->AutoPopup()) {
+        if (fromKeyboard)
+            pt = ClientToScreen(TPoint(0, 0));
+        popupMenu_->SetPopupComponent(this);
+        popupMenu_->Popup(pt.X, pt.Y);
+        Message.Result = 1;
+        return;
+    }
+    DefaultHandler(Message);
+}
+
+// -- CM_ handlers of the mouse
+
+void TControl::CMMouseEnter(TMessage &Message)
+{
+    // Performed on the control itself with LParam 0; the parent chain learns
+    // of it with the control in LParam.
+    TControl *entered = Message.LParam ? reinterpret_cast<TControl *>(Message.LParam) : this;
+    if (parent_)
+        parent_->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(entered));
+    if (entered == this)
+        OnMouseEnter(this);
+}
+
+void TControl::CMMouseLeave(TMessage &Message)
+{
+    TControl *left = Message.LParam ? reinterpret_cast<TControl *>(Message.LParam) : this;
+    if (parent_)
+        parent_->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(left));
+    if (left == this)
+        OnMouseLeave(this);
+}
+
+void TControl::CMHitTest(TMessage &Message) { Message.Result = HTCLIENT; }
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    bool handled = false;
+    OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
+void TControl::CMMouseWheel(TMessage &Message)
+{
+    // WParam: keys and delta as WM_MOUSEWHEEL has them; LParam: screen point.
+    const TShiftState shift = KeysToShiftState(LOWORD(Message.WParam));
+    const int delta = static_cast<short>(HIWORD(Message.WParam));
+    if (DoMouseWheel(shift, delta, TPoint(Message.XPos(), Message.YPos()))) {
+        Message.Result = 1;
+        return;
+    }
+    if (parent_)
+        Message.Result = parent_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+void TControl::SendCancelMode(TControl *Sender)
+{
+    for (TControl *c = this; c; c = c->parent_)
+        if (auto *form = dynamic_cast<TCustomForm *>(c))
+            if (TWinControl *focused = form->ActiveControl(); focused && focused != Sender)
+                focused->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
+
+// ---- TWinControl ---------------------------------------------------------------------------
+
+// -- mouse tracking
+
+void TWinControl::TrackMouse(TControl *Target)
+{
+    if (Target != mouseControl) {
+        TControl *old = mouseControl;
+        mouseControl = Target;
+        if (old) {
+            old->mouseInControl_ = false;
+            old->Perform(CM_MOUSELEAVE);
+        }
+        if (Target && mouseControl == Target) {
+            Target->mouseInControl_ = true;
+            Target->Perform(CM_MOUSEENTER);
+        }
+    }
+    if (!trackingMouse_ && handle_) {
+        TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, handle_, 0};
+        trackingMouse_ = TrackMouseEvent(&t) != FALSE;
+    }
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage &Message)
+{
+    TControl *target = nullptr;
+    TControl *capture = GetCaptureControl();
+    if (capture && capture != this) {
+        if (capture->Parent() == this && !IsWindowed(capture))
+            target = capture;
+        else
+            return false;
+    } else if (!capture) {
+        if (!HasGraphicChildren())
+            return false;
+        TControl *c = ControlAtPos(TPoint(Message.XPos(), Message.YPos()), false);
+        if (c && !IsWindowed(c))
+            target = c;
+    }
+    if (!target)
+        return false;
+    if (Message.Msg == WM_MOUSEMOVE) {
+        TrackMouse(target);
+        if (Application)
+            Application->HintMouseMessage(target, Message);
+    }
+    TMessage m = Message;
+    m.LParam = MAKELPARAM(Message.XPos() - target->Left(), Message.YPos() - target->Top());
+    m.Result = 0;
+    target->PerformMessage(m);
+    Message.Result = m.Result;
+    return true;
+}
+
+// -- message handlers
+
+void TWinControl::WMSetCursor(TMessage &Message)
+{
+    if (reinterpret_cast<HWND>(Message.WParam) == handle_ && LOWORD(Message.LParam) == HTCLIENT && Screen) {
+        TCursor cursor = Screen->Cursor();
+        if (cursor == crDefault) {
+            POINT p;
+            GetCursorPos(&p);
+            TControl *c = ControlAtPos(ScreenToClient(p), false);
+            cursor = (c && !IsWindowed(c)) ? c->Cursor() : Cursor();
+        }
+        if (cursor != crDefault) {
+            ::SetCursor(Screen->Cursors(cursor));
+            Message.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMMouseLeave(TMessage &Message)
+{
+    trackingMouse_ = false;
+    if (mouseControl && (mouseControl == this || mouseControl->Parent() == this) &&
+        (mouseControl == this || !IsWindowed(mouseControl))) {
+        TControl *old = mouseControl;
+        mouseControl = nullptr;
+        old->mouseInControl_ = false;
+        old->Perform(CM_MOUSELEAVE);
+    }
+    if (Application)
+        Application->HintMouseMessage(nullptr, Message);
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMMouseWheel(TMessage &Message)
+{
+    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    if (Message.Result == 0)
+        DefaultHandler(Message);
+}
+
+void TWinControl::CMCancelMode(TMessage &Message) { Broadcast(Message); }
