@@ -7,6 +7,7 @@
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
+#include "sPublished.h"
 
 namespace {
 constexpr int BitBtnCategory = 94;
@@ -127,7 +128,7 @@ bool TsBitBtn::CacheStale()
         sd->BGChanged = true;
         paintedSpacing_ = Spacing();
     }
-    return (sd->BGChanged || Designing()) && (!sd->ForceRepaint || CurrentState() != 0);
+    return (sd->BGChanged || Designing(this)) && (!sd->ForceRepaint || CurrentState() != 0);
 }
 
 // ---- the skin and the fade -----------------------------------------------------------------------
@@ -142,7 +143,7 @@ bool TsBitBtn::SkinCommand(TMessage &Message)
         if (HasImages() && Glyph()->Width() > 0)
             Glyph()->Assign(nullptr);
     }
-    if (own && command == EK_REMOVESKIN && Destroying())
+    if (own && command == EK_REMOVESKIN && Destroying(this))
         return false;
     return Inherited::SkinCommand(Message);
 }
@@ -175,44 +176,38 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
     case WM_PAINT:
         if (Parent())
             OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        if (Designing())
+        if (Designing(this))
             PassOn(Message);
         return true;
     case WM_UPDATEUISTATE:
         return true;
     case WM_SETFOCUS:
     case CM_ENTER:
-        if (Designing())
+        if (Designing(this))
             return false;
-        if (!Enabled() || Destroying())
+        if (!Enabled() || Destroying(this))
             return true;
         TakeFocus(Message);
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
-        if (Designing())
+        if (Designing(this))
             return false;
         pressed_ = false;
-        if (!Enabled() || Destroying() || !Visible())
+        if (!Enabled() || Destroying(this) || !Visible())
             return true;
         PassFocusLoss(Message);
         if (Skinned())
             ShowUnfocused();
         return true;
     case CM_TEXTCHANGED:
-        if (Destroying())
+        if (Destroying(this))
             return false;
         sd->Invalidate();
         return true;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-        if (Enabled() && !Designing() && OwnMouseMessage(Message)) {
-            const bool entered = Message.Msg == CM_MOUSEENTER;
-            if (!entered || !sd->MouseAbove) {
-                sd->MouseAbove = entered;
-                Fade(entered ? aeMouseEnter : aeMouseLeave, false);
-            }
-        }
+        HoverFade(Message);
         return false;
     default:
         return Inherited::SkinnedWndProc(Message);
@@ -222,14 +217,11 @@ bool TsBitBtn::SkinnedWndProc(TMessage &Message)
 // ---- published properties --------------------------------------------------------------------------
 
 static const auto RegisteredTsBitBtn =
-    RegisterClassInfo<TsBitBtn, TBitBtn>("TsBitBtn")
-        .Object("SkinData", &TsBitBtn::SkinData, nullptr)
+    RegisterSkinnedClass<TsBitBtn, TBitBtn, spPaintedControl>("TsBitBtn")
         .Enum("Alignment", &TsBitBtn::Alignment, &TsBitBtn::SetAlignment, taCenter)
-        .Set("AnimatEvents", &TsBitBtn::AnimatEvents, &TsBitBtn::SetAnimatEvents, TekAnimatEvents{aeGlobalDef})
         .Int("Blend", &TsBitBtn::Blend, &TsBitBtn::SetBlend, 0)
         .Set("DisabledGlyphKind", &TsBitBtn::DisabledGlyphKind, &TsBitBtn::SetDisabledGlyphKind,
              TsDisabledGlyphKind{dgBlended})
-        .Set("DisabledKind", &TsBitBtn::DisabledKind, &TsBitBtn::SetDisabledKind, TsDisabledKind{dkBlended})
         .Bool("Down", &TsBitBtn::Down, &TsBitBtn::SetDown, false)
         .Bool("DrawOverBorder", &TsBitBtn::DrawOverBorder, &TsBitBtn::SetDrawOverBorder, true)
         .Int("FocusMargin", &TsBitBtn::FocusMargin, &TsBitBtn::SetFocusMargin, 1)

@@ -5,6 +5,7 @@
 #include "sBorders.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sPublished.h"
 
 namespace {
 constexpr int ButtonCategory = 93;
@@ -112,7 +113,7 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
         return TsPushButtonBase::SkinnedWndProc(Message);
     case WM_SETFOCUS:
     case CM_ENTER:
-        if (Designing() || !Visible())
+        if (Designing(this) || !Visible())
             return false;
         if (!Enabled())
             return true;
@@ -120,7 +121,7 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
         return true;
     case WM_KILLFOCUS:
     case CM_EXIT:
-        if (Designing() || !Visible())
+        if (Designing(this) || !Visible())
             return false;
         pressed_ = false;
         if (!Enabled())
@@ -137,11 +138,7 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
         return true;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-        if (Enabled() && !Designing() && OwnMouseMessage(Message)) {
-            const bool entered = Message.Msg == CM_MOUSEENTER;
-            sd->MouseAbove = entered;
-            Fade(entered ? aeMouseEnter : aeMouseLeave, false);
-        }
+        HoverFade(Message);
         return false;
     default:
         return TsPushButtonBase::SkinnedWndProc(Message);
@@ -151,10 +148,7 @@ bool TsButton::SkinnedWndProc(TMessage &Message)
 // ---- published properties ----------------------------------------------------------------------
 
 static const auto RegisteredTsButton =
-    RegisterClassInfo<TsButton, TButton>("TsButton")
-        .Object("SkinData", &TsButton::SkinData, nullptr)
-        .Set("AnimatEvents", &TsButton::AnimatEvents, &TsButton::SetAnimatEvents, TekAnimatEvents{aeGlobalDef})
-        .Set("DisabledKind", &TsButton::DisabledKind, &TsButton::SetDisabledKind, TsDisabledKind{dkBlended})
+    RegisterSkinnedClass<TsButton, TButton, spPaintedControl>("TsButton")
         .Bool("Down", &TsButton::Down, &TsButton::SetDown, false)
         .Int("FocusMargin", &TsButton::FocusMargin, &TsButton::SetFocusMargin, 1)
         .Bool("WordWrap", &TsButton::WordWrap, &TsButton::SetWordWrap, true);

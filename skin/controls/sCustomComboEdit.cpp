@@ -50,7 +50,6 @@ namespace {
 constexpr int ComboEditCategory = 138;
 constexpr int DefaultButtonWidth = 22;
 
-bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 
 TShortCut ShortCutOf(Word Key, TShiftState Shift)
 {
@@ -471,12 +470,11 @@ void TsCustomComboEdit::PaintButtonOver(HDC DC)
 
 void TsCustomComboEdit::PaintBorder(HDC DC)
 {
-    TsCommonData *sd = SkinData();
     TWinControl *parent = Parent();
     if (!parent || !Visible() || !parent->Visible() || !HandleAllocated() ||
-        ControlState().Contains(csCreating) || sd->GetUpdating())
+        ControlState().Contains(csCreating) || SkinData()->GetUpdating())
         return;
-    edit_detail::CopyFrame(sd, WindowHandle(), DC, EditFrameWidthOf(this), [this] { PrepareCache(); });
+    PaintFrame(DC, EditFrameWidthOf(this));
     if (IsActive())
         PaintButtonOver(DC);
 }
@@ -535,18 +533,15 @@ void TsCustomComboEdit::FollowMessage(TMessage &Message)
         case EK_NEWSKIN:
         case EK_REMOVESKIN:
         case EK_REFRESH:
+            // The button hears the skin news of the edit's own manager.
             if (Message.LParam == reinterpret_cast<LPARAM>(SkinData()->GetSkinManager())) {
-                TMessage relay = Message;
-                VornicBroadCast(this, relay);
+                RelaySkinNews(this, Message);
                 SetEditRect();
             }
             break;
         case EK_GETCACHE:
             // Children lie in the client area, inside the frame.
-            if (GlobalCacheInfo.Ready && GlobalCacheInfo.Bmp == SkinData()->FCacheBmp.get()) {
-                GlobalCacheInfo.X = ClientOffset(this);
-                GlobalCacheInfo.Y = ClientOffset(this);
-            }
+            OffsetChildCache(SkinData(), TPoint(ClientOffset(this), ClientOffset(this)));
             break;
         case EK_ISUPDATING: Message.LParam = 0; break;
         default: break;

@@ -4,9 +4,9 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
-#include "sLabel.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sPublished.h"
 
 // ---- Geometry ---------------------------------------------------------------------------
 
@@ -49,33 +49,6 @@ TNonClientDC::~TNonClientDC()
     ReleaseDC(wnd_, dc_);
 }
 
-void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::function<void()> &Rebuild)
-{
-    std::unique_ptr<TNonClientDC> own;
-    if (!DC) {
-        own = std::make_unique<TNonClientDC>(Wnd);
-        DC = own->Handle();
-    }
-    if (!DC)
-        return;
-    if (SkinData->BGChanged)
-        Rebuild();
-    UpdateCorners(SkinData, 0);
-    TBitmap *cache = SkinData->FCacheBmp.get();
-    if (!cache)
-        return;
-    TSavedDC saved(DC);
-    BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
-}
-
-void NeedEditLabels()
-{
-    if (!MakeEditLabel)
-        MakeEditLabel = [](TComponent *Owner, TsBoundLabel *BoundLabel) -> TCustomLabel * {
-            return new TsEditLabel(Owner, BoundLabel);
-        };
-}
-
 bool FrameOverClient(HWND Wnd, int Width)
 {
     RECT window, client;
@@ -114,7 +87,6 @@ namespace {
 constexpr int EditCategory = 3;
 constexpr unsigned EditTextFlags = DT_WORDBREAK | DT_SINGLELINE | DT_NOPREFIX;
 
-bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
 TsEdit::TsEdit(TComponent *AOwner) : Inherited(AOwner, EditCategory) {}
@@ -132,15 +104,12 @@ void TsEdit::PaintText()
     WriteTextEx(cache->Canvas(), text.c_str(), true, r, EditTextFlags, sd, ControlIsActive(sd));
 }
 
-void TsEdit::PaintBorder()
+void TsEdit::PaintBorder() { PaintFrame(nullptr, EditFrameWidthOf(this)); }
+
+void TsEdit::ParentUpdated()
 {
-    TsCommonData *sd = SkinData();
-    if (!HandleAllocated())
-        return;
-    sd->FUpdating = sd->GetUpdating();
-    if (sd->FUpdating)
-        return;
-    edit_detail::CopyFrame(sd, WindowHandle(), nullptr, EditFrameWidthOf(this), [this] { PrepareCache(); });
+    Repaint();
+    edit_detail::RepaintFrame(this);
 }
 
 void TsEdit::ShowState()
@@ -258,20 +227,8 @@ void TsEdit::SkinnedFollowUp(TMessage &Message)
     TsCommonData *sd = SkinData();
     switch (Message.Msg) {
     case SM_VORNICCMD:
-        switch (VornicCommand(Message.WParam)) {
-        case EK_PARENTUPDATED:
-            if (sd->FUpdating) {
-                sd->FUpdating = false;
-                Repaint();
-                edit_detail::RepaintFrame(this);
-            }
-            break;
-        case EK_SETFORCEREPAINT:
-            if (sd->ForceRepaint)
-                PrepareCache();
-            break;
-        default: break;
-        }
+        if (VornicCommand(Message.WParam) == EK_SETFORCEREPAINT && sd->ForceRepaint)
+            PrepareCache();
         break;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -305,9 +262,6 @@ void TsEdit::SkinnedFollowUp(TMessage &Message)
 }
 
 namespace {
-const auto registeredEdit = RegisterClassInfo<TsEdit, TEdit>("TsEdit")
-                                .Object("SkinData", &TsEdit::SkinData, nullptr)
-                                .Object("BoundLabel", &TsEdit::BoundLabel, nullptr)
-                                .Set("DisabledKind", &TsEdit::DisabledKind, &TsEdit::SetDisabledKind,
-                                     TsDisabledKind{dkBlended});
+const auto registeredEdit = RegisterSkinnedClass<TsEdit, TEdit, spSkinData | spDisabledKind>("TsEdit")
+                                .Object("BoundLabel", &TsEdit::BoundLabel, nullptr);
 } // namespace

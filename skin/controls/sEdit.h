@@ -12,9 +12,9 @@
 // and placed with the control, and the client colours of its section.
 #pragma once
 #include <windows.h>
-#include <functional>
 #include <memory>
 #include "StdCtrls.h"
+#include "sBoundLabelHolder.h"
 #include "sCommonData.h"
 #include "sPaintedControl.h"
 
@@ -56,13 +56,6 @@ private:
     int saved_ = 0;
 };
 
-// The border strips, Width pixels wide, of the control's cache laid over DC
-// (its own window DC when DC is nullptr): the cache rebuilt first when stale
-// (Rebuild), its corners refreshed over the parent.
-void CopyFrame(TsCommonData *SkinData, HWND Wnd, HDC DC, int Width, const std::function<void()> &Rebuild);
-// Bound labels of edits get their label controls (edit labels of the labels
-// unit), also in a program that has no label of its own.
-void NeedEditLabels();
 // The window's own border is thinner than a frame Width pixels wide (an edit
 // without border, or one that draws its border inside its client area): the
 // frame covers part of the client area.
@@ -83,42 +76,23 @@ template <class TBase> class TsEditControl : public TBase {
 
 public:
     TsEditControl(TComponent *AOwner, int Category, const char *Section = "")
-        : Inherited(AOwner, Category, Section),
-          boundLabel_(std::make_unique<TsBoundLabel>(static_cast<TControl *>(this), this->SkinData()))
+        : Inherited(AOwner, Category, Section), boundLabel_(this, this->SkinData())
     {
-        edit_detail::NeedEditLabels();
     }
     // The label goes before the skin state it reads.
-    ~TsEditControl() override { boundLabel_.reset(); }
+    ~TsEditControl() override { boundLabel_.Release(); }
 
     // The caption label beside the control.
-    TsBoundLabel *BoundLabel() const { return boundLabel_.get(); }
+    TsBoundLabel *BoundLabel() const { return boundLabel_.Get(); }
 
     void WndProc(TMessage &Message) override
     {
         Inherited::WndProc(Message);
-        FollowBoundLabel(Message);
-    }
-
-protected:
-    // The label shows, hides, dims and moves with its control.
-    void FollowBoundLabel(const TMessage &Message)
-    {
-        TCustomLabel *label = boundLabel_ ? boundLabel_->TheLabel() : nullptr;
-        if (!label)
-            return;
-        switch (Message.Msg) {
-        case CM_VISIBLECHANGED: label->SetVisible(this->Visible()); break;
-        case CM_ENABLEDCHANGED: label->SetEnabled(this->Enabled()); break;
-        case WM_SIZE:
-        case WM_WINDOWPOSCHANGED: break;
-        default: return;
-        }
-        boundLabel_->AlignLabel();
+        boundLabel_.Follow(Message);
     }
 
 private:
-    std::unique_ptr<TsBoundLabel> boundLabel_;
+    TsBoundLabelHolder boundLabel_;
 };
 
 // ---- TsEdit ----------------------------------------------------------------------------
@@ -142,7 +116,12 @@ protected:
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
     void PaintContent() override { PaintText(); }
+    // The frame's corners show the parent's background as it is now.
+    void AfterCacheReady() override { UpdateCorners(SkinData(), 0); }
     void SkinChanged(int Command) override;
+    // The edit held its painting; the standard window and the frame paint.
+    bool WaitsForParent() override { return SkinData()->FUpdating; }
+    void ParentUpdated() override;
 
 private:
     // The whole cached face, then the standard edit's client area printed

@@ -57,7 +57,6 @@ namespace {
 
 TsCustomComboEdit *ComboEditOf(TWinControl *Owner) { return dynamic_cast<TsCustomComboEdit *>(Owner); }
 
-bool Loading(TComponent *C) { return C && C->ComponentState().Contains(csLoading); }
 
 } // namespace
 

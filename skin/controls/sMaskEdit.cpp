@@ -6,11 +6,11 @@
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sPublished.h"
 
 namespace {
 constexpr unsigned MaskTextFlags = DT_WORDBREAK | DT_SINGLELINE | DT_NOPREFIX;
 
-bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
 int MaskEditTextInset(bool Bordered, bool Ctl3D) { return Bordered ? (Ctl3D ? 1 : 0) + 2 : 0; }
@@ -62,52 +62,19 @@ void TsMaskEdit::PaintText()
 
 void TsMaskEdit::PaintBorder(HDC DC)
 {
-    TsCommonData *sd = SkinData();
     TWinControl *parent = Parent();
     if (!parent || !Visible() || !parent->Visible() || !HandleAllocated() ||
-        ControlState().Contains(csCreating) || BorderStyle() == bsNone || sd->GetUpdating())
+        ControlState().Contains(csCreating) || BorderStyle() == bsNone || SkinData()->GetUpdating())
         return;
-    edit_detail::CopyFrame(sd, WindowHandle(), DC, EditFrameWidthOf(this), [this] { PrepareCache(); });
+    PaintFrame(DC, EditFrameWidthOf(this));
 }
 
-void TsMaskEdit::OurPaintHandler(HDC DC)
+void TsMaskEdit::ParentUpdated()
 {
-    TsCommonData *sd = SkinData();
     if (!HandleAllocated())
         return;
-    // A paint message's update region is validated; the face goes to the
-    // whole window.
-    std::unique_ptr<painted_detail::TPaintDC> validate;
-    std::unique_ptr<edit_detail::TNonClientDC> window;
-    if (!DC) {
-        validate = std::make_unique<painted_detail::TPaintDC>(WindowHandle(), nullptr);
-        window = std::make_unique<edit_detail::TNonClientDC>(WindowHandle());
-        DC = window->Handle();
-    }
-    sd->FUpdating = sd->GetUpdating();
-    if (sd->FUpdating || !DC)
-        return;
-    sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
-    sd->Clipped = !painted_detail::InsideParent(this);
-    if (CacheStale())
-        PrepareCache();
-    UpdateCorners(sd, 0);
-    if (TBitmap *cache = sd->FCacheBmp.get())
-        BitBlt(DC, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-bool TsMaskEdit::SkinCommand(TMessage &Message)
-{
-    TsCommonData *sd = SkinData();
-    if (VornicCommand(Message.WParam) == EK_PARENTUPDATED && sd->FUpdating) {
-        sd->FUpdating = false;
-        if (HandleAllocated()) {
-            SendMessageA(WindowHandle(), WM_PAINT, 0, 0);
-            edit_detail::RepaintFrame(this);
-        }
-        return true;
-    }
-    return Inherited::SkinCommand(Message);
+    SendMessageA(WindowHandle(), WM_PAINT, 0, 0);
+    edit_detail::RepaintFrame(this);
 }
 
 void TsMaskEdit::SkinChanged(int Command)
@@ -207,9 +174,6 @@ void TsMaskEdit::SkinnedFollowUp(TMessage &Message)
 }
 
 namespace {
-const auto registeredMaskEdit = RegisterClassInfo<TsMaskEdit, TMaskEdit>("TsMaskEdit")
-                                    .Object("SkinData", &TsMaskEdit::SkinData, nullptr)
-                                    .Object("BoundLabel", &TsMaskEdit::BoundLabel, nullptr)
-                                    .Set("DisabledKind", &TsMaskEdit::DisabledKind, &TsMaskEdit::SetDisabledKind,
-                                         TsDisabledKind{dkBlended});
+const auto registeredMaskEdit = RegisterSkinnedClass<TsMaskEdit, TMaskEdit, spSkinData | spDisabledKind>("TsMaskEdit")
+                                    .Object("BoundLabel", &TsMaskEdit::BoundLabel, nullptr);
 } // namespace

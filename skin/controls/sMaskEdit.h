@@ -30,21 +30,24 @@ public:
     virtual void PaintText();
     // The standard window paints the client area: focused or under the mouse.
     virtual bool IsActive();
-    // The whole cached face into DC (the window's DC when nullptr, the
-    // update region validated); the cache rebuilt when stale.
-    void OurPaintHandler(HDC DC);
 
     // No change is announced while the edit is being read.
     void Change() override;
 
 protected:
-    bool SkinCommand(TMessage &Message) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
     void PaintFace(const TCacheInfo &CI) override;
     void PaintContent() override { PaintText(); }
     void SkinChanged(int Command) override;
     bool CacheStale() override { return SkinData()->BGChanged; }
+    // The face goes to the whole window, frame included, the update region
+    // validated; its corners show the parent's background as it is now.
+    painted_detail::TFaceTarget FaceTarget() const override { return painted_detail::TFaceTarget::ValidatedWindow; }
+    void AfterCacheReady() override { UpdateCorners(SkinData(), 0); }
+    // The edit held its painting: the face and the frame paint now.
+    bool WaitsForParent() override { return SkinData()->FUpdating; }
+    void ParentUpdated() override;
 
 private:
     void Print(TMessage &Message);

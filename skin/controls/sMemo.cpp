@@ -2,11 +2,11 @@
 
 #include "TypInfo.h"
 #include "ekSBUtils.h"
+#include "sPublished.h"
 
 namespace {
 constexpr int MemoCategory = 7;
 
-bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
 TsMemo::TsMemo(TComponent *AOwner) : Inherited(AOwner, MemoCategory, "EDIT")
@@ -26,7 +26,7 @@ void TsMemo::WndProc(TMessage &Message)
 void TsMemo::Loaded()
 {
     Inherited::Loaded();
-    RefreshScrolls();
+    scroll_.Refresh(SkinData());
 }
 
 void TsMemo::SetDisabledKind(TsDisabledKind Value)
@@ -35,14 +35,6 @@ void TsMemo::SetDisabledKind(TsDisabledKind Value)
         return;
     disabledKind_ = Value;
     SkinData()->Invalidate();
-}
-
-void TsMemo::RefreshScrolls()
-{
-    // A window can be made only on a parent, and not while being read.
-    if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
-        return;
-    RefreshEditScrolls(SkinData(), scroll_.Wnd);
 }
 
 bool TsMemo::SkinCommand(TMessage &Message)
@@ -62,7 +54,7 @@ bool TsMemo::SkinCommand(TMessage &Message)
     }
     if (command == EK_REFRESH && own) {
         CommonWndProc(Message, sd);
-        RefreshScrolls();
+        scroll_.Refresh(sd);
         // Background, text and frame are painted once, when the message loop
         // (or the end of the forms' redraw lock) gets to the memo, not once
         // for every message of the skin change.
@@ -103,10 +95,9 @@ void TsMemo::SkinnedFollowUp(TMessage &Message)
     case CM_ENABLEDCHANGED: sd->Invalidate(); break;
     case CM_TEXTCHANGED:
     case CM_CHANGED:
-        if (scroll_.Wnd)
-            UpdateScrolls(scroll_.Wnd.get(), true);
+        scroll_.ShowBars();
         break;
-    case CM_SHOWINGCHANGED: RefreshScrolls(); break;
+    case CM_SHOWINGCHANGED: scroll_.Refresh(sd); break;
     case EM_SETSEL: OnScrollCaret(this); break;
     case WM_VSCROLL: OnVScroll(this); break;
     default: break;
@@ -114,11 +105,8 @@ void TsMemo::SkinnedFollowUp(TMessage &Message)
 }
 
 namespace {
-const auto registeredTsMemo = RegisterClassInfo<TsMemo, TMemo>("TsMemo")
-                                  .Object("SkinData", &TsMemo::SkinData, nullptr)
+const auto registeredTsMemo = RegisterSkinnedClass<TsMemo, TMemo, spSkinData | spDisabledKind>("TsMemo")
                                   .Object("BoundLabel", &TsMemo::BoundLabel, nullptr)
-                                  .Set("DisabledKind", &TsMemo::DisabledKind, &TsMemo::SetDisabledKind,
-                                       TsDisabledKind{dkBlended})
                                   .Event("OnScrollCaret", &TsMemo::OnScrollCaret)
                                   .Event("OnVScroll", &TsMemo::OnVScroll);
 } // namespace

@@ -39,9 +39,6 @@ protected:
     void SkinnedFollowUp(TMessage &Message) override;
 
 private:
-    // The wrapper made or freed to match the skin state.
-    void RefreshScrolls();
-
     TsDisabledKind disabledKind_ = {dkBlended};
     TekOwnedScrollWnd<TekEditWnd> scroll_;
 };

@@ -19,18 +19,37 @@ TRedrawOff::~TRedrawOff()
         SendMessageA(wnd_, WM_SETREDRAW, TRUE, 0);
 }
 
-TPaintDC::TPaintDC(HWND Wnd, HDC Given) : wnd_(Wnd), dc_(Given), began_(Given == nullptr), saved_(0)
+TFaceDC::TFaceDC(HWND Wnd, HDC Given, TFaceTarget Target) : wnd_(Wnd), dc_(Given)
 {
-    if (began_)
-        dc_ = BeginPaint(wnd_, &ps_);
+    if (!dc_) {
+        switch (Target) {
+        case TFaceTarget::PaintDC:
+            dc_ = BeginPaint(wnd_, &ps_);
+            began_ = true;
+            break;
+        case TFaceTarget::ValidatedWindow:
+            // The update region is validated; the face goes to the whole window.
+            BeginPaint(wnd_, &ps_);
+            began_ = true;
+            [[fallthrough]];
+        case TFaceTarget::Window:
+            dc_ = released_ = GetWindowDC(wnd_);
+            break;
+        case TFaceTarget::Client:
+            dc_ = released_ = GetDC(wnd_);
+            break;
+        }
+    }
     if (dc_)
         saved_ = SaveDC(dc_);
 }
 
-TPaintDC::~TPaintDC()
+TFaceDC::~TFaceDC()
 {
-    if (dc_)
+    if (dc_ && saved_)
         RestoreDC(dc_, saved_);
+    if (released_)
+        ReleaseDC(wnd_, released_);
     if (began_)
         EndPaint(wnd_, &ps_);
 }

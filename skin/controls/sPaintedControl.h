@@ -1,9 +1,18 @@
 // sPaintedControl: the shared base of the skinned windowed controls that
-// compose their whole face themselves. It adds to TsSkinnedControl what
-// needs the painting units: the face composed once per change in the cached
-// 24-bit image (PrepareCache) and copied to the window at each WM_PAINT
+// compose their face themselves. It adds to TsSkinnedControl what needs the
+// painting units: the face composed once per change in the cached 24-bit
+// image (PrepareCache) and copied to the window at each WM_PAINT
 // (OurPaintHandler), the skin state (CurrentState), the cross-fade from the
-// old face to the new one after a change of state, and the disabled look.
+// old face to the new one after a change of state, the disabled look and the
+// mouse-over fade.
+//
+// The paint handler is one for every control: its prepare step (the updating
+// test, the clipped bookkeeping, the rebuild of a stale cache, then
+// AfterCacheReady) is shared, and only the copy of the face to the window
+// is a control's own (CopyFace): the whole face by default, the face with
+// its windowless children for a container (sContainerControl), the frame
+// strips alone for an edit (PaintFrame). Where the handler draws, without a
+// DC given, is FaceTarget: the paint DC, the whole window or its client area.
 //
 // A control derived from it states only what is its own:
 //  - PaintFace: the background and border of its section (by default the
@@ -11,10 +20,13 @@
 //  - PaintContent: caption, glyph, whatever lies on the background;
 //  - AfterCacheReady: a step of the paint handler between the cache build
 //    and the copy (the push button applies its window region there);
+//  - CopyFace, FaceTarget, CanPaintFace, CacheStale: the copy step and its
+//    conditions;
 //  - CurrentState: 0 normal, 1 hot, 2 pressed;
 //  - SkinnedWndProc / SkinnedFollowUp for its own messages, calling this
 //    base's SkinnedWndProc for those it does not take;
-//  - SkinChanged, FadeFrame, FadeStopped: news of the skin and of the fade.
+//  - SkinChanged, FadeFrame, FadeStopped, ParentUpdated: news of the skin,
+//    of the fade and of the parent.
 //
 // It lives above the painting units (skin/paint) and so cannot sit beside
 // TsSkinnedControl in the skin core; list controls reach it from here too.
@@ -44,21 +56,36 @@ private:
     HWND wnd_;
 };
 
-// The paint DC of one WM_PAINT (BeginPaint .. EndPaint), or the DC a
-// WM_PRINT brought; saved on entry and restored when the scope ends.
-class TPaintDC {
+// Where a face is painted when the paint handler is given no DC.
+enum class TFaceTarget {
+    // The paint DC of the WM_PAINT (BeginPaint .. EndPaint).
+    PaintDC,
+    // The whole window (non-client area included); the update region is
+    // validated first.
+    ValidatedWindow,
+    // The whole window; nothing is validated.
+    Window,
+    // The client area (GetDC); nothing is validated.
+    Client,
+};
+
+// The DC a face is painted into for one scope: the one a WM_PRINT brought,
+// or one of the window's own by Target; its state saved on entry and
+// restored when the scope ends.
+class TFaceDC {
 public:
-    TPaintDC(HWND Wnd, HDC Given);
-    ~TPaintDC();
-    TPaintDC(const TPaintDC &) = delete;
-    TPaintDC &operator=(const TPaintDC &) = delete;
+    TFaceDC(HWND Wnd, HDC Given, TFaceTarget Target);
+    ~TFaceDC();
+    TFaceDC(const TFaceDC &) = delete;
+    TFaceDC &operator=(const TFaceDC &) = delete;
     HDC Handle() const { return dc_; }
 
 private:
     HWND wnd_;
-    HDC dc_;
-    bool began_;
-    int saved_;
+    HDC dc_ = nullptr;
+    bool began_ = false;
+    HDC released_ = nullptr;
+    int saved_ = 0;
     PAINTSTRUCT ps_{};
 };
 
@@ -120,6 +147,35 @@ void PaintDisabled(TsCommonData *SkinData, TsDisabledKind Kind);
 
 } // namespace painted_detail
 
+// The mouse-over look of a skinned control, windowed or windowless: a
+// CM_MOUSEENTER or CM_MOUSELEAVE of the control itself (LParam 0 or the
+// control), enabled and not in a designer, sets MouseAbove and hands the
+// event (aeMouseEnter, aeMouseLeave) to Fade, which repaints the control,
+// cross-faded where the skin allows; an enter while the mouse is already
+// above changes nothing. True when the look changed.
+template <class F> bool FollowHover(TControl *Control, TsCommonData *SkinData, const TMessage &Message, F &&Fade)
+{
+    if (Message.Msg != CM_MOUSEENTER && Message.Msg != CM_MOUSELEAVE)
+        return false;
+    if (!Control->Enabled() || Designing(Control) ||
+        (Message.LParam != 0 && Message.LParam != reinterpret_cast<LPARAM>(Control)))
+        return false;
+    const bool entered = Message.Msg == CM_MOUSEENTER;
+    if (entered && SkinData->MouseAbove)
+        return false;
+    SkinData->MouseAbove = entered;
+    Fade(entered ? aeMouseEnter : aeMouseLeave);
+    return true;
+}
+
+
+// What one paint of a face was: printed into a DC that a WM_PRINT brought
+// (not the window's own), and whether its cache was rebuilt on the way.
+struct TFacePaint {
+    bool Printed = false;
+    bool Rebuilt = false;
+};
+
 template <class TBase> class TsPaintedControl : public TsSkinnedControl<TBase> {
     using Inherited = TsSkinnedControl<TBase>;
 
@@ -174,40 +230,76 @@ public:
             painted_detail::TParentColors colors(sd, ci);
             PaintFace(ci);
             PaintContent();
-            if (!this->Enabled())
+            if (!this->Enabled() && DimsWhenDisabled())
                 painted_detail::PaintDisabled(sd, disabledKind_);
             CacheBuilt();
         }
         sd->BGChanged = false;
     }
 
-    // Paints the face into DC (a WM_PRINT's), or into the window between
-    // BeginPaint and EndPaint when DC is nullptr: nothing while the control
-    // or its parent is updating or a fade draws the frames; the cache is
-    // rebuilt when stale, then copied whole.
+    // Paints the face into DC (a WM_PRINT's), or into the window's FaceTarget
+    // when DC is nullptr: nothing while the control or its parent is updating
+    // or a fade draws the frames; the cache is rebuilt when stale, then
+    // copied by CopyFace.
     void OurPaintHandler(HDC DC)
     {
-        TsCommonData *sd = this->SkinData();
-        if (!this->HandleAllocated())
+        if (!this->HandleAllocated() || !CanPaintFace())
             return;
-        painted_detail::TPaintDC dc(this->WindowHandle(), DC);
+        painted_detail::TFaceDC dc(this->WindowHandle(), DC, FaceTarget());
+        if (!dc.Handle())
+            return;
         TFocusAnswer focus(this);
-        sd->FUpdating = sd->GetUpdating();
-        if (sd->FUpdating)
+        TFacePaint paint;
+        paint.Printed = DC != nullptr;
+        if (!PrepareFace(paint))
             return;
-        if (fadeTimer_ && fadeTimer_->Enabled())
-            return;
-        sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
-        sd->Clipped = !painted_detail::InsideParent(this);
-        if (CacheStale())
-            PrepareCache();
-        AfterCacheReady();
-        TBitmap *cache = sd->FCacheBmp.get();
-        if (dc.Handle() && cache)
-            BitBlt(dc.Handle(), 0, 0, this->Width(), this->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+        CopyFace(dc.Handle(), paint);
     }
 
 protected:
+    // The prepare step of every paint of the face: Updating := whether the
+    // control must wait (then nothing more, False); nothing either while a
+    // fade draws the frames; a face that may be cut by its parent, or was,
+    // is rebuilt, a stale one too (CacheStale); then AfterCacheReady. True
+    // when there is a face to copy.
+    bool PrepareFace(TFacePaint &Paint)
+    {
+        TsCommonData *sd = this->SkinData();
+        sd->FUpdating = sd->GetUpdating();
+        if (sd->FUpdating)
+            return false;
+        if (fadeTimer_ && fadeTimer_->Enabled())
+            return false;
+        sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
+        sd->Clipped = !painted_detail::InsideParent(this);
+        if (CacheStale()) {
+            PrepareCache();
+            Paint.Rebuilt = true;
+        }
+        AfterCacheReady();
+        return sd->FCacheBmp != nullptr;
+    }
+
+    // The frame of the face alone, Width pixels wide, into DC (the window's
+    // own DC, non-client area included, when nullptr): the prepare step of
+    // the paint handler, then the border strips of the cache. The edits'
+    // skinned frame over the window's border.
+    void PaintFrame(HDC DC, int Width)
+    {
+        if (!this->HandleAllocated())
+            return;
+        painted_detail::TFaceDC dc(this->WindowHandle(), DC, painted_detail::TFaceTarget::Window);
+        if (!dc.Handle())
+            return;
+        TFocusAnswer focus(this);
+        TFacePaint paint;
+        paint.Printed = DC != nullptr;
+        if (!PrepareFace(paint))
+            return;
+        TBitmap *cache = this->SkinData()->FCacheBmp.get();
+        BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
+    }
+
     // Paints the face into the window's DC now, without a WM_PAINT round
     // trip: for a control whose face covers its whole window and that has no
     // child windows. False (nothing done) when the control cannot be painted
@@ -226,6 +318,9 @@ protected:
     // ---- what a control adds
     virtual void PaintFace(const TCacheInfo &CI) { painted_detail::PaintDefaultFace(this->SkinData(), CI, CurrentState()); }
     virtual void PaintContent() {}
+    // A disabled control's face is dimmed by DisabledKind (a container's is
+    // not: its caption shows it, and its children dim themselves).
+    virtual bool DimsWhenDisabled() { return true; }
     virtual void AfterCacheReady() {}
     // The face is complete (disabled look included); the parent's colours
     // are still those of the build.
@@ -237,6 +332,18 @@ protected:
         const TsCommonData *sd = this->SkinData();
         return sd->BGChanged && !sd->ForceRepaint;
     }
+    // The copy step of the paint handler: the ready face into DC. By
+    // default the whole cache at the control's size.
+    virtual void CopyFace(HDC DC, const TFacePaint &)
+    {
+        TBitmap *cache = this->SkinData()->FCacheBmp.get();
+        BitBlt(DC, 0, 0, this->Width(), this->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    // Where the paint handler draws when it is given no DC.
+    virtual painted_detail::TFaceTarget FaceTarget() const { return painted_detail::TFaceTarget::PaintDC; }
+    // The paint handler may paint now (a control whose face shows only on
+    // screen says no while its window is hidden).
+    virtual bool CanPaintFace() { return true; }
     // After EK_NEWSKIN, EK_REMOVESKIN or EK_REFRESH of the control's own
     // manager has been handled (the fade is stopped by then).
     virtual void SkinChanged(int /*Command*/) {}
@@ -244,6 +351,9 @@ protected:
     virtual void FadeFrame(TMessage &) {}
     // The fade ended (EK_STOPFADING) and its timer is released.
     virtual void FadeStopped() {}
+    // A control whose painting was held repaints when its parent has painted.
+    bool WaitsForParent() override { return this->SkinData()->GetUpdating(); }
+    void ParentUpdated() override { this->Repaint(); }
 
     // Repaints after a state change caused by Event: cross-faded when the
     // event and the skin allow it, else at once.
@@ -258,6 +368,11 @@ protected:
     bool OwnMouseMessage(const TMessage &Message) const
     {
         return Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this);
+    }
+    // The mouse-over look (FollowHover), the face cross-faded.
+    bool HoverFade(const TMessage &Message)
+    {
+        return FollowHover(this, this->SkinData(), Message, [this](TekAnimatEvent Event) { Fade(Event, false); });
     }
 
     bool SkinCommand(TMessage &Message) override
@@ -301,13 +416,6 @@ protected:
         case WM_ERASEBKGND:
             Message.Result = 0;
             return true;
-        case SM_VORNICCMD:
-            if (VornicCommand(Message.WParam) == EK_PARENTUPDATED && this->SkinData()->GetUpdating()) {
-                this->SkinData()->FUpdating = false;
-                this->Repaint();
-                return true;
-            }
-            return false;
         default:
             return false;
         }

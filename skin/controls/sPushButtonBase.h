@@ -57,7 +57,7 @@ public:
     {
         if (ShowsPressed())
             return 2;
-        if (ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing() && this->Default()))
+        if (ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing(this) && this->Default()))
             return 1;
         return 0;
     }
@@ -68,7 +68,7 @@ public:
     void WndProc(TMessage &Message) override
     {
         // Losing the focus while being destroyed changes nothing worth painting.
-        if (Message.Msg == WM_KILLFOCUS && Destroying())
+        if (Message.Msg == WM_KILLFOCUS && Destroying(this))
             return;
         Inherited::WndProc(Message);
     }
@@ -78,7 +78,7 @@ public:
         TsCommonData *sd = this->SkinData();
         if (clearsUpdating_)
             sd->FUpdating = false;
-        if (Skinned() && this->Enabled() && !Designing()) {
+        if (Skinned() && this->Enabled() && !Designing(this)) {
             // Hints stay off while the button is held.
             if (Button == mbLeft)
                 painted_detail::StoreHints();
@@ -96,13 +96,13 @@ public:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
     {
         TsCommonData *sd = this->SkinData();
-        if (!sd || !Skinned() || !this->Enabled() || Designing()) {
+        if (!sd || !Skinned() || !this->Enabled() || Designing(this)) {
             Inherited::MouseUp(Button, Shift, X, Y);
             return;
         }
         // A release whose press was not seen is not ours, and neither are the
         // hints it did not switch off.
-        if (!tracking_ || Destroying())
+        if (!tracking_ || Destroying(this))
             return;
         if (Button == mbLeft)
             painted_detail::RestoreHints();
@@ -122,7 +122,7 @@ public:
         pressed_ = false;
         if (this->ClientRect().Contains(TPoint(X, Y)))
             this->Click();
-        if (!Destroying()) {
+        if (!Destroying(this)) {
             regionDirty_ = true;
             try {
                 this->Fade(aeMouseUp, true);
@@ -138,7 +138,7 @@ public:
 
     void CMFocusChanged(TMessage &Message) override
     {
-        if (!Destroying() && Skinned() && this->Default()) {
+        if (!Destroying(this) && Skinned() && this->Default()) {
             auto *sender = reinterpret_cast<TControl *>(Message.LParam);
             // Another skinned push button with the focus takes the Enter key
             // and the hot look; any other control leaves both to the default
@@ -147,7 +147,7 @@ public:
             SetDefaultHighlight(button ? sender == this : true);
         }
         Inherited::CMFocusChanged(Message);
-        if (!Destroying() && !this->Default() && Skinned())
+        if (!Destroying(this) && !this->Default() && Skinned())
             SetDefaultHighlight(false);
     }
 
@@ -167,8 +167,6 @@ protected:
     using TPendingRegion = painted_detail::TPendingRegion;
 
     bool Skinned() const { return this->SkinData()->Skinned(skinnedCheck_); }
-    bool Designing() const { return this->ComponentState().Contains(csDesigning); }
-    bool Destroying() const { return this->ComponentState().Contains(csDestroying); }
 
     // The pressed look shows: down, and the pointer over the button or the
     // left button not held on it.
@@ -179,7 +177,7 @@ protected:
     // The caption is drawn in the hot colours.
     bool HotCaption()
     {
-        return ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing() && this->Default()) || Down();
+        return ControlIsActive(this->SkinData()) || defaultHighlight_ || (Designing(this) && this->Default()) || Down();
     }
     void SetDefaultHighlight(bool Value)
     {
@@ -254,7 +252,7 @@ protected:
     // The window takes the pending region (region-dirty step of the paint).
     void ApplyRegion()
     {
-        if (Designing() || this->ControlState().Contains(csAlignmentNeeded) || !this->HandleAllocated())
+        if (Designing(this) || this->ControlState().Contains(csAlignmentNeeded) || !this->HandleAllocated())
             return;
         HWND wnd = this->WindowHandle();
         if (HRGN region = pendingRegion_.Get()) {
@@ -313,7 +311,7 @@ protected:
             sd->Invalidate();
             break;
         case CM_VISIBLECHANGED:
-            if (Destroying())
+            if (Destroying(this))
                 break;
             sd->BGChanged = true;
             if (clearsUpdating_)
@@ -322,7 +320,7 @@ protected:
                 this->Repaint();
             break;
         case CM_ENABLEDCHANGED:
-            if (this->Visible() && !Destroying()) {
+            if (this->Visible() && !Destroying(this)) {
                 sd->FUpdating = false;
                 sd->Invalidate();
             }

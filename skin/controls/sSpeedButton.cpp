@@ -10,6 +10,7 @@
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
+#include "sPublished.h"
 
 namespace {
 
@@ -21,57 +22,14 @@ bool menuOpen = false;
 
 TsSpeedButton::TsSpeedButton(TComponent *AOwner) : Inherited(AOwner, SpeedButtonCategory) {}
 
-TsSpeedButton::~TsSpeedButton()
-{
-    TsFrameTimer::Release(anim_);
-    anim_ = nullptr;
-}
-
-void TsSpeedButton::SetOpaque(bool Value)
-{
-    TControlStyle style = ControlStyle();
-    if (Value)
-        style.Include(csOpaque);
-    else
-        style.Exclude(csOpaque);
-    SetControlStyle(style);
-}
-
-void TsSpeedButton::AfterConstruction()
-{
-    Inherited::AfterConstruction();
-    if (SkinData()->Skinned())
-        SetOpaque(true);
-}
-
-void TsSpeedButton::Loaded()
-{
-    Inherited::Loaded();
-    if (SkinData()->Skinned())
-        SetOpaque(true);
-}
+TsSpeedButton::~TsSpeedButton() = default;
 
 // ---- published properties ---------------------------------------------------------------------
 
-void TsSpeedButton::Rebuild()
-{
-    if (Visible())
-        SkinData()->BGChanged = true;
-    GraphRepaint();
-}
-
 void TsSpeedButton::GlyphSettingsChanged()
 {
-    if (!ComponentState().Contains(csLoading) && !Destroying())
+    if (!ComponentState().Contains(csLoading) && !Destroying(this))
         SkinData()->Invalidate();
-}
-
-void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
-{
-    if (Value == disabledKind_)
-        return;
-    disabledKind_ = Value;
-    Rebuild();
 }
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
@@ -315,13 +273,7 @@ void TsSpeedButton::PrepareCache()
         if (buttonStyle_ == tbsDropDown)
             PaintDropDown(ci);
         CtrlParentColor = clFuchsia;
-        if (!Enabled()) {
-            ci = GetParentCache(sd);
-            ParentCenterColor = clFuchsia;
-            if (ci.Ready && ci.Bmp && !sd->RepaintIfMoved() && !sd->ForceRepaint)
-                ParentCenterColor = ColorToRGB(ci.Bmp->Canvas()->Pixels(ci.Bmp->Width() / 2, ci.Bmp->Height() / 2));
-            BmpDisabledKind(cache, disabledKind_, Parent(), ci, at);
-        }
+        PaintDisabledFace(ci);
         ParentCenterColor = clFuchsia;
         if (OnPaint)
             OnPaint(this, cache);
@@ -331,138 +283,15 @@ void TsSpeedButton::PrepareCache()
     sd->BGChanged = false;
 }
 
-void TsSpeedButton::Paint()
+bool TsSpeedButton::FaceChanged()
 {
-    TsCommonData *sd = SkinData();
-    // Index -1 is "not looked up"; 0 is a valid section.
-    if (TsSkinManager *m = sd->GetSkinManager(); m && m->SkinData && m->SkinData->Active && sd->SkinIndex < 0)
-        sd->UpdateIndexes();
-    if (!sd->Skinned() || (!Visible() && !Designing())) {
-        TSpeedButton::Paint();
-        return;
-    }
-    if (Width() < 1 || Height() < 1 || sd->GetUpdating())
-        return;
-    HDC dc = Canvas()->Handle();
-    if (anim_ && anim_->Enabled() && anim_->BmpOut && anim_->BmpOut->Width() == Width()) {
-        BitBlt(dc, 0, 0, Width(), Height(), anim_->BmpOut->Canvas()->Handle(), 0, 0, SRCCOPY);
-        return;
-    }
-    sd->BGChanged = sd->BGChanged || Down() != paintedDown_ || sd->Clipped;
+    // Down, the number of glyph images and the spacing change without a
+    // notification of their own.
+    const bool changed = Down() != paintedDown_ || NumGlyphs() != paintedNumGlyphs_ || Spacing() != paintedSpacing_;
     paintedDown_ = Down();
-    sd->Clipped = sd->RepaintIfMoved();
-    if (!sd->BGChanged && (NumGlyphs() != paintedNumGlyphs_ || Spacing() != paintedSpacing_))
-        sd->BGChanged = true;
     paintedNumGlyphs_ = NumGlyphs();
     paintedSpacing_ = Spacing();
-    if (sd->BGChanged && !sd->ForceRepaint) {
-        try {
-            PrepareCache();
-        } catch (...) {
-            // A face that cannot be built is reported, not lost.
-            if (Application)
-                Application->HandleException(this);
-            return;
-        }
-    }
-    UpdateCorners(sd, 0);
-    BitBlt(dc, 0, 0, Width(), Height(), sd->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-void TsSpeedButton::GraphRepaint()
-{
-    const TComponentState cs = ComponentState();
-    if (cs.Contains(csCreating) || cs.Contains(csLoading) || Destroying())
-        return;
-    TWinControl *parent = Parent();
-    if (!parent || !parent->Visible() || !parent->HandleAllocated())
-        return;
-    SendAMessage(parent, EK_CHILDREPAINT, reinterpret_cast<LPARAM>(this));
-    Repaint();
-    SendAMessage(parent, EK_CHILDREPAINT, 0);
-}
-
-// ---- the cross-fade ------------------------------------------------------------------------------
-
-void TsSpeedButton::ChangePaint(bool Clicked, bool Allowed)
-{
-    TsCommonData *sd = SkinData();
-    try {
-        const TsGeneralData *s = sd->Section();
-        if (Allowed && !aSkinChanging && sd->Skinned() && s && s->FadingEnabled && !FadingForbidden &&
-            !sd->BGChanged) {
-            sd->BGChanged = true;
-            StartAnimation(Clicked);
-            return;
-        }
-        sd->BGChanged = true;
-        if (anim_ && anim_->Enabled())
-            StopAnimation();
-        GraphRepaint();
-    } catch (...) {
-        if (Application)
-            Application->HandleException(this);
-    }
-}
-
-void TsSpeedButton::StartAnimation(bool Clicked)
-{
-    if (Designing())
-        return;
-    TsCommonData *sd = SkinData();
-    int start = 1;
-    if (anim_) {
-        // An interrupted fade resumes from the mirrored frame.
-        start = std::max(1, anim_->Iterations - anim_->Step);
-        TsFrameTimer::Release(anim_);
-        anim_ = nullptr;
-    }
-    const TsGeneralData *s = sd->Section();
-    if (!s || !s->FadingEnabled || FadingForbidden || !sd->FCacheBmp)
-        return;
-    anim_ = new TsAnimTimer(this);
-    anim_->SetOwnerData(sd);
-    if (Clicked)
-        anim_->Iterations /= 2;
-    anim_->Step = start;
-    anim_->BmpFrom = std::make_unique<TBitmap>(0, 0, pf24bit);
-    anim_->BmpFrom->Assign(sd->FCacheBmp.get());
-    PrepareCache();
-    UpdateCorners(sd, 1);
-    anim_->SetEnabled(true);
-    anim_->DoFade();
-}
-
-void TsSpeedButton::StopAnimation()
-{
-    if (!anim_ || Destroying() || Designing())
-        return;
-    anim_->SetEnabled(false);
-    const bool shown = anim_->Step != 0;
-    TsFrameTimer::Release(anim_);
-    anim_ = nullptr;
-    if (shown) {
-        SkinData()->BGChanged = true;
-        GraphRepaint();
-    }
-}
-
-void TsSpeedButton::MouseEntered()
-{
-    TsCommonData *sd = SkinData();
-    if (sd->MouseAbove)
-        return;
-    sd->MouseAbove = true;
-    ChangePaint(false, EventEnabled(aeMouseEnter, animatEvents_));
-}
-
-void TsSpeedButton::MouseLeft()
-{
-    TsCommonData *sd = SkinData();
-    sd->MouseAbove = false;
-    if (state_ == bsDown)
-        state_ = bsUp;
-    ChangePaint(false, EventEnabled(aeMouseLeave, animatEvents_));
+    return changed;
 }
 
 // ---- messages ------------------------------------------------------------------------------------
@@ -470,22 +299,15 @@ void TsSpeedButton::MouseLeft()
 bool TsSpeedButton::SkinCommand(TMessage &Message)
 {
     TsCommonData *sd = SkinData();
-    const int command = VornicCommand(Message.WParam);
     const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
-    switch (command) {
-    case EK_PARENTUPDATED:
-        return true;
+    switch (VornicCommand(Message.WParam)) {
     case EK_NEWSKIN:
-        if (!own)
-            return false;
-        if (HasImages())
+        // The skinned button draws from the list itself.
+        if (own && HasImages())
             Glyph()->Assign(nullptr);
-        CommonWndProc(Message, sd);
-        if (sd->Skinned())
-            SetOpaque(true);
-        return true;
+        return Inherited::SkinCommand(Message);
     case EK_REMOVESKIN:
-        if (!own || Destroying())
+        if (!own || Destroying(this))
             return false;
         CommonWndProc(Message, sd);
         if (HasImages())
@@ -493,14 +315,6 @@ bool TsSpeedButton::SkinCommand(TMessage &Message)
         Repaint();
         SetOpaque(false);
         return false;
-    case EK_REFRESH:
-        if (!own)
-            return false;
-        CommonWndProc(Message, sd);
-        // Painted with its parent when the message loop gets to it.
-        if (Visible())
-            Invalidate();
-        return true;
     default:
         return Inherited::SkinCommand(Message);
     }
@@ -510,56 +324,27 @@ bool TsSpeedButton::SkinnedWndProc(TMessage &Message)
 {
     TsCommonData *sd = SkinData();
     switch (Message.Msg) {
-    case SM_VORNICCMD:
-        switch (VornicCommand(Message.WParam)) {
-        case EK_SETFORCEREPAINT:
-            CommonWndProc(Message, sd);
-            if (sd->ForceRepaint)
-                PrepareCache();
-            return true;
-        case EK_ISUPDATING:
-            if (sd->GetUpdating())
-                Message.LParam = 1;
-            return false;
-        case EK_SECTIONCHANGED:
-            GraphRepaint();
-            return true;
-        case EK_STOPFADING:
-            StopAnimation();
-            return true;
-        default:
-            return false;
-        }
     case WM_LBUTTONUP:
-        if (!Designing() && anim_ && anim_->Enabled() && anim_->BmpOut && anim_->BmpOut->Width() == Width()) {
+        if (TsAnimTimer *anim = AnimTimer();
+            !Designing(this) && anim && anim->Enabled() && anim->BmpOut && anim->BmpOut->Width() == Width()) {
             StopAnimation();
             PrepareCache();
             GraphRepaint();
         }
         return false;
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-        if (Visible())
-            sd->BGChanged = true;
-        return false;
-    case WM_ERASEBKGND:
-        return true;
     case CM_TEXTCHANGED:
         if (!showCaption_)
             return false;
         sd->Invalidate();
         return true;
-    case CM_MOUSEENTER:
-        if (Enabled() && !MouseInControl() && !Designing() &&
-            (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)))
-            MouseEntered();
-        return false;
     case CM_MOUSELEAVE:
-        if (Enabled() && (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)))
-            MouseLeft();
-        return false;
+        // A button held down and left pops up.
+        if (Enabled() && (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) &&
+            state_ == bsDown)
+            state_ = bsUp;
+        return Inherited::SkinnedWndProc(Message);
     default:
-        return false;
+        return Inherited::SkinnedWndProc(Message);
     }
 }
 
@@ -568,40 +353,20 @@ void TsSpeedButton::SkinnedFollowUp(TMessage &Message)
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (!Designing())
-            ChangePaint(true, EventEnabled(aeMouseDown, animatEvents_));
+        if (!Designing(this))
+            Fade(aeMouseDown, true);
         break;
     case WM_LBUTTONUP:
-        if (Designing() || Destroying())
+        if (Designing(this) || Destroying(this))
             Message.Result = 1;
         else
-            ChangePaint(true, EventEnabled(aeMouseUp, animatEvents_));
-        break;
-    case CM_VISIBLECHANGED:
-        Perform(CM_MOUSELEAVE, 0, 0);
-        break;
-    case CM_ENABLEDCHANGED:
-        if (Visible() || Designing()) {
-            if (Visible())
-                SkinData()->BGChanged = true;
-            GraphRepaint();
-        }
-        break;
-    case WM_MOVE:
-        if (Designing() && !SkinData()->GetUpdating())
-            Repaint();
-        break;
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-        if (Designing() && !SkinData()->GetUpdating())
-            GraphRepaint();
+            Fade(aeMouseUp, true);
         break;
     default:
+        Inherited::SkinnedFollowUp(Message);
         break;
     }
 }
-
-void TsSpeedButton::WndProc(TMessage &Message) { Inherited::WndProc(Message); }
 
 // ---- the drop-down menu --------------------------------------------------------------------------
 
@@ -669,16 +434,12 @@ TsTimerSpeedButton::TsTimerSpeedButton(TComponent *AOwner) : TsSpeedButton(AOwne
 // ---- published properties ------------------------------------------------------------------------
 
 static const auto RegisteredTsSpeedButton =
-    RegisterClassInfo<TsSpeedButton, TSpeedButton>("TsSpeedButton")
-        .Object("SkinData", &TsSpeedButton::SkinData, nullptr)
+    RegisterSkinnedClass<TsSpeedButton, TSpeedButton, spPaintedControl>("TsSpeedButton")
         .Enum("Alignment", &TsSpeedButton::Alignment, &TsSpeedButton::SetAlignment, taCenter)
-        .Set("AnimatEvents", &TsSpeedButton::AnimatEvents, &TsSpeedButton::SetAnimatEvents,
-             TekAnimatEvents{aeGlobalDef})
         .Int("Blend", &TsSpeedButton::Blend, &TsSpeedButton::SetBlend, 0)
         .Enum("ButtonStyle", &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle, tbsButton)
         .Set("DisabledGlyphKind", &TsSpeedButton::DisabledGlyphKind, &TsSpeedButton::SetDisabledGlyphKind,
              TsDisabledGlyphKind{dgBlended})
-        .Set("DisabledKind", &TsSpeedButton::DisabledKind, &TsSpeedButton::SetDisabledKind, TsDisabledKind{dkBlended})
         .Bool("DrawOverBorder", &TsSpeedButton::DrawOverBorder, &TsSpeedButton::SetDrawOverBorder, true)
         .Object("DropdownMenu", &TsSpeedButton::DropdownMenu,
                 [](TsSpeedButton &b, TObject *v) { b.SetDropdownMenu(dynamic_cast<TPopupMenu *>(v)); })

@@ -14,11 +14,11 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "sCommonData.h"
-#include "sFade.h"
 #include "sGlyphButtonBase.h"
+#include "sPaintedGraphicControl.h"
 
-class TsSpeedButton : public TsGlyphButtonBase<TsSkinnedControl<TSpeedButton>> {
-    using Inherited = TsGlyphButtonBase<TsSkinnedControl<TSpeedButton>>;
+class TsSpeedButton : public TsGlyphButtonBase<TsPaintedGraphicControl<TSpeedButton>> {
+    using Inherited = TsGlyphButtonBase<TsPaintedGraphicControl<TSpeedButton>>;
 
 public:
     DECLARE_CLASSNAME(TsSpeedButton)
@@ -30,35 +30,23 @@ public:
     int ArrowWidth() const { return buttonStyle_ == tbsDropDown ? DropDownArrowWidth : 0; }
 
     // ---- published
-    TsDisabledKind DisabledKind() const { return disabledKind_; }
-    void SetDisabledKind(TsDisabledKind Value);
-    TekAnimatEvents AnimatEvents() const { return animatEvents_; }
-    void SetAnimatEvents(TekAnimatEvents Value) { animatEvents_ = Value; }
     TToolButtonStyle ButtonStyle() const { return buttonStyle_; }
     void SetButtonStyle(TToolButtonStyle Value);
     TPopupMenu *DropdownMenu() const { return dropdownMenu_; }
     void SetDropdownMenu(TPopupMenu *Value);
     // ---- state, layout and drawing
-    virtual int CurrentState();
+    int CurrentState() override;
     virtual TSize TextRectSize();
     virtual TRect CaptionRect();
     virtual TRect ImgRect();
     virtual void DoDrawText(TRect &R, UINT Flags);
     virtual void DrawCaption();
     virtual void DrawGlyph();
-    virtual void PrepareCache();
+    void PrepareCache() override;
     // The drop-down menu is open.
     bool MenuDropped() const { return menuDropped_; }
-    // The running cross-fade, nullptr when none runs.
-    TsAnimTimer *AnimTimer() const { return anim_; }
-    // Repaints the button alone, its parent told (EK_CHILDREPAINT).
-    void GraphRepaint();
 
-    void AfterConstruction() override;
-    void Loaded() override;
     void Notification(TComponent *AComponent, TOperation Operation) override;
-    void WndProc(TMessage &Message) override;
-    void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -66,6 +54,7 @@ protected:
     bool SkinCommand(TMessage &Message) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
+    bool FaceChanged() override;
     void GlyphSettingsChanged() override;
     void FaceSettingChanged() override { Rebuild(); }
     // A new text alignment is painted with the face as it is.
@@ -74,30 +63,17 @@ protected:
     void UpdateGlyph();
 
 private:
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
-    // A property that changes the face: rebuilt and repainted.
-    void Rebuild();
-    void SetOpaque(bool Value);
     // The background behind the button: the parent's image or colour.
     void PaintParentBackground(const TCacheInfo &CI);
     void PaintDropDown(TCacheInfo CI);
-    void MouseEntered();
-    void MouseLeft();
-    void ChangePaint(bool Clicked, bool Allowed);
-    void StartAnimation(bool Clicked);
-    void StopAnimation();
     // Opens the drop-down menu under the button; returns when it closes.
     void DropDown();
 
     int paintedNumGlyphs_ = 1;
     int paintedSpacing_ = 4;
     bool paintedDown_ = false;
-    TsDisabledKind disabledKind_ = {dkBlended};
-    TsAnimTimer *anim_ = nullptr;
     TToolButtonStyle buttonStyle_ = tbsButton;
     TPopupMenu *dropdownMenu_ = nullptr;
-    TekAnimatEvents animatEvents_ = {aeGlobalDef};
     bool menuDropped_ = false;
 };
 

@@ -120,7 +120,7 @@ void TsFileDirEdit::SetAcceptFiles(bool Value)
 {
     if (Value == acceptFiles_)
         return;
-    if (HandleAllocated() && !Designing())
+    if (HandleAllocated() && !Designing(this))
         DragAcceptFiles(WindowHandle(), Value);
     acceptFiles_ = Value;
 }
@@ -128,13 +128,13 @@ void TsFileDirEdit::SetAcceptFiles(bool Value)
 void TsFileDirEdit::CreateHandle()
 {
     Inherited::CreateHandle();
-    if (acceptFiles_ && !Designing() && HandleAllocated())
+    if (acceptFiles_ && !Designing(this) && HandleAllocated())
         DragAcceptFiles(WindowHandle(), TRUE);
 }
 
 void TsFileDirEdit::DestroyWindowHandle()
 {
-    if (acceptFiles_ && !Designing() && HandleAllocated())
+    if (acceptFiles_ && !Designing(this) && HandleAllocated())
         DragAcceptFiles(WindowHandle(), FALSE);
     Inherited::DestroyWindowHandle();
 }

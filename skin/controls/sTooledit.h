@@ -50,7 +50,6 @@ protected:
     void SetMultipleEntries(bool Value) { multipleEntries_ = Value; }
 
 private:
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
     // The files of a WM_DROPFILES: the first, or all with multiple entries,
     // handed to ReceptFileDir in drop order; the drop is always finished.
     void DropFiles(HDROP Drop);

@@ -22,12 +22,6 @@ constexpr int ListBoxCategory = 97;
 
 bool IsEdit(const TControl *Control) { return dynamic_cast<const TCustomEdit *>(Control) != nullptr; }
 
-bool Loading(const TComponent *Component) { return Component && Component->ComponentState().Contains(csLoading); }
-
-bool Designing(const TComponent *Component)
-{
-    return Component && Component->ComponentState().Contains(csDesigning);
-}
 
 TWinControl *Windowed(TControl *Control) { return dynamic_cast<TWinControl *>(Control); }
 
@@ -668,6 +662,31 @@ void CopyCacheAround(TsCommonData *SkinData, const TRect &S, const TRect &D, HDC
 }
 
 } // namespace
+
+void RelaySkinNews(TWinControl *Container, const TMessage &Message)
+{
+    if (!Container || Message.Msg != SM_VORNICCMD)
+        return;
+    switch (VornicCommand(Message.WParam)) {
+    case EK_NEWSKIN:
+    case EK_REMOVESKIN:
+    case EK_REFRESH: {
+        TMessage relay = Message;
+        VornicBroadCast(Container, relay);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void OffsetChildCache(TsCommonData *SkinData, TPoint Offset)
+{
+    if (!SkinData || !GlobalCacheInfo.Ready || GlobalCacheInfo.Bmp != SkinData->FCacheBmp.get())
+        return;
+    GlobalCacheInfo.X = Offset.X;
+    GlobalCacheInfo.Y = Offset.Y;
+}
 
 void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRect &S, const TRect &D, HDC DC,
                          bool UpdateCorners, int X, int Y)

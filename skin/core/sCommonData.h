@@ -170,6 +170,17 @@ bool CommonMessage(TMessage &Message, TsCommonData *SkinData);
 // the message.
 bool CommonWndProc(TMessage &Message, TsCommonData *SkinData);
 
+// ---- What a skinned container does for its children
+
+// The skin news (EK_NEWSKIN, EK_REMOVESKIN, EK_REFRESH, whichever manager
+// sent it) passed on to every control below Container (VornicBroadCast), a
+// copy of Message each; any other message is left alone.
+void RelaySkinNews(TWinControl *Container, const TMessage &Message);
+// The answer to a child's EK_GETCACHE, given by the container's shared
+// handling (the cache at 0, 0), moved to where the container's client area
+// lies in its cache: Offset. Nothing when the answer is not the container's.
+void OffsetChildCache(TsCommonData *SkinData, TPoint Offset);
+
 // Copies the part S of the control's cache to DC at D, leaving out the
 // children that paint themselves there (opaque and graphic children);
 // X and Y move the children's bounds into DC's coordinates.
@@ -398,10 +409,25 @@ protected:
             if (VornicCommand(Message.WParam) != EK_NEWSKIN && ControlIsReady(this))
                 this->Invalidate();
             return true;
+        case EK_PARENTUPDATED:
+            // The one place where a skinned control hears that its parent
+            // has painted: a control that held its painting paints now.
+            if (!ControlIsReady(this) || !skinData_->Skinned(true) || !WaitsForParent())
+                return false;
+            skinData_->FUpdating = false;
+            ParentUpdated();
+            return true;
         default:
             return false;
         }
     }
+    // Whether the control held its painting until its parent has painted
+    // (asked when EK_PARENTUPDATED arrives); no by default: the command
+    // then takes the shared road.
+    virtual bool WaitsForParent() { return false; }
+    // The parent has painted and the control waited for it: Updating is
+    // clear, the control paints its face.
+    virtual void ParentUpdated() {}
     // The control's own handling of painting and state while skinned; True
     // when the message is finished.
     virtual bool SkinnedWndProc(TMessage &) { return false; }

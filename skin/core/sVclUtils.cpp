@@ -169,6 +169,13 @@ bool Destroying(const TComponent *Component)
     return !Component || Component->ComponentState().Contains(csDestroying);
 }
 
+bool Loading(const TComponent *Component) { return Component && Component->ComponentState().Contains(csLoading); }
+
+bool Designing(const TComponent *Component)
+{
+    return Component && Component->ComponentState().Contains(csDesigning);
+}
+
 bool ControlIsReady(TControl *Control)
 {
     if (!Control)

@@ -82,6 +82,10 @@ TCustomForm *GetOwnerForm(TComponent *Component);
 bool IsKindOf(const TObject *Object, const char *ClassName);
 // A component being destroyed (nil counts as gone).
 bool Destroying(const TComponent *Component);
+// A component being read from a form description (nil is not).
+bool Loading(const TComponent *Component);
+// A component in a form designer (nil is not).
+bool Designing(const TComponent *Component);
 
 // ---- The theme library ----------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "sGradient.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
+#include "sVclUtils.h"
 
 namespace sHintManager {
 constinit TsHintManager *Manager = nullptr;
@@ -18,7 +19,6 @@ using sHintManager::Manager;
 
 namespace {
 
-bool Designing(const TComponent *C) { return C->ComponentState().Contains(csDesigning); }
 
 // USER32's layered-window entry, looked up by name once: systems without
 // layered windows lack it, and the hints then show over a screen snapshot.

@@ -374,16 +374,51 @@ template <class T> void UninitializeEKScroll(HWND Handle, bool FreeIt, bool Repa
     if (FreeIt)
         ScrollWnd.reset();
 }
-// A control's own scrolling wrapper. When the skin goes the wrapper leaves
-// the window, but the command may have come through the wrapper itself, so
-// the object is kept until no message of the control is under way any more:
-// the control runs each of its messages through Dispatch.
+template <class T> void RefreshWrapper(TsCommonData *SkinData, std::unique_ptr<T> &ScrollWnd, const char *Section);
+void UpdateScrolls(TekScrollWnd *ScrollWnd, bool Repaint);
+
+// The life of a control's own scrolling wrapper (of class W, drawing its
+// frame with the section given at construction), in one place for every
+// control that has one (memos, list and tree views, list boxes, scroll
+// boxes):
+//  - Refresh, after the control is loaded, after each EK_REFRESH of its own
+//    manager and when it starts or stops showing: the wrapper is made or
+//    freed to match the skin state (RefreshWrapper), never while the control
+//    is being read, destroyed or designed, nor while it has neither a window
+//    nor a parent to make one on;
+//  - Retire, at EK_REMOVESKIN of its own manager: the wrapper leaves the
+//    window at once, but the command may have come through the wrapper
+//    itself, so the object is kept until no message of the control is under
+//    way any more;
+//  - Dispatch, the guard: the control runs each of its messages through it.
 template <class W> class TekOwnedScrollWnd {
 public:
+    explicit TekOwnedScrollWnd(const char *Section = "EDIT") : section_(Section) {}
     ~TekOwnedScrollWnd()
     {
         Wnd.reset();
         retired_.reset();
+    }
+    TekOwnedScrollWnd(const TekOwnedScrollWnd &) = delete;
+    TekOwnedScrollWnd &operator=(const TekOwnedScrollWnd &) = delete;
+
+    // The wrapper made or freed to match the skin state of SkinData's
+    // control; True when a wrapper was made anew.
+    bool Refresh(TsCommonData *SkinData)
+    {
+        auto *control = SkinData ? dynamic_cast<TWinControl *>(SkinData->FOwnerControl) : nullptr;
+        if (!control || Loading(control) || Destroying(control) || Designing(control) ||
+            (!control->HandleAllocated() && !control->Parent()))
+            return false;
+        const bool had = Wnd && !Wnd->Destroyed;
+        RefreshWrapper<W>(SkinData, Wnd, section_);
+        return !had && Wnd;
+    }
+    // The bars read their scroll information again and are painted.
+    void ShowBars()
+    {
+        if (Wnd && !Wnd->Destroyed)
+            UpdateScrolls(Wnd.get(), true);
     }
     // Detaches the wrapper from Handle; it is freed after the message in hand.
     void Retire(HWND Handle)
@@ -409,6 +444,7 @@ public:
     std::unique_ptr<W> Wnd;
 
 private:
+    const char *section_;
     std::unique_ptr<W> retired_;
     int depth_ = 0;
 };

@@ -8,8 +8,6 @@
 // Internal linkage in each file, as when every file had its own copy.
 namespace {
 
-inline bool Loading(const TComponent *C) { return C && C->ComponentState().Contains(csLoading); }
-
 inline HWND FormWnd(const TsSkinProvider *P)
 {
     return P->Form && P->Form->HandleAllocated() ? P->Form->WindowHandle() : nullptr;

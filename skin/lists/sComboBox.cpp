@@ -1,6 +1,5 @@
 #include "sComboBox.h"
 
-#include <optional>
 #include "TypInfo.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
@@ -8,6 +7,7 @@
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
+#include "sPublished.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TRect ComboBoxButtonRect(int Width, int Height, int ButtonWidth, bool RightToLef
 
 TsCustomComboBox::TsCustomComboBox(TComponent *AOwner)
     : TsPaintedControl(AOwner, ComboBoxCategory, "COMBOBOX"),
-      boundLabel_(std::make_unique<TsBoundLabel>(this, SkinData()))
+      boundLabel_(this, SkinData())
 {
     SetDropDownCount(16);
 }
@@ -55,7 +55,7 @@ TsCustomComboBox::TsCustomComboBox(TComponent *AOwner)
 TsCustomComboBox::~TsCustomComboBox()
 {
     ReleaseList(true);
-    boundLabel_.reset();
+    boundLabel_.Release();
 }
 
 // ---- properties ---------------------------------------------------------------
@@ -228,36 +228,17 @@ void TsCustomComboBox::PaintText()
 
 // ---- copying the face to the window -------------------------------------------------
 
-void TsCustomComboBox::OurPaintHandler(HDC DC)
+void TsCustomComboBox::CopyFace(HDC DC, const TFacePaint &)
 {
-    if (!HandleAllocated() || !IsWindowVisible(WindowHandle()))
-        return;
-    TsCommonData *sd = SkinData();
-    std::optional<TWindowDC> own;
-    if (!DC)
-        own.emplace(WindowHandle());
-    const HDC dc = DC ? DC : own->Handle();
-    if (!dc)
-        return;
-    sd->FUpdating = sd->GetUpdating();
-    if (sd->FUpdating)
-        return;
-    sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
-    sd->Clipped = !painted_detail::InsideParent(this);
-    if (sd->BGChanged)
-        PrepareCache();
-    UpdateCorners(sd, 0);
-    TBitmap *cache = sd->FCacheBmp.get();
-    if (!cache)
-        return;
-    TSavedDC saved(dc);
+    TBitmap *cache = SkinData()->FCacheBmp.get();
+    TSavedDC saved(DC);
     const HDC src = cache->Canvas()->Handle();
     const int w = Width(), h = CacheHeight();
-    auto whole = [&] { BitBlt(dc, 0, 0, w, h, src, 0, 0, SRCCOPY); };
+    auto whole = [&] { BitBlt(DC, 0, 0, w, h, src, 0, 0, SRCCOPY); };
     auto frameAndButton = [&] {
-        BitBltBorder(dc, 0, 0, w, h, src, 0, 0, FrameWidth);
+        BitBltBorder(DC, 0, 0, w, h, src, 0, 0, FrameWidth);
         const TRect b = ButtonRect();
-        BitBlt(dc, b.Left, b.Top, b.Width(), b.Height(), src, b.Left, b.Top, SRCCOPY);
+        BitBlt(DC, b.Left, b.Top, b.Width(), b.Height(), src, b.Left, b.Top, SRCCOPY);
     };
     if (!Enabled()) {
         whole();
@@ -272,12 +253,12 @@ void TsCustomComboBox::OurPaintHandler(HDC DC)
         else
             whole();
         break;
-    case csSimple: BitBltBorder(dc, 0, 0, w, h, src, 0, 0, FrameWidth); break;
+    case csSimple: BitBltBorder(DC, 0, 0, w, h, src, 0, 0, FrameWidth); break;
     case csDropDownList: whole(); break;
     case csOwnerDrawFixed:
     case csOwnerDrawVariable: {
         frameAndButton();
-        TBoundCanvas bound(Canvas(), dc);
+        TBoundCanvas bound(Canvas(), DC);
         DrawItem(ItemIndex(), TRect(FrameWidth, FrameWidth, ButtonRect().Left, h - FrameWidth), FieldState(true));
         break;
     }
@@ -466,23 +447,7 @@ void TsCustomComboBox::WndProc(TMessage &Message)
         }
     }
     TsPaintedControl::WndProc(Message);
-    FollowBoundLabel(Message);
-}
-
-void TsCustomComboBox::FollowBoundLabel(const TMessage &Message)
-{
-    TCustomLabel *label = boundLabel_ ? boundLabel_->TheLabel() : nullptr;
-    if (!label)
-        return;
-    switch (Message.Msg) {
-    case CM_VISIBLECHANGED: label->SetVisible(Visible()); break;
-    case CM_ENABLEDCHANGED: label->SetEnabled(Enabled()); break;
-    case CM_BIDIMODECHANGED:
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED: break;
-    default: return;
-    }
-    boundLabel_->AlignLabel();
+    boundLabel_.Follow(Message);
 }
 
 bool TsCustomComboBox::SkinCommand(TMessage &Message)
@@ -667,13 +632,10 @@ void TsCustomComboBox::SkinnedFollowUp(TMessage &Message)
 namespace {
 
 const auto registeredCustomComboBox =
-    RegisterClassInfo<TsCustomComboBox, TCustomComboBox>("TsCustomComboBox")
+    RegisterSkinnedClass<TsCustomComboBox, TCustomComboBox, spSkinData | spDisabledKind>("TsCustomComboBox")
         .Enum("Alignment", &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment)
         .Object("BoundLabel", &TsCustomComboBox::BoundLabel, nullptr)
-        .Set("DisabledKind", &TsCustomComboBox::DisabledKind, &TsCustomComboBox::SetDisabledKind,
-             TsDisabledKind{dkBlended})
         .Int("DropDownCount", &TsCustomComboBox::DropDownCount, &TsCustomComboBox::SetDropDownCount, 16)
-        .Object("SkinData", &TsCustomComboBox::SkinData, nullptr)
         .Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly, false);
 const auto registeredComboBox = RegisterClassInfo<TsComboBox, TsCustomComboBox>("TsComboBox");
 

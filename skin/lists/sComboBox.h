@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <memory>
 #include "StdCtrls.h"
+#include "sBoundLabelHolder.h"
 #include "sCommonData.h"
 #include "sPaintedControl.h"
 
@@ -38,7 +39,7 @@ public:
     // a click only focuses it.
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool Value) { readOnly_ = Value; }
-    TsBoundLabel *BoundLabel() const { return boundLabel_.get(); }
+    TsBoundLabel *BoundLabel() const { return boundLabel_.Get(); }
 
     // False removes the drop-down button (zero width); a change repaints.
     bool ShowButton() const { return showButton_; }
@@ -62,9 +63,6 @@ public:
     virtual bool FullPaint() { return false; }
     // The current text into the cache, aligned by Alignment.
     virtual void PaintText();
-    // Copies the cached face to DC (the window's own DC when nullptr), as
-    // much of it as the style and state leave to the skin.
-    void OurPaintHandler(HDC DC);
 
     // The skin wrapper of the drop-down list; nullptr while it has none.
     TekComboListWnd *ListWnd() const { return listWnd_.get(); }
@@ -81,6 +79,15 @@ protected:
     void SkinnedFollowUp(TMessage &Message) override;
     void PaintFace(const TCacheInfo &CI) override;
     void PaintContent() override;
+    // The face goes to the client area (the window's own DC when the
+    // handler is given none), only while the window is shown, rebuilt
+    // whenever it is stale, its corners blended over the parent as it is now.
+    painted_detail::TFaceTarget FaceTarget() const override { return painted_detail::TFaceTarget::Client; }
+    bool CanPaintFace() override { return IsWindowVisible(WindowHandle()); }
+    bool CacheStale() override { return SkinData()->BGChanged; }
+    void AfterCacheReady() override { UpdateCorners(SkinData(), 0); }
+    // As much of the face as the style and state leave to the skin.
+    void CopyFace(HDC DC, const TFacePaint &Paint) override;
     void ComboWndProc(TMessage &Message, HWND ComboWnd) override;
     void CNDrawItem(TMessage &Message) override;
     void DrawItem(int Index, const TRect &Rect, TOwnerDrawState State) override;
@@ -92,8 +99,6 @@ private:
     bool RefusedWhileReadOnly(const TMessage &Message) const;
     // A mouse press or double click on a read-only box: it only takes the focus.
     void ReadOnlyClick(TMessage &Message);
-    // Keeps the bound label beside the control and in step with it.
-    void FollowBoundLabel(const TMessage &Message);
     // The first colour request of a list that will scroll wraps it.
     void WrapListOnce(HWND List);
     // Lets go of the list wrapper; with RestoreFrame the list's thin frame
@@ -112,7 +117,7 @@ private:
     TAlignment alignment_ = taLeftJustify;
     int buttonMargin_ = 1;
     bool readOnly_ = false;
-    std::unique_ptr<TsBoundLabel> boundLabel_;
+    TsBoundLabelHolder boundLabel_;
     bool showButton_ = true;
     HWND listHandle_ = nullptr;
     std::unique_ptr<TekComboListWnd> listWnd_;

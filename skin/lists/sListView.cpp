@@ -12,40 +12,16 @@
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils_Painting.h"
+#include "sPublished.h"
 
 namespace {
 
 constexpr int ListViewCategory = 10;
 
-// Keeps a bound label beside its control: its visibility, enabling and
-// reading order follow the control's, and it is placed again after each of
-// those and after a move or resize.
-void FollowBoundLabel(TsBoundLabel *Bound, TWinControl *Control, UINT Msg)
-{
-    TCustomLabel *label = Bound ? Bound->TheLabel() : nullptr;
-    if (!label)
-        return;
-    switch (Msg) {
-    case CM_VISIBLECHANGED:
-        label->SetVisible(Control->Visible());
-        break;
-    case CM_ENABLEDCHANGED:
-        label->SetEnabled(Control->Enabled());
-        break;
-    case CM_BIDIMODECHANGED: // the framework reads left to right only
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-        break;
-    default:
-        return;
-    }
-    Bound->AlignLabel();
-}
-
 } // namespace
 
 TsCustomListView::TsCustomListView(TComponent *AOwner)
-    : Inherited(AOwner, ListViewCategory), boundLabel_(std::make_unique<TsBoundLabel>(this, SkinData()))
+    : Inherited(AOwner, ListViewCategory), boundLabel_(this, SkinData())
 {
     SkinData()->BGChanged = true;
     headerHook_.OnWindowDestroyed = TEvent<void(TWindowSubclass *)>(this, &TsCustomListView::HeaderDestroyed);
@@ -53,11 +29,11 @@ TsCustomListView::TsCustomListView(TComponent *AOwner)
 
 TsCustomListView::~TsCustomListView()
 {
-    scrollWnd_.reset();
+    scroll_.Wnd.reset();
     SetSmallImages(nullptr);
     SetLargeImages(nullptr);
     UnhookHeader();
-    boundLabel_.reset();
+    boundLabel_.Release();
 }
 
 void TsCustomListView::AfterConstruction()
@@ -206,7 +182,7 @@ void TsCustomListView::HeaderWndProc(TMessage &Message)
                 TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, header_, 0};
                 TrackMouseEvent(&tme);
                 if (headerButtonDown_)
-                    UpdateScrolls(scrollWnd_.get(), true);
+                    UpdateScrolls(scroll_.Wnd.get(), true);
             } else if (Message.Msg == WM_MOUSELEAVE) {
                 ForgetHotColumn();
             } else if (Message.Msg == WM_LBUTTONDOWN && ColumnClick()) {
@@ -295,10 +271,10 @@ void TsCustomListView::ColumnSkinPaint(const TRect &R, int Index, HDC DC)
 void TsCustomListView::PrintHeader(HDC DC)
 {
     TBitmap *cache = SkinData()->FCacheBmp.get();
-    if (!DC || !cache || !header_ || !scrollWnd_)
+    if (!DC || !cache || !header_ || !scroll_.Wnd)
         return;
     const int saved = SaveDC(DC);
-    ClipToClientArea(DC, scrollWnd_.get(), cache);
+    ClipToClientArea(DC, scroll_.Wnd.get(), cache);
     PaintHeader(DC);
     RestoreDC(DC, saved);
 }
@@ -363,7 +339,7 @@ void TsCustomListView::RefreshScrollWnd()
     if (!HandleAllocated())
         return;
     UninitializeFlatSB(WindowHandle());
-    RefreshWrapper<TekEditWnd>(SkinData(), scrollWnd_, "EDIT");
+    scroll_.Refresh(SkinData());
 }
 
 // ---- Messages -------------------------------------------------------------------
@@ -383,9 +359,11 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
             return false;
         WithUpdate(Items(), [&] {
             CommonWndProc(Message, sd);
-            // The wrapper gives back the colours it found; the system's
-            // own ones are the list's without a skin.
-            scrollWnd_.reset();
+            // The wrapper leaves and gives back the colours it found (the
+            // system's own ones are the list's without a skin); the message
+            // may have come through it, so the object lives on until the
+            // message is over.
+            scroll_.Retire(WindowHandle());
             if (!sd->CustomColor())
                 SetColor(clWindow);
             if (!sd->CustomFont())
@@ -405,7 +383,7 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
             sd->TakeSectionColors();
             // A wrapper made anew sets up the frame and bars: the list is
             // not drawn meanwhile. A wrapper in place only stays.
-            if (!scrollWnd_ || scrollWnd_->Destroyed)
+            if (!scroll_.Wnd || scroll_.Wnd->Destroyed)
                 WithUpdate(Items(), [&] { RefreshScrollWnd(); });
             else
                 RefreshScrollWnd();
@@ -415,9 +393,6 @@ bool TsCustomListView::SkinCommand(TMessage &Message)
         // message loop gets to them.
         if (HandleAllocated() && sd->Skinned() && !loading_)
             RequestRedraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-        return true;
-    case EK_PARENTUPDATED:
-        PaintHeader();
         return true;
     case EK_ISUPDATING:
         Message.LParam = Message.Result = sd->GetUpdating() ? 1 : 0;
@@ -440,7 +415,7 @@ bool TsCustomListView::SkinnedWndProc(TMessage &Message)
         if (code != SB_THUMBTRACK)
             return false;
         const bool vertical = Message.Msg == WM_VSCROLL;
-        ListViewThumbTrack(WindowHandle(), scrollWnd_.get(), Message.WParam, vertical);
+        ListViewThumbTrack(WindowHandle(), scroll_.Wnd.get(), Message.WParam, vertical);
         if (!vertical)
             PaintHeader();
         return true;
@@ -486,11 +461,11 @@ void TsCustomListView::SkinnedFollowUp(TMessage &Message)
     case WM_STYLECHANGED:
         if (!ControlState().Contains(csReadingState)) {
             SendMessageA(WindowHandle(), LVM_SCROLL, 0, 0);
-            UpdateScrolls(scrollWnd_.get(), true);
+            UpdateScrolls(scroll_.Wnd.get(), true);
         }
         break;
     case LVM_INSERTITEMA:
-        UpdateScrolls(scrollWnd_.get(), true);
+        UpdateScrolls(scroll_.Wnd.get(), true);
         break;
     case WM_MOVE:
     case WM_SIZE:
@@ -516,17 +491,18 @@ void TsCustomListView::SkinnedFollowUp(TMessage &Message)
 
 void TsCustomListView::WndProc(TMessage &Message)
 {
-    if (Message.Msg == WM_PARENTNOTIFY)
-        WMParentNotify(Message);
-    Inherited::WndProc(Message);
-    FollowBoundLabel(boundLabel_.get(), this, Message.Msg);
+    scroll_.Dispatch([&] {
+        if (Message.Msg == WM_PARENTNOTIFY)
+            WMParentNotify(Message);
+        Inherited::WndProc(Message);
+        boundLabel_.Follow(Message);
+    });
 }
 
 // ---- Published properties ---------------------------------------------------------
 
 static const auto RegisteredTsCustomListView =
-    RegisterClassInfo<TsCustomListView, TCustomListView>("TsCustomListView")
+    RegisterSkinnedClass<TsCustomListView, TCustomListView>("TsCustomListView")
         .Object("BoundLabel", &TsCustomListView::BoundLabel, nullptr)
-        .Bool("HighlightHeaders", &TsCustomListView::HighlightHeaders, &TsCustomListView::SetHighlightHeaders, true)
-        .Object("SkinData", &TsCustomListView::SkinData, nullptr);
+        .Bool("HighlightHeaders", &TsCustomListView::HighlightHeaders, &TsCustomListView::SetHighlightHeaders, true);
 static const auto RegisteredTsListView = RegisterClassInfo<TsListView, TsCustomListView>("TsListView");

@@ -12,6 +12,7 @@
 #include <memory>
 #include "ComCtrls.h"
 #include "ekSBUtils_Edits.h"
+#include "sBoundLabelHolder.h"
 #include "sCommonData.h"
 
 class TsCustomListView : public TsSkinnedControl<TCustomListView> {
@@ -23,7 +24,7 @@ public:
     ~TsCustomListView() override;
 
     // ---- published
-    TsBoundLabel *BoundLabel() const { return boundLabel_.get(); }
+    TsBoundLabel *BoundLabel() const { return boundLabel_.Get(); }
     // Hot tracking of the header's columns.
     bool HighlightHeaders() const { return highlightHeaders_; }
     void SetHighlightHeaders(bool Value) { highlightHeaders_ = Value; }
@@ -58,7 +59,7 @@ public:
     // a refresh leaves the colours and the scroll bars alone.
     bool LoadingFlag() const { return loading_; }
     // The wrapper that skins the frame and the scroll bars (nullptr unskinned).
-    TekEditWnd *ScrollWnd() const { return scrollWnd_.get(); }
+    TekEditWnd *ScrollWnd() const { return scroll_.Wnd.get(); }
 
 protected:
     void CreateWnd() override;
@@ -68,6 +69,9 @@ protected:
     bool SkinCommand(TMessage &Message) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
+    // Whenever the parent has painted, the header paints over it.
+    bool WaitsForParent() override { return true; }
+    void ParentUpdated() override { PaintHeader(); }
 
 private:
     // At each pre-paint: the cache made when stale, and the list's colour
@@ -90,8 +94,8 @@ private:
     // The header's top-left corner in the control's window (and so in its cache).
     TPoint HeaderOrigin() const;
 
-    std::unique_ptr<TsBoundLabel> boundLabel_;
-    std::unique_ptr<TekEditWnd> scrollWnd_;
+    TsBoundLabelHolder boundLabel_;
+    TekOwnedScrollWnd<TekEditWnd> scroll_;
     TWindowSubclass headerHook_;
     HWND header_ = nullptr;
     int pressedColumn_ = -1;

@@ -3,11 +3,11 @@
 #include "TypInfo.h"
 #include "ekSBUtils.h"
 #include "sSkinManager.h"
+#include "sPublished.h"
 
 namespace {
 constexpr int TreeViewCategory = 96;
 
-bool Loading(TComponent *C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
 TsTreeView::TsTreeView(TComponent *AOwner) : Inherited(AOwner, TreeViewCategory, "EDIT") {}
@@ -38,12 +38,7 @@ void TsTreeView::TakeColors()
 
 void TsTreeView::RefreshScrolls()
 {
-    // A window can be made only on a parent.
-    if (Loading(this) || ComponentState().Contains(csDestroying) || (!HandleAllocated() && !Parent()))
-        return;
-    const bool had = scroll_.Wnd != nullptr;
-    RefreshTreeScrolls(SkinData(), scroll_.Wnd);
-    if (!had && scroll_.Wnd)
+    if (scroll_.Refresh(SkinData()))
         TakeColors();
 }
 
@@ -81,12 +76,6 @@ bool TsTreeView::SkinCommand(TMessage &Message)
             TakeColors();
             if (HandleAllocated())
                 RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-        }
-        return true;
-    case EK_PARENTUPDATED:
-        if (sd->GetUpdating()) {
-            sd->FUpdating = false;
-            Perform(WM_NCPAINT, 0, 0);
         }
         return true;
     default:
@@ -129,7 +118,6 @@ void TsTreeView::SkinnedFollowUp(TMessage &Message)
 }
 
 namespace {
-const auto registeredTsTreeView = RegisterClassInfo<TsTreeView, TTreeView>("TsTreeView")
-                                      .Object("SkinData", &TsTreeView::SkinData, nullptr)
+const auto registeredTsTreeView = RegisterSkinnedClass<TsTreeView, TTreeView>("TsTreeView")
                                       .Object("BoundLabel", &TsTreeView::BoundLabel, nullptr);
 } // namespace

@@ -32,9 +32,13 @@ protected:
     bool SkinCommand(TMessage &Message) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
+    // A tree that held its painting has its wrapper paint its frame.
+    bool WaitsForParent() override { return SkinData()->GetUpdating(); }
+    void ParentUpdated() override { Perform(WM_NCPAINT, 0, 0); }
 
 private:
-    // The wrapper made or freed to match the skin state.
+    // The wrapper made or freed to match the skin state; a new one takes
+    // the tree's colours.
     void RefreshScrolls();
     // The section's colours, unless the tree keeps its own; the wrapper's
     // background and text colours stay in force over them.

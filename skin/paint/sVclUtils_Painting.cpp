@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
+#include "sCommonData.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Scratch.h"
 #include "sStyleSimply.h"
@@ -27,7 +28,6 @@ void MoveOrigin(HDC DC, int DX, int DY)
     SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
 }
 
-bool Designing(const TComponent *Component) { return Component->ComponentState().Contains(csDesigning); }
 
 bool IsMDIMainForm(TControl *Control)
 {
@@ -195,6 +195,17 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
             continue;
         BitBlt(DC, l + Offset.X, t + Offset.Y, child->Width(), child->Height(), off, l, t, SRCCOPY);
     }
+}
+
+void PaintFaceWithChildren(TWinControl *Control, TsCommonData *SkinData, const TRect &Src, const TRect &Dst, HDC DC,
+                           TPoint ChildOffset, bool UpdateCorners, bool RebuildChildren, bool SendUpdated)
+{
+    if (!Control || !SkinData || !DC)
+        return;
+    CopyWinControlCache(Control, SkinData, Src, Dst, DC, UpdateCorners, ChildOffset.X, ChildOffset.Y);
+    PaintControls(DC, Control, RebuildChildren, ChildOffset);
+    if (SendUpdated)
+        SetParentUpdated(Control);
 }
 
 // ---------------------------------------------------------------------------

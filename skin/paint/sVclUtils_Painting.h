@@ -10,6 +10,8 @@
 #include "Graphics.h"
 #include "sVclUtils.h"
 
+class TsCommonData;
+
 // ---- Painting control trees ----------------------------------------------------------------
 
 // The device context of the bitmap that AnimShowControl paints a control
@@ -29,6 +31,16 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int X = 0, int Y = 0);
 // DC paints nothing and marks the control clipped (EK_SETCLIPPED). The flag
 // and the window handle are not used.
 void PaintControls(HDC DC, TWinControl *Control, bool ChangeCache, const TPoint &Offset, HWND Wnd = nullptr);
+
+// The face of a skinned container on the screen: the part Src of its cache
+// copied to Dst of DC with its child windows left out (CopyWinControlCache,
+// the cache's corners blended over the parent first with UpdateCorners), its
+// windowless children painted over it (PaintControls, made anew when
+// RebuildChildren), and, with SendUpdated, EK_PARENTUPDATED to its windowed
+// children, which may have held their painting until now. ChildOffset moves
+// the children's bounds into DC's coordinates.
+void PaintFaceWithChildren(TWinControl *Control, TsCommonData *SkinData, const TRect &Src, const TRect &Dst, HDC DC,
+                           TPoint ChildOffset, bool UpdateCorners, bool RebuildChildren, bool SendUpdated);
 
 // ---- Show animation ----------------------------------------------------------------------
 

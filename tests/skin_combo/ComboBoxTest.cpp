@@ -270,6 +270,39 @@ TEST_F(ComboBoxSuite, TheFaceShowsNormalHotAndDroppedStates)
     EXPECT_EQ(c->CachePixel(b.Left + 2, b.Top + 2), ButtonColor[1]);
 }
 
+// The one paint handler copies the face by the box's own copy step, alike
+// to the window and to a print: the whole face for a list, frame and button
+// only around a focused field that shows its own text.
+TEST_F(ComboBoxSuite, TheWindowAndAPrintGetTheSameCopyOfTheFace)
+{
+    for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        for (bool focused : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(style)) + (focused ? " focused" : ""));
+            TProbeCombo *c = AddBox(style);
+            if (focused) {
+                c->SetFocus();
+                PumpFor(30);
+            }
+            const int h = c->SkinData()->FCacheBmp->Height();
+            auto printed = MakeBmp(c->Width(), h);
+            FillColor(printed.get(), clFuchsia);
+            SendMessageA(c->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()), PRF_CLIENT);
+            const TRect b = c->ButtonRect();
+            const bool wholeFace = style == csDropDownList || !focused;
+            for (POINT p : {POINT{0, 0}, POINT{1, h / 2}, POINT{b.Left + 2, b.Top + 2}, POINT{c->Width() / 3, h / 2}}) {
+                const bool field = p.x == c->Width() / 3;
+                EXPECT_EQ(PixelColor(printed.get(), p.x, p.y), field && !wholeFace ? TColor(clFuchsia) : c->CachePixel(p.x, p.y))
+                    << p.x << "," << p.y;
+                if (!field || wholeFace) {
+                    EXPECT_EQ(c->WindowPixel(p.x, p.y), c->CachePixel(p.x, p.y)) << p.x << "," << p.y;
+                }
+            }
+            delete c;
+            PumpFor(10);
+        }
+    }
+}
+
 TEST_F(ComboBoxSuite, ADisabledBoxShowsItsWholeDimmedFace)
 {
     TProbeCombo *c = AddBox(csDropDown);

@@ -5,38 +5,20 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "Dialogs.h"
 #include "Forms.h"
+#include "GalleryShots.h"
 #include "GuiTest.h"
-#include "PngSave.h"
-#include "ScopedValue.h"
-#include "ShippedSkinManager.h"
-#include "ShippedSkins.h"
-#include "WinePath.h"
-#include "sSkinManager.h"
 #include "sTreeView.h"
 
 namespace {
 
 TEST(TreeViewGallery, EachShippedSkin)
 {
-    const auto skins = ShippedSkins(LUMETRA_SKINS_DIR);
-    ASSERT_FALSE(skins.empty());
     PrivateApplication app;
-    MouseMoveToScreen(5, 5);
-    for (const auto &name : skins) {
-        MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
-        auto manager = LoadShippedSkin(name);
-        ASSERT_TRUE(manager->SkinData->Active) << name;
-        TScopedValue<TsSkinManager *> def(DefaultManager, manager.get());
-
-        auto form = std::make_unique<TForm>(nullptr, 0);
-        form->SetBounds(60, 60, 260, 230);
-        form->Show();
-        auto *tree = new TsTreeView(form.get());
+    gallery::EachShippedSkin("treeview", 260, 230, [](gallery::GalleryShot &Shot) {
+        auto *tree = new TsTreeView(Shot.Form());
         tree->AfterConstruction();
         tree->SetBounds(8, 8, 230, 180);
         tree->SetHideSelection(false);
@@ -47,14 +29,12 @@ TEST(TreeViewGallery, EachShippedSkin)
             for (int j = 1; j <= 2; ++j)
                 picked = tree->Items()->AddChild(folder, "Holiday clips, part " + std::to_string(j));
         }
-        tree->SetParent(form.get());
+        tree->SetParent(Shot.Form());
         tree->FullExpand();
         tree->SetSelected(picked);
-        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpFor(20);
-        ASSERT_TRUE(tree->ScrollWnd()) << name;
-        SaveWindowPng(form->Handle(), "treeview_" + name);
-    }
+        gallery::Settle(Shot.Form()->Handle());
+        ASSERT_TRUE(tree->ScrollWnd()) << Shot.Skin();
+    });
 }
 
 } // namespace
