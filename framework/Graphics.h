@@ -139,6 +139,12 @@ private:
     TCanvas *canvas_ = nullptr; // the canvas whose DC has this object selected
 };
 
+// The largest font height in pixels and size in points, and the widest pen,
+// that a form description gives (far beyond any text or line on a screen).
+constexpr int MaxFontHeight = 16384;
+constexpr int MaxFontSize = 12288;
+constexpr int MaxPenWidth = 4096;
+
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };

@@ -669,7 +669,9 @@ const auto webLabelClass =
 
 const auto shadowClass = RegisterClassInfo<TsShadow, TPersistent>("TsShadow")
                              .Int("BlurCount", &TsShadow::BlurCount, &TsShadow::SetBlurCount, 4)
+                             .Range(0, MaxShadowBlur)
                              .Int("Distance", &TsShadow::Distance, &TsShadow::SetDistance, 1)
+                             .Range(-MaxShadowOffset, MaxShadowOffset)
                              .Int("Color", &TsShadow::Color, &TsShadow::SetColor, 0)
                              .Idents(&ColorIdents)
                              .Enum("Mode", &TsShadow::Mode, &TsShadow::SetMode, smSkin1);
@@ -686,6 +688,7 @@ const auto labelFXClass = RegisterClassInfo<TsLabelFX, TsCustomLabel>("TsLabelFX
 const auto stickyLabelClass = RegisterClassInfo<TsStickyLabel, TsLabel>("TsStickyLabel")
                                   .Object("AttachTo", &TsStickyLabel::AttachTo, &TsStickyLabel::SetAttachTo)
                                   .Enum("AlignTo", &TsStickyLabel::AlignTo, &TsStickyLabel::SetAlignTo, altLeft)
-                                  .Int("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap, 2);
+                                  .Int("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap, 2)
+                                  .Range(-MaxControlExtent, MaxControlExtent);
 
 } // namespace

@@ -493,6 +493,9 @@ private:
     TekBtnEvents events_ = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp};
 };
 
+// The longest an animation of forms may take, in milliseconds.
+constexpr int MaxAnimationTime = 10000;
+
 class TekFormAnimation : public TPersistent {
 public:
     DECLARE_CLASSNAME(TekFormAnimation)

@@ -42,6 +42,11 @@ using TekShowHintEvent = TEvent<void(String &HintStr, bool &CanShow, THintInfo &
 
 // ---- The look of the hints -------------------------------------------------------
 
+// The ranges of a hint kind's margins, tail and corner radius (no screen is
+// larger), and of its bevel's width, which is painted a pass per pixel.
+constexpr int MaxHintExtent = 4096;
+constexpr int MaxHintBevelWidth = 100;
+
 class TsHintKind : public TPersistent {
 public:
     DECLARE_CLASSNAME(TsHintKind)
