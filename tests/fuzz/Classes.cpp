@@ -26,6 +26,26 @@ bool Catalogued(const TClassInfo *C)
            !C->InheritsFrom("TsSkinManager");
 }
 
+// The object property P of Object holds (nullptr where reading it fails).
+TObject *ObjectOf(const TPropInfo *P, TObject *Object)
+{
+    try {
+        return P->GetObject(Object);
+    } catch (const Exception &) {
+        return nullptr;
+    }
+}
+
+// A new item of Collection (nullptr where the collection refuses one).
+TCollectionItem *NewItem(TCollection *Collection)
+{
+    try {
+        return Collection->Add();
+    } catch (const Exception &) {
+        return nullptr;
+    }
+}
+
 void Walk(TObject *Object, const std::string &Class, const std::string &Prefix, int Depth,
           std::vector<SweptProperty> &Out)
 {
@@ -36,20 +56,12 @@ void Walk(TObject *Object, const std::string &Class, const std::string &Prefix, 
         }
         if (p->Kind() != tkClass || Depth >= 2)
             continue;
-        TObject *inner = nullptr;
-        try {
-            inner = p->GetObject(Object);
-        } catch (const Exception &) {
-        }
+        TObject *inner = ObjectOf(p, Object);
         if (!inner || dynamic_cast<TComponent *>(inner))
             continue;
         if (auto *collection = dynamic_cast<TCollection *>(inner)) {
             // The items' own integer properties, set on every item.
-            TCollectionItem *item = nullptr;
-            try {
-                item = collection->Add();
-            } catch (const Exception &) {
-            }
+            TCollectionItem *item = NewItem(collection);
             if (!item)
                 continue;
             for (const TPropInfo *q : GetPropList(item))
@@ -212,22 +224,14 @@ void AnyProperties(TObject *Object, const std::string &Prefix, const std::string
     for (std::size_t k = 0; k < n; ++k) {
         const TPropInfo *p = props[R.Below(props.size())];
         if (p->Kind() == tkClass && Depth == 0) {
-            TObject *inner = nullptr;
-            try {
-                inner = p->GetObject(Object);
-            } catch (const Exception &) {
-            }
+            TObject *inner = ObjectOf(p, Object);
             if (inner && !dynamic_cast<TComponent *>(inner) && !dynamic_cast<TCollection *>(inner)) {
                 AnyProperties(inner, Prefix + p->Name() + ".", Indent, R, Names, Depth + 1, Out);
                 continue;
             }
             if (auto *collection = dynamic_cast<TCollection *>(inner)) {
                 // A few items, each with a few values.
-                TCollectionItem *item = nullptr;
-                try {
-                    item = collection->Add();
-                } catch (const Exception &) {
-                }
+                TCollectionItem *item = NewItem(collection);
                 if (!item)
                     continue;
                 std::string items = Indent + Prefix + p->Name() + " = <";

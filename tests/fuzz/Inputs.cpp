@@ -586,8 +586,10 @@ void MutateJpeg(std::string &B, Rng &R)
         // The scan with its entropy-coded data, again and again.
         const std::size_t scan = segments.back().first, end = B.rfind("\xFF\xD9");
         if (static_cast<unsigned char>(B[scan + 1]) == 0xDA && end != std::string::npos && end > scan) {
+            // Up to about 1 MB of repeats: the refusal comes at the second
+            // scan, and a larger picture only costs inflating and writing.
             const std::string again = B.substr(scan, end - scan);
-            const std::size_t times = 1 + R.Below(R.OneIn(3) ? 3000 : 4);
+            const std::size_t times = 1 + R.Below(R.OneIn(3) ? std::max<std::size_t>(1, (1u << 20) / again.size()) : 4);
             std::string many;
             for (std::size_t i = 0; i < times; ++i)
                 many += again;
@@ -717,10 +719,13 @@ void HostileImages(std::vector<SkinFile> &Files, Rng &R)
         break;
     }
     case 3: {
-        // Pictures that decode to more than a skin may take, alone or together.
-        const std::uint32_t side = R.OneIn(2) ? 9000 : 6000;
+        // A picture that decodes to more than a skin may take, refused before
+        // it is decoded, beside one well inside (the budget filled by
+        // pictures decoded one after another is a unit test's: each input
+        // here would decode tens of millions of pixels several times over).
+        const std::uint32_t side = R.OneIn(2) ? 9000 : 8200;
         Files.push_back({"HUGE.BMP", OneBitBmp(side, side)});
-        Files.push_back({"HUGE2.BMP", OneBitBmp(6000, 6000)});
+        Files.push_back({"HUGE2.BMP", OneBitBmp(2000, 2000)});
         options = OptionsOf(Files);
         section += "A=HUGE.BMP\r\nB=!HUGE2.BMP!1!0!1\r\nC=!HUGE.BMP!1!0!1\r\n";
         break;
