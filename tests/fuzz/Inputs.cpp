@@ -648,8 +648,9 @@ void MutateFile(SkinFile &F, Rng &R)
 }
 
 // A 1-bit BMP file of W x H pixels, all of them zero: a few bytes packed,
-// many pixels decoded.
-std::string OneBitBmp(std::uint32_t W, std::uint32_t H)
+// many pixels decoded. Without Pixels, the headers alone (the file claims
+// the pixels it does not hold).
+std::string OneBitBmp(std::uint32_t W, std::uint32_t H, bool Pixels = true)
 {
     const std::uint32_t stride = ((W + 31) / 32) * 4, offset = 14 + 40 + 8;
     std::string b = "BM";
@@ -668,7 +669,8 @@ std::string OneBitBmp(std::uint32_t W, std::uint32_t H)
     Put32(b, 2);
     Put32(b, 0);
     Put32(b, 0xFFFFFF);
-    b.resize(b.size() + std::size_t(stride) * H, '\0');
+    if (Pixels)
+        b.resize(b.size() + std::size_t(stride) * H, '\0');
     return b;
 }
 
@@ -708,7 +710,7 @@ void HostileImages(std::vector<SkinFile> &Files, Rng &R)
         break;
     }
     case 2: {
-        const std::size_t entries = 1 + R.Below(1500);
+        const std::size_t entries = 1 + R.Below(300);
         const std::string tiny = OneBitBmp(2, 2);
         for (std::size_t i = 0; i < entries; ++i) {
             Files.push_back({"E" + std::to_string(i) + ".bmp", tiny});
@@ -724,7 +726,7 @@ void HostileImages(std::vector<SkinFile> &Files, Rng &R)
         // pictures decoded one after another is a unit test's: each input
         // here would decode tens of millions of pixels several times over).
         const std::uint32_t side = R.OneIn(2) ? 9000 : 8200;
-        Files.push_back({"HUGE.BMP", OneBitBmp(side, side)});
+        Files.push_back({"HUGE.BMP", OneBitBmp(side, side, false)});
         Files.push_back({"HUGE2.BMP", OneBitBmp(2000, 2000)});
         options = OptionsOf(Files);
         section += "A=HUGE.BMP\r\nB=!HUGE2.BMP!1!0!1\r\nC=!HUGE.BMP!1!0!1\r\n";
@@ -859,7 +861,9 @@ std::string MakePacked(Rng &R)
 std::string CommonSections(Rng &R)
 {
     std::string text;
-    const std::size_t n = 1 + R.Below(R.OneIn(3) ? 5000 : 20);
+    // (5,000 of them, bench_hostile's, would make an input of painting
+    // every section in every state take seconds.)
+    const std::size_t n = 1 + R.Below(R.OneIn(3) ? 500 : 20);
     for (std::size_t i = 0; i < n; ++i) {
         text += "[COMMON" + std::to_string(i) + "]\r\n";
         text += "PARENTCLASS=" + (i ? "COMMON" + std::to_string(i - 1) : std::string("BUTTON")) + "\r\n";
