@@ -516,8 +516,11 @@ const auto registeredBitBtn =
         .Enum("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
         .Enum("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
         .Int("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
+        .Range(-1, MaxControlExtent)
         .Int("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
+        .Range(1, 4)
         .Int("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
+        .Range(-1, MaxControlExtent)
         .Enum("Style", &TBitBtn::Style, &TBitBtn::SetStyle, bsAutoDetect);
 
 const auto registeredSpeedButton =
@@ -532,8 +535,11 @@ const auto registeredSpeedButton =
                 [](TSpeedButton &b, TObject *v) { b.SetGlyph(dynamic_cast<TBitmap *>(v)); })
         .Enum("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
         .Int("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
+        .Range(-1, MaxControlExtent)
         .Int("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, 1)
+        .Range(1, 4)
         .Int("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4)
+        .Range(-1, MaxControlExtent)
         .Bool("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent, true);
 
 } // namespace

@@ -500,6 +500,29 @@ std::vector<std::uint8_t> ReadRest(TStream *stream)
 }
 } // namespace GraphicsDetail
 
+// ===========================================================================
+// TDecodeBudget
+// ===========================================================================
+
+namespace {
+thread_local TDecodeBudget *currentBudget = nullptr;
+}
+
+TDecodeBudget::TDecodeBudget(std::uint64_t Pixels) : limit_(Pixels), outer_(currentBudget) { currentBudget = this; }
+
+TDecodeBudget::~TDecodeBudget() { currentBudget = outer_; }
+
+void TDecodeBudget::Charge(std::uint64_t Pixels, const String &What)
+{
+    for (const TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        if (Pixels > b->limit_ - b->used_)
+            throw EInvalidGraphic(What + " is too large: with its " + std::to_string(Pixels) +
+                                  " pixels the pictures decoded would pass the budget of " +
+                                  std::to_string(b->limit_) + " pixels");
+    for (TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        b->used_ += Pixels;
+}
+
 void TGraphic::SetSize(int AWidth, int AHeight)
 {
     SetWidth(AWidth);
@@ -822,18 +845,24 @@ const auto registeredBrushStyle = RegisterEnum<TBrushStyle>(
 const auto registeredGraphicsObject = RegisterClassInfo<TGraphicsObject, TPersistent>("TGraphicsObject");
 const auto registeredFont = RegisterClassInfo<TFont, TGraphicsObject>("TFont")
     .Int("Charset", &TFont::Charset, &TFont::SetCharset).Idents(&CharsetIdents)
+    .Range(0, 255)
     .Int("Color", &TFont::Color, &TFont::SetColor).Idents(&ColorIdents)
     .Int("Height", &TFont::Height, &TFont::SetHeight)
+    .Range(-MaxFontHeight, MaxFontHeight)
     .String("Name", &TFont::Name, &TFont::SetName)
     .Int("Orientation", &TFont::Orientation, &TFont::SetOrientation, 0)
+    .Range(-3600, 3600)
     .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
-    .Int("Size", &TFont::Size, &TFont::SetSize).Stored(false)
+    .Int("Size", &TFont::Size, &TFont::SetSize)
+    .Range(-MaxFontSize, MaxFontSize)
+    .Stored(false)
     .Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
 const auto registeredPen = RegisterClassInfo<TPen, TGraphicsObject>("TPen")
     .Int("Color", &TPen::Color, &TPen::SetColor, clBlack).Idents(&ColorIdents)
     .Enum("Mode", &TPen::Mode, &TPen::SetMode, pmCopy)
     .Enum("Style", &TPen::Style, &TPen::SetStyle, psSolid)
-    .Int("Width", &TPen::Width, &TPen::SetWidth, 1);
+    .Int("Width", &TPen::Width, &TPen::SetWidth, 1)
+    .Range(0, MaxPenWidth);
 const auto registeredBrush = RegisterClassInfo<TBrush, TGraphicsObject>("TBrush")
     .Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite).Idents(&ColorIdents)
     .Enum("Style", &TBrush::Style, &TBrush::SetStyle, bsSolid);

@@ -344,6 +344,11 @@ private:
 using TMeasureItemEvent = TEvent<void(TWinControl *Control, int Index, int &Height)>;
 using TDrawItemEvent = TEvent<void(TWinControl *Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
+// The tallest item of a combo box (the system's own limit) and the most
+// items its drop-down list shows at once.
+constexpr int MaxComboItemHeight = 255;
+constexpr int MaxDropDownCount = 1000;
+
 class TCustomComboBox : public TWinControl {
 public:
     DECLARE_CLASSNAME(TCustomComboBox)

@@ -151,4 +151,5 @@ static const auto RegisteredTsButton =
     RegisterSkinnedClass<TsButton, TButton, spPaintedControl>("TsButton")
         .Bool("Down", &TsButton::Down, &TsButton::SetDown, false)
         .Int("FocusMargin", &TsButton::FocusMargin, &TsButton::SetFocusMargin, 1)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Bool("WordWrap", &TsButton::WordWrap, &TsButton::SetWordWrap, true);

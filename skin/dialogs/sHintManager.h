@@ -42,6 +42,11 @@ using TekShowHintEvent = TEvent<void(String &HintStr, bool &CanShow, THintInfo &
 
 // ---- The look of the hints -------------------------------------------------------
 
+// The ranges of a hint kind's margins, tail and corner radius (no screen is
+// larger), and of its bevel's width, which is painted a pass per pixel.
+constexpr int MaxHintExtent = 4096;
+constexpr int MaxHintBevelWidth = 100;
+
 class TsHintKind : public TPersistent {
 public:
     DECLARE_CLASSNAME(TsHintKind)
@@ -316,6 +321,8 @@ protected:
     int SkinMargin(int Side) const;
     // The text size of the hint (or its frame), before margins.
     TRect MeasureContent(const String &AHint);
+    // The work area of the screen the hint shows on (at its point).
+    TRect WorkArea();
     // Paints the mask's shape edge in the border colours onto Bmp.
     void PaintMaskEdge(TBitmap *Bmp);
 

@@ -319,6 +319,7 @@ static const auto RegisteredProvider =
         .Enum("ResizeMode", &TsSkinProvider::ResizeMode, &TsSkinProvider::ResizeMode, rmStandard)
         .Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::ScreenSnap, false)
         .Int("SnapBuffer", &TsSkinProvider::SnapBuffer, &TsSkinProvider::SnapBuffer, 10)
+        .Range(0, MaxControlExtent)
         .Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon, true)
         .Object("TitleButtons", &TsSkinProvider::TitleButtons, &TsSkinProvider::SetTitleButtons)
         .Object("TitleIcon", &TsSkinProvider::TitleIcon, &TsSkinProvider::SetTitleIcon)

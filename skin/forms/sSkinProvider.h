@@ -65,6 +65,9 @@ inline constexpr int HTUDBTN = 1000; // + index of the user title button
 // Title icon and title buttons
 // ---------------------------------------------------------------------------
 
+// The largest side of the form's icon in the title bar (the system's largest icon).
+constexpr int MaxTitleIconSize = 256;
+
 // The picture drawn in place of the form's icon, and the icon's size.
 class TsTitleIcon : public TPersistent {
 public:

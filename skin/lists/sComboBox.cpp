@@ -650,6 +650,7 @@ const auto registeredCustomComboBox =
         .Enum("Alignment", &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment)
         .Object("BoundLabel", &TsCustomComboBox::BoundLabel, nullptr)
         .Int("DropDownCount", &TsCustomComboBox::DropDownCount, &TsCustomComboBox::SetDropDownCount, 16)
+        .Range(0, MaxDropDownCount)
         .Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly, false);
 const auto registeredComboBox = RegisterClassInfo<TsComboBox, TsCustomComboBox>("TsComboBox");
 

@@ -383,3 +383,61 @@ TEST_F(HintWindowTest, WithoutLayeredWindowsTheHintShowsOverTheScreen)
 }
 
 } // namespace
+
+// A hint is never larger than the work area of the screen it shows on: a text
+// too wide or too long for it is cut where the window ends. (A very wide
+// text's width, clamped to the integer limit, overflowed when the margins
+// were added; a very long one made the hint's bitmap too large to make,
+// raised out of ActivateHint, and turned the ellipse's height negative.)
+TEST_F(HintWindowTest, AHintFitsTheWorkAreaOfItsScreen)
+{
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+    const TPoint P(300, 300);
+    std::string tall, tallMarkup;
+    for (int i = 0; i < 4000; ++i) {
+        tall += "A row\r\n";
+        tallMarkup += "<B>A</B> row<BR>";
+    }
+    struct Case {
+        const char *What;
+        bool Markup;
+        String Text;
+    } cases[] = {
+        {"wide text", false, String(100000, 'W')},
+        {"tall text", false, tall},
+        {"wide markup", true, "<FONT SIZE=1000>" + String(3000, 'W') + "</FONT>"},
+        {"tall markup", true, tallMarkup},
+    };
+    for (const TsHintsPredefinitions look : {shTransparent, shEllipse, shBalloon, shComicsGradient}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "look " << int(look) << ", " << c.What);
+            TsHintManager *M = UseLook(look);
+            M->HTMLMode = c.Markup;
+            M->Animated = false;
+            std::unique_ptr<TsCustomHintWindow> W(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+            W->SetHintPoint(P);
+            const TRect R = W->CalcHintRect(0, c.Text, nullptr);
+            EXPECT_GT(R.Width(), 0);
+            EXPECT_GT(R.Height(), 0);
+            EXPECT_LE(R.Width(), area.right - area.left);
+            EXPECT_LE(R.Height(), area.bottom - area.top);
+            EXPECT_GE(W->Growth().cx, 0);
+            EXPECT_GE(W->Growth().cy, 0);
+            W->SetHintPoint(P);
+            W->ActivateHint(R, c.Text);
+            ASSERT_FALSE(Recorder->Frames.empty());
+            EXPECT_EQ(Last().Width, R.Width());
+            EXPECT_EQ(Last().Height, R.Height());
+            Recorder->Frames.clear();
+        }
+    }
+    // Whatever size a caller asks for, the window fits.
+    UseLook(shTransparent);
+    std::unique_ptr<TsCustomHintWindow> W(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+    W->SetHintPoint(P);
+    W->ActivateHint(TRect(0, 0, INT_MAX, INT_MAX), "Short");
+    ASSERT_FALSE(Recorder->Frames.empty());
+    EXPECT_EQ(Last().Width, area.right - area.left);
+    EXPECT_EQ(Last().Height, area.bottom - area.top);
+}

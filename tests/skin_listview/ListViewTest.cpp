@@ -21,6 +21,7 @@
 #include "TestSkin.h"
 #include "TypInfo.h"
 #include "ekSBUtils.h"
+#include "ekSBUtils_Lists.h"
 #include "sListView.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
@@ -499,3 +500,22 @@ TEST_F(ListViews, TheHeaderIsPaintedBeforeTheListHasPaintedOnce)
 }
 
 } // namespace
+
+// The widths of a list view's columns are summed in 64 bits: very many wide
+// columns saturate at the bounds of controls instead of overflowing.
+TEST(ListViewColumns, TheirWidthsSumWithoutOverflow)
+{
+    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(list, nullptr);
+    constexpr int Columns = 2300, Wide = 999999;
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = Wide;
+    for (int i = 0; i < Columns; ++i)
+        SendMessageA(list, LVM_INSERTCOLUMNA, WPARAM(i), reinterpret_cast<LPARAM>(&column));
+    ASSERT_EQ(int(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0)), Wide);
+    EXPECT_EQ(ListViewColumnsWidth(list, 3), 3 * Wide);
+    EXPECT_EQ(ListViewColumnsWidth(list, Columns), MaxControlExtent);
+    DestroyWindow(list);
+}
