@@ -653,6 +653,47 @@ TIcon *TPicture::Icon()
     return static_cast<TIcon *>(graphic_.get());
 }
 
+namespace {
+
+// The picture files TPicture reads: one kind of graphic for each.
+struct TPictureFileKind {
+    const char *description;
+    std::vector<const char *> extensions;
+    std::unique_ptr<TGraphic> (*make)();
+};
+
+const std::vector<TPictureFileKind> &PictureFileKinds()
+{
+    static const std::vector<TPictureFileKind> kinds = {
+        {"Bitmaps", {"bmp", "dib"}, [] { return std::unique_ptr<TGraphic>(new TBitmap); }},
+        {"Icons", {"ico"}, [] { return std::unique_ptr<TGraphic>(new TIcon); }},
+        {"JPEG images", {"jpg", "jpeg", "jpe", "jfif"}, [] { return std::unique_ptr<TGraphic>(new TJPEGImage); }},
+    };
+    return kinds;
+}
+
+// "*.a;*.b" for a list of extensions.
+String Masks(const std::vector<const char *> &Extensions)
+{
+    String masks;
+    for (const char *e : Extensions)
+        masks += (masks.empty() ? "*." : ";*.") + String(e);
+    return masks;
+}
+
+} // namespace
+
+String GraphicFilter()
+{
+    std::vector<const char *> all;
+    for (const TPictureFileKind &k : PictureFileKinds())
+        all.insert(all.end(), k.extensions.begin(), k.extensions.end());
+    String filter = "All (" + Masks(all) + ")|" + Masks(all);
+    for (const TPictureFileKind &k : PictureFileKinds())
+        filter += "|" + String(k.description) + " (" + Masks(k.extensions) + ")|" + Masks(k.extensions);
+    return filter;
+}
+
 void TPicture::LoadFromFile(const String &FileName)
 {
     const std::size_t dot = FileName.find_last_of('.');
@@ -661,13 +702,11 @@ void TPicture::LoadFromFile(const String &FileName)
     for (char &c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     std::unique_ptr<TGraphic> g;
-    if (ext == "bmp" || ext == "dib")
-        g = std::make_unique<TBitmap>();
-    else if (ext == "ico")
-        g = std::make_unique<TIcon>();
-    else if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif")
-        g = std::make_unique<TJPEGImage>();
-    else
+    for (const TPictureFileKind &k : PictureFileKinds())
+        for (const char *e : k.extensions)
+            if (!g && ext == e)
+                g = k.make();
+    if (!g)
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
     g->LoadFromFile(FileName);
     Take(g.release());

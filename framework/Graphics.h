@@ -699,7 +699,8 @@ public:
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-    // .bmp, .ico, .jpg/.jpeg (any case); other extensions raise EInvalidGraphic.
+    // The kinds GraphicFilter lists: .bmp/.dib, .ico, .jpg/.jpeg/.jpe/.jfif
+    // (any case); other extensions raise EInvalidGraphic.
     void LoadFromFile(const String &FileName);
     void SaveToFile(const String &FileName);
     void Assign(TPersistent *Source) override;
@@ -714,6 +715,11 @@ private:
     void GraphicChanged(TObject *Sender);
     std::unique_ptr<TGraphic> graphic_;
 };
+
+// The filter of a file dialog for the picture files TPicture reads: all of
+// them first, then one entry per kind ("All (*.bmp;...)|*.bmp;...|Bitmaps
+// (*.bmp;*.dib)|*.bmp;*.dib|...").
+String GraphicFilter();
 
 // Screen facts graphics code needs (logical pixels per inch of the screen).
 int ScreenPixelsPerInch();

@@ -33,6 +33,17 @@ void TsBitBtn::Loaded()
     defaultHighlight_ = Default();
 }
 
+void TsBitBtn::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    if (ActionHasImage(Sender) && !Glyph()->Empty())
+        Glyph()->Assign(nullptr);
+    Inherited::ActionChange(Sender, CheckDefaults);
+    if (dynamic_cast<TBasicAction *>(Sender))
+        DoActionChanging(this, Sender);
+    if (!Destroying(this))
+        SkinData()->Invalidate();
+}
+
 // ---- published properties ---------------------------------------------------------------------
 
 void TsBitBtn::SetShowFocus(bool Value)

@@ -25,6 +25,13 @@ void TsButton::Loaded()
     TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
+void TsButton::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    TsPushButtonBase::ActionChange(Sender, CheckDefaults);
+    if (auto *action = dynamic_cast<TCustomAction *>(Sender))
+        SetEnabled(action->Enabled());
+}
+
 void TsButton::Repaint()
 {
     if (!PaintAtOnce())

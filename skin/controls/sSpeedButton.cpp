@@ -32,6 +32,16 @@ void TsSpeedButton::GlyphSettingsChanged()
         SkinData()->Invalidate();
 }
 
+void TsSpeedButton::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    if (ActionHasImage(Sender) && !Glyph()->Empty())
+        Glyph()->Assign(nullptr);
+    Inherited::ActionChange(Sender, CheckDefaults);
+    if (dynamic_cast<TBasicAction *>(Sender))
+        DoActionChanging(this, Sender);
+    SkinData()->Invalidate();
+}
+
 void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
 {
     if (Value == dropdownMenu_)

@@ -90,6 +90,10 @@ void IntUnSkinForm(TCustomForm *Form)
         lockDepths.erase(lock);
 }
 
+void SkinForm(TCustomForm *) {}
+
+void UnSkinForm(TCustomForm *) {}
+
 namespace {
 
 // A form, its control tree and, for an MDI main form, its client window.

@@ -8,7 +8,9 @@
 #include "sGraphUtils.h"
 #include "sHintManager.h"
 #include "sHtmlParse.h"
+#include "sMessages.h"
 #include "sSkinManager.h"
+#include "sStyleSimply.h"
 
 using sHintManager::Manager;
 
@@ -136,6 +138,20 @@ void TsCustomHintWindow::Dispatch(TMessage &Message)
     if (Message.Msg == WM_TIMER && Message.WParam == FadeTimerId) {
         FadeStep();
         return;
+    }
+    if (Message.Msg == SM_VORNICCMD) {
+        // What lies under a control on the hint (a frame's): the body being
+        // composed, or the one kept; and a hint's body is no plain colour.
+        switch (VornicCommand(Message.WParam)) {
+        case EK_GETCACHE: {
+            TBitmap *body = composing_ ? composing_ : body_.get();
+            GlobalCacheInfo = MakeCacheInfo(body, 0, 0);
+            GlobalCacheInfo.Ready = body != nullptr;
+            break;
+        }
+        case EK_ISTEXTURED: Message.LParam = 1; break;
+        default: break;
+        }
     }
     THintWindow::Dispatch(Message);
 }
@@ -508,6 +524,12 @@ void TsCustomHintWindow::TextOut(TBitmap *Bmp)
 
 void TsCustomHintWindow::PaintFrameContent(TBitmap *Bmp, const TRect &R)
 {
+    // While the frame paints, the body under it is the hint's cache.
+    composing_ = Bmp;
+    struct TClear {
+        TBitmap *&slot;
+        ~TClear() { slot = nullptr; }
+    } clear{composing_};
     // The frame's face is taken once; the frame goes as soon as it is painted.
     if (std::unique_ptr<TFrame> F{sHintManager::Frame}) {
         sHintManager::Frame = nullptr;
@@ -529,6 +551,12 @@ void TsCustomHintWindow::PaintFrameContent(TBitmap *Bmp, const TRect &R)
     if (framePicture_ && !framePicture_->Empty())
         BitBlt(Bmp->Canvas()->Handle(), R.Left, R.Top, framePicture_->Width(), framePicture_->Height(),
                framePicture_->Canvas()->Handle(), 0, 0, SRCCOPY);
+    // The body of a hint showing a frame is kept as the window's body.
+    if (!body_)
+        body_.reset(CreateBmpLike(Bmp));
+    else
+        body_->SetSize(Bmp->Width(), Bmp->Height());
+    BitBlt(body_->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsCustomHintWindow::PaintMaskEdge(TBitmap *Bmp)

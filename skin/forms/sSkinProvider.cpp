@@ -301,6 +301,15 @@ int GetClientWidth(HWND Handle) { return WidthOf(ClientBounds(Handle)); }
 
 int GetClientHeight(HWND Handle) { return HeightOf(ClientBounds(Handle)); }
 
+// The design-time handler, reached from the library's lower units.
+static const bool DesignHandlerSet = [] {
+    DesignHandlerHook = [](TComponent *Provider, TMessage &Message) {
+        if (auto *p = dynamic_cast<TsSkinProvider *>(Provider))
+            p->DsgnWndProc(Message);
+    };
+    return true;
+}();
+
 // ---------------------------------------------------------------------------
 // Published properties of the form description
 // ---------------------------------------------------------------------------

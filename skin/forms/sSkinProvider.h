@@ -300,6 +300,9 @@ public:
     void NewWndProc(TMessage &Message);
     // "Old": the form's own handling below the provider.
     void OldWndProc(TMessage &Message) { hook_.CallNext(Message); }
+    // The handler of a form being designed: there is no design environment
+    // here, so it does nothing.
+    void DsgnWndProc(TMessage &) {}
 
     // painting
     void PaintAll();
@@ -308,6 +311,11 @@ public:
     void PaintBorderIcons();
     void RepaintButton(int HT);
     void RepaintMenu();
+    // Item of the main menu draws itself (its OnAdvancedDrawItem with R and
+    // State) into the cached window image, and R (window coordinates) is
+    // copied to the window; nothing without a menu line or for an item of
+    // another menu.
+    void RepaintMenuItem(TMenuItem *Item, const TRect &R, TOwnerDrawState State);
     void OurPaintHandler(TMessage &Message);
     void UpdateIconsIndexes();
     void MakeTitleBG();

@@ -215,6 +215,23 @@ void TsSkinProvider::RepaintMenu()
         SendMessageA(wnd, WM_NCPAINT, 0, 0);
 }
 
+void TsSkinProvider::RepaintMenuItem(TMenuItem *Item, const TRect &R, TOwnerDrawState State)
+{
+    if (!Item || !Form || !MenuPresent() || R.IsEmpty())
+        return;
+    if (Form->Menu()->FindItem(Item->Command(), fkCommand) != Item)
+        return;
+    TBitmap *cache = skinData_->FCacheBmp.get();
+    HWND wnd = FormWnd(this);
+    if (!cache || cache->Empty() || !wnd)
+        return;
+    Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, State);
+    if (HDC dc = GetWindowDC(wnd)) {
+        BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), cache->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
+        ReleaseDC(wnd, dc);
+    }
+}
+
 void UpdateSkinCaption(TsSkinProvider *Provider)
 {
     TsSkinProvider *p = Provider;

@@ -6,6 +6,8 @@
 #include "GuiTest.h"
 #include "HintTestSupport.h"
 #include "PngSave.h"
+#include "sMessages.h"
+#include "sStyleSimply.h"
 
 namespace {
 
@@ -340,6 +342,55 @@ TEST_F(HintWindowTest, AFrameIsShownInsteadOfTheTextAndFreed)
         if (C.OwnColour)
             SaveLayeredPng(F, "hint-frame");
     }
+}
+
+// A frame on a hint finds the hint's body under it, as a control finds its
+// parent's cached image (EK_GETCACHE); the body is kept once composed.
+class TProbeFrame : public TFrame {
+public:
+    TProbeFrame() : TFrame(nullptr) {}
+    void PaintWindow(HDC DC) override
+    {
+        TFrame::PaintWindow(DC);
+        if (!Parent())
+            return;
+        GlobalCacheInfo = TCacheInfo{};
+        Parent()->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+        sawCache = GlobalCacheInfo.Ready && GlobalCacheInfo.Bmp;
+        if (sawCache)
+            under = GetPixel(GlobalCacheInfo.Bmp->Canvas()->Handle(), Left() + 2, Top() + 2);
+    }
+    static inline bool sawCache = false;
+    static inline COLORREF under = 0;
+};
+
+TEST_F(HintWindowTest, AHintAnswersItsBodyAsTheCacheOfWhatLiesOnIt)
+{
+    UseLook(shTransparent);
+    std::unique_ptr<TsCustomHintWindow> Plain(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+    TMessage textured = VornicMessage(EK_ISTEXTURED);
+    Plain->PerformMessage(textured);
+    EXPECT_EQ(textured.LParam, 1);
+    // A hint without a frame keeps no body.
+    GlobalCacheInfo = TCacheInfo{};
+    Plain->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+    EXPECT_FALSE(GlobalCacheInfo.Ready);
+
+    TProbeFrame::sawCache = false;
+    auto *Frame = new TProbeFrame;
+    Frame->SetBounds(0, 0, 90, 32);
+    sHintManager::Frame = Frame;
+    const TPoint P(300, 300);
+    auto W = Show(OneLine, &P);
+    ASSERT_TRUE(W);
+    EXPECT_TRUE(TProbeFrame::sawCache) << "the frame found the body under it while it painted";
+    EXPECT_EQ(TProbeFrame::under, COLORREF(11992314));
+    // Afterwards the window answers the body it kept.
+    GlobalCacheInfo = TCacheInfo{};
+    W->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+    ASSERT_TRUE(GlobalCacheInfo.Ready);
+    EXPECT_EQ(GlobalCacheInfo.X, 0);
+    EXPECT_EQ(GetPixel(GlobalCacheInfo.Bmp->Canvas()->Handle(), 85, 28), COLORREF(11992314));
 }
 
 // Without layered windows the hint shows over a snapshot of the screen, its
