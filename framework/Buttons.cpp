@@ -463,6 +463,8 @@ const auto registeredBitBtn =
 const auto registeredSpeedButton =
     RegisterClassInfo<TSpeedButton, TGraphicControl>("TSpeedButton")
         .Bool("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
+        .String("Caption", [](TSpeedButton &b) { return b.Caption(); },
+                [](TSpeedButton &b, const String &v) { b.SetCaption(v); })
         .Int("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
         .Bool("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
         .Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)

@@ -425,6 +425,8 @@ public:
 
     // -- mouse and keyboard behaviour
     virtual void Click();
+    // Tells the control its value changed (CM_CHANGED, LParam the control).
+    void Changed();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);

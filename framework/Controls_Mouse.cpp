@@ -95,6 +95,7 @@ void TControl::SetMouseCapture(bool Value)
 }
 
 void TControl::Click() { OnClick(this); }
+void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
 void TControl::DblClick() { OnDblClick(this); }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

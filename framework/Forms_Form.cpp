@@ -409,6 +409,22 @@ void TCustomForm::DefWndProc(TMessage &Message)
 
 void TCustomForm::WndProc(TMessage &Message) { TWinControl::WndProc(Message); }
 
+namespace {
+
+// Every control below Parent hears Message (a copy each), the children of
+// a windowed control after it.
+void TellControls(TWinControl *Parent, const TMessage &Message)
+{
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl *child = Parent->Controls(i);
+        child->Perform(Message.Msg, Message.WParam, Message.LParam);
+        if (auto *windowed = dynamic_cast<TWinControl *>(child))
+            TellControls(windowed, Message);
+    }
+}
+
+} // namespace
+
 void TCustomForm::Dispatch(TMessage &Message)
 {
     switch (Message.Msg) {
@@ -422,6 +438,12 @@ void TCustomForm::Dispatch(TMessage &Message)
     case CM_RELEASE: CMRelease(Message); break;
     case CM_ICONCHANGED: CMIconChanged(Message); break;
     case CM_MENUCHANGED: CMMenuChanged(Message); break;
+    case WM_ACTIVATEAPP:
+        // Only top-level windows hear of the application's activation; the
+        // form's controls that show it (a title strip) hear it from the form.
+        TellControls(this, Message);
+        TWinControl::Dispatch(Message);
+        break;
     case WM_MDIACTIVATE:
     case WM_SIZE:
     case WM_DESTROY:

@@ -6,7 +6,8 @@
 # message box its Create button shows when a file is in the way, the profile
 # box's list dropped down, the open-file dialog gone up one folder in its
 # details view, the main form maximised, and the skin's sheet of every section
-# in its three states.
+# in its three states; then every page of the controls showcase
+# (tools/showcase) in every skin.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -33,6 +34,9 @@ for skin in "${skins[@]}"; do
   wine skintool.exe sheet "$skin" "$(winpath "$out/${skin}_sheet.png")" || status=1
 done
 cat "$out/gallery.log" 2>/dev/null | grep -v '^saved ' || true
+mapfile -t pages < <(grep -v '^$' "$build/bin/showcase-pages.txt")
+wine gallery.exe --showcase "$(winpath "$out")" "${pages[@]}" -- "${skins[@]}" || status=1
+cat "$out/showcase.log" 2>/dev/null | grep -v '^saved ' || true
 
 pictures=(main "the main form, a conversion under way"
           menu "its File menu"
@@ -63,6 +67,14 @@ pictures=(main "the main form, a conversion under way"
         echo "<figure><img src=\"$file\" alt=\"$skin: ${pictures[i+1]}\"><figcaption>${pictures[i+1]}</figcaption></figure>"
       else
         echo "<figure><figcaption>${pictures[i+1]}: not taken</figcaption></figure>"
+      fi
+    done
+    for page in "${pages[@]}"; do
+      file="showcase_${page}_${skin}.png"
+      if [ -f "$out/$file" ]; then
+        echo "<figure><img src=\"$file\" alt=\"$skin: the showcase page $page\"><figcaption>the showcase page $page</figcaption></figure>"
+      else
+        echo "<figure><figcaption>the showcase page $page: not taken</figcaption></figure>"
       fi
     done
   done

@@ -553,13 +553,16 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
     if (!skinData_->ForceRepaint)
         PaintAll();
     if (Form->FormStyle() != fsMDIForm) {
+        // The client area of the form's face around its child windows, as
+        // every skinned container paints its own.
         const TSize cs = ClientSize(this);
         const TRect src(OffsetX(), OffsetY(), OffsetX() + cs.cx, OffsetY() + cs.cy);
-        CopyWinControlCache(Form, skinData_.get(), src, TRect(0, 0, cs.cx, cs.cy), DC, false);
-        PaintControls(DC, Form, RepaintChildren || changed, TPoint{0, 0});
+        PaintFaceWithChildren(Form, skinData_.get(), src, TRect(0, 0, cs.cx, cs.cy), DC, TPoint{0, 0}, false,
+                              RepaintChildren || changed, SendUpdated);
+    } else if (SendUpdated) {
+        SetParentUpdated(Form);
     }
     if (SendUpdated) {
-        SetParentUpdated(Form);
         TMessage m = VornicMessage(EK_PARENTUPDATED);
         SendToAdapter(m);
     }
