@@ -612,25 +612,40 @@ private:
         return ok;
     }
 
-    // The profile box's list dropped down, over the main form.
+    // The profile box's list dropped down, over the main form. The list is a
+    // window of the program's own ("ComboLBox"), found once it shows: asking
+    // the box for it takes a pointer that does not cross processes.
     bool DroppedShot(const std::string &Skin)
     {
         Front();
         HWND box = FindChild(main_, nullptr, "TsComboBox");
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        if (!box || !GetComboBoxInfo(box, &info) || !info.hwndList) {
+        if (!box) {
             Note("MISSING " + Skin + "_dropped: no profile box");
             return false;
         }
+        DWORD program = 0;
+        GetWindowThreadProcessId(main_, &program);
+        auto shownList = [program]() -> HWND {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "ComboLBox", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == program && IsWindowVisible(w))
+                    return w;
+            }
+            return nullptr;
+        };
         PostMessageA(box, CB_SHOWDROPDOWN, TRUE, 0);
         bool ok = false;
-        if (WaitUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 3000))
-            ok = Shot(Skin + "_dropped", [&] { return Grown(Union(WindowRect(main_), WindowRect(info.hwndList)), 0); });
-        else
+        if (WaitUntil([&] { return shownList() != nullptr; }, 3000)) {
+            const HWND list = shownList();
+            Sleep(200);
+            ok = Shot(Skin + "_dropped", [&] { return Grown(Union(WindowRect(main_), WindowRect(list)), 0); });
+        } else {
             Note("MISSING " + Skin + "_dropped: the list did not drop down");
+        }
         PostMessageA(box, CB_SHOWDROPDOWN, FALSE, 0);
-        WaitUntil([&] { return !IsWindowVisible(info.hwndList); }, 3000);
+        WaitUntil([&] { return shownList() == nullptr; }, 3000);
         return ok;
     }
 
