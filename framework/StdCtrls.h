@@ -135,6 +135,8 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
     virtual void Toggle();
+    // The state changed: CM_CHANGED, then OnClick.
+    void Click() override;
     bool ClicksDisabled() const { return clicksDisabled_; }
     void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
 

@@ -53,6 +53,8 @@ using TekBtnEvents = TSet<TekBtnEvent>;
 // aeGlobalDef in a control's set lets the events of GlobalAnimateEvents count too.
 enum TekAnimatEvent { aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp, aeGlobalDef };
 using TekAnimatEvents = TSet<TekAnimatEvent>;
+// A control's own drawing on a canvas (a panel's OnPaint).
+using TPaintEvent = TEvent<void(TObject *Sender, TCanvas *Canvas)>;
 
 enum TsDisabledKindItem { dkBlended, dkGrayed };
 using TsDisabledKind = TSet<TsDisabledKindItem>;

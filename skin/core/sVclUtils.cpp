@@ -240,6 +240,7 @@ const ThemeLibrary &Themes()
 TSetWindowThemeProc Ek_SetWindowTheme = Themes().setWindowTheme;
 
 void (*AnimShowControlHook)(TWinControl *Control, int Time) = nullptr;
+void (*ShowLookAtOnceHook)(TWinControl *Control) = nullptr;
 
 // ---- Small helpers ------------------------------------------------------------------------
 

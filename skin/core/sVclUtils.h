@@ -102,6 +102,11 @@ extern TSetWindowThemeProc Ek_SetWindowTheme;
 // this folder starts the show animation through this hook, which that unit
 // sets; nullptr shows the new look at once.
 extern void (*AnimShowControlHook)(TWinControl *Control, int Time);
+// Switches a held form's drawing on again with its whole new look on it in
+// one copy, before its windows repaint themselves one by one (set by the
+// same unit; nullptr: the caller switches drawing on and leaves the look to
+// those repaints).
+extern void (*ShowLookAtOnceHook)(TWinControl *Control);
 
 // ---- Small helpers ------------------------------------------------------------------------
 

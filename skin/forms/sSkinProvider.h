@@ -264,6 +264,10 @@ public:
     std::unique_ptr<TBitmap> TitleBtnsBG;
     bool RepaintChildren = false;
     bool FormPainted = false;
+    // The form's whole look, its child windows' included, has gone onto its
+    // window in one piece since the form was last shown (its first frame
+    // paint puts it there, before the windows paint themselves one by one).
+    bool LookShown = false;
     int TitleButtonIndex = -1;
     bool NeedHookMDI = true;
     bool MenuInitialized = false;
@@ -319,6 +323,13 @@ public:
     int OffsetX() const;
     int OffsetY() const;
     int ButtonHeight() const;
+    // The first row of the title band that shows on screen: 0, or the top
+    // border's height for a maximized window, whose frame the system lays
+    // off the screen.
+    int TitleBandTop() const;
+    // The top row of the caption buttons: centred in the part of the title
+    // band that shows.
+    int ButtonTop() const;
     int SysButtonWidth(const TsCaptionButton &Btn) const;
     int SmallButtonWidth() const;
     int SmallButtonHeight() const;
@@ -409,6 +420,11 @@ private:
     void DrawUserGlyph(TsTitleButton *Btn, bool Pressed);
     int ButtonMaskFor(int HT, bool &Enabled);
     void PaintMenuLine(const TCacheInfo &CI);
+    // The form's whole look, its child windows' included, put on its window
+    // at once (its children first realigned for the window's size when
+    // Realign); WholeLookShown: the form paints that way.
+    void ShowWholeLook(bool Realign);
+    bool WholeLookShown() const;
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 

@@ -24,7 +24,7 @@ void TsSkinProvider::DrawButton(TsCaptionButton &Btn, int Mask, bool Enabled, in
     const int bh = ButtonHeight();
     Btn.Rect.Right = X;
     Btn.Rect.Left = X - width;
-    Btn.Rect.Top = (CaptionHeight() - bh + SysBorderHeight()) / 2 + (bh < 16 ? 2 : 0);
+    Btn.Rect.Top = ButtonTop();
     Btn.Rect.Bottom = Btn.Rect.Top + bh;
     if (const TsMaskData *mask = MaskOf(this, Mask))
         DrawSkinGlyph(skinData_->FCacheBmp.get(), TPoint{Btn.Rect.Left, Btn.Rect.Top}, Btn.State,

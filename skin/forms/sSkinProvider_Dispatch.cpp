@@ -277,10 +277,22 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             RefreshFormScrolls();
         }
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
         skinData_->BGChanged = true;
         RgnChanged = true;
+        // The first frame paint at a new size has put the whole look on, the
+        // children at their new places. A size the frame was not painted for
+        // gets the same here: the children move with the form's drawing held
+        // (a child moved on screen leaves its old picture behind until the
+        // form repaints), then the whole new look goes on in one piece.
+        HWND wnd = FormWnd(this);
+        const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
+                          FormChanged() && WholeLookShown();
+        if (hold)
+            SendMessageA(wnd, WM_SETREDRAW, 0, 0);
         OldWndProc(Message);
+        if (hold)
+            ShowLookAtOnce(Form);
         if (Form->Visible()) {
             if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
                 TBitmap *cache = skinData_->FCacheBmp.get();
@@ -298,6 +310,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }
         return;
+    }
     case WM_ACTIVATE:
         OldWndProc(Message);
         if (FormCreating())
@@ -373,6 +386,9 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         UpdateMenu();
         return;
     case WM_SHOWWINDOW:
+        // Shown again, the form puts its whole look on at its first frame paint.
+        if (!Message.WParam)
+            LookShown = false;
         OldWndProc(Message);
         if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
             MDISkinProvider->RepaintMenu();

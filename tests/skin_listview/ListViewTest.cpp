@@ -216,6 +216,55 @@ TEST_F(ListViews, TheBodyTakesTheSectionColourAndEachColumnItsState)
     EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
 }
 
+// The pointer goes from a hot column into a menu that opened over the header,
+// crosses the header while the menu holds the mouse, and the menu closes
+// with the pointer elsewhere: the header never hears the mouse leave, yet
+// no column stays hot.
+TEST_F(ListViews, NoColumnStaysHotWhenThePointerLeavesThroughAMenu)
+{
+    TsListView *lv = AddList(3, 4);
+    const HWND header = lv->SkinnedHeader();
+    ASSERT_TRUE(header);
+    const TRect second = ItemRect(header, 1), third = ItemRect(header, 2);
+    POINT over{second.Left + 20, second.Height() / 2};
+    ClientToScreen(header, &over);
+    MouseMoveToScreen(over.x, over.y);
+    PumpUntil([&] { return lv->HotColumn() == 1; }, 1000);
+    ASSERT_EQ(lv->HotColumn(), 1);
+
+    HMENU menu = CreatePopupMenu();
+    for (const char *item : {"Add folder", "Remove all", "Properties"})
+        AppendMenuA(menu, MF_STRING, 1, item);
+    static POINT path[3];
+    static int step;
+    path[0] = POINT{over.x + 30, over.y + 30}; // into the menu
+    POINT across{third.Left + 20, third.Height() / 2};
+    ClientToScreen(header, &across);
+    path[1] = across;                       // over the header, the menu holding the mouse
+    path[2] = POINT{over.x + 40, over.y + 40}; // back into the menu
+    step = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (step < 3)
+            SetCursorPos(path[step].x, path[step].y);
+        else if (step == 4)
+            EndMenu();
+        ++step;
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, over.x + 5, over.y + 5, 0, form_->Handle(), nullptr);
+    KillTimer(nullptr, timer);
+    DestroyMenu(menu);
+    // The menu is gone and the pointer rests on the form, away from the list.
+    RECT formRect{};
+    GetWindowRect(form_->Handle(), &formRect);
+    SetCursorPos(formRect.right - 10, formRect.bottom - 10);
+    PumpFor(150);
+    EXPECT_EQ(lv->HotColumn(), -2);
+    Redraw(header);
+    EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
+    EXPECT_EQ(ColumnPixel(header, 2), COLORREF(HeaderState[0]));
+    SaveWindowPng(form_->Handle(), "listview_after_menu");
+}
+
 TEST_F(ListViews, APressOnADividerPressesNothing)
 {
     TsListView *lv = AddList(3, 2);
