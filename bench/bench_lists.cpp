@@ -11,8 +11,13 @@
 //   listbox_scroll_us: T        one page down (WM_VSCROLL SB_PAGEDOWN) in a
 //                               shown skinned list box of 10,000 items, until
 //                               the window and its skinned bar are repainted
+//   listbox_scroll_native_us: T the same in the native list box
+// Both lists are filled as a program fills them, inside an update bracket.
+// `bench_lists.exe N` takes N items instead of 10,000 for a quick look.
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,7 +33,7 @@ using bench::Seconds;
 
 namespace {
 
-constexpr int Items = 10000;
+int Items = 10000;
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
@@ -52,8 +57,11 @@ std::vector<std::string> Texts()
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // A smaller count for a quick look: bench_lists.exe 1000
+    if (argc > 1)
+        Items = std::max(atoi(argv[1]), 300);
     std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
     std::string name;
     std::getline(list, name);
@@ -94,18 +102,25 @@ int main()
 
     const std::vector<std::string> texts = Texts();
     std::vector<double> ours, theirs;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         skinned->Items()->Clear();
         SendMessageA(native, LB_RESETCONTENT, 0, 0);
         Pump();
+        // As a program fills a list: inside an update bracket, then shown.
         ours.push_back(Seconds([&] {
+            skinned->Items()->BeginUpdate();
             for (const std::string &t : texts)
                 skinned->Items()->Add(t);
+            skinned->Items()->EndUpdate();
+            UpdateWindow(skinned->Handle());
             Pump();
         }));
         theirs.push_back(Seconds([&] {
+            SendMessageA(native, WM_SETREDRAW, FALSE, 0);
             for (const std::string &t : texts)
                 SendMessageA(native, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+            SendMessageA(native, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(native, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
             Pump();
         }));
     }
@@ -140,6 +155,20 @@ int main()
         }
     }
     std::printf("listbox_scroll_us: %.1f\n", Median(pages) * 1e6);
+    // The same page down in the native list, for the platform's own share.
+    pages.clear();
+    SendMessageA(native, LB_SETTOPINDEX, 0, 0);
+    UpdateWindow(native);
+    for (int round = 0; round < 101; ++round) {
+        if (SendMessageA(native, LB_GETTOPINDEX, 0, 0) > Items - 200)
+            SendMessageA(native, LB_SETTOPINDEX, 0, 0);
+        pages.push_back(Seconds([&] {
+            SendMessageA(native, WM_VSCROLL, SB_PAGEDOWN, 0);
+            RedrawWindow(native, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW);
+            GdiFlush();
+        }));
+    }
+    std::printf("listbox_scroll_native_us: %.1f\n", Median(pages) * 1e6);
     DestroyWindow(native);
     form.reset();
     return 0;
