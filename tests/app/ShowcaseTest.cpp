@@ -5,6 +5,7 @@
 // window's pixels; a wrong command line ends with 2 and lists the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "AppTestSupport.h"
@@ -44,14 +45,19 @@ public:
         ASSERT_NO_FATAL_FAILURE(Settle());
         EXPECT_EQ(w_, r.right - r.left + DX);
     }
-    // Waits until two looks at the window in a row agree.
+    // Waits until two looks at the window in a row agree. A window just
+    // mapped shows wholly black on the screen until its first paint gets
+    // there, and two looks at it in that moment agree too: such a look counts
+    // as not drawn yet.
     void Settle()
     {
         std::vector<std::uint8_t> before;
         ASSERT_TRUE(WaitUntil(
             [&] {
                 pixels_ = ScreenPixels(wnd_, w_, h_);
-                const bool steady = !pixels_.empty() && pixels_ == before;
+                const bool drawn =
+                    std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t c) { return c != 0; });
+                const bool steady = drawn && pixels_ == before;
                 before = pixels_;
                 return steady;
             },
