@@ -56,7 +56,11 @@ bool StaysInSkin(const String &Name)
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
-    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    // Appended, not concatenated: GCC 12 takes the inlined copy of a
+    // substr() + "..." for an overflow.
+    String r = S.substr(0, 80);
+    if (S.size() > 80)
+        r.append("...");
     for (char &c : r)
         if (static_cast<unsigned char>(c) < 32)
             c = '?';
