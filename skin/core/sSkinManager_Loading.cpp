@@ -56,11 +56,9 @@ bool StaysInSkin(const String &Name)
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
-    // Appended, not concatenated: GCC 12 takes the inlined copy of a
-    // substr() + "..." for an overflow.
     String r = S.substr(0, 80);
     if (S.size() > 80)
-        r.append("...");
+        r += "...";
     for (char &c : r)
         if (static_cast<unsigned char>(c) < 32)
             c = '?';
