@@ -20,18 +20,6 @@ constexpr std::int64_t kMinEntry = 4 + 4 + kMinZlibStream;
 // entry claiming more than that many times the remaining bytes is damaged.
 constexpr std::int64_t kMaxInflateRatio = 1032;
 
-// A hostile name shown in a message: control characters become "?".
-String Printable(const String &S)
-{
-    String r = S.substr(0, 80);
-    if (S.size() > 80)
-        r += "...";
-    for (char &c : r)
-        if (static_cast<unsigned char>(c) < 32)
-            c = '?';
-    return r;
-}
-
 [[noreturn]] void Damaged(const String &What)
 {
     throw EekSkinPackError("Damaged packed skin: " + What);
@@ -114,10 +102,10 @@ void TekPackReader::ReadEntry(String &Name, std::int32_t &Size)
     std::int32_t size = ReadInt();
     left = Remaining();
     if (size < 0 || size > left * kMaxInflateRatio)
-        Damaged("entry \"" + Printable(Name) + "\" cannot hold " + std::to_string(size) +
+        Damaged("entry \"" + PrintableName(Name) + "\" cannot hold " + std::to_string(size) +
                 " bytes in the remaining " + std::to_string(left) + " bytes");
     if (size > MaxUnpackedSkinSize - unpacked_)
-        throw EekSkinPackError("Packed skin too large: with entry \"" + Printable(Name) + "\" (" +
+        throw EekSkinPackError("Packed skin too large: with entry \"" + PrintableName(Name) + "\" (" +
                                std::to_string(size) + " bytes) it unpacks to more than " +
                                std::to_string(MaxUnpackedSkinSize / (1024 * 1024)) + " MiB");
     unpacked_ += size;
@@ -476,7 +464,7 @@ void UnpackEntry(TekPackReader &Reader, const String &Dir, const String &Name)
 {
     const String target = Dir + Name;
     if (IsReparsePoint(target) || DirExists(target))
-        throw EekSkinPackError("Packed skin entry \"" + Printable(Name) +
+        throw EekSkinPackError("Packed skin entry \"" + PrintableName(Name) +
                                "\" names a link or folder standing in the target folder; nothing "
                                "was written through it");
     const String temp = CreateTempFile(Dir);
@@ -513,7 +501,7 @@ void UnpackSkinFile(const String &FileName, const String &Dir)
         std::int32_t size = 0;
         reader.ReadEntry(name, size);
         if (!IsSafeEntryName(name))
-            throw EekSkinPackError("Packed skin entry name \"" + Printable(name) +
+            throw EekSkinPackError("Packed skin entry name \"" + PrintableName(name) +
                                    "\" would leave the target folder");
         UnpackEntry(reader, dir, name);
     }

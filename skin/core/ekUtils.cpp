@@ -431,6 +431,19 @@ bool ekSameText(const String &A, const String &B)
     return A.size() == B.size() && UpperCase(A) == UpperCase(B);
 }
 
+String PrintableName(const String &S)
+{
+    // Appended, not a conditional concatenation: GCC 12 takes that for an
+    // overflow once inlined.
+    String r = S.substr(0, 80);
+    if (S.size() > 80)
+        r += "...";
+    for (char &c : r)
+        if (static_cast<unsigned char>(c) < 32)
+            c = '?';
+    return r;
+}
+
 // ---- Ini text held in string lists ----------------------------------------
 
 void GetIniSections(TStrings *Lines, TStrings *Sections)

@@ -122,6 +122,9 @@ bool SubStrInclude(const String &Sub, const String &S, bool IgnoreCase);
 String CorrectString(const String &S);
 String OemToAnsiStr(const String &S);
 bool ekSameText(const String &A, const String &B);
+// A name from untrusted input, fit to show in a message: at most 80
+// characters (then "..."), control characters shown as "?".
+String PrintableName(const String &S);
 
 // ---- Ini text held in string lists ----------------------------------------
 

@@ -53,18 +53,6 @@ bool StaysInSkin(const String &Name)
     }
 }
 
-// A hostile name shown in a message: control characters become "?".
-String Printable(const String &S)
-{
-    String r = S.substr(0, 80);
-    if (S.size() > 80)
-        r += "...";
-    for (char &c : r)
-        if (static_cast<unsigned char>(c) < 32)
-            c = '?';
-    return r;
-}
-
 } // namespace
 
 TsLoadRollback::TsLoadRollback(TsSkinManager &Manager, const String &PreviousName)
@@ -147,7 +135,7 @@ bool TsSkinLoad::FindImage(const String &Name, bool FileOnly, TImageSource &Sour
         return true;
     }
     if (!StaysInSkin(Name))
-        throw EInvalidGraphic("The skin's image \"" + Printable(Name) + "\" does not lie inside its folder");
+        throw EInvalidGraphic("The skin's image \"" + PrintableName(Name) + "\" does not lie inside its folder");
     // A stored skin has no folder of its own.
     if (skin_.Data.SkinPath.empty())
         return false;
@@ -186,7 +174,7 @@ std::shared_ptr<TBitmap> TsSkinLoad::SharedBitmap(const String &Name, bool FileO
         } else {
             // The widened copy is pixels of its own.
             TDecodeBudget::Charge(std::uint64_t(d.Bitmap->Width()) * std::uint64_t(d.Bitmap->Height()),
-                                  "The skin's image \"" + Printable(Name) + "\"");
+                                  "The skin's image \"" + PrintableName(Name) + "\"");
             auto wide = std::make_shared<TBitmap>();
             wide->Assign(d.Bitmap.get());
             wide->SetPixelFormat(pf24bit);

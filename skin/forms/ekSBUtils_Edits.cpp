@@ -332,9 +332,19 @@ void TekEditWnd::EditWndProc(TMessage &Message)
     switch (Message.Msg) {
     case LB_SETTOPINDEX:
     case EM_REPLACESEL:
+        UpdateScrolls(this, true);
+        break;
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
-        UpdateScrolls(this, true);
+        // A list filled with its drawing off reads and paints its bars once,
+        // when drawing comes back on, rather than once per item.
+        if (!redrawHeld_)
+            UpdateScrolls(this, Visible(CtrlHandle));
+        break;
+    case WM_SETREDRAW:
+        redrawHeld_ = !Message.WParam;
+        if (!redrawHeld_)
+            UpdateScrolls(this, Visible(CtrlHandle));
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:

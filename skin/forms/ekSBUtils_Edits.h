@@ -94,6 +94,9 @@ private:
     // The one brush of the face, and its colour.
     HBRUSH faceBrush_ = nullptr;
     COLORREF faceBrushColor_ = 0;
+    // The window's drawing is off (WM_SETREDRAW FALSE): items added
+    // meanwhile leave the bars alone until it comes back on.
+    bool redrawHeld_ = false;
 };
 
 // A foreign dialog's (or a nested pane's) answer to WM_CTLCOLOREDIT,

@@ -312,7 +312,11 @@ public:
 
 protected:
     void CreateParams(TCreateParams &Params) override;
+    // The new window takes the items (FillNewWindow), then the index set
+    // while there was none.
     void CreateWnd() override;
+    // The items that wait for a new window go into it.
+    virtual void FillNewWindow();
     void DestroyWnd() override;
     void KeyPress(char &Key) override;
 
@@ -446,6 +450,8 @@ public:
 protected:
     friend class TsComboItems;
     void CreateWnd() override;
+    // The captions of ItemsEx, when they changed while there was no window.
+    void FillNewWindow() override;
     void UpdateMargins() override;
     void Notification(TComponent *AComponent, TOperation Operation) override;
 

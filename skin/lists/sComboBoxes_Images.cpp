@@ -137,9 +137,14 @@ TsCustomComboBoxEx::~TsCustomComboBoxEx()
 void TsCustomComboBoxEx::CreateWnd()
 {
     Inherited::CreateWnd();
+    UpdateMargins();
+}
+
+void TsCustomComboBoxEx::FillNewWindow()
+{
+    Inherited::FillNewWindow();
     if (updatePending_)
         UpdateList();
-    UpdateMargins();
 }
 
 void TsCustomComboBoxEx::UpdateList()

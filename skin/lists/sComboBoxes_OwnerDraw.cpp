@@ -195,12 +195,11 @@ void TsCommonComboBox::CreateWnd()
     Inherited::CreateWnd();
     const HWND h = WindowHandle();
     dropHandle_ = h;
-    static_cast<TsCustomComboBoxStrings *>(Items())->MoveIntoWindow();
-    if (saveIndex_ != -1) {
-        if (saveIndex_ >= Items()->Count())
-            saveIndex_ = -1;
+    FillNewWindow();
+    // The index set while there was no window, once the items are in it.
+    if (saveIndex_ >= 0 && saveIndex_ < Items()->Count())
         SendMessageA(h, CB_SETCURSEL, WPARAM(saveIndex_), 0);
-    }
+    saveIndex_ = -1;
     if (EditStyle(style_)) {
         COMBOBOXINFO info{};
         info.cbSize = sizeof(info);
@@ -214,8 +213,11 @@ void TsCommonComboBox::CreateWnd()
     }
 }
 
+void TsCommonComboBox::FillNewWindow() { static_cast<TsCustomComboBoxStrings *>(Items())->MoveIntoWindow(); }
+
 void TsCommonComboBox::DestroyWnd()
 {
+    saveIndex_ = -1;
     if (Items()->Count() > 0) {
         saveIndex_ = ItemIndex();
         static_cast<TsCustomComboBoxStrings *>(Items())->MoveOutOfWindow();

@@ -208,12 +208,11 @@ void TListBoxStrings::SetUpdateState(bool Updating)
     const HWND h = Window();
     if (!h)
         return;
+    // Drawing back on, the skinned bars catch up with the items (their
+    // wrapper hears WM_SETREDRAW).
     SendMessageA(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating) {
+    if (!Updating)
         listBox_->Refresh();
-        if (listBox_->ScrollWnd())
-            UpdateScrolls(listBox_->ScrollWnd(), true);
-    }
 }
 
 void TListBoxStrings::MoveIntoWindow()

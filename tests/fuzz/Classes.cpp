@@ -2,7 +2,7 @@
 // component classes a form description can name, the integer properties the
 // sweep sets at the limits, and the form descriptions of both kinds: forms of
 // a few registered components with values of every kind (Classes), and one
-// component with one integer property at one value after another (Sweep).
+// component with one integer property at one value (Sweep).
 // Every form carries a skin provider and a hint manager.
 #include "Fuzz.h"
 
@@ -294,36 +294,31 @@ std::string MakeClassesForm(Rng &R)
     return text + "end\n";
 }
 
-std::vector<std::string> MakeSweepForms(const SweptProperty &P, const std::vector<std::int64_t> &Values, bool Html)
+std::string MakeSweepForm(const SweptProperty &P, std::int64_t Value, bool Html)
 {
     const TClassInfo *info = GetClass(P.ClassName);
-    std::vector<std::string> forms;
-    for (const std::int64_t v : Values) {
-        std::string text = FormStart(Html) + "  object Target: " + P.ClassName + "\n" + Placing(info, "    ", 0);
-        if (P.InCollection) {
-            const std::size_t dot = P.Path.rfind('.');
-            text += "    " + P.Path.substr(0, dot) + " = <";
-            for (int i = 0; i < 3; ++i)
-                text += "\n      item\n        " + P.Path.substr(dot + 1) + " = " + std::to_string(v) + "\n      end";
-            text += ">\n";
-        } else {
-            text += "    " + P.Path + " = " + std::to_string(v) + "\n";
-        }
-        forms.push_back(text + "  end\nend\n");
+    std::string text = FormStart(Html) + "  object Target: " + P.ClassName + "\n" + Placing(info, "    ", 0);
+    if (P.InCollection) {
+        const std::size_t dot = P.Path.rfind('.');
+        text += "    " + P.Path.substr(0, dot) + " = <";
+        for (int i = 0; i < 3; ++i)
+            text += "\n      item\n        " + P.Path.substr(dot + 1) + " = " + std::to_string(Value) + "\n      end";
+        text += ">\n";
+    } else {
+        text += "    " + P.Path + " = " + std::to_string(Value) + "\n";
     }
-    return forms;
+    return text + "  end\nend\n";
 }
 
-std::vector<std::int64_t> SweepValues(Rng &R, bool All)
+std::int64_t SweepValue(Rng &R, std::uint64_t Number, std::size_t Properties)
 {
-    std::vector<std::int64_t> values(std::begin(Limits), std::end(Limits));
-    if (All)
-        return values;
-    std::vector<std::int64_t> some;
-    const std::size_t n = 2 + R.Below(4);
-    for (std::size_t i = 0; i < n; ++i)
-        some.push_back(R.OneIn(3) ? values[R.Below(values.size())] : AnyInteger(R));
-    return some;
+    // The limits in the order a campaign reaches them: the extremes first.
+    static const std::int64_t order[] = {INT_MAX, INT_MIN, 0,  INT_MAX - 1LL, -1, 16777217, INT_MIN + 1LL,
+                                         65535,   -2,      1,  -16777217,     2,  -65536};
+    static_assert(std::size(order) == std::size(Limits));
+    if (Properties > 0 && Number / Properties < std::size(order))
+        return order[Number / Properties];
+    return R.OneIn(3) ? Limits[R.Below(std::size(Limits))] : AnyInteger(R);
 }
 
 } // namespace fuzz

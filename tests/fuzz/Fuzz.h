@@ -17,7 +17,8 @@ namespace fuzz {
 // hint window. Classes: form descriptions of the registered classes with
 // values of every kind, shown with a skin provider and the hint manager.
 // Sweep: each published integer property of each registered class at the
-// integer limits and around zero, on a shown form.
+// integer limits and around zero, one property at one value on a shown form
+// an input.
 enum class Kind { Packed, Folder, Form, Markup, Classes, Sweep };
 constexpr Kind AllKinds[] = {Kind::Packed, Kind::Folder, Kind::Form, Kind::Markup, Kind::Classes, Kind::Sweep};
 const char *KindName(Kind K);
@@ -66,9 +67,8 @@ struct Input {
     int Look = 0;
     bool SkinnedHint = false;
     int HintX = 0, HintY = 0;
-    // Sweep: the form description of each value (Classes: FormText alone).
-    std::vector<std::string> SweepForms;
-    // Sweep: what is swept, for messages ("TsPanel.BevelWidth").
+    // Classes and Sweep: FormText, shown; WithHandles: also sized and giving
+    // a hint. Sweep: what is set, for messages ("TsPanel.BevelWidth = -1").
     std::string Swept;
 };
 
@@ -95,9 +95,13 @@ const std::vector<SweptProperty> &SweptProperties();
 // The generators of the kinds made from the registered classes, and of hint
 // texts (Classes.cpp, Markup.cpp).
 std::string MakeClassesForm(Rng &R);
-std::vector<std::string> MakeSweepForms(const SweptProperty &P, const std::vector<std::int64_t> &Values, bool Html);
-// Every value of the sweep (All), or a few of them and others.
-std::vector<std::int64_t> SweepValues(Rng &R, bool All);
+// A form whose one component has the property P at Value.
+std::string MakeSweepForm(const SweptProperty &P, std::int64_t Value, bool Html);
+// The value the sweep's input Number sets, one value an input: the first
+// Properties x (limits) inputs take each of the Properties to each limit
+// in turn, the limits most likely to overflow first (input k x Properties
+// + i sets property i to limit k); later inputs a limit or any integer.
+std::int64_t SweepValue(Rng &R, std::uint64_t Number, std::size_t Properties);
 void MakeMarkup(Rng &R, Input &In);
 
 // Runs one input through every road of its kind. A road that ends in one of

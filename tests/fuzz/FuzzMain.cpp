@@ -17,16 +17,21 @@
 //
 //   fuzz list
 //       The registered classes the kinds classes and sweep make, and each
-//       property the sweep sets with its number (the sweep's input of that
-//       number sets it to every value) and its range.
+//       property the sweep sets with its number i and its range: the
+//       sweep's inputs i, i + P, i + 2P, ... (P properties) set it to each
+//       limit in turn.
 //
 //   fuzz child KIND SEED FROM TO [--no-shown]
 //       The harness itself: inputs FROM .. TO-1 of KIND, one after another,
 //       in this process. An input passes when every road ends in success or
 //       in one of the library's exceptions; a crash, a trap, an assertion, a
-//       standard exception, more than 5 s for the input or more than 1 GB of
-//       memory fails it: the child prints "FAIL <number> <reason>" and ends
-//       with status 3. Before each input it prints "at <number>"; at the end
+//       standard exception, more than 10 s of processor time for the input
+//       (the process's own: a loaded machine stretches the clock many times
+//       over, the work hardly), more than 60 s on the clock (a wait that
+//       never ends) or more than 1 GB of memory fails it: the child prints
+//       "FAIL <number> <reason>" and ends with status 3. FUZZ_LIMITS="C,W"
+//       sets the two time limits to C and W ms instead (the harness's own
+//       test). Before each input it prints "at <number>"; at the end
 //       "done inputs=<n> refused=<n> painted=<n> peak_mb=<n>". With the environment
 //       variable FUZZ_VERBOSE set it also prints each refusal's message.
 //       "Refused" counts the inputs that some road refused with a library
@@ -56,15 +61,22 @@ using namespace fuzz;
 
 namespace {
 
-constexpr ULONGLONG InputTimeLimitMs = 5000;
+// An input's work, in processor time of the child process: on a loaded
+// machine an input's clock time stretches many times over (an input of 2 s
+// took 15 s at a load of 38 on 8 cores), its processor time hardly.
+ULONGLONG inputCpuLimitMs = 10000;
+// An input's clock time: an input that waits for something that never comes
+// uses no processor time.
+ULONGLONG inputClockLimitMs = 60000;
 constexpr SIZE_T MemoryLimit = SIZE_T(1) << 30;
 // A child that says nothing for this long is stuck beyond its own watchdog.
-constexpr ULONGLONG SilenceLimitMs = 30000;
+constexpr ULONGLONG SilenceLimitMs = 90000;
 
 // ---- The child ------------------------------------------------------------------------
 
 volatile LONG64 currentInput = -1;
 volatile ULONGLONG inputStart = 0;
+volatile ULONGLONG inputCpuStart = 0;
 volatile LONG failing = 0;
 SIZE_T peakMemory = 0;
 
@@ -95,6 +107,23 @@ SIZE_T MemoryInUse()
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c)))
         return 0;
     return std::max(c.WorkingSetSize, c.PagefileUsage);
+}
+
+// The processor time the process has used, user and kernel, in ms.
+ULONGLONG CpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ms = [](const FILETIME &F) { return ((ULONGLONG(F.dwHighDateTime) << 32) | F.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+// The input's clocks start (again).
+void StartInputClocks()
+{
+    inputCpuStart = CpuMs();
+    inputStart = GetTickCount64();
 }
 
 std::string Hex(std::uint64_t V)
@@ -156,14 +185,19 @@ void Watchdog()
         if (used > MemoryLimit)
             FailNow("more than 1 GB of memory (" + std::to_string(used >> 20) + " MB)");
         const ULONGLONG start = inputStart;
-        if (currentInput >= 0 && start && GetTickCount64() - start > InputTimeLimitMs)
-            FailNow("more than 5 s for one input");
+        if (currentInput < 0 || !start)
+            continue;
+        if (CpuMs() - inputCpuStart > inputCpuLimitMs)
+            FailNow("more than " + std::to_string(inputCpuLimitMs / 1000) + " s of processor time for one input");
+        if (GetTickCount64() - start > inputClockLimitMs)
+            FailNow("more than " + std::to_string(inputClockLimitMs / 1000) + " s for one input (waiting)");
     }
 }
 
 // FUZZ_SELF_TEST="<number>:<fault>,..." makes the child commit a fault at
 // those inputs, so a test can see that the harness reports each kind of
-// failure: trap, abort, hang, memory, standard.
+// failure: trap, abort, hang (working without end), wait (waiting without
+// end), memory, standard.
 void SelfTestFault(std::uint64_t Number)
 {
     const char *spec = std::getenv("FUZZ_SELF_TEST");
@@ -181,6 +215,10 @@ void SelfTestFault(std::uint64_t Number)
     } else if (fault == "abort") {
         std::abort();
     } else if (fault == "hang") {
+        volatile unsigned spin = 0;
+        for (;;)
+            spin = spin + 1;
+    } else if (fault == "wait") {
         for (;;)
             Sleep(1000);
     } else if (fault == "memory") {
@@ -191,7 +229,7 @@ void SelfTestFault(std::uint64_t Number)
         for (;;) {
             blocks.emplace_back(new char[64 << 20]);
             std::memset(blocks.back().get(), 1, 64 << 20);
-            inputStart = GetTickCount64();
+            StartInputClocks();
         }
     } else if (fault == "standard") {
         throw std::length_error("a standard exception");
@@ -207,6 +245,13 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool
     AddVectoredExceptionHandler(1, FirstChance);
     SetUnhandledExceptionFilter(Unhandled);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (const char *limits = std::getenv("FUZZ_LIMITS")) {
+        unsigned long long cpu = 0, clock = 0;
+        if (std::sscanf(limits, "%llu,%llu", &cpu, &clock) == 2 && cpu > 0 && clock > 0) {
+            inputCpuLimitMs = cpu;
+            inputClockLimitMs = clock;
+        }
+    }
     std::signal(SIGABRT, [](int) { FailNow("abort: an assertion failed or std::terminate ran"); });
     std::set_terminate([] { FailNow("std::terminate"); });
     std::thread(Watchdog).detach();
@@ -219,7 +264,7 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool
         currentInput = static_cast<LONG64>(n);
         Say("at " + std::to_string(n));
         const Input in = MakeInput(K, Seed, n);
-        inputStart = GetTickCount64();
+        StartInputClocks();
         try {
             SelfTestFault(n);
             if (roads.Run(in, verbose) > 0)
@@ -461,7 +506,7 @@ int Run(const Options &O)
                 TerminateProcess(r->process, 4);
                 WaitForSingleObject(r->process, INFINITE);
                 r->failLine = r->current;
-                r->failReason = "no word from the child for 30 s (hung)";
+                r->failReason = "no word from the child for 90 s (hung)";
                 Ended(*r, O);
             }
         }

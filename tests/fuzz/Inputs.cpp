@@ -917,11 +917,14 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number)
         in.WithHandles = true;
         break;
     case Kind::Sweep: {
-        // Each property with every value first, then a few values at a time.
+        // One property at one value an input: each property at each limit
+        // first, then any values.
         const std::vector<SweptProperty> &swept = SweptProperties();
         const SweptProperty &p = swept[Number % swept.size()];
-        in.Swept = p.ClassName + "." + p.Path;
-        in.SweepForms = MakeSweepForms(p, SweepValues(r, Number < swept.size()), r.OneIn(2));
+        const std::int64_t value = SweepValue(r, Number, swept.size());
+        in.Swept = p.ClassName + "." + p.Path + " = " + std::to_string(value);
+        in.FormText = MakeSweepForm(p, value, r.OneIn(2));
+        in.WithHandles = r.OneIn(2);
         break;
     }
     }
@@ -970,9 +973,8 @@ std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Num
         WriteBytes(base + ".hint", In.HintText);
         return base + ".hint";
     case Kind::Sweep:
-        for (std::size_t i = 0; i < In.SweepForms.size(); ++i)
-            WriteBytes(base + "-" + std::to_string(i) + ".form", In.SweepForms[i]);
-        return base + "-*.form (" + In.Swept + ")";
+        WriteBytes(base + ".form", In.FormText);
+        return base + ".form (" + In.Swept + ")";
     }
     return base;
 }

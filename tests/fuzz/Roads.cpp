@@ -569,10 +569,8 @@ int Roads::Run(const Input &In, bool Verbose)
         impl_->RunShown(In.FormText, true);
         break;
     case Kind::Sweep:
-        // Every value shown and painted; the last one that reads also sized
-        // and giving a hint.
-        for (std::size_t i = 0; i < In.SweepForms.size(); ++i)
-            impl_->RunShown(In.SweepForms[i], i + 1 == In.SweepForms.size() || i == In.SweepForms.size() / 2);
+        // Shown and painted; every other input also sized and giving a hint.
+        impl_->RunShown(In.FormText, In.WithHandles);
         break;
     }
     return refusals;

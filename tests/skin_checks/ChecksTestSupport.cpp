@@ -110,26 +110,6 @@ std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3])
     return b;
 }
 
-std::unique_ptr<TBitmap> WindowBmp(HWND Wnd)
-{
-    RECT r;
-    GetWindowRect(Wnd, &r);
-    auto bmp = MakeBmp(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(Wnd);
-    BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(Wnd, dc);
-    return bmp;
-}
-
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C)
-{
-    int n = 0;
-    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
-            n += PixelColor(Bmp, x, y) == C;
-    return n;
-}
-
 void ChecksSuite::SetUpTestSuite() { manager_ = LoadChecksSkin("checks").release(); }
 
 void ChecksSuite::TearDownTestSuite()

@@ -19,6 +19,7 @@
 #include "PngSave.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "sSkinManager.h"
 
 namespace checks {
@@ -46,11 +47,6 @@ std::unique_ptr<TsSkinManager> LoadChecksSkin(const std::string &Scratch);
 // A picture of the program's own glyphs: three states W x H side by side,
 // one colour each, over their opacity picture (black: opaque throughout).
 std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3]);
-
-// What the window shows (its window DC) as a new bitmap of its size.
-std::unique_ptr<TBitmap> WindowBmp(HWND Wnd);
-// How many pixels of the bitmap inside R have colour C.
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C);
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.

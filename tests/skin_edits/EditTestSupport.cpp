@@ -46,14 +46,6 @@ std::unique_ptr<TsSkinManager> LoadEditSkin(const std::string &Scratch)
     return SkinFixture::LoadFolder(EditOptions(), Scratch, "Edits", &master);
 }
 
-TColor WindowPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetWindowDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 std::unique_ptr<TBitmap> PrintWindowBmp(TWinControl *Control, LPARAM Flags)
 {
     RECT r;
@@ -64,32 +56,12 @@ std::unique_ptr<TBitmap> PrintWindowBmp(TWinControl *Control, LPARAM Flags)
     return bmp;
 }
 
-std::unique_ptr<TBitmap> WindowBmp(HWND Wnd)
-{
-    RECT r;
-    GetWindowRect(Wnd, &r);
-    auto bmp = MakeBmp(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(Wnd);
-    BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(Wnd, dc);
-    return bmp;
-}
-
 void SavePicture(TBitmap *Bmp, const std::string &Name) { SaveScaledPng(Bmp, Name, 4); }
 
 void SaveWindowPicture(HWND Wnd, const std::string &Name)
 {
     auto bmp = WindowBmp(Wnd);
     SavePicture(bmp.get(), Name);
-}
-
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C)
-{
-    int n = 0;
-    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
-            n += PixelColor(Bmp, x, y) == C;
-    return n;
 }
 
 void EditSuite::SetUpTestSuite() { manager_ = LoadEditSkin("edits").release(); }

@@ -13,6 +13,7 @@
 #include "PngSave.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "sSkinManager.h"
 
 namespace edits {
@@ -26,18 +27,12 @@ constexpr TColor FormColor = 0xFFFFFF;
 
 std::unique_ptr<TsSkinManager> LoadEditSkin(const std::string &Scratch);
 
-// A pixel of a window as its window DC shows it.
-TColor WindowPixel(HWND Wnd, int X, int Y);
 // The window printed (WM_PRINT, client and frame) into a new bitmap of its
 // size, first filled with magenta.
 std::unique_ptr<TBitmap> PrintWindowBmp(TWinControl *Control, LPARAM Flags = PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-// What the window shows (its window DC) as a new bitmap of its size.
-std::unique_ptr<TBitmap> WindowBmp(HWND Wnd);
 // Saves a picture four times enlarged, so single pixels can be seen.
 void SavePicture(TBitmap *Bmp, const std::string &Name);
 void SaveWindowPicture(HWND Wnd, const std::string &Name);
-// How many pixels of the bitmap inside R have colour C.
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C);
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.

@@ -2,11 +2,16 @@
 // input, snapping and the maximized size.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "IniFiles.h"
 #include "ProviderFixture.h"
 #include "ShippedSkinManager.h"
+#include "ShippedSkins.h"
 #include "TempFolder.h"
 #include "WinePath.h"
 
@@ -110,6 +115,62 @@ TEST(CaptionButtons, ASpacingBeyondItsRangeCountsAsMissing)
         EXPECT_GT(p->ButtonClose.Rect.Width(), 0);
     }
     EXPECT_EQ(buttons[0], buttons[1]);
+}
+
+// The plate some skins lay behind the caption buttons fits the buttons a
+// window has: beside a lone close button (the about box, the folder picker)
+// it pads the button on the left about as much as on the right and leaves
+// no empty slot where another button would go. (Two skins padded it on the
+// left only: 18 and 21 pixels against 3 and 6 on the right.) Read back from
+// the window: a row through the button, with the button against the same
+// row without any.
+TEST(CaptionButtons, TheBackingFitsALoneCloseButton)
+{
+    int plated = 0;
+    for (const std::string &name : ShippedSkins(WinePath(LUMETRA_SKINS_DIR))) {
+        SCOPED_TRACE(name);
+        auto m = LoadSkin(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        if (m->GetMaskIndex("FORM", "TITLEBAR") < 0)
+            continue;
+        ++plated;
+        SkinnedForm f(bsDialog, "");
+        const auto row = [&](int Y) {
+            RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            Settle();
+            std::vector<COLORREF> out;
+            for (int x = 0; x < f.Form->Width(); ++x)
+                out.push_back(f.Pixel(x, Y));
+            return out;
+        };
+        f.Form->SetBorderIcons({biSystemMenu});
+        row(0);
+        const TRect close = f.Provider->ButtonClose.Rect;
+        ASSERT_GT(close.Width(), 0);
+        ASSERT_EQ(f.Provider->ButtonMax.Rect.Width(), 0) << "a dialog's lone close button";
+        const int y = (close.Top + close.Bottom) / 2;
+        const std::vector<COLORREF> with = row(y);
+        SaveWindowPng(f.Wnd(), "caption_lone_close_" + name);
+        f.Form->SetBorderIcons({});
+        const std::vector<COLORREF> without = row(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < int(with.size()); ++x)
+            if (with[std::size_t(x)] != without[std::size_t(x)]) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "the button and its plate show";
+        const int left = close.Left - first, right = last - (close.Right - 1);
+        std::printf("%s: plate %d px left, %d px right of the close button (%d wide)\n", name.c_str(), left, right,
+                    int(close.Width()));
+        EXPECT_GE(left, 0);
+        EXPECT_LT(left, close.Width()) << "no empty slot beside the button";
+        // The plate's left end is rounded: its first few columns hold only
+        // the curve.
+        EXPECT_LE(left, right + 6) << "padded alike on both sides";
+    }
+    EXPECT_GE(plated, 2) << "the skins with a plate behind their caption buttons";
 }
 
 TEST(CaptionHitTest, PointsAnswerTheButtonsUnderThem)

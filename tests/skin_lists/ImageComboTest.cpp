@@ -245,6 +245,45 @@ TEST_F(ImageCombo, TheFieldShowsTheSelectedImageAndCaptionOrNothing)
         << "no text";
 }
 
+TEST_F(ImageCombo, AnIndexSetBeforeTheWindowExistsIsShownOnceItDoes)
+{
+    // As a form's page sets it up: items and index first, the window later.
+    const struct {
+        const char *name;
+        bool updateList; // UpdateList called while there is no window
+        int index, expected;
+    } cases[] = {
+        {"items pending", false, 2, 2},
+        {"list updated first", true, 2, 2},
+        {"past the items", false, 7, -1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto *c = new TProbeImageBox(form_.get());
+        c->AfterConstruction();
+        c->SetImages(images_.get());
+        for (int i = 0; i < 4; ++i)
+            c->ItemsEx()->AddItem("Place " + std::to_string(i), i, -1, -1, -1, nullptr);
+        if (k.updateList)
+            c->UpdateList();
+        c->SetItemIndex(k.index);
+        ASSERT_FALSE(c->HandleAllocated());
+        c->SetBounds(20, 20, 200, 22);
+        c->SetParent(form_.get());
+        ASSERT_TRUE(c->HandleAllocated());
+        EXPECT_EQ(c->ItemIndex(), k.expected);
+        EXPECT_EQ(SendMessageA(c->Handle(), CB_GETCURSEL, 0, 0), k.expected);
+        c->Repaint();
+        PumpFor(20);
+        const int top = (c->Height() - 16) / 2, mid = c->Height() / 2;
+        EXPECT_EQ(ClientPixelOf(c->Handle(), top + 8, mid) == ImageColor[2], k.expected == 2) << "the field's image";
+        // The window made again keeps it.
+        c->SetStyle(csOwnerDrawVariable);
+        EXPECT_EQ(c->ItemIndex(), k.expected);
+        delete c;
+    }
+}
+
 TEST_F(ImageCombo, TheDroppedListShowsEachItemsImage)
 {
     TProbeImageBox *c = AddBox();

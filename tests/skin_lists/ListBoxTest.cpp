@@ -4,11 +4,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ListsTestSupport.h"
 #include "PngSave.h"
+#include "ekSBUtils.h"
+#include "ekSBUtils_Edits.h"
 #include "sLabel.h"
 #include "sVornicListBox.h"
 
@@ -341,6 +344,64 @@ TEST_F(ListBoxes, ColumnsAndAScrollBarThatStays)
     shortList->SetAutoHideScroll(false);
     EXPECT_NE(GetWindowLongPtrA(shortList->Handle(), GWL_STYLE) & LBS_DISABLENOSCROLL, 0);
     EXPECT_EQ(shortList->Items()->Count(), 1);
+}
+
+// The pixels of the skinned vertical bar of a wrapped list, as on screen.
+std::vector<COLORREF> VertBarPixels(TProbeList *L)
+{
+    TRect v;
+    EK_GetVScrollRect(L->ScrollWnd(), L->Handle(), v);
+    RECT w{};
+    GetWindowRect(L->Handle(), &w);
+    OffsetRect(v, -w.left, -w.top);
+    std::vector<COLORREF> out;
+    HDC dc = GetWindowDC(L->Handle());
+    for (int y = v.Top; y < v.Bottom; ++y)
+        for (int x = v.Left; x < v.Right; ++x)
+            out.push_back(GetPixel(dc, x, y));
+    ReleaseDC(L->Handle(), dc);
+    return out;
+}
+
+TEST_F(ListBoxes, TheBarsShowTheItemsAfterAFillWithDrawingOffOrOn)
+{
+    // The bars are painted once when drawing comes back on, not on each
+    // item added while it is off: what shows after the fill must be the
+    // bar of all the items, as a full repaint draws it.
+    enum Fill { Bracket, SetRedraw, ItemByItem };
+    for (Fill fill : {Bracket, SetRedraw, ItemByItem}) {
+        SCOPED_TRACE(int(fill));
+        TProbeList *l = AddList({"one"});
+        ASSERT_NE(l->ScrollWnd(), nullptr);
+        const HWND h = l->Handle();
+        if (fill == Bracket)
+            l->Items()->BeginUpdate();
+        if (fill == SetRedraw)
+            SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+        for (int i = 1; i < 60; ++i)
+            l->Items()->Add("Line " + std::to_string(i));
+        if (fill == Bracket)
+            l->Items()->EndUpdate();
+        if (fill == SetRedraw)
+            SendMessageA(h, WM_SETREDRAW, TRUE, 0);
+        PumpFor(20);
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &si));
+        const SCROLLINFO &bar = l->ScrollWnd()->VertBar->ScrollInfo;
+        EXPECT_EQ(bar.nMax, 59);
+        EXPECT_EQ(bar.nMax, si.nMax);
+        EXPECT_EQ(bar.nPage, si.nPage);
+        const std::vector<COLORREF> shown = VertBarPixels(l);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_GT(std::set<COLORREF>(shown.begin(), shown.end()).size(), 2u) << "arrows, channel and thumb";
+        SaveWindowPng(h, "lists_listbox_filled_" + std::to_string(int(fill)));
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        PumpFor(20);
+        EXPECT_EQ(VertBarPixels(l), shown) << "the bar shown is the bar of every item";
+        delete l;
+    }
 }
 
 TEST_F(ListBoxes, ItemsAtPointsAndRowsShown)

@@ -72,14 +72,6 @@ std::unique_ptr<TsSkinManager> LoadListsSkin()
     return SkinFixture::LoadFolder(ListsOptions(), "lists", "Lists", &master);
 }
 
-TColor WindowPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetWindowDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 TColor ClientPixelOf(HWND Wnd, int X, int Y) { return TColor(ClientPixel(Wnd, X, Y)); }
 
 int CountClientPixels(HWND Wnd, const TRect &R, TColor Color)

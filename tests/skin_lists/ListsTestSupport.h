@@ -16,6 +16,7 @@
 #include "GuiTest.h"
 #include "PaintTestBitmaps.h"
 #include "StateTestSupport.h"
+#include "WindowPixels.h"
 #include "sListSearch.h"
 #include "sSkinManager.h"
 
@@ -33,8 +34,6 @@ constexpr TColor ListBorderColor[2] = {0x404040, 0x0080FF};
 
 std::unique_ptr<TsSkinManager> LoadListsSkin();
 
-// A pixel of a window, its non-client area included.
-TColor WindowPixel(HWND Wnd, int X, int Y);
 // A pixel of a client area.
 TColor ClientPixelOf(HWND Wnd, int X, int Y);
 // How many pixels of Color lie in R of a client area.

@@ -52,6 +52,10 @@ public:
             list->OnDrawItem = TDrawItemEvent(this, &TListsPage::DrawStripe);
             list->SetItemIndex(1);
         }
+        // Each combo shows an item in its field, the disabled and read-only ones too.
+        for (const char *name : {"OwnerCombo", "ReadOnlyCombo", "DisabledCombo"})
+            if (auto *box = Find<TsComboBoxEx>(name))
+                box->SetItemIndex(0);
         images_ = new TImageList(this, 16, 16); // the form frees it
         for (TColor c : {TColor(0xC08040), TColor(0x40A0E0), TColor(0x40A040), TColor(0x4060D0)})
             AddSquare(images_, c);
