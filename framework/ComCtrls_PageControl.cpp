@@ -317,8 +317,10 @@ void TPageControl::CMDialogKey(TMessage &Message)
 
 namespace {
 const auto registeredTabSheet = RegisterClassInfo<TTabSheet, TWinControl>("TTabSheet")
+    .String("Caption", [](TTabSheet &s) { return s.Caption(); }, [](TTabSheet &s, const String &v) { s.SetCaption(v); })
     .Bool("Highlighted", &TTabSheet::Highlighted, &TTabSheet::SetHighlighted, false)
     .Int("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex, 0)
+    .Range(-1, 0xFFFF)
     .Int("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex, -1).Stored(false)
     .Bool("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
     // The page control places and shows its sheets.

@@ -253,6 +253,7 @@ const auto registeredCustomUpDown = RegisterClassInfo<TCustomUpDown, TWinControl
     .Int("Min", &TCustomUpDown::Min, &TCustomUpDown::SetMin, 0)
     .Int("Max", &TCustomUpDown::Max, &TCustomUpDown::SetMax, 100)
     .Int("Increment", &TCustomUpDown::Increment, &TCustomUpDown::SetIncrement, 1)
+    .Range(-0xFFFF, 0xFFFF)
     .Enum("Orientation", &TCustomUpDown::Orientation, &TCustomUpDown::SetOrientation, udVertical)
     .Int("Position", &TCustomUpDown::Position, &TCustomUpDown::SetPosition, 0)
     .Bool("Thousands", &TCustomUpDown::Thousands, &TCustomUpDown::SetThousands, true)
