@@ -122,7 +122,7 @@ TPageControl::~TPageControl()
 TTabSheet *TPageControl::Pages(int Index) const
 {
     if (Index < 0 || Index >= PageCount())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        throw EListError(String("List index out of bounds (").append(std::to_string(Index)).append(")"));
     return pages_[static_cast<size_t>(Index)];
 }
 

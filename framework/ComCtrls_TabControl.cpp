@@ -9,9 +9,23 @@ namespace {
 
 [[noreturn]] void TabError(const String &Message) { throw EListError(Message); }
 
+// The texts are built by appending: GCC 12 takes a chain of concatenations
+// for an overflow once inlined.
 String TabText(const char *Before, const String &Text, int Index)
 {
-    return String(Before) + "\"" + Text + "\" at index " + std::to_string(Index);
+    String s(Before);
+    s += '"';
+    s += Text;
+    s += "\" at index ";
+    s += std::to_string(Index);
+    return s;
+}
+
+String IndexText(const char *Before, int Index)
+{
+    String s(Before);
+    s += std::to_string(Index);
+    return s;
 }
 
 } // namespace
@@ -43,7 +57,7 @@ bool TTabStrings::UpdateWindowItem(HWND Wnd, int Index)
 String TTabStrings::Get(int Index) const
 {
     if (Index < 0 || Index >= GetCount())
-        TabError("Failed to retrieve tab at index " + std::to_string(Index));
+        TabError(IndexText("Failed to retrieve tab at index ", Index));
     return tabs_[static_cast<size_t>(Index)].Text;
 }
 
@@ -52,14 +66,14 @@ int TTabStrings::GetCount() const { return static_cast<int>(tabs_.size()); }
 TObject *TTabStrings::GetItemObject(int Index) const
 {
     if (Index < 0 || Index >= GetCount())
-        TabError("Failed to get object at index " + std::to_string(Index));
+        TabError(IndexText("Failed to get object at index ", Index));
     return tabs_[static_cast<size_t>(Index)].Object;
 }
 
 void TTabStrings::PutObject(int Index, TObject *AObject)
 {
     if (Index < 0 || Index >= GetCount())
-        TabError("Failed to set object at index " + std::to_string(Index));
+        TabError(IndexText("Failed to set object at index ", Index));
     tabs_[static_cast<size_t>(Index)].Object = AObject;
 }
 
@@ -88,9 +102,9 @@ void TTabStrings::Insert(int Index, const String &S)
 void TTabStrings::Delete(int Index)
 {
     if (Index < 0 || Index >= GetCount())
-        TabError("Failed to delete tab at index " + std::to_string(Index));
+        TabError(IndexText("Failed to delete tab at index ", Index));
     if (HWND wnd = Window(); wnd && !SendMessageA(wnd, TCM_DELETEITEM, static_cast<WPARAM>(Index), 0))
-        TabError("Failed to delete tab at index " + std::to_string(Index));
+        TabError(IndexText("Failed to delete tab at index ", Index));
     tabs_.erase(tabs_.begin() + Index);
     Changed();
 }
@@ -440,7 +454,7 @@ void TCustomTabControl::SetTabWidth(int Value)
     if (tabWidth_ == Value)
         return;
     if (Value < 0 || Value > 0x7FFF)
-        throw EInvalidOperation(ClassName() + " property out of range");
+        throw EInvalidOperation(String(ClassName()).append(" property out of range"));
     const bool recreate = tabWidth_ == 0 || Value == 0;
     tabWidth_ = static_cast<short>(Value);
     if (recreate)
@@ -454,7 +468,7 @@ void TCustomTabControl::SetTabHeight(int Value)
     if (tabHeight_ == Value)
         return;
     if (Value < 0 || Value > 0x7FFF)
-        throw EInvalidOperation(ClassName() + " property out of range");
+        throw EInvalidOperation(String(ClassName()).append(" property out of range"));
     tabHeight_ = static_cast<short>(Value);
     UpdateTabSize();
 }
