@@ -10,6 +10,8 @@
 #include "Controls.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
+#include "ComCtrls_Tabs.h"
+#include "ComCtrls_UpDown.h"
 
 class TCustomListView;
 class TListItems;

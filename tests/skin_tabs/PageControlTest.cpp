@@ -1,0 +1,304 @@
+// The skinned page control: pages selected by clicks and keys (CanChange may
+// refuse), tabs in every position with images and close buttons, a sheet
+// closed from its button, sheets hidden and shown, hot tracking, a skinned
+// scroller when the tabs overflow, the unskinned close buttons, and a page
+// control read from and written to a form description.
+#include <gtest/gtest.h>
+
+#include "FormReader.h"
+#include "ImgList.h"
+#include "TabsTestSupport.h"
+#include "sPageControl.h"
+#include "sUpDown.h"
+
+using namespace tabs;
+
+namespace {
+
+constexpr TColor ImageColor = 0x20A020;
+
+class PageControl : public TabsSuite {
+protected:
+    TsPageControl *Make(int Pages, int W = 380, int H = 220)
+    {
+        auto *pc = Add<TsPageControl>(10, 10, W, H);
+        for (int i = 0; i < Pages; ++i) {
+            auto *sheet = new TsTabSheet(form_.get());
+            sheet->AfterConstruction();
+            sheet->SetCaption("Page " + std::to_string(i));
+            sheet->SetPageControl(pc);
+            sheet->SetImageIndex(i % 2);
+        }
+        pc->SetActivePageIndex(0);
+        return pc;
+    }
+    TImageList *Images()
+    {
+        auto *list = new TImageList(form_.get());
+        list->SetSize(12, 12);
+        auto bmp = MakeBmp(12, 12);
+        FillColor(bmp.get(), ImageColor);
+        list->AddMasked(bmp.get(), clNone);
+        list->AddMasked(bmp.get(), clNone);
+        return list;
+    }
+    TPoint TabMiddle(TsPageControl *PC, int Page)
+    {
+        const TRect r = PC->TabRect(PC->Pages(Page)->TabIndex());
+        return TPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    }
+public:
+    bool allow_ = true;
+    void Changing(TObject *, bool &AllowChange) { AllowChange = allow_; }
+    TekCloseAction action_ = ekaFree;
+    int closeAsked_ = -1;
+    void CloseBtnClick(TComponent *, int TabIndex, bool &, TekCloseAction &Action)
+    {
+        closeAsked_ = TabIndex;
+        Action = action_;
+    }
+};
+
+TEST_F(PageControl, PagesAreSelectedByClicksAndKeysUnlessChangingRefuses)
+{
+    TsPageControl *pc = Make(4);
+    pc->OnChanging = TTabChangingEvent(this, &PageControl::Changing);
+    Settle();
+    const TPoint p = TabMiddle(pc, 2);
+    MouseClick(pc, p.X, p.Y);
+    ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == 2; }));
+    EXPECT_TRUE(pc->Pages(2)->Visible());
+    EXPECT_FALSE(pc->Pages(0)->Visible());
+
+    pc->SetFocus();
+    KeyPress(VK_TAB, false, true);
+    ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == 3; }));
+    KeyPress(VK_LEFT);
+    ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == 2; }));
+
+    allow_ = false;
+    const TPoint q = TabMiddle(pc, 0);
+    MouseClick(pc, q.X, q.Y);
+    KeyPress(VK_TAB, false, true);
+    PumpFor(50);
+    EXPECT_EQ(pc->ActivePageIndex(), 2);
+
+    // The face follows: the selected tab in its colour, the page in its own.
+    Settle();
+    auto shot = ClientBmp(pc->WindowHandle());
+    const TRect sel = pc->TabRect(pc->Pages(2)->TabIndex());
+    EXPECT_EQ(MainColor(shot.get(), TRect(sel.Left + 3, sel.Top + 1, sel.Right - 3, sel.Top + 3)), TabFace[2]);
+    const TRect other = pc->TabRect(pc->Pages(0)->TabIndex());
+    EXPECT_EQ(MainColor(shot.get(), TRect(other.Left + 3, other.Top + 3, other.Right - 3, other.Top + 5)),
+              TabFace[0]);
+    // The sheet shows the page control's page face.
+    auto sheet = ClientBmp(pc->ActivePage()->WindowHandle());
+    EXPECT_EQ(MainColor(sheet.get(), TRect(0, 0, sheet->Width(), sheet->Height())), PageColor);
+}
+
+TEST_F(PageControl, EveryTabPositionWithImagesAndCloseButtons)
+{
+    TImageList *images = Images();
+    for (TTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        TsPageControl *pc = Make(3);
+        pc->SetImages(images);
+        pc->SetTabPosition(position);
+        pc->SetShowCloseBtns(true);
+        pc->SetActivePageIndex(1);
+        Settle();
+        auto shot = ClientBmp(pc->WindowHandle());
+        for (int i = 0; i < 3; ++i) {
+            const TRect btn = pc->BtnRect(i);
+            ASSERT_EQ(btn.Width(), CloseSize) << "page " << i;
+            // Whole, but where the selected tab, grown over its neighbours, covers it.
+            const TRect selected = pc->SkinTabRect(pc->ActivePage()->TabIndex(), true);
+            int visible = 0;
+            for (int y = btn.Top; y < btn.Bottom; ++y)
+                for (int x = btn.Left; x < btn.Right; ++x)
+                    visible += i == 1 || !selected.Contains(TPoint(x, y));
+            EXPECT_EQ(CountIn(shot.get(), btn, CloseGlyph[0]), visible) << "page " << i;
+            const TRect tab = pc->SkinTabRect(pc->Pages(i)->TabIndex(), i == 1);
+            EXPECT_GT(CountIn(shot.get(), tab, ImageColor), 0) << "page " << i << " shows its image";
+            EXPECT_GT(CountIn(shot.get(), tab, TabFace[i == 1 ? 2 : 0]), 0) << "page " << i;
+        }
+        const TRect page = pc->PageRect();
+        EXPECT_EQ(MainColor(shot.get(), Inner(page, 4)), PageColor);
+        EXPECT_EQ(pc->Scroller(), nullptr);
+        static const char *const names[] = {"top", "bottom", "left", "right"};
+        SavePicture(std::string("pagecontrol_") + names[position]);
+        delete pc;
+    }
+}
+
+TEST_F(PageControl, ASheetIsClosedFromItsButtonAsTheHandlerSays)
+{
+    TsPageControl *pc = Make(3);
+    pc->SetShowCloseBtns(true);
+    pc->OnCloseBtnClick = TekCloseBtnClick(this, &PageControl::CloseBtnClick);
+    Settle();
+    auto middle = [&](int Page) {
+        const TRect b = pc->BtnRect(Page);
+        return TPoint(b.Left + b.Width() / 2, b.Top + b.Height() / 2);
+    };
+    // A press on one button and a release on another close nothing.
+    TPoint a = middle(2), b = middle(1);
+    MouseMoveTo(pc, a.X, a.Y);
+    MouseLeft(true);
+    PumpFor(20);
+    EXPECT_EQ(pc->ActivePageIndex(), 0) << "a press on a close button does not select its tab";
+    MouseMoveTo(pc, b.X, b.Y);
+    MouseLeft(false);
+    PumpFor(30);
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(closeAsked_, -1);
+
+    // Hide: the tab goes, the sheet stays.
+    action_ = ekaHide;
+    MouseClick(pc, b.X, b.Y);
+    ASSERT_TRUE(PumpUntil([&] { return !pc->Pages(1)->TabVisible(); }));
+    EXPECT_EQ(closeAsked_, 1);
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(pc->Tabs()->Count(), 2);
+
+    // Free (the default): the sheet goes.
+    action_ = ekaFree;
+    Settle();
+    a = middle(2);
+    MouseClick(pc, a.X, a.Y);
+    ASSERT_TRUE(PumpUntil([&] { return pc->PageCount() == 2; }));
+    EXPECT_EQ(pc->Tabs()->Count(), 1);
+
+    // Shown again, the hidden sheet gets its tab back.
+    pc->Pages(1)->SetTabVisible(true);
+    Settle();
+    EXPECT_EQ(pc->Tabs()->Count(), 2);
+    EXPECT_EQ(pc->Tabs()->Strings(1), "Page 1");
+}
+
+TEST_F(PageControl, HotTrackingLightsTheTabUnderTheMouse)
+{
+    TsPageControl *pc = Make(3);
+    pc->SetHotTrack(true);
+    Settle();
+    const TPoint p = TabMiddle(pc, 2);
+    MouseMoveTo(pc, p.X, p.Y);
+    ASSERT_TRUE(PumpUntil([&] { return pc->HotTab() == 2; }));
+    PumpFor(20);
+    auto shot = ClientBmp(pc->WindowHandle());
+    const TRect r = pc->TabRect(pc->Pages(2)->TabIndex());
+    EXPECT_EQ(MainColor(shot.get(), TRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Top + 5)), TabFace[1]);
+    // The selected tab never becomes hot.
+    const TPoint q = TabMiddle(pc, 0);
+    MouseMoveTo(pc, q.X, q.Y);
+    ASSERT_TRUE(PumpUntil([&] { return pc->HotTab() == -1; }));
+    shot = ClientBmp(pc->WindowHandle());
+    EXPECT_EQ(MainColor(shot.get(), TRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Top + 5)), TabFace[0]);
+}
+
+TEST_F(PageControl, OverflowingTabsGetTheSkinnedScroller)
+{
+    TsPageControl *pc = Make(12, 260, 140);
+    Settle();
+    TsUpDown *u = pc->Scroller();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->ButtonSkin(), "BUTTON") << "the skin has no UPDOWNBTN";
+    const int before = pc->TabRect(0).Left;
+    MouseClick(u, u->Width() * 3 / 4, u->Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return pc->TabRect(0).Left < before; }));
+    SavePicture("pagecontrol_scroller");
+    // Left and right tabs never get one.
+    pc->SetTabPosition(tpLeft);
+    Settle();
+    EXPECT_EQ(pc->Scroller(), nullptr);
+}
+
+TEST_F(PageControl, UnskinnedCloseButtonsSitOnTheVisibleTabsOnly)
+{
+    TsPageControl *pc = Make(3);
+    pc->SkinData()->SetSkinSection("NOSUCHSECTION");
+    pc->SetShowCloseBtns(true);
+    Settle();
+    auto buttons = [&] {
+        int n = 0;
+        for (int i = 0; i < pc->ControlCount(); ++i)
+            if (auto *b = dynamic_cast<TsTabBtn *>(pc->Controls(i)); b && b->Visible())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(buttons(), 3);
+    pc->Pages(2)->SetTabVisible(false);
+    PumpFor(20);
+    EXPECT_EQ(buttons(), 2) << "a hidden sheet keeps no close button";
+    pc->Pages(2)->SetTabVisible(true);
+    PumpFor(20);
+    EXPECT_EQ(buttons(), 3);
+}
+
+TEST_F(PageControl, ATabShowsItsPagesHint)
+{
+    TsPageControl *pc = Make(2);
+    pc->Pages(1)->SetHint("The second page");
+    pc->SetHint("The control");
+    Settle();
+    THintInfo info;
+    info.HintStr = pc->Hint();
+    info.CursorPos = TabMiddle(pc, 1);
+    pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, "The second page");
+    THintInfo page;
+    page.HintStr = pc->Hint();
+    page.CursorPos = TPoint(pc->Width() / 2, pc->Height() - 10);
+    pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&page));
+    EXPECT_EQ(page.HintStr, "The control") << "away from the tabs the control's own hint stands";
+}
+
+const char PagesForm[] = "object Form1: TForm\n"
+                         "  object Pages: TsPageControl\n"
+                         "    Left = 8\n"
+                         "    Top = 8\n"
+                         "    Width = 300\n"
+                         "    Height = 180\n"
+                         "    ActivePage = Second\n"
+                         "    TabPosition = tpBottom\n"
+                         "    ShowCloseBtns = True\n"
+                         "    object First: TsTabSheet\n"
+                         "      Caption = 'First'\n"
+                         "      UseCloseBtn = False\n"
+                         "    end\n"
+                         "    object Second: TsTabSheet\n"
+                         "      Caption = 'Second'\n"
+                         "      TabSkin = 'BUTTON'\n"
+                         "      ImageIndex = 1\n"
+                         "    end\n"
+                         "  end\n"
+                         "end\n";
+
+TEST_F(PageControl, ReadFromAFormDescriptionAndWrittenBack)
+{
+    ReadComponentText(form_.get(), PagesForm);
+    auto *pc = dynamic_cast<TsPageControl *>(form_->FindComponent("Pages"));
+    ASSERT_TRUE(pc);
+    Settle();
+    ASSERT_EQ(pc->PageCount(), 2);
+    EXPECT_EQ(pc->ActivePage(), form_->FindComponent("Second"));
+    EXPECT_EQ(pc->TabPosition(), tpBottom);
+    EXPECT_TRUE(pc->ShowCloseBtns());
+    auto *first = dynamic_cast<TsTabSheet *>(pc->Pages(0));
+    auto *second = dynamic_cast<TsTabSheet *>(pc->Pages(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->UseCloseBtn());
+    EXPECT_EQ(second->TabSkin(), "BUTTON");
+    EXPECT_EQ(pc->Tabs()->Strings(1), "Second");
+    EXPECT_TRUE(pc->BtnRect(0).IsEmpty()) << "the first sheet wants no close button";
+    EXPECT_FALSE(pc->BtnRect(1).IsEmpty());
+
+    const String written = WriteComponentText(form_.get());
+    EXPECT_NE(written.find("object Second: TsTabSheet"), String::npos) << written;
+    EXPECT_NE(written.find("ActivePage = Second"), String::npos) << written;
+    EXPECT_NE(written.find("UseCloseBtn = False"), String::npos) << written;
+    EXPECT_NE(written.find("TabSkin = 'BUTTON'"), String::npos) << written;
+    EXPECT_EQ(written.find("UseCloseBtn = True"), String::npos) << "defaults are not written";
+}
+
+} // namespace
