@@ -335,7 +335,8 @@ void TToolBar::RecreateButtons()
     }
     if (!native.empty())
         SendMessageA(wnd, TB_ADDBUTTONSA, native.size(), reinterpret_cast<LPARAM>(native.data()));
-    if (!showCaptions_ || !list_)
+    // With captions the window sizes the buttons to their texts.
+    if (!showCaptions_)
         SendMessageA(wnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
     SendMessageA(wnd, TB_AUTOSIZE, 0, 0);
     UpdateButtonBounds();

@@ -58,7 +58,10 @@ TEST(BarsGallery, EachShippedSkin)
         top->SetAlign(alTop);
         top->SetCaption("A top panel");
         auto *topSplitter = Place<TsSplitter>(f, 176, 60, 300, 6);
+        // A splitter starts aligned to the left: its height follows the
+        // new alignment only when set after it.
         topSplitter->SetAlign(alTop);
+        topSplitter->SetHeight(6);
         auto *rest = Place<TsPanel>(f, 176, 66, 300, 200);
         rest->SetAlign(alClient);
         rest->SetCaption("");
