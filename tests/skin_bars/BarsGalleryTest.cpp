@@ -1,6 +1,7 @@
 // The family in each skin the program ships, saved as
 // test-output/bars_<skin>.png for a person to look at: a status bar with
-// text, owner-drawn and grip panels, splitters between aligned panels, a
+// text, owner-drawn and grip panels, a tool bar with images, captions, a
+// separator, a check and a drop-down button, splitters between aligned panels, a
 // scroll box scrolled part way, gauges of every kind.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "sScrollBox.h"
 #include "sSplitter.h"
 #include "sStatusBar.h"
+#include "sToolBar.h"
 
 using namespace bars;
 
@@ -38,7 +40,7 @@ TEST(BarsGallery, EachShippedSkin)
 {
     PrivateApplication app;
     Swatch swatch;
-    gallery::EachShippedSkin("bars", 560, 380, [&](gallery::GalleryShot &Shot) {
+    gallery::EachShippedSkin("bars", 560, 420, [&](gallery::GalleryShot &Shot) {
         TForm *f = Shot.Form();
         auto *status = Place<TsStatusBar>(f, 0, 0, 560, 20);
         for (const char *text : {"Ready", "Owner-drawn", "A text too long for its panel"})
@@ -49,6 +51,32 @@ TEST(BarsGallery, EachShippedSkin)
         status->Panels()->Items(2)->SetWidth(120);
         status->Panels()->Add()->SetText("Grip");
         status->OnDrawPanel = TDrawPanelEvent(&swatch, &Swatch::Draw);
+        auto *tools = Place<TsToolBar>(f, 0, 0, 560, 30);
+        tools->SetShowCaptions(true);
+        tools->SetList(true);
+        auto *images = new TImageList(f);
+        images->SetSize(16, 16);
+        for (TColor c : {TColor(0x30A030), TColor(0x2080E0), TColor(0x2030C0)}) {
+            auto glyph = MakeBmp(16, 16);
+            FillColor(glyph.get(), clFuchsia);
+            glyph->Canvas()->Brush()->SetColor(c);
+            glyph->Canvas()->FillRect(TRect(3, 3, 13, 13));
+            images->Add(glyph.get(), nullptr);
+        }
+        tools->SetImages(images);
+        int left = 0;
+        for (TToolButtonStyle style : {tbsButton, tbsSeparator, tbsCheck, tbsDropDown, tbsButton}) {
+            auto *b = new TToolButton(f);
+            b->AfterConstruction();
+            b->SetLeft(left += 50);
+            b->SetStyle(style);
+            b->SetImageIndex(left / 50 - 1 < 3 ? left / 50 - 1 : 0);
+            b->SetCaption(style == tbsSeparator ? "" : style == tbsCheck ? "Checked" : "Tool");
+            b->SetParent(tools);
+            if (style == tbsCheck)
+                b->SetDown(true);
+        }
+        tools->Buttons(tools->ButtonCount() - 1)->SetEnabled(false);
         auto *side = Place<TsPanel>(f, 0, 0, 170, 100);
         side->SetAlign(alLeft);
         side->SetCaption("");

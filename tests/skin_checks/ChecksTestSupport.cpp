@@ -110,59 +110,6 @@ std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3])
     return b;
 }
 
-std::unique_ptr<TBitmap> WindowBmp(HWND Wnd)
-{
-    RECT r;
-    GetWindowRect(Wnd, &r);
-    auto bmp = MakeBmp(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetWindowDC(Wnd);
-    BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(Wnd, dc);
-    return bmp;
-}
-
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C)
-{
-    int n = 0;
-    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
-            n += PixelColor(Bmp, x, y) == C;
-    return n;
-}
-
-void ChecksSuite::SetUpTestSuite() { manager_ = LoadChecksSkin("checks").release(); }
-
-void ChecksSuite::TearDownTestSuite()
-{
-    delete manager_;
-    manager_ = nullptr;
-}
-
-void ChecksSuite::SetUp()
-{
-    ASSERT_EQ(DefaultManager, manager_);
-    ASSERT_TRUE(manager_->SkinData && manager_->SkinData->Active);
-    Application->OnException = TExceptionEvent(&catcher_, &state::TExceptionCatcher::Caught);
-    form_ = state::NewForm();
-    form_->SetBounds(100, 100, 420, 320);
-    form_->SetColor(FormColor);
-    form_->Show();
-    ActivateWindow(form_->Handle());
-    MouseMoveToScreen(5, 5);
-}
-
-void ChecksSuite::TearDown()
-{
-    form_.reset();
-    PumpFor(10);
-    EXPECT_EQ(catcher_.count, 0) << catcher_.message;
-}
-
-void ChecksSuite::Settle()
-{
-    RedrawWindow(form_->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(20);
-}
+void ChecksSuite::SetUpTestSuite() { LoadSkin(LoadChecksSkin("checks")); }
 
 } // namespace checks
