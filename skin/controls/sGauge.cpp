@@ -94,7 +94,9 @@ void TsGauge::SetProgress(int Value)
     if (PercentDone() != before) {
         if (!RestrictDrawing && Visible())
             SkinData()->BGChanged = true;
-        GraphRepaint();
+        // A step repaints the gauge alone, not the parent's area under it.
+        if (!PaintInPlace())
+            GraphRepaint();
     }
     OnChange(this);
 }
@@ -130,6 +132,25 @@ void TsGauge::Paint()
         return;
     }
     Inherited::Paint();
+}
+
+bool TsGauge::PaintInPlace()
+{
+    TWinControl *parent = Parent();
+    TsCommonData *sd = SkinData();
+    if (!parent || !parent->HandleAllocated() || !Visible() || !IsWindowVisible(parent->WindowHandle()) ||
+        !sd->Skinned() || sd->SkinIndex < 0 || Loading(this) || Destroying(this))
+        return false;
+    const TRect me = BoundsRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl *c = parent->Controls(i);
+        TRect both;
+        if (c != this && c->Visible() && IntersectRect(both, me, c->BoundsRect()))
+            return false;
+    }
+    Paint();
+    Canvas()->FreeHandle();
+    return true;
 }
 
 void TsGauge::PrepareCache()

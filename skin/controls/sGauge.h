@@ -78,6 +78,10 @@ private:
         Field = Value;
         Rebuild();
     }
+    // Paints the skinned face straight onto the parent's window (the gauge
+    // is opaque and covers its bounds): false, and nothing done, when it is
+    // not skinned, not on screen or another control overlaps it.
+    bool PaintInPlace();
     void PaintPlain();
     void PaintPlainShape(TCanvas *Canvas, const TRect &R);
     void PaintPlainText(TBitmap *Image, const TRect &R);
