@@ -110,39 +110,6 @@ std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3])
     return b;
 }
 
-void ChecksSuite::SetUpTestSuite() { manager_ = LoadChecksSkin("checks").release(); }
-
-void ChecksSuite::TearDownTestSuite()
-{
-    delete manager_;
-    manager_ = nullptr;
-}
-
-void ChecksSuite::SetUp()
-{
-    ASSERT_EQ(DefaultManager, manager_);
-    ASSERT_TRUE(manager_->SkinData && manager_->SkinData->Active);
-    Application->OnException = TExceptionEvent(&catcher_, &state::TExceptionCatcher::Caught);
-    form_ = state::NewForm();
-    form_->SetBounds(100, 100, 420, 320);
-    form_->SetColor(FormColor);
-    form_->Show();
-    ActivateWindow(form_->Handle());
-    MouseMoveToScreen(5, 5);
-}
-
-void ChecksSuite::TearDown()
-{
-    form_.reset();
-    PumpFor(10);
-    EXPECT_EQ(catcher_.count, 0) << catcher_.message;
-}
-
-void ChecksSuite::Settle()
-{
-    RedrawWindow(form_->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(20);
-}
+void ChecksSuite::SetUpTestSuite() { LoadSkin(LoadChecksSkin("checks")); }
 
 } // namespace checks

@@ -17,6 +17,7 @@
 #include "GuiTest.h"
 #include "PaintTestBitmaps.h"
 #include "PngSave.h"
+#include "SkinnedFormSuite.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
 #include "WindowPixels.h"
@@ -50,29 +51,10 @@ std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3]);
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.
-class ChecksSuite : public testing::Test {
+class ChecksSuite : public SkinnedFormSuite {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
-    void TearDown() override;
-    // A control of class T on Parent (the form when nullptr), made as a form
-    // reads it.
-    template <class T> T *Add(int X, int Y, int W, int H, TWinControl *Parent = nullptr)
-    {
-        auto *c = new T(form_.get());
-        c->AfterConstruction();
-        c->SetBounds(X, Y, W, H);
-        c->SetParent(Parent ? Parent : form_.get());
-        return c;
-    }
-    // Repaints the form whole and runs the message loop a little.
-    void Settle();
-
-    static inline TsSkinManager *manager_ = nullptr;
-    PrivateApplication app_;
-    state::TExceptionCatcher catcher_;
-    std::unique_ptr<TForm> form_;
+    static void TearDownTestSuite() { FreeSkin(); }
 };
 
 } // namespace checks

@@ -21,32 +21,6 @@ namespace {
 
 class PanelTest : public ChecksSuite {};
 
-// Real mouse input queued in one go: the left button pressed where the
-// pointer is, the pointer moved through the screen points, the button
-// released; nothing is handled meanwhile.
-void QueueDrag(std::initializer_list<TPoint> Through)
-{
-    std::vector<INPUT> inputs;
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs.push_back(down);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    for (const TPoint &p : Through) {
-        INPUT move{};
-        move.type = INPUT_MOUSE;
-        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        move.mi.dx = LONG((p.X * 65535 + w / 2) / (w - 1));
-        move.mi.dy = LONG((p.Y * 65535 + h / 2) / (h - 1));
-        inputs.push_back(move);
-    }
-    INPUT up{};
-    up.type = INPUT_MOUSE;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    inputs.push_back(up);
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST(PanelGeometry, CaptionInset)
 {
     EXPECT_EQ(PanelTextInset(2, 1, bvNone, bvRaised), 3);
