@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BenchSkins.h"
 #include "BenchUtils.h"
-#include "BuildFiles.h"
 #include "Forms.h"
 #include "sButton.h"
 #include "sConst.h"
@@ -27,32 +27,14 @@ namespace {
 
 constexpr int Rounds = 301;
 
-std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
-
 } // namespace
 
 int main()
 {
-    std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
-    std::string name;
-    std::getline(list, name);
-    if (name.empty()) {
-        std::fprintf(stderr, "bench_button: no skins in %s\n", SkinsDir().c_str());
-        return 1;
-    }
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
-    manager.AfterConstruction();
-    manager.SetSkinDirectory("c:\\NoSkinsHere");
-    const std::string bytes = ReadWholeFile(SkinsDir() + "\\packed\\" + name + ".krp");
-    auto *stored = static_cast<TsStoredSkin *>(manager.InternalSkins()->Add());
-    stored->SetName(name);
-    stored->PackedData()->WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
-    manager.SetSkinName(name);
-    if (!manager.SkinData->Active) {
-        std::fprintf(stderr, "bench_button: %s did not load\n", name.c_str());
+    if (!bench::LoadFirstSkin(manager, "bench_button"))
         return 1;
-    }
     FadingForbidden = true;
 
     auto form = std::make_unique<TForm>(nullptr, 0);

@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BenchSkins.h"
 #include "BenchUtils.h"
-#include "BuildFiles.h"
 #include "Forms.h"
 #include "ekSkinPack.h"
 #include "sButton.h"
@@ -36,8 +36,6 @@ using bench::Seconds;
 namespace {
 
 constexpr int Rounds = 9;
-
-std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
 // A shown form of the application with 20 library controls, as the main form has them.
 std::unique_ptr<TForm> ControlsForm()
@@ -78,23 +76,19 @@ void Pump()
 int main()
 {
     std::vector<std::string> names;
-    std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
+    std::istringstream list(ReadWholeFile(bench::SkinsDir() + "\\skins.txt"));
     for (std::string line; std::getline(list, line);)
         if (!line.empty())
             names.push_back(line);
     if (names.empty()) {
-        std::fprintf(stderr, "bench_skinload: no skins in %s\n", SkinsDir().c_str());
+        std::fprintf(stderr, "bench_skinload: no skins in %s\n", bench::SkinsDir().c_str());
         return 1;
     }
     TsSkinManager manager(nullptr);
     manager.AfterConstruction();
     manager.SetSkinDirectory("c:\\NoSkinsHere");
-    for (const std::string &name : names) {
-        const std::string bytes = ReadWholeFile(SkinsDir() + "\\packed\\" + name + ".krp");
-        auto *stored = static_cast<TsStoredSkin *>(manager.InternalSkins()->Add());
-        stored->SetName(name);
-        stored->PackedData()->WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
-    }
+    for (const std::string &name : names)
+        bench::StoreSkin(manager, name);
     auto form = ControlsForm();
     Pump();
     std::vector<double> all, extracts, reads;

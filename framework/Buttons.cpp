@@ -74,6 +74,25 @@ void TButtonGlyphSettings::PaintContents(HDC DC, TRect Client, const String &Cap
     SelectObject(DC, oldFont);
 }
 
+void CopyActionImage(TBitmap *Glyph, TBasicAction *Action)
+{
+    auto *action = dynamic_cast<TCustomAction *>(Action);
+    if (!Glyph || !Glyph->Empty() || !action || !action->ActionList())
+        return;
+    TCustomImageList *images = action->ActionList()->Images();
+    const int index = action->ImageIndex();
+    if (!images || index < 0 || index >= images->Count())
+        return;
+    Glyph->SetPixelFormat(pf24bit);
+    Glyph->SetSize(images->Width(), images->Height());
+    TCanvas *canvas = Glyph->Canvas();
+    canvas->Brush()->SetColor(clFuchsia);
+    canvas->FillRect(TRect(0, 0, images->Width(), images->Height()));
+    images->Draw(canvas, 0, 0, index);
+    Glyph->SetTransparentColor(clFuchsia);
+    Glyph->SetTransparent(true);
+}
+
 // ---- TBitBtn ----------------------------------------------------------------------------------
 
 TBitBtn::TBitBtn(TComponent *AOwner) : TButton(AOwner)
@@ -151,6 +170,12 @@ void TBitBtn::CreateParams(TCreateParams &Params)
 {
     TButton::CreateParams(Params);
     Params.Style |= BS_OWNERDRAW;
+}
+
+void TBitBtn::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    TButton::ActionChange(Sender, CheckDefaults);
+    CopyActionImage(glyph_.get(), dynamic_cast<TBasicAction *>(Sender));
 }
 
 void TBitBtn::Dispatch(TMessage &Message)
@@ -328,6 +353,47 @@ void TSpeedButton::Dispatch(TMessage &Message)
 
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
+std::unique_ptr<TControlActionLink> TSpeedButton::CreateActionLink()
+{
+    return std::make_unique<TSpeedButtonActionLink>(this);
+}
+
+void TSpeedButton::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    TGraphicControl::ActionChange(Sender, CheckDefaults);
+    auto *action = dynamic_cast<TCustomAction *>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || groupIndex_ == 0)
+        SetGroupIndex(action->GroupIndex());
+    if (groupIndex_ != 0 && (!CheckDefaults || !down_))
+        SetDown(action->Checked());
+    CopyActionImage(glyph_.get(), action);
+}
+
+bool TSpeedButtonActionLink::IsCheckedLinked() const
+{
+    return TControlActionLink::IsCheckedLinked() && button_->GroupIndex() != 0 && button_->AllowAllUp() &&
+           button_->Down() == CustomAction()->Checked();
+}
+
+bool TSpeedButtonActionLink::IsGroupIndexLinked() const
+{
+    return TControlActionLink::IsGroupIndexLinked() && button_->GroupIndex() == CustomAction()->GroupIndex();
+}
+
+void TSpeedButtonActionLink::SetChecked(bool Value)
+{
+    if (IsCheckedLinked())
+        button_->SetDown(Value);
+}
+
+void TSpeedButtonActionLink::SetGroupIndex(int Value)
+{
+    if (IsGroupIndexLinked())
+        button_->SetGroupIndex(Value);
+}
+
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
@@ -366,7 +432,6 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const bool over = ClientRect().Contains(TPoint(X, Y));
     if (groupIndex_ == 0) {
         state_ = bsUp;
-        mouseInControl_ = mouseInControl_ && over;
         Invalidate();
     } else if (over) {
         // Pressing a down button of a group lets it up only when all may be up.
@@ -381,35 +446,30 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         Click();
 }
 
+// A flat button shows its frame while the mouse is over it (the control's
+// one mouse-in-control flag, set and cleared by the base handling).
 void TSpeedButton::CMMouseEnter(TMessage &Message)
 {
+    const bool entering = (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) &&
+                          !MouseInControl();
     TGraphicControl::CMMouseEnter(Message);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) {
-        if (!mouseInControl_ && Enabled()) {
-            mouseInControl_ = true;
-            if (flat_)
-                Invalidate();
-        }
-    }
+    if (entering && flat_ && Enabled())
+        Invalidate();
 }
 
 void TSpeedButton::CMMouseLeave(TMessage &Message)
 {
+    const bool leaving = (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) &&
+                         MouseInControl();
     TGraphicControl::CMMouseLeave(Message);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) {
-        if (mouseInControl_) {
-            mouseInControl_ = false;
-            if (flat_)
-                Invalidate();
-        }
-    }
+    if (leaving && flat_)
+        Invalidate();
 }
 
 void TSpeedButton::CMEnabledChanged(TMessage &Message)
 {
     TGraphicControl::CMEnabledChanged(Message);
     if (!Enabled()) {
-        mouseInControl_ = false;
         state_ = bsDisabled;
     } else if (state_ == bsDisabled) {
         state_ = down_ ? bsExclusive : bsUp;
@@ -432,7 +492,7 @@ void TSpeedButton::Paint()
     RECT er = r;
     if (!flat_)
         DrawEdge(dc, &er, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    else if (pressed || (mouseInControl_ && Enabled()))
+    else if (pressed || (MouseInControl() && Enabled()))
         DrawEdge(dc, &er, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     const TButtonState s = Enabled() ? state_ : bsDisabled;
     PaintContents(dc, r, Caption(), Font(), s, pressed);
@@ -456,13 +516,18 @@ const auto registeredBitBtn =
         .Enum("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
         .Enum("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
         .Int("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
+        .Range(-1, MaxControlExtent)
         .Int("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
+        .Range(1, 4)
         .Int("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
+        .Range(-1, MaxControlExtent)
         .Enum("Style", &TBitBtn::Style, &TBitBtn::SetStyle, bsAutoDetect);
 
 const auto registeredSpeedButton =
     RegisterClassInfo<TSpeedButton, TGraphicControl>("TSpeedButton")
         .Bool("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
+        .String("Caption", [](TSpeedButton &b) { return b.Caption(); },
+                [](TSpeedButton &b, const String &v) { b.SetCaption(v); })
         .Int("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
         .Bool("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
         .Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
@@ -470,8 +535,11 @@ const auto registeredSpeedButton =
                 [](TSpeedButton &b, TObject *v) { b.SetGlyph(dynamic_cast<TBitmap *>(v)); })
         .Enum("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
         .Int("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
+        .Range(-1, MaxControlExtent)
         .Int("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, 1)
+        .Range(1, 4)
         .Int("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4)
+        .Range(-1, MaxControlExtent)
         .Bool("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent, true);
 
 } // namespace

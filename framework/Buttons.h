@@ -11,6 +11,12 @@ enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 
+// The image of an action bound to a glyph or speed button: an empty Glyph
+// takes image ImageIndex of the action list's Images (one image, on a
+// transparent fuchsia ground). Nothing when the glyph has a picture or the
+// action has no image.
+void CopyActionImage(TBitmap *Glyph, TBasicAction *Action);
+
 // What the glyph and speed buttons share: a glyph of NumGlyphs images side
 // by side (up, disabled, down, exclusive), placed by Layout, Margin and
 // Spacing.
@@ -56,6 +62,8 @@ public:
 
     void CreateParams(TCreateParams &Params) override;
     void Dispatch(TMessage &Message) override;
+    // The control's part, then an empty glyph takes the action's image.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
     // The owner-drawn face (WM_DRAWITEM reflected to the button).
@@ -95,7 +103,6 @@ public:
     // The painted state: up, disabled, held down, or latched down.
     TButtonState State() const { return state_; }
     void SetState(TButtonState Value) { state_ = Value; }
-    bool MouseInControl() const { return mouseInControl_; }
 
     void Click() override;
     void Paint() override;
@@ -106,8 +113,13 @@ public:
     void CMMouseEnter(TMessage &Message) override;
     void CMMouseLeave(TMessage &Message) override;
     void CMEnabledChanged(TMessage &Message) override;
+    // The control's part; a button outside a group takes the action's
+    // GroupIndex; in a group it is down while the action is checked; an
+    // empty glyph takes the action's image.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     // Another button of the group went down (LParam): this one goes up.
     virtual void CMButtonPressed(TMessage &Message);
     // The glyph or its placement changed: the face is drawn again.
@@ -117,7 +129,6 @@ protected:
     void UpdateExclusive();
 
     TButtonState state_ = bsUp;
-    bool mouseInControl_ = false;
     bool dragging_ = false;
 
 private:
@@ -126,4 +137,20 @@ private:
     bool down_ = false;
     bool flat_ = false;
     bool transparent_ = true;
+};
+
+// The link of a speed button: besides a control's, the action's GroupIndex
+// and, for a button of a group that may be all up, its checked state as the
+// button's Down.
+class TSpeedButtonActionLink : public TControlActionLink {
+public:
+    DECLARE_CLASSNAME(TSpeedButtonActionLink)
+    explicit TSpeedButtonActionLink(TSpeedButton *AClient) : TControlActionLink(AClient), button_(AClient) {}
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+private:
+    TSpeedButton *button_;
 };

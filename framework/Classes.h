@@ -67,6 +67,13 @@ template <typename F> void ForEachLine(const String &Text, size_t Start, F &&Lin
         Line(Text.substr(Start));
 }
 
+// Shortcuts of menu items and actions: a virtual key plus the shift bits.
+using TShortCut = std::uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+constexpr TShortCut scNone = 0;
+
 class TReader;
 
 class TComponent : public TPersistent {

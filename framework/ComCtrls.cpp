@@ -912,9 +912,13 @@ const auto registeredListColumn = RegisterClassInfo<TListColumn, TCollectionItem
     .Bool("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize, false)
     .String("Caption", &TListColumn::Caption, &TListColumn::SetCaption)
     .Int("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex, -1)
+    .Range(-1, INT32_MAX)
     .Int("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth, 0)
+    .Range(0, MaxControlExtent)
     .Int("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth, 0)
-    .Int("Width", &TListColumn::Width, &TListColumn::SetWidth, 50);
+    .Range(0, MaxControlExtent)
+    .Int("Width", &TListColumn::Width, &TListColumn::SetWidth, 50)
+    .Range(-2, MaxControlExtent);
 
 const auto registeredListColumns = RegisterClassInfo<TListColumns, TOwnedCollection>("TListColumns");
 

@@ -582,6 +582,7 @@ const auto registeredCustomTreeView = RegisterClassInfo<TCustomTreeView, TWinCon
     .Bool("HotTrack", &TCustomTreeView::HotTrack, &TCustomTreeView::SetHotTrack, false)
     .Object("Images", &TCustomTreeView::Images, &TCustomTreeView::SetImages)
     .Int("Indent", &TCustomTreeView::Indent, &TCustomTreeView::SetIndent, 19)
+    .Range(0, MaxControlExtent)
     .Bool("ReadOnly", &TCustomTreeView::ReadOnly, &TCustomTreeView::SetReadOnly, false)
     .Bool("RightClickSelect", &TCustomTreeView::RightClickSelect, &TCustomTreeView::SetRightClickSelect, false)
     .Bool("RowSelect", &TCustomTreeView::RowSelect, &TCustomTreeView::SetRowSelect, false)

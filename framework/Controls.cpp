@@ -29,6 +29,7 @@ TControl::TControl(TComponent *AOwner)
 TControl::~TControl()
 {
     SetComponentStateItem(csDestroying, true);
+    actionLink_.reset();
     DetachHooks();
     WindowProc = TWndMethod(this, &TControl::WndProc);
     if (Application)
@@ -49,6 +50,8 @@ void TControl::Notification(TComponent *AComponent, TOperation Operation)
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent && AComponent == popupMenu_)
         popupMenu_ = nullptr;
+    if (Operation == opRemove && AComponent && AComponent == Action())
+        SetAction(nullptr);
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -80,6 +83,8 @@ void TControl::Dispatch(TMessage &Message)
     case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); break;
     case CM_TEXTCHANGED: CMTextChanged(Message); break;
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
@@ -323,6 +328,7 @@ void TControl::ReadState(TReader *Reader)
         if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);
         if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
+        if (parentBiDiMode_) Perform(CM_PARENTBIDIMODECHANGED);
     }
 }
 
@@ -455,6 +461,8 @@ void TWinControl::CMColorChanged(TMessage &Message)
 
 namespace {
 
+const auto enumBiDiMode = RegisterEnum<TBiDiMode>(
+    "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
 const auto enumAlign = RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
 const auto enumAnchorKind = RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
 const auto enumBorderStyle = RegisterEnum<TFormBorderStyle>(
@@ -465,18 +473,29 @@ const auto enumBevelEdge = RegisterEnum<TBevelEdge>("TBevelEdge", {"beLeft", "be
 
 const auto registeredConstraints = RegisterClassInfo<TSizeConstraints, TPersistent>("TSizeConstraints")
     .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+    .Range(0, MaxControlExtent)
     .Int("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+    .Range(0, MaxControlExtent)
     .Int("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
-    .Int("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
+    .Range(0, MaxControlExtent)
+    .Int("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+    .Range(0, MaxControlExtent);
 
 const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl")
+    .Object("Action", &TControl::Action, &TControl::SetAction)
     .Int("Left", &TControl::Left, &TControl::SetLeft)
+    .Range(-MaxControlExtent, MaxControlExtent)
     .Int("Top", &TControl::Top, &TControl::SetTop)
+    .Range(-MaxControlExtent, MaxControlExtent)
     .Int("Width", &TControl::Width, &TControl::SetWidth)
+    .Range(-MaxControlExtent, MaxControlExtent)
     .Int("Height", &TControl::Height, &TControl::SetHeight)
+    .Range(-MaxControlExtent, MaxControlExtent)
     .Enum("Align", &TControl::Align, &TControl::SetAlign, alNone)
     .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
     .Bool("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, false)
+    .Enum("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, bdLeftToRight)
+    .Stored([](TControl &c) { return !c.ParentBiDiMode(); })
     .Int("Color", &TControl::Color, &TControl::SetColor).Idents(&ColorIdents)
     .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
     .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
@@ -484,6 +503,7 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Object("Font", &TControl::Font, &TControl::SetFont)
     .Int("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0)
     .String("Hint", [](TControl &c) { return c.Hint(); }, &TControl::SetHint)
+    .Bool("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, true)
     .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
     .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
     .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
@@ -510,7 +530,9 @@ const auto registeredWinControl = RegisterClassInfo<TWinControl, TControl>("TWin
     .Enum("BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind, bkNone)
     .Enum("BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter, bvLowered)
     .Int("BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth, 1)
+    .Range(1, MaxControlExtent)
     .Int("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, 0)
+    .Range(0, MaxControlExtent)
     .Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
     .Bool("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered, false)
     .Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)

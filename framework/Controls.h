@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "ActnList.h"
 #include "Classes.h"
 #include "Graphics.h"
 #include "Messages.h"
@@ -28,6 +29,7 @@
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TControlActionLink;
 
 // ---- Enumerations and sets ---------------------------------------------------
 
@@ -367,13 +369,32 @@ public:
     void SetText(const String &Value);
     // The text through WM_GETTEXT (the window's text for a windowed control).
     String GetText();
-    bool IsRightToLeft() const { return false; }
-    TBiDiMode BiDiMode() const { return bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return false; }
-    bool UseRightToLeftReading() const { return false; }
-    // The DrawText flags for the control's reading order (left to right here).
-    UINT DrawTextBiDiModeFlags(UINT Flags) const { return Flags; }
-    UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+
+    // -- right to left
+    // A BiDiMode other than bdLeftToRight takes effect only where the
+    // system's locale lays out right to left (SysLocale.MiddleEast).
+    // ParentBiDiMode: the control takes its parent's mode (and keeps taking
+    // it); setting BiDiMode turns it off. A change is announced with
+    // CM_BIDIMODECHANGED, and a windowed control passes it on to the
+    // children that follow it (CM_PARENTBIDIMODECHANGED).
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool Value);
+    // Text placed from the right (bdRightToLeft on such a locale).
+    bool UseRightToLeftAlignment() const;
+    // Text read from right to left (any right-to-left mode on such a locale).
+    bool UseRightToLeftReading() const;
+    // The vertical scroll bar on the left (bdRightToLeft, bdRightToLeftNoAlign).
+    bool UseRightToLeftScrollBar() const;
+    bool IsRightToLeft() const;
+    // Flags of a DrawText for the control's mode: with right-to-left
+    // alignment a left-aligned text is placed from the right and a
+    // right-aligned one from the left (centred stays centred); with
+    // right-to-left reading DT_RTLREADING is added.
+    UINT DrawTextBiDiModeFlags(UINT Flags) const;
+    // DT_RTLREADING with right-to-left reading, else 0.
+    UINT DrawTextBiDiModeFlagsReadingOnly() const;
 
     // -- colour and font (inherited from the parent while Parent* is set)
     TColor Color() const { return color_; }
@@ -399,6 +420,21 @@ public:
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int Value) { helpContext_ = Value; }
 
+    // -- the action the control is bound to
+    // nullptr when none. The control shows the action's caption, enabled
+    // state, hint, visibility and help context, and its click runs the
+    // action (OnClick takes the action's OnExecute): when bound, and again
+    // at every change of the action.
+    TBasicAction *Action() const;
+    void SetAction(TBasicAction *Value);
+    TControlActionLink *ActionLink() const { return actionLink_.get(); }
+    // The action is updated (its OnUpdate, through its list and the
+    // application); then the control gets CM_ACTIONUPDATE with the action.
+    virtual void InitiateAction();
+    // The action changed (CheckDefaults while the action is still being
+    // read: then only the control's properties at their defaults follow it).
+    virtual void ActionChange(TObject *Sender, bool CheckDefaults);
+
     // -- style and state
     TControlStyle ControlStyle() const { return controlStyle_; }
     void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
@@ -406,7 +442,9 @@ public:
     void SetControlState(TControlState Value) { controlState_ = Value; }
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
-    // The mouse is over this control (between CM_MOUSEENTER and CM_MOUSELEAVE).
+    // The mouse is over this control: set by the control's own handling of
+    // CM_MOUSEENTER (so a handler that runs before it still sees it clear on
+    // a first entry) and cleared by its handling of CM_MOUSELEAVE.
     bool MouseInControl() const { return mouseInControl_; }
     TDragMode DragMode() const { return dragMode_; }
     void SetDragMode(TDragMode Value) { dragMode_ = Value; }
@@ -425,6 +463,8 @@ public:
 
     // -- mouse and keyboard behaviour
     virtual void Click();
+    // Tells the control its value changed (CM_CHANGED, LParam the control).
+    void Changed();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -477,6 +517,8 @@ public:
     virtual void CMParentFontChanged(TMessage &Message);
     virtual void CMParentColorChanged(TMessage &Message);
     virtual void CMParentShowHintChanged(TMessage &Message);
+    virtual void CMBiDiModeChanged(TMessage &Message);
+    virtual void CMParentBiDiModeChanged(TMessage &Message);
     virtual void CMTextChanged(TMessage &Message);
     virtual void CMMouseEnter(TMessage &Message);
     virtual void CMMouseLeave(TMessage &Message);
@@ -492,6 +534,9 @@ public:
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
+    // The link a new binding uses (a control that shows more of an action,
+    // a check box's checked state, returns its own kind of link).
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
     virtual void FontChanged(TObject *Sender);
     virtual void ConstraintsChanged(TObject *Sender);
     virtual void DoConstrainedResize(int &NewWidth, int &NewHeight);
@@ -518,10 +563,13 @@ protected:
     TColor color_ = clWindow;
     bool parentColor_ = true;
     bool parentFont_ = true;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
 
 private:
     void MouseDownMessage(TMouseButton Button, TMessage &Message, bool Double);
     void MouseUpMessage(TMouseButton Button, TMessage &Message);
+    void DoActionChange(TObject *Sender);
     // Takes every hook off the control and tells each: the control is being
     // destroyed, and no hook may see its half-destroyed parts.
     void DetachHooks();
@@ -550,8 +598,37 @@ private:
     TCursor cursor_ = crDefault;
     int helpContext_ = 0;
     bool mouseInControl_ = false;
+    std::unique_ptr<TControlActionLink> actionLink_;
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
+};
+
+// ---- The link of a control to its action -----------------------------------------------------
+
+// Brings each new caption, enabled state, hint, visibility, help context and
+// OnExecute of an action to the control bound to it while the control still
+// shows the action's old value (a "linked" property).
+class TControlActionLink : public TActionLink {
+public:
+    DECLARE_CLASSNAME(TControlActionLink)
+    explicit TControlActionLink(TControl *AClient) : TActionLink(AClient), client_(AClient) {}
+    TControl *Client() const { return client_; }
+
+    bool IsCaptionLinked() const override;
+    bool IsEnabledLinked() const override;
+    bool IsHelpContextLinked() const override;
+    bool IsHintLinked() const override;
+    bool IsVisibleLinked() const override;
+    bool IsOnExecuteLinked() const override;
+    void SetCaption(const String &Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHelpContext(int Value) override;
+    void SetHint(const String &Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent &Value) override;
+
+protected:
+    TControl *client_;
 };
 
 // ---- TWinControl -------------------------------------------------------------------------
@@ -748,6 +825,9 @@ public:
     void CMVisibleChanged(TMessage &Message) override;
     void CMFontChanged(TMessage &Message) override;
     void CMColorChanged(TMessage &Message) override;
+    // The window's reading order and scroll-bar side follow the mode, and
+    // so do the children that take their parent's.
+    void CMBiDiModeChanged(TMessage &Message) override;
 
 protected:
     // Updates Showing (and the window's visibility) after a change of Visible
@@ -772,6 +852,9 @@ protected:
     virtual int NativeHeight(int AHeight) const { return AHeight; }
     // Moves and sizes the window (SWP_ Flags added), handing it NativeHeight.
     void SetNativeBounds(int ALeft, int ATop, int AWidth, int AHeight, UINT Flags);
+    // The extended window styles of the control's right-to-left mode
+    // (WS_EX_RTLREADING, WS_EX_LEFTSCROLLBAR).
+    DWORD BiDiExStyle() const;
     // The native procedure of the class (DefWindowProcA for own classes).
     WNDPROC defWndProc_ = nullptr;
     bool nativeClass_ = false;

@@ -84,6 +84,7 @@ void TWinControl::InsertControl(TControl *AControl)
         if (AControl->parentColor_) AControl->Perform(CM_PARENTCOLORCHANGED);
         if (AControl->parentFont_) AControl->Perform(CM_PARENTFONTCHANGED);
         if (AControl->parentShowHint_) AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+        if (AControl->parentBiDiMode_) AControl->Perform(CM_PARENTBIDIMODECHANGED);
     }
     AControl->UpdateAnchorRules();
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);

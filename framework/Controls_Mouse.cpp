@@ -94,7 +94,20 @@ void TControl::SetMouseCapture(bool Value)
     SetCaptureControl(Value ? this : nullptr);
 }
 
-void TControl::Click() { OnClick(this); }
+void TControl::Click()
+{
+    // A handler of its own runs instead of the action; the action's own
+    // handler (taken over as OnClick) runs through the action, so that its
+    // list and its update see it.
+    TBasicAction *action = Action();
+    if (OnClick && action && !(OnClick == action->OnExecute()))
+        OnClick(this);
+    else if (action && !ComponentState().Contains(csDesigning))
+        actionLink_->Execute(this);
+    else
+        OnClick(this);
+}
+void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
 void TControl::DblClick() { OnDblClick(this); }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -240,6 +253,10 @@ void TControl::CMMouseEnter(TMessage &Message)
     // Performed on the control itself with LParam 0; the parent chain learns
     // of it with the control in LParam.
     TControl *entered = Message.LParam ? reinterpret_cast<TControl *>(Message.LParam) : this;
+    // The flag is set here, after what stands above this handling has seen
+    // the message: there it still tells whether the mouse was in before.
+    if (entered == this)
+        mouseInControl_ = true;
     if (parent_)
         parent_->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(entered));
     if (entered == this)
@@ -249,6 +266,8 @@ void TControl::CMMouseEnter(TMessage &Message)
 void TControl::CMMouseLeave(TMessage &Message)
 {
     TControl *left = Message.LParam ? reinterpret_cast<TControl *>(Message.LParam) : this;
+    if (left == this)
+        mouseInControl_ = false;
     if (parent_)
         parent_->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(left));
     if (left == this)
@@ -294,14 +313,10 @@ void TWinControl::TrackMouse(TControl *Target)
     if (Target != mouseControl) {
         TControl *old = mouseControl;
         mouseControl = Target;
-        if (old) {
-            old->mouseInControl_ = false;
+        if (old)
             old->Perform(CM_MOUSELEAVE);
-        }
-        if (Target && mouseControl == Target) {
-            Target->mouseInControl_ = true;
+        if (Target && mouseControl == Target)
             Target->Perform(CM_MOUSEENTER);
-        }
     }
     if (!trackingMouse_ && handle_) {
         TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, handle_, 0};
@@ -368,7 +383,6 @@ void TWinControl::WMMouseLeave(TMessage &Message)
         (mouseControl == this || !IsWindowed(mouseControl))) {
         TControl *old = mouseControl;
         mouseControl = nullptr;
-        old->mouseInControl_ = false;
         old->Perform(CM_MOUSELEAVE);
     }
     if (Application)

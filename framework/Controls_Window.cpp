@@ -112,6 +112,7 @@ void TWinControl::CreateParams(TCreateParams &Params)
         Params.Style |= WS_DISABLED;
     if (tabStop_)
         Params.Style |= WS_TABSTOP;
+    Params.ExStyle |= BiDiExStyle();
     Params.X = left_;
     Params.Y = top_;
     Params.Width = width_;

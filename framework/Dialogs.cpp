@@ -185,6 +185,7 @@ bool TOpenDialog::DoExecute(HWND ParentWnd)
         for (const OptionFlag &o : kOptionFlags)
             if (options_.Contains(o.option))
                 ofn.Flags |= o.flag;
+        PrepareDialog(ofn);
         OnShow(this);
         BOOL ok = RunDialog(&ofn);
         OnClose(this);

@@ -101,6 +101,9 @@ public:
 protected:
     // Runs the dialog through the open or save seam.
     virtual BOOL RunDialog(OPENFILENAMEA *Ofn);
+    // The last word on the dialog's description before it runs (a dialog
+    // that adds controls of its own sets its template and hook here).
+    virtual void PrepareDialog(OPENFILENAMEA &Ofn) {}
     bool DoExecute(HWND ParentWnd);
 
 private:

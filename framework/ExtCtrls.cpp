@@ -147,7 +147,9 @@ void TCustomPanel::AdjustClientRect(TRect &Rect)
 namespace {
 void Frame3D(TCanvas *Canvas, TRect &Rect, TColor TopColor, TColor BottomColor, int Width)
 {
-    for (int i = 0; i < Width; ++i) {
+    // One pass per pixel of the frame's width, while there is rectangle left
+    // to frame: a bevel wider than half the panel ends there.
+    for (int i = 0; i < Width && Rect.Right > Rect.Left && Rect.Bottom > Rect.Top; ++i) {
         Canvas->Pen()->SetColor(TopColor);
         Canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
         Canvas->LineTo(Rect.Left, Rect.Top);
@@ -205,6 +207,7 @@ namespace {
 const auto registeredTimer = RegisterClassInfo<TTimer, TComponent>("TTimer")
     .Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
     .Int("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
+    .Range(0, INT32_MAX)
     .Event("OnTimer", &TTimer::OnTimer);
 
 const auto registeredCustomPanel = RegisterClassInfo<TCustomPanel, TCustomControl>("TCustomPanel")
@@ -212,6 +215,7 @@ const auto registeredCustomPanel = RegisterClassInfo<TCustomPanel, TCustomContro
     .Enum("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)
     .Enum("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised)
     .Int("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
+    .Range(1, MaxControlExtent)
     .String("Caption", [](TCustomPanel &p) { return p.Caption(); }, [](TCustomPanel &p, const String &v) { p.SetCaption(v); })
     .Bool("ParentBackground", &TCustomPanel::ParentBackground, &TCustomPanel::SetParentBackground, true);
 const auto registeredPanel = RegisterClassInfo<TPanel, TCustomPanel>("TPanel");

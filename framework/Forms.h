@@ -122,7 +122,13 @@ public:
     void SetFocus() override;
     bool CanFocus() override;
     void BringToFront() { SetZOrder(true); }
+    // The key down is a shortcut of the main menu or of an action list the
+    // form owns: the item or the action ran.
     bool IsShortCut(TMessage &Message);
+    // Updates the actions of the form's action clients (the form itself, its
+    // main menu's top items, every control inside it); the application does
+    // it for each showing form at its idle time.
+    virtual void UpdateActions();
     void SetVisible(bool Value) override;
 
     // -- window
@@ -390,6 +396,10 @@ public:
     TNotifyEvent OnDeactivate;
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
+    // Asked (CM_ACTIONEXECUTE, CM_ACTIONUPDATE to the application window)
+    // before an action's own OnExecute / OnUpdate runs; Handled true stops it.
+    TActionEvent OnActionExecute;
+    TActionEvent OnActionUpdate;
     TNotifyEvent OnHint;
     TShowHintEvent OnShowHint;
     TMessageEvent OnMessage;
@@ -401,8 +411,15 @@ public:
     void ControlDestroyed(TControl *Control);
     // A worker thread queued a closure: wake the loop (WakeMainThread).
     void WakeMainThread();
-    // Runs the framework's idle work (hints, queued thread calls, OnIdle).
+    // Runs the framework's idle work (hints, queued thread calls, OnIdle,
+    // and, unless OnIdle asks to be called again at once, the actions'
+    // updates).
     void Idle(const MSG &Msg);
+    // Updates the actions of every showing, enabled form (UpdateActions).
+    void DoActionIdle();
+    // OnActionExecute / OnActionUpdate: true when they handled the action.
+    bool ExecuteAction(TBasicAction *Action);
+    bool UpdateAction(TBasicAction *Action);
     // Modal loop level (ShowModal nests).
     int ModalLevel() const { return modalLevel_; }
 

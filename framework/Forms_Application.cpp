@@ -165,6 +165,8 @@ void TApplication::Idle(const MSG &)
     bool done = true;
     try {
         OnIdle(this, done);
+        if (done)
+            DoActionIdle();
         if (CheckSynchronize(0))
             done = false;
     } catch (...) {
@@ -172,6 +174,38 @@ void TApplication::Idle(const MSG &)
     }
     if (done && !terminated_)
         WaitMessage();
+}
+
+void TApplication::DoActionIdle()
+{
+    if (!Screen)
+        return;
+    // A copy: an update may create or free forms.
+    std::vector<TCustomForm *> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        forms.push_back(Screen->Forms(i));
+    for (TCustomForm *form : forms) {
+        bool alive = false;
+        for (int i = 0; i < Screen->FormCount() && !alive; ++i)
+            alive = Screen->Forms(i) == form;
+        if (alive && form->HandleAllocated() && IsWindowVisible(form->WindowHandle()) &&
+            IsWindowEnabled(form->WindowHandle()))
+            form->UpdateActions();
+    }
+}
+
+bool TApplication::ExecuteAction(TBasicAction *Action)
+{
+    bool handled = false;
+    OnActionExecute(Action, handled);
+    return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction *Action)
+{
+    bool handled = false;
+    OnActionUpdate(Action, handled);
+    return handled;
 }
 
 void TApplication::Terminate()
@@ -412,6 +446,12 @@ void TApplication::WndProc(TMessage &Message)
     }
     case CM_SYNCHRONIZE:
         CheckSynchronize(0);
+        return;
+    case CM_ACTIONEXECUTE:
+        Message.Result = ExecuteAction(reinterpret_cast<TBasicAction *>(Message.LParam)) ? 1 : 0;
+        return;
+    case CM_ACTIONUPDATE:
+        Message.Result = UpdateAction(reinterpret_cast<TBasicAction *>(Message.LParam)) ? 1 : 0;
         return;
     default:
         break;

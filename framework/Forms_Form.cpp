@@ -409,6 +409,22 @@ void TCustomForm::DefWndProc(TMessage &Message)
 
 void TCustomForm::WndProc(TMessage &Message) { TWinControl::WndProc(Message); }
 
+namespace {
+
+// Every control below Parent hears Message (a copy each), the children of
+// a windowed control after it.
+void TellControls(TWinControl *Parent, const TMessage &Message)
+{
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl *child = Parent->Controls(i);
+        child->Perform(Message.Msg, Message.WParam, Message.LParam);
+        if (auto *windowed = dynamic_cast<TWinControl *>(child))
+            TellControls(windowed, Message);
+    }
+}
+
+} // namespace
+
 void TCustomForm::Dispatch(TMessage &Message)
 {
     switch (Message.Msg) {
@@ -422,6 +438,12 @@ void TCustomForm::Dispatch(TMessage &Message)
     case CM_RELEASE: CMRelease(Message); break;
     case CM_ICONCHANGED: CMIconChanged(Message); break;
     case CM_MENUCHANGED: CMMenuChanged(Message); break;
+    case WM_ACTIVATEAPP:
+        // Only top-level windows hear of the application's activation; the
+        // form's controls that show it (a title strip) hear it from the form.
+        TellControls(this, Message);
+        TWinControl::Dispatch(Message);
+        break;
     case WM_MDIACTIVATE:
     case WM_SIZE:
     case WM_DESTROY:
@@ -658,7 +680,39 @@ void TCustomForm::SetFocus()
 
 bool TCustomForm::CanFocus() { return Visible() && Enabled() && handle_ != nullptr; }
 
-bool TCustomForm::IsShortCut(TMessage &Message) { return menu_ && menu_->IsShortCut(Message); }
+bool TCustomForm::IsShortCut(TMessage &Message)
+{
+    if (menu_ && menu_->IsShortCut(Message))
+        return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto *list = dynamic_cast<TCustomActionList *>(Components(i)); list && list->IsShortCut(Message))
+            return true;
+    return false;
+}
+
+void TCustomForm::UpdateActions()
+{
+    if (ComponentState().Contains(csDesigning) || !Showing())
+        return;
+    InitiateAction();
+    if (menu_)
+        for (int i = 0; i < menu_->Items()->Count(); ++i)
+            menu_->Items()->Items(i)->InitiateAction();
+    // Every control inside the form, also one a hidden action made
+    // invisible (its action may show it again).
+    auto walk = [](auto &&self, TWinControl *Parent) -> void {
+        for (int i = 0; i < Parent->ControlCount(); ++i) {
+            TControl *c = Parent->Controls(i);
+            if (c->ControlStyle().Contains(csActionClient))
+                c->InitiateAction();
+            // An update may have removed controls: the child is looked at again.
+            if (i < Parent->ControlCount() && Parent->Controls(i) == c)
+                if (auto *w = dynamic_cast<TWinControl *>(c); w && !dynamic_cast<TCustomForm *>(w))
+                    self(self, w);
+        }
+    };
+    walk(walk, this);
+}
 
 void TCustomForm::CMDialogKey(TMessage &Message)
 {

@@ -500,6 +500,29 @@ std::vector<std::uint8_t> ReadRest(TStream *stream)
 }
 } // namespace GraphicsDetail
 
+// ===========================================================================
+// TDecodeBudget
+// ===========================================================================
+
+namespace {
+thread_local TDecodeBudget *currentBudget = nullptr;
+}
+
+TDecodeBudget::TDecodeBudget(std::uint64_t Pixels) : limit_(Pixels), outer_(currentBudget) { currentBudget = this; }
+
+TDecodeBudget::~TDecodeBudget() { currentBudget = outer_; }
+
+void TDecodeBudget::Charge(std::uint64_t Pixels, const String &What)
+{
+    for (const TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        if (Pixels > b->limit_ - b->used_)
+            throw EInvalidGraphic(What + " is too large: with its " + std::to_string(Pixels) +
+                                  " pixels the pictures decoded would pass the budget of " +
+                                  std::to_string(b->limit_) + " pixels");
+    for (TDecodeBudget *b = currentBudget; b; b = b->outer_)
+        b->used_ += Pixels;
+}
+
 void TGraphic::SetSize(int AWidth, int AHeight)
 {
     SetWidth(AWidth);
@@ -630,6 +653,47 @@ TIcon *TPicture::Icon()
     return static_cast<TIcon *>(graphic_.get());
 }
 
+namespace {
+
+// The picture files TPicture reads: one kind of graphic for each.
+struct TPictureFileKind {
+    const char *description;
+    std::vector<const char *> extensions;
+    std::unique_ptr<TGraphic> (*make)();
+};
+
+const std::vector<TPictureFileKind> &PictureFileKinds()
+{
+    static const std::vector<TPictureFileKind> kinds = {
+        {"Bitmaps", {"bmp", "dib"}, [] { return std::unique_ptr<TGraphic>(new TBitmap); }},
+        {"Icons", {"ico"}, [] { return std::unique_ptr<TGraphic>(new TIcon); }},
+        {"JPEG images", {"jpg", "jpeg", "jpe", "jfif"}, [] { return std::unique_ptr<TGraphic>(new TJPEGImage); }},
+    };
+    return kinds;
+}
+
+// "*.a;*.b" for a list of extensions.
+String Masks(const std::vector<const char *> &Extensions)
+{
+    String masks;
+    for (const char *e : Extensions)
+        masks += (masks.empty() ? "*." : ";*.") + String(e);
+    return masks;
+}
+
+} // namespace
+
+String GraphicFilter()
+{
+    std::vector<const char *> all;
+    for (const TPictureFileKind &k : PictureFileKinds())
+        all.insert(all.end(), k.extensions.begin(), k.extensions.end());
+    String filter = "All (" + Masks(all) + ")|" + Masks(all);
+    for (const TPictureFileKind &k : PictureFileKinds())
+        filter += "|" + String(k.description) + " (" + Masks(k.extensions) + ")|" + Masks(k.extensions);
+    return filter;
+}
+
 void TPicture::LoadFromFile(const String &FileName)
 {
     const std::size_t dot = FileName.find_last_of('.');
@@ -638,13 +702,11 @@ void TPicture::LoadFromFile(const String &FileName)
     for (char &c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     std::unique_ptr<TGraphic> g;
-    if (ext == "bmp" || ext == "dib")
-        g = std::make_unique<TBitmap>();
-    else if (ext == "ico")
-        g = std::make_unique<TIcon>();
-    else if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif")
-        g = std::make_unique<TJPEGImage>();
-    else
+    for (const TPictureFileKind &k : PictureFileKinds())
+        for (const char *e : k.extensions)
+            if (!g && ext == e)
+                g = k.make();
+    if (!g)
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
     g->LoadFromFile(FileName);
     Take(g.release());
@@ -822,18 +884,24 @@ const auto registeredBrushStyle = RegisterEnum<TBrushStyle>(
 const auto registeredGraphicsObject = RegisterClassInfo<TGraphicsObject, TPersistent>("TGraphicsObject");
 const auto registeredFont = RegisterClassInfo<TFont, TGraphicsObject>("TFont")
     .Int("Charset", &TFont::Charset, &TFont::SetCharset).Idents(&CharsetIdents)
+    .Range(0, 255)
     .Int("Color", &TFont::Color, &TFont::SetColor).Idents(&ColorIdents)
     .Int("Height", &TFont::Height, &TFont::SetHeight)
+    .Range(-MaxFontHeight, MaxFontHeight)
     .String("Name", &TFont::Name, &TFont::SetName)
     .Int("Orientation", &TFont::Orientation, &TFont::SetOrientation, 0)
+    .Range(-3600, 3600)
     .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
-    .Int("Size", &TFont::Size, &TFont::SetSize).Stored(false)
+    .Int("Size", &TFont::Size, &TFont::SetSize)
+    .Range(-MaxFontSize, MaxFontSize)
+    .Stored(false)
     .Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
 const auto registeredPen = RegisterClassInfo<TPen, TGraphicsObject>("TPen")
     .Int("Color", &TPen::Color, &TPen::SetColor, clBlack).Idents(&ColorIdents)
     .Enum("Mode", &TPen::Mode, &TPen::SetMode, pmCopy)
     .Enum("Style", &TPen::Style, &TPen::SetStyle, psSolid)
-    .Int("Width", &TPen::Width, &TPen::SetWidth, 1);
+    .Int("Width", &TPen::Width, &TPen::SetWidth, 1)
+    .Range(0, MaxPenWidth);
 const auto registeredBrush = RegisterClassInfo<TBrush, TGraphicsObject>("TBrush")
     .Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite).Idents(&ColorIdents)
     .Enum("Style", &TBrush::Style, &TBrush::SetStyle, bsSolid);

@@ -139,6 +139,12 @@ private:
     TCanvas *canvas_ = nullptr; // the canvas whose DC has this object selected
 };
 
+// The largest font height in pixels and size in points, and the widest pen,
+// that a form description gives (far beyond any text or line on a screen).
+constexpr int MaxFontHeight = 16384;
+constexpr int MaxFontSize = 12288;
+constexpr int MaxPenWidth = 4096;
+
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
@@ -509,6 +515,33 @@ enum TTransparentMode { tmAuto, tmFixed };
 constexpr int MaxBitmapDimension = 32768;
 constexpr std::size_t MaxBitmapBytes = std::size_t(512) * 1024 * 1024;
 
+// A budget of decoded pixels. A few bytes of a BMP or JPEG file can claim a
+// huge picture, and many small files many large ones: while a TDecodeBudget
+// is in force on a thread, every picture the BMP and JPEG readers decode on
+// that thread counts its pixels against it (a JPEG also each sample of the
+// planes its decoder works in), and a picture that would take the total past
+// the budget is refused with EInvalidGraphic before anything is allocated for
+// it. Budgets nest: a picture counts against every budget in force.
+class TDecodeBudget {
+public:
+    explicit TDecodeBudget(std::uint64_t Pixels);
+    ~TDecodeBudget();
+    TDecodeBudget(const TDecodeBudget &) = delete;
+    TDecodeBudget &operator=(const TDecodeBudget &) = delete;
+
+    std::uint64_t Limit() const { return limit_; }
+    std::uint64_t Used() const { return used_; }
+
+    // Counts Pixels against every budget in force on this thread (nothing
+    // when none is); What names the picture in the refusal.
+    static void Charge(std::uint64_t Pixels, const String &What);
+
+private:
+    std::uint64_t limit_;
+    std::uint64_t used_ = 0;
+    TDecodeBudget *outer_;
+};
+
 // A bitmap kept as a DIB section.
 //
 // Storage: pf1bit, pf4bit and pf8bit have a colour table (a loaded file's own,
@@ -666,7 +699,8 @@ public:
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-    // .bmp, .ico, .jpg/.jpeg (any case); other extensions raise EInvalidGraphic.
+    // The kinds GraphicFilter lists: .bmp/.dib, .ico, .jpg/.jpeg/.jpe/.jfif
+    // (any case); other extensions raise EInvalidGraphic.
     void LoadFromFile(const String &FileName);
     void SaveToFile(const String &FileName);
     void Assign(TPersistent *Source) override;
@@ -681,6 +715,11 @@ private:
     void GraphicChanged(TObject *Sender);
     std::unique_ptr<TGraphic> graphic_;
 };
+
+// The filter of a file dialog for the picture files TPicture reads: all of
+// them first, then one entry per kind ("All (*.bmp;...)|*.bmp;...|Bitmaps
+// (*.bmp;*.dib)|*.bmp;*.dib|...").
+String GraphicFilter();
 
 // Screen facts graphics code needs (logical pixels per inch of the screen).
 int ScreenPixelsPerInch();

@@ -266,6 +266,7 @@ std::size_t TBitmap::LoadBmp(const std::uint8_t *Data, std::size_t Size)
         BadBitmap("pixel data overlaps the headers");
     const std::uint64_t offset = offBits - kFileHeaderSize;
     const DibLayout d = ParseDib(Data + kFileHeaderSize, Size - kFileHeaderSize, &offset);
+    TDecodeBudget::Charge(std::uint64_t(d.width) * std::uint64_t(d.height), "BMP image");
     TPixelFormat format;
     auto image = DecodeDib(Data + kFileHeaderSize, d, format);
     Replace(std::move(image), d.width, d.height, format, d.topDown);

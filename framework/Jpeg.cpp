@@ -22,10 +22,25 @@ struct StbPixels {
 // them), tables and scans that do not fit their segment, frame and scan
 // headers out of range, and scans that use a Huffman table never defined
 // (the decoder's tables are not zeroed, so such a scan reads garbage as a
-// table). Anything the decoder then still rejects it rejects by itself.
+// table). Each scan decodes every block of its components, so a scan that
+// codes again what an earlier one coded is refused as the standard has it: a
+// sequential frame codes each component in one scan, a progressive one each
+// bit of each coefficient once (a refinement takes the next lower bit of a
+// band whose higher bits are in). Anything the decoder then still rejects it
+// rejects by itself.
 class TJpegSegments {
 public:
-    TJpegSegments(const std::uint8_t *Data, std::size_t Size) : d_(Data), n_(Size) {}
+    TJpegSegments(const std::uint8_t *Data, std::size_t Size) : d_(Data), n_(Size)
+    {
+        for (auto &component : bits_)
+            for (int &b : component)
+                b = -1;
+    }
+
+    // The samples of the planes the decoder works in, once the frame is read:
+    // each component's plane padded to whole units, three times over for a
+    // progressive frame (a sample and its two-byte coefficient).
+    std::uint64_t PlaneSamples() const { return planeSamples_ * (progressive_ ? 3 : 1); }
 
     void Check()
     {
@@ -74,6 +89,11 @@ private:
     std::uint64_t entropyBytes_ = 0; // the bytes of all scans' entropy-coded data
     int components_ = 0;
     std::uint8_t ids_[4] = {};
+    std::uint64_t planeSamples_ = 0;
+    // Sequential: whether a scan coded the component. Progressive: per
+    // component and coefficient, the lowest bit coded so far (-1: none).
+    bool scanned_[4] = {};
+    int bits_[4][64];
 
     static bool IsFrame(int m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
 
@@ -204,6 +224,10 @@ private:
             hMax = std::max(hMax, h);
             vMax = std::max(vMax, v);
         }
+        // Whole units of hMax x vMax blocks cover the picture; each
+        // component's plane is h x v blocks of each unit.
+        const std::uint64_t unitsAcross = (std::uint64_t(width) + 8 * hMax - 1) / (8 * hMax);
+        const std::uint64_t unitsDown = (std::uint64_t(height) + 8 * vMax - 1) / (8 * vMax);
         for (int i = 0; i < components_; ++i) {
             const int h = f[6 + 3 * i + 1] >> 4, v = f[6 + 3 * i + 1] & 15;
             if (hMax % h != 0 || vMax % v != 0)
@@ -211,6 +235,7 @@ private:
             const std::uint64_t across = (std::uint64_t(width) * h + hMax - 1) / hMax;
             const std::uint64_t down = (std::uint64_t(height) * v + vMax - 1) / vMax;
             frameBlocks_ = std::max(frameBlocks_, ((across + 7) / 8) * ((down + 7) / 8));
+            planeSamples_ += unitsAcross * 8 * std::uint64_t(h) * unitsDown * 8 * std::uint64_t(v);
         }
         pos_ += left;
     }
@@ -241,11 +266,13 @@ private:
         const bool needAc = !progressive_ || ss != 0;
         for (int i = 0; i < count; ++i) {
             const std::uint8_t id = s[2 * i];
-            bool known = false;
-            for (int k = 0; k < components_; ++k)
-                known = known || ids_[k] == id;
-            if (!known)
+            int component = -1;
+            for (int k = 0; k < components_ && component < 0; ++k)
+                if (ids_[k] == id)
+                    component = k;
+            if (component < 0)
                 Refuse("scan names an unknown component");
+            Coded(component, ss, se, ah, al);
             const int td = s[2 * i + 1] >> 4, ta = s[2 * i + 1] & 15;
             if (td > 3 || ta > 3)
                 Refuse("bad Huffman table number");
@@ -253,6 +280,23 @@ private:
                 Refuse("scan uses an undefined Huffman table");
         }
         pos_ += 2 * std::size_t(count) + 4;
+    }
+
+    // Records what a scan codes of a component; refuses it coded before.
+    void Coded(int Component, int Ss, int Se, int Ah, int Al)
+    {
+        if (!progressive_) {
+            if (scanned_[Component])
+                Refuse("a component is coded by two scans");
+            scanned_[Component] = true;
+            return;
+        }
+        for (int k = Ss; k <= Se; ++k) {
+            int &lowest = bits_[Component][k];
+            if (Ah == 0 ? lowest != -1 : (lowest != Ah || Al != Ah - 1))
+                Refuse("a scan codes coefficient bits coded before or out of order");
+            lowest = Al;
+        }
     }
 
     // Entropy-coded data runs to the next marker other than a stuffed zero
@@ -293,15 +337,20 @@ std::unique_ptr<TBitmap> TJPEGImage::Decode(const std::uint8_t *data, std::size_
 {
     if (!data || size == 0 || size > std::size_t(INT_MAX))
         throw EInvalidGraphic("JPEG image is not valid: no data");
-    TJpegSegments(data, size).Check();
+    TJpegSegments segments(data, size);
+    segments.Check();
     const int len = int(size);
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))
         throw EInvalidGraphic(String("JPEG image is not valid: ") + stbi_failure_reason());
-    if (w <= 0 || h <= 0 || w > MaxBitmapDimension || h > MaxBitmapDimension ||
-        std::uint64_t(w) * std::uint64_t(h) * 4 > MaxBitmapBytes)
-        throw EInvalidGraphic("JPEG image is too large");
     const int channels = grayscale ? 1 : 3;
+    // What decoding takes at once: the decoder's planes, the pixels it hands
+    // out and the bitmap they are copied into.
+    const std::uint64_t area = std::uint64_t(w) * std::uint64_t(h);
+    const std::uint64_t working = segments.PlaneSamples() + area * std::uint64_t(channels) + area * 4;
+    if (w <= 0 || h <= 0 || w > MaxBitmapDimension || h > MaxBitmapDimension || working > MaxBitmapBytes)
+        throw EInvalidGraphic("JPEG image is too large");
+    TDecodeBudget::Charge(area + segments.PlaneSamples(), "JPEG image");
     StbPixels pixels{stbi_load_from_memory(data, len, &w, &h, &comp, channels)};
     if (!pixels.data)
         throw EInvalidGraphic(String("JPEG image is not valid: ") + stbi_failure_reason());
@@ -325,7 +374,7 @@ std::unique_ptr<TBitmap> TJPEGImage::Decode(const std::uint8_t *data, std::size_
 void TJPEGImage::LoadFromBytes(const std::uint8_t *Data, std::size_t Size)
 {
     std::unique_ptr<TBitmap> bitmap = Decode(Data, Size, grayscale_);
-    bytes_.assign(Data, Data + Size);
+    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(Data, Data + Size);
     bitmap_ = std::move(bitmap);
     Changed();
 }
@@ -334,8 +383,8 @@ void TJPEGImage::SetGrayscale(bool Value)
 {
     if (Value == grayscale_)
         return;
-    if (!bytes_.empty())
-        bitmap_ = Decode(bytes_.data(), bytes_.size(), Value);
+    if (bytes_ && !bytes_->empty())
+        bitmap_ = Decode(bytes_->data(), bytes_->size(), Value);
     grayscale_ = Value;
     Changed();
 }
@@ -345,7 +394,7 @@ void TJPEGImage::Assign(TPersistent *Source)
     if (Source == this)
         return;
     if (!Source) {
-        bytes_.clear();
+        bytes_.reset();
         bitmap_.reset();
         Changed();
         return;

@@ -27,12 +27,15 @@ public:
     // image share it: it is for reading and drawing from, never changed.
     TBitmap *Bitmap() const { return bitmap_.get(); }
 
-    // From another JPEG image: its bytes, and its decoded picture shared.
+    // From another JPEG image: its bytes and its decoded picture, both shared.
     void Assign(TPersistent *Source) override;
     // Decodes at once: a damaged or oversized JPEG raises EInvalidGraphic and
     // leaves the image as it was.
     void LoadFromBytes(const std::uint8_t *Data, std::size_t Size) override;
-    std::vector<std::uint8_t> SaveToBytes() override { return bytes_; }
+    std::vector<std::uint8_t> SaveToBytes() override
+    {
+        return bytes_ ? *bytes_ : std::vector<std::uint8_t>();
+    }
 
 protected:
     void Draw(TCanvas *ACanvas, const TRect &Rect) override;
@@ -41,7 +44,8 @@ protected:
 
 private:
     static std::unique_ptr<TBitmap> Decode(const std::uint8_t *data, std::size_t size, bool grayscale);
-    std::vector<std::uint8_t> bytes_;
+    // The bytes read (never changed once read; copies share them).
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     std::shared_ptr<TBitmap> bitmap_;
     bool grayscale_ = false;
 };

@@ -287,6 +287,7 @@ TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner)
 
 TMenuItem::~TMenuItem()
 {
+    actionLink_.reset();
     LiveItems().erase(this);
     if (parent_)
         parent_->Remove(this);
@@ -603,9 +604,219 @@ void TMenuItem::Click()
 {
     if (!enabled_)
         return;
-    if (autoCheck_)
+    // An action that checks itself checks the item through the link.
+    if (autoCheck_ && !(actionLink_ && actionLink_->IsAutoCheckLinked()))
         SetChecked(!checked_);
-    OnClick(this);
+    TBasicAction *action = Action();
+    if (OnClick && action && !(OnClick == action->OnExecute()))
+        OnClick(this);
+    else if (action && !ComponentState().Contains(csDesigning))
+        actionLink_->Execute(this);
+    else
+        OnClick(this);
+}
+
+// -- actions
+
+TBasicAction *TMenuItem::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+
+void TMenuItem::SetAction(TBasicAction *Value)
+{
+    TBasicAction *old = Action();
+    if (old == Value)
+        return;
+    if (old)
+        old->RemoveFreeNotification(this);
+    if (!Value) {
+        actionLink_.reset();
+        return;
+    }
+    if (!actionLink_)
+        actionLink_ = std::make_unique<TMenuActionLink>(this);
+    actionLink_->SetAction(Value);
+    actionLink_->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
+    Value->FreeNotification(this);
+    ActionChange(Value, Value->ComponentState().Contains(csLoading));
+}
+
+void TMenuItem::DoActionChange(TObject *Sender)
+{
+    if (Sender && Sender == Action())
+        ActionChange(Sender, false);
+}
+
+void TMenuItem::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    auto *action = dynamic_cast<TCustomAction *>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || !autoCheck_)
+        SetAutoCheck(action->AutoCheck());
+    if (!CheckDefaults || caption_.empty())
+        SetCaption(action->Caption());
+    if (!CheckDefaults || !checked_)
+        SetChecked(action->Checked());
+    if (!CheckDefaults || enabled_)
+        SetEnabled(action->Enabled());
+    if (!CheckDefaults || helpContext_ == 0)
+        SetHelpContext(action->HelpContext());
+    if (!CheckDefaults || hint_.empty())
+        SetHint(action->Hint());
+    if (!CheckDefaults || groupIndex_ == 0)
+        SetGroupIndex(static_cast<Byte>(std::clamp(action->GroupIndex(), 0, 255)));
+    if (!CheckDefaults || imageIndex_ == -1)
+        SetImageIndex(action->ImageIndex());
+    if (!CheckDefaults || shortCut_ == scNone)
+        SetShortCut(action->ShortCut());
+    if (!CheckDefaults || visible_)
+        SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick)
+        OnClick = action->OnExecute();
+}
+
+void TMenuItem::InitiateAction()
+{
+    if (actionLink_)
+        actionLink_->Update();
+}
+
+void TMenuItem::InitiateActions()
+{
+    // A copy: an update may add or remove items.
+    const std::vector<TMenuItem *> items = items_;
+    for (TMenuItem *item : items)
+        if (LiveItems().count(item))
+            item->InitiateAction();
+}
+
+void TMenuItem::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent && AComponent == Action())
+        SetAction(nullptr);
+}
+
+// -- the link to the action
+
+bool TMenuActionLink::IsAutoCheckLinked() const
+{
+    return CustomAction() && client_->AutoCheck() == CustomAction()->AutoCheck();
+}
+
+bool TMenuActionLink::IsCaptionLinked() const
+{
+    return TActionLink::IsCaptionLinked() && client_->Caption() == CustomAction()->Caption();
+}
+
+bool TMenuActionLink::IsCheckedLinked() const
+{
+    return TActionLink::IsCheckedLinked() && client_->Checked() == CustomAction()->Checked();
+}
+
+bool TMenuActionLink::IsEnabledLinked() const
+{
+    return TActionLink::IsEnabledLinked() && client_->Enabled() == CustomAction()->Enabled();
+}
+
+bool TMenuActionLink::IsGroupIndexLinked() const
+{
+    return TActionLink::IsGroupIndexLinked() && client_->GroupIndex() == CustomAction()->GroupIndex();
+}
+
+bool TMenuActionLink::IsHelpContextLinked() const
+{
+    return TActionLink::IsHelpContextLinked() && client_->HelpContext() == CustomAction()->HelpContext();
+}
+
+bool TMenuActionLink::IsHintLinked() const
+{
+    return TActionLink::IsHintLinked() && client_->Hint() == CustomAction()->Hint();
+}
+
+bool TMenuActionLink::IsImageIndexLinked() const
+{
+    return TActionLink::IsImageIndexLinked() && client_->ImageIndex() == CustomAction()->ImageIndex();
+}
+
+bool TMenuActionLink::IsShortCutLinked() const
+{
+    return TActionLink::IsShortCutLinked() && client_->ShortCut() == CustomAction()->ShortCut();
+}
+
+bool TMenuActionLink::IsVisibleLinked() const
+{
+    return TActionLink::IsVisibleLinked() && client_->Visible() == CustomAction()->Visible();
+}
+
+bool TMenuActionLink::IsOnExecuteLinked() const
+{
+    return TActionLink::IsOnExecuteLinked() && client_->OnClick == action_->OnExecute();
+}
+
+void TMenuActionLink::SetAutoCheck(bool Value)
+{
+    if (IsAutoCheckLinked())
+        client_->SetAutoCheck(Value);
+}
+
+void TMenuActionLink::SetCaption(const String &Value)
+{
+    if (IsCaptionLinked())
+        client_->SetCaption(Value);
+}
+
+void TMenuActionLink::SetChecked(bool Value)
+{
+    if (IsCheckedLinked())
+        client_->SetChecked(Value);
+}
+
+void TMenuActionLink::SetEnabled(bool Value)
+{
+    if (IsEnabledLinked())
+        client_->SetEnabled(Value);
+}
+
+void TMenuActionLink::SetGroupIndex(int Value)
+{
+    if (IsGroupIndexLinked())
+        client_->SetGroupIndex(static_cast<Byte>(std::clamp(Value, 0, 255)));
+}
+
+void TMenuActionLink::SetHelpContext(int Value)
+{
+    if (IsHelpContextLinked())
+        client_->SetHelpContext(Value);
+}
+
+void TMenuActionLink::SetHint(const String &Value)
+{
+    if (IsHintLinked())
+        client_->SetHint(Value);
+}
+
+void TMenuActionLink::SetImageIndex(int Value)
+{
+    if (IsImageIndexLinked())
+        client_->SetImageIndex(Value);
+}
+
+void TMenuActionLink::SetShortCut(TShortCut Value)
+{
+    if (IsShortCutLinked())
+        client_->SetShortCut(Value);
+}
+
+void TMenuActionLink::SetVisible(bool Value)
+{
+    if (IsVisibleLinked())
+        client_->SetVisible(Value);
+}
+
+void TMenuActionLink::SetOnExecute(const TNotifyEvent &Value)
+{
+    if (IsOnExecuteLinked())
+        client_->OnClick = Value;
 }
 
 void TMenuItem::MeasureItem(TCanvas *ACanvas, int &Width, int &Height)
@@ -832,11 +1043,27 @@ bool TMenu::DispatchCommand(UINT ACommand)
     return true;
 }
 
+TBiDiMode TMenu::BiDiMode() const
+{
+    if (parentBiDiMode_)
+        if (auto *owner = dynamic_cast<const TControl *>(Owner()))
+            return owner->BiDiMode();
+    return biDiMode_;
+}
+
+void TMenu::SetBiDiMode(TBiDiMode Value)
+{
+    biDiMode_ = Value;
+    parentBiDiMode_ = false;
+}
+
 bool TMenu::DispatchPopup(HMENU AMenu)
 {
     TMenuItem *item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
     if (!item)
         return false;
+    if (!item->ComponentState().Contains(csDesigning))
+        item->InitiateActions();
     if (item->parent_)
         item->Click();
     return true;
@@ -904,6 +1131,7 @@ void TPopupMenu::Notification(TComponent *AComponent, TOperation Operation)
 
 void TPopupMenu::Popup(int X, int Y)
 {
+    Items()->InitiateActions();
     OnPopup(this);
     HMENU menu = Handle();
     UINT flags = TPM_RIGHTBUTTON;
@@ -944,6 +1172,7 @@ const auto enumMenuAnimations = RegisterEnum<TMenuAnimations>(
     "TMenuAnimations", {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
 
 const auto registeredMenuItem = RegisterClassInfo<TMenuItem, TComponent>("TMenuItem")
+    .Object("Action", &TMenuItem::Action, &TMenuItem::SetAction)
     .Bool("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck, false)
     .Enum("Break", &TMenuItem::Break, &TMenuItem::SetBreak, mbNone)
     .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
@@ -951,11 +1180,14 @@ const auto registeredMenuItem = RegisterClassInfo<TMenuItem, TComponent>("TMenuI
     .Bool("Default", &TMenuItem::Default, &TMenuItem::SetDefault, false)
     .Bool("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
     .Int("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex, 0)
+    .Range(0, 255)
     .Int("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext, 0)
     .String("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
     .Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
+    .Range(-1, INT32_MAX)
     .Bool("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
     .Int("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, 0)
+    .Range(0, 0xFFFF)
     .Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
     .Event("OnClick", &TMenuItem::OnClick)
     .Event("OnDrawItem", &TMenuItem::OnDrawItem)
@@ -963,7 +1195,10 @@ const auto registeredMenuItem = RegisterClassInfo<TMenuItem, TComponent>("TMenuI
     .Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
 
 const auto registeredMenu = RegisterClassInfo<TMenu, TComponent>("TMenu")
+    .Enum("BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode, bdLeftToRight)
+    .Stored([](TMenu &m) { return !m.ParentBiDiMode(); })
     .Object("Images", &TMenu::Images, &TMenu::SetImages)
+    .Bool("ParentBiDiMode", &TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode, true)
     .Bool("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false);
 
 const auto registeredMainMenu = RegisterClassInfo<TMainMenu, TMenu>("TMainMenu")

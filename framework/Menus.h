@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <memory>
 #include <vector>
+#include "ActnList.h"
 #include "Classes.h"
 #include "Graphics.h"
 #include "ImgList.h"
@@ -23,13 +24,7 @@
 
 class TMenu;
 class TMenuItem;
-
-// Shortcuts: a virtual key plus the shift bits.
-using TShortCut = Word;
-constexpr TShortCut scShift = 0x2000;
-constexpr TShortCut scCtrl = 0x4000;
-constexpr TShortCut scAlt = 0x8000;
-constexpr TShortCut scNone = 0;
+class TMenuActionLink;
 
 enum TOwnerDrawStateItem {
     odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
@@ -124,7 +119,24 @@ public:
     // Whether the item is drawn by its owner (the menu's OwnerDraw).
     bool IsOwnerDraw() const;
 
+    // A disabled item does nothing. An item bound to an action runs the
+    // action (unless it has an OnClick of its own), as a control does.
     virtual void Click();
+
+    // -- the action the item is bound to
+    // nullptr when none. The item shows the action's caption, checked and
+    // enabled state, hint, image index, shortcut, visibility, help context,
+    // AutoCheck and GroupIndex, and its click runs the action: when bound,
+    // and again at every change of the action.
+    TBasicAction *Action() const;
+    void SetAction(TBasicAction *Value);
+    TMenuActionLink *ActionLink() const { return actionLink_.get(); }
+    // The action's update (its OnUpdate).
+    void InitiateAction();
+    // InitiateAction of every sub-item (their menu is about to show).
+    void InitiateActions();
+    virtual void ActionChange(TObject *Sender, bool CheckDefaults);
+
     // The measuring and drawing of an owner-drawn item.
     virtual void MeasureItem(TCanvas *ACanvas, int &Width, int &Height);
     virtual void AdvancedDrawItem(TCanvas *ACanvas, const TRect &ARect, TOwnerDrawState State, bool TopLevel);
@@ -153,6 +165,7 @@ public:
 protected:
     friend class TMenu;
     void InsertInto(HMENU Menu, UINT Position);
+    void Notification(TComponent *AComponent, TOperation Operation) override;
     String DisplayCaption() const;
 
 private:
@@ -175,6 +188,43 @@ private:
     TMenu *menu_ = nullptr; // the menu whose root this is
     std::vector<TMenuItem *> items_;
     std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TMenuActionLink> actionLink_;
+    void DoActionChange(TObject *Sender);
+};
+
+// Brings each new state of an action to the menu item bound to it while the
+// item still shows the action's old value.
+class TMenuActionLink : public TActionLink {
+public:
+    DECLARE_CLASSNAME(TMenuActionLink)
+    explicit TMenuActionLink(TMenuItem *AClient) : TActionLink(AClient), client_(AClient) {}
+    TMenuItem *Client() const { return client_; }
+
+    bool IsAutoCheckLinked() const;
+    bool IsCaptionLinked() const override;
+    bool IsCheckedLinked() const override;
+    bool IsEnabledLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    bool IsHelpContextLinked() const override;
+    bool IsHintLinked() const override;
+    bool IsImageIndexLinked() const override;
+    bool IsShortCutLinked() const override;
+    bool IsVisibleLinked() const override;
+    bool IsOnExecuteLinked() const override;
+    void SetAutoCheck(bool Value) override;
+    void SetCaption(const String &Value) override;
+    void SetChecked(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void SetGroupIndex(int Value) override;
+    void SetHelpContext(int Value) override;
+    void SetHint(const String &Value) override;
+    void SetImageIndex(int Value) override;
+    void SetShortCut(TShortCut Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent &Value) override;
+
+private:
+    TMenuItem *client_;
 };
 
 class TMenu : public TComponent {
@@ -193,6 +243,13 @@ public:
     // The images the items' ImageIndex refer to (not owned).
     TCustomImageList *Images() const { return images_; }
     void SetImages(TCustomImageList *Value);
+    // The items' reading order: with ParentBiDiMode (the default) that of the
+    // control that owns the menu (its form); setting BiDiMode turns it off.
+    // Right to left takes effect on a right-to-left locale only.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool Value) { parentBiDiMode_ = Value; }
 
     TMenuItem *FindItem(UINT_PTR Value, TFindItemKind Kind) const;
     // The item a WM_MENUSELECT names (nullptr when it is none of this menu's).
@@ -231,6 +288,8 @@ private:
     TCustomImageList *images_ = nullptr;
     HWND windowHandle_ = nullptr;
     bool ownerDraw_ = false;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
 };
 
 class TMainMenu : public TMenu {

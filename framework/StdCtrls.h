@@ -135,6 +135,8 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
     virtual void Toggle();
+    // The state changed: CM_CHANGED, then OnClick.
+    void Click() override;
     bool ClicksDisabled() const { return clicksDisabled_; }
     void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
 
@@ -341,6 +343,11 @@ private:
 
 using TMeasureItemEvent = TEvent<void(TWinControl *Control, int Index, int &Height)>;
 using TDrawItemEvent = TEvent<void(TWinControl *Control, int Index, TRect Rect, TOwnerDrawState State)>;
+
+// The tallest item of a combo box (the system's own limit) and the most
+// items its drop-down list shows at once.
+constexpr int MaxComboItemHeight = 255;
+constexpr int MaxDropDownCount = 1000;
 
 class TCustomComboBox : public TWinControl {
 public:

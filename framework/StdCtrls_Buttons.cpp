@@ -174,6 +174,12 @@ void TCustomCheckBox::SetAlignment(TAlignment Value)
     RecreateWnd();
 }
 
+void TCustomCheckBox::Click()
+{
+    Changed();
+    TButtonControl::Click();
+}
+
 void TCustomCheckBox::Toggle()
 {
     switch (state_) {

@@ -91,7 +91,8 @@ int TCustomComboBox::NativeHeight(int AHeight) const
 {
     if (style_ == csSimple)
         return AHeight;
-    return AHeight + itemHeight_ * std::max(dropDownCount_, 1) + 2;
+    // Summed in 64 bits: the list's height is brought into the bounds of controls.
+    return ClampControlExtent(std::int64_t(AHeight) + std::int64_t(itemHeight_) * std::max(dropDownCount_, 1) + 2);
 }
 
 void TCustomComboBox::CreateParams(TCreateParams &Params)
@@ -414,11 +415,15 @@ const auto registeredComboBoxStrings = RegisterClassInfo<TComboBoxStrings, TStri
 const auto registeredCustomComboBox = RegisterClassInfo<TCustomComboBox, TWinControl>("TCustomComboBox")
     .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown)
     .Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
+    .Range(0, MaxDropDownCount)
     .Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight)
+    .Range(0, MaxComboItemHeight)
     .Int("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength, 0)
+    .Range(0, INT32_MAX)
     .Bool("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted, false)
     .Object("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems)
     .Int("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
+    .Range(-1, INT32_MAX)
     .String("Text", [](TCustomComboBox &c) { return c.Text(); }, [](TCustomComboBox &c, const String &v) { c.SetText(v); })
     .Event("OnChange", &TCustomComboBox::OnChange)
     .Event("OnCloseUp", &TCustomComboBox::OnCloseUp)

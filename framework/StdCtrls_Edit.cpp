@@ -431,6 +431,7 @@ const auto registeredCustomEdit = RegisterClassInfo<TCustomEdit, TWinControl>("T
     .Enum("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
     .Bool("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
     .Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
+    .Range(0, INT32_MAX)
     .Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, 0)
     .Bool("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
     .String("Text", [](TCustomEdit &e) { return e.Text(); }, [](TCustomEdit &e, const String &v) { e.SetText(v); })

@@ -1,7 +1,15 @@
-// SysUtils: text (case, comparison, trimming, replacing and searching).
+// SysUtils: the locale's layout of text, and text itself (case, comparison, trimming, replacing and searching).
 #include "SysUtils.h"
 #include <algorithm>
 #include "SysUtils_Internal.h"
+
+// ---- The locale's layout ---------------------------------------------------------
+
+TSysLocale SysLocale = [] {
+    TSysLocale locale;
+    locale.MiddleEast = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
+    return locale;
+}();
 
 // ---- Text -------------------------------------------------------------------
 

@@ -88,6 +88,15 @@ struct TFormatSettings {
 // The user's settings, read when the program starts.
 extern TFormatSettings FormatSettings;
 
+// What the system's locale says about the layout of text. MiddleEast: the
+// system lays out right to left (a Middle Eastern locale); only then do
+// controls and menus with a right-to-left BiDiMode mirror their text. Read
+// when the program starts.
+struct TSysLocale {
+    bool MiddleEast = false;
+};
+extern TSysLocale SysLocale;
+
 String IntToStr(std::int64_t Value);
 // Upper-case hexadecimal, at least Digits digits; negative 32-bit values show
 // their two's complement (-1 is FFFFFFFF).

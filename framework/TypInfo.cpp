@@ -217,6 +217,9 @@ void TPropInfo::SetOrd(TObject *Instance, std::int64_t Value) const
 {
     Check({tkInteger, tkChar, tkEnumeration, tkSet, tkInt64}, "an ordinal property");
     CheckWritable();
+    if ((kind_ == tkInteger || kind_ == tkInt64) && (Value < min_ || Value > max_))
+        throw EPropertyConvertError(std::to_string(Value) + " is out of the range of property " + name_ + " (" +
+                                    std::to_string(min_) + ".." + std::to_string(max_) + ")");
     set_(Instance, Value);
 }
 
@@ -298,6 +301,17 @@ void TPropInfo::WriteBinary(TObject *Instance, TStream *Stream) const
 }
 
 namespace typinfo_detail {
+void CheckRange(const TPropInfo &Prop, std::int64_t Min, std::int64_t Max)
+{
+    if ((Prop.Kind() != tkInteger && Prop.Kind() != tkInt64) || Min > Max || Min < Prop.MinValue() ||
+        Max > Prop.MaxValue() || (Prop.HasDefault() && (Prop.Default() < Min || Prop.Default() > Max))) {
+        // A programming error found at start-up.
+        std::fprintf(stderr, "Property %s: a range needs an integer property, and its default inside it\n",
+                     Prop.Name().c_str());
+        std::abort();
+    }
+}
+
 void RangeError(std::int64_t Value, const char *TypeName)
 {
     throw EPropertyConvertError(std::to_string(Value) + " is out of the range of " + TypeName);
@@ -440,6 +454,14 @@ const TClassInfo *ClassInfoOf(const TObject *Instance)
     }
     nearest.emplace(type, best);
     return best;
+}
+
+std::vector<const TClassInfo *> RegisteredClasses()
+{
+    std::vector<const TClassInfo *> classes;
+    for (const auto &[name, info] : ClassesByName())
+        classes.push_back(info);
+    return classes;
 }
 
 const TClassInfo *GetClass(const String &ClassName)

@@ -35,7 +35,12 @@
 // gives its stored test. Kinds:
 //   Int     integral or enumeration-typed integer (TColor); tkInteger / tkInt64.
 //           `.Idents(&ColorIdents)` after it lets the form reader take
-//           identifiers such as clBtnFace for it.
+//           identifiers such as clBtnFace for it. `.Range(Min, Max)` after
+//           it gives the values the property takes: a value outside is
+//           refused (EPropertyConvertError naming the property and the
+//           range), so a form description holding one fails to read. A size,
+//           a margin or a count that code adds to others needs one; without
+//           it the property takes its type's whole range.
 //   Char    char; tkChar.
 //   Bool    bool; tkEnumeration with the elements False and True.
 //   Enum    an enumeration registered with RegisterEnum; tkEnumeration.
@@ -228,6 +233,10 @@ public:
     // TEvent type of tkMethod properties.
     const std::type_info *EventType() const { return eventType_; }
     const TIdentMapInfo *Idents() const { return idents_; }
+    // The values an integer property takes (its type's range unless
+    // registered with one).
+    std::int64_t MinValue() const { return min_; }
+    std::int64_t MaxValue() const { return max_; }
     bool HasDefault() const { return default_.has_value(); }
     std::int64_t Default() const { return default_.value_or(0); }
     bool ReadOnly() const { return !set_ && !readData_; }
@@ -269,6 +278,8 @@ private:
     const TClassInfo *class_ = nullptr;
     const std::type_info *eventType_ = nullptr;
     const TIdentMapInfo *idents_ = nullptr;
+    std::int64_t min_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t max_ = std::numeric_limits<std::int64_t>::max();
     std::optional<std::int64_t> default_;
     std::function<TPropValue(TObject *)> get_;
     std::function<void(TObject *, const TPropValue &)> set_;
@@ -399,6 +410,9 @@ template <typename C, typename S, typename V> void CallSet(const S &Set, TObject
 }
 
 [[noreturn]] void RangeError(std::int64_t Value, const char *TypeName);
+// Stops the program at start-up when a range is given to a property that is
+// no integer or lies outside its type's.
+void CheckRange(const TPropInfo &Prop, std::int64_t Min, std::int64_t Max);
 
 // Taking the address of Construct<T> makes the program refer to T's
 // constructor and virtual table, and so links T's unit (and its registration).
@@ -418,6 +432,8 @@ const TClassInfo *ClassInfoOf(const TObject *Instance);
 // EClassNotFound "Class X not found", GetClass answers nullptr.
 const TClassInfo *FindClass(const String &ClassName);
 const TClassInfo *GetClass(const String &ClassName);
+// Every registered class (of the units linked into the program), by name.
+std::vector<const TClassInfo *> RegisteredClasses();
 
 // ---- The builder ------------------------------------------------------------
 
@@ -436,6 +452,11 @@ public:
                                               std::type_identity<T>>::type;
         TPropInfo &p = Add(Name, sizeof(U) > 4 ? tkInt64 : tkInteger);
         SetDefault(p, Default);
+        p.min_ = static_cast<std::int64_t>(std::numeric_limits<U>::min());
+        if constexpr (std::is_unsigned_v<U> && sizeof(U) >= 8)
+            p.max_ = std::numeric_limits<std::int64_t>::max();
+        else
+            p.max_ = static_cast<std::int64_t>(std::numeric_limits<U>::max());
         p.get_ = [Get](TObject *o) -> TPropValue {
             return static_cast<std::int64_t>(typinfo_detail::CallGet<C>(Get, o));
         };
@@ -605,6 +626,14 @@ public:
     TClassRegistrar &Idents(const TIdentMapInfo *Map)
     {
         Last().idents_ = Map;
+        return *this;
+    }
+    // The values the integer property registered last takes (inside its type's).
+    TClassRegistrar &Range(std::int64_t Min, std::int64_t Max)
+    {
+        typinfo_detail::CheckRange(Last(), Min, Max);
+        Last().min_ = Min;
+        Last().max_ = Max;
         return *this;
     }
 

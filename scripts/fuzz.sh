@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the fuzz harness (tests/fuzz) under Wine: N inputs (default 3000) shared
-# out among mutated packed skins, skin folders and form descriptions, each kind
-# in a process of its own, all three at once. Prints a line per failing input
-# and a summary line per kind; failing inputs are kept in build/fuzz-failures
-# (emptied first; another folder with --keep DIR), with failures.txt naming
-# each one's kind, number, seed and reason.
-#   scripts/fuzz.sh [N] [--seed S] [--from A] [--kinds packed,folder,form] [--keep DIR]
+# out among the kinds (mutated packed skins, skin folders and form
+# descriptions, hint texts, form descriptions of the registered classes and
+# the sweep of their integer properties), each kind in a process of its own,
+# all at once. Prints a line per failing input and a summary line per kind;
+# failing inputs are kept in build/fuzz-failures (emptied first; another
+# folder with --keep DIR), with failures.txt naming each one's kind, number,
+# seed and reason.
+#   scripts/fuzz.sh [N] [--seed S] [--from A] [--kinds packed,folder,form,markup,classes,sweep] [--keep DIR]
 # Exit status 0 when every input passed, 1 when one failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

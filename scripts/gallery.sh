@@ -3,8 +3,11 @@
 # Xvfb display and keeps the pictures in build/gallery/ with an index.html:
 # per skin the main form with a conversion under way, its File menu open, the
 # Add button's menu, the about box, the open-file dialog, the folder picker, the
-# message box its Create button shows when a file is in the way, and the skin's
-# sheet of every section in its three states.
+# message box its Create button shows when a file is in the way, the profile
+# box's list dropped down, the open-file dialog gone up one folder in its
+# details view, the main form maximised, and the skin's sheet of every section
+# in its three states; then every page of the controls showcase (tools/showcase)
+# in every skin.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -31,6 +34,9 @@ for skin in "${skins[@]}"; do
   wine skintool.exe sheet "$skin" "$(winpath "$out/${skin}_sheet.png")" || status=1
 done
 cat "$out/gallery.log" 2>/dev/null | grep -v '^saved ' || true
+mapfile -t pages < <(grep -v '^$' "$build/bin/showcase-pages.txt")
+wine gallery.exe --showcase "$(winpath "$out")" "${pages[@]}" -- "${skins[@]}" || status=1
+cat "$out/showcase.log" 2>/dev/null | grep -v '^saved ' || true
 
 pictures=(main "the main form, a conversion under way"
           menu "its File menu"
@@ -39,6 +45,9 @@ pictures=(main "the main form, a conversion under way"
           open "the open-file dialog"
           folder "the folder picker"
           message "a message box: the folder picker cannot make a new folder where a file has its name"
+          dropped "the profile box's list dropped down"
+          open2 "the open-file dialog gone up one folder, in its details view"
+          maximised "the main form maximised"
           sheet "every section in its three states")
 {
   echo '<!DOCTYPE html>'
@@ -58,6 +67,14 @@ pictures=(main "the main form, a conversion under way"
         echo "<figure><img src=\"$file\" alt=\"$skin: ${pictures[i+1]}\"><figcaption>${pictures[i+1]}</figcaption></figure>"
       else
         echo "<figure><figcaption>${pictures[i+1]}: not taken</figcaption></figure>"
+      fi
+    done
+    for page in "${pages[@]}"; do
+      file="showcase_${page}_${skin}.png"
+      if [ -f "$out/$file" ]; then
+        echo "<figure><img src=\"$file\" alt=\"$skin: the showcase page $page\"><figcaption>the showcase page $page</figcaption></figure>"
+      else
+        echo "<figure><figcaption>the showcase page $page: not taken</figcaption></figure>"
       fi
     done
   done

@@ -33,6 +33,17 @@ void TsBitBtn::Loaded()
     defaultHighlight_ = Default();
 }
 
+void TsBitBtn::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    if (ActionHasImage(Sender) && !Glyph()->Empty())
+        Glyph()->Assign(nullptr);
+    Inherited::ActionChange(Sender, CheckDefaults);
+    if (dynamic_cast<TBasicAction *>(Sender))
+        DoActionChanging(this, Sender);
+    if (!Destroying(this))
+        SkinData()->Invalidate();
+}
+
 // ---- published properties ---------------------------------------------------------------------
 
 void TsBitBtn::SetShowFocus(bool Value)
@@ -220,17 +231,21 @@ static const auto RegisteredTsBitBtn =
     RegisterSkinnedClass<TsBitBtn, TBitBtn, spPaintedControl>("TsBitBtn")
         .Enum("Alignment", &TsBitBtn::Alignment, &TsBitBtn::SetAlignment, taCenter)
         .Int("Blend", &TsBitBtn::Blend, &TsBitBtn::SetBlend, 0)
+        .Range(0, 100)
         .Set("DisabledGlyphKind", &TsBitBtn::DisabledGlyphKind, &TsBitBtn::SetDisabledGlyphKind,
              TsDisabledGlyphKind{dgBlended})
         .Bool("Down", &TsBitBtn::Down, &TsBitBtn::SetDown, false)
         .Bool("DrawOverBorder", &TsBitBtn::DrawOverBorder, &TsBitBtn::SetDrawOverBorder, true)
         .Int("FocusMargin", &TsBitBtn::FocusMargin, &TsBitBtn::SetFocusMargin, 1)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Bool("Grayed", &TsBitBtn::Grayed, &TsBitBtn::SetGrayed, false)
         .Int("ImageIndex", &TsBitBtn::ImageIndex, &TsBitBtn::SetImageIndex, -1)
+        .Range(-1, INT32_MAX)
         .Object("Images", &TsBitBtn::Images,
                 [](TsBitBtn &b, TObject *v) { b.SetImages(dynamic_cast<TCustomImageList *>(v)); })
         .Bool("ShowCaption", &TsBitBtn::ShowCaption, &TsBitBtn::SetShowCaption, true)
         .Bool("ShowFocus", &TsBitBtn::ShowFocus, &TsBitBtn::SetShowFocus, true)
         .Enum("TextAlignment", &TsBitBtn::TextAlignment, &TsBitBtn::SetTextAlignment, taCenter)
         .Int("TextOffset", &TsBitBtn::TextOffset, &TsBitBtn::SetTextOffset, 0)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Bool("WordWrap", &TsBitBtn::WordWrap, &TsBitBtn::SetWordWrap, true);

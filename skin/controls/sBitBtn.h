@@ -33,6 +33,9 @@ public:
 
     void AfterConstruction() override;
     void Loaded() override;
+    // An action with an image gives the button that image as its glyph;
+    // then the face is built again.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
     bool SkinCommand(TMessage &Message) override;

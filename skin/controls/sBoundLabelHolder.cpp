@@ -33,7 +33,7 @@ void TsBoundLabelHolder::Follow(const TMessage &Message)
     switch (Message.Msg) {
     case CM_VISIBLECHANGED: label->SetVisible(control_->Visible()); break;
     case CM_ENABLEDCHANGED: label->SetEnabled(control_->Enabled()); break;
-    case CM_BIDIMODECHANGED: // the framework reads left to right only
+    case CM_BIDIMODECHANGED: label->SetBiDiMode(control_->BiDiMode()); break;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: break;
     default: return;

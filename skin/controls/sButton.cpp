@@ -25,6 +25,13 @@ void TsButton::Loaded()
     TakeFont(SkinData()->FCacheBmp->Canvas());
 }
 
+void TsButton::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    TsPushButtonBase::ActionChange(Sender, CheckDefaults);
+    if (auto *action = dynamic_cast<TCustomAction *>(Sender))
+        SetEnabled(action->Enabled());
+}
+
 void TsButton::Repaint()
 {
     if (!PaintAtOnce())
@@ -151,4 +158,5 @@ static const auto RegisteredTsButton =
     RegisterSkinnedClass<TsButton, TButton, spPaintedControl>("TsButton")
         .Bool("Down", &TsButton::Down, &TsButton::SetDown, false)
         .Int("FocusMargin", &TsButton::FocusMargin, &TsButton::SetFocusMargin, 1)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Bool("WordWrap", &TsButton::WordWrap, &TsButton::SetWordWrap, true);

@@ -31,6 +31,8 @@ public:
 
     void AfterConstruction() override;
     void Loaded() override;
+    // The framework's handling, then the action's enabled state.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
     bool SkinnedWndProc(TMessage &Message) override;

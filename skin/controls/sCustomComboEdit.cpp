@@ -575,12 +575,14 @@ const auto registeredPopupAlign = RegisterEnum<TPopupWindowAlign>("TPopupWindowA
 const auto registeredCustomComboEdit =
     RegisterClassInfo<TsCustomComboEdit, TsMaskEdit>("TsCustomComboEdit")
         .Int("ClickKey", &TsCustomComboEdit::ClickKey, &TsCustomComboEdit::SetClickKey, TShortCut(scAlt | VK_DOWN))
+        .Range(0, 0xFFFF)
         .Bool("ReadOnly", &TsCustomComboEdit::ReadOnly, &TsCustomComboEdit::SetReadOnly, false)
         .Bool("DirectInput", &TsCustomComboEdit::DirectInput, &TsCustomComboEdit::SetDirectInput, true)
         .Enum("Alignment", &TsCustomComboEdit::Alignment, &TsCustomComboEdit::SetAlignment, taLeftJustify)
         .Enum("PopupAlign", &TsCustomComboEdit::PopupAlign, &TsCustomComboEdit::SetPopupAlign, pwaRight)
         .Object("GlyphMode", &TsCustomComboEdit::GlyphMode, nullptr)
         .Int("PopupWidth", &TsCustomComboEdit::PopupWidth, &TsCustomComboEdit::SetPopupWidth, 197)
+        .Range(0, MaxControlExtent)
         .Bool("ShowButton", &TsCustomComboEdit::ShowButton, &TsCustomComboEdit::SetShowButton, true)
         .Event("OnButtonClick", &TsCustomComboEdit::OnButtonClick);
 

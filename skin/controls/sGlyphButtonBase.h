@@ -7,6 +7,7 @@
 // copied into its Glyph, for the framework button to paint.
 #pragma once
 #include <algorithm>
+#include "ActnList.h"
 #include "ImgList.h"
 #include "sThirdParty.h"
 
@@ -96,6 +97,15 @@ protected:
     virtual void TextAlignmentChanged() { FaceSettingChanged(); }
 
     bool HasImages() { return GetImageCount(images_) > 0; }
+    // Sender is an action with an image of its list: the action's handling
+    // is to give that image to the glyph, which is emptied first (the
+    // framework fills an empty glyph only).
+    static bool ActionHasImage(TObject *Sender)
+    {
+        auto *action = dynamic_cast<TCustomAction *>(Sender);
+        return action && action->ActionList() && GetImageCount(action->ActionList()->Images()) > 0 &&
+               action->ImageIndex() > -1;
+    }
     // Unskinned with an image list: the image becomes the two-state Glyph.
     void CopyListGlyph()
     {

@@ -197,6 +197,7 @@ namespace {
 const auto registeredGlyphMode =
     RegisterClassInfo<TsGlyphMode, TPersistent>("TsGlyphMode")
         .Int("Blend", &TsGlyphMode::Blend, &TsGlyphMode::SetBlend, 0)
+        .Range(0, 100)
         .Bool("Grayed", &TsGlyphMode::Grayed, &TsGlyphMode::SetGrayed, false)
         .Object("Glyph", &TsGlyphMode::Glyph, &TsGlyphMode::SetGlyph)
         .Bool("UseDefaultGlyph", &TsGlyphMode::UseDefaultGlyph, &TsGlyphMode::SetUseDefaultGlyph, true)

@@ -367,9 +367,23 @@ TsLabelFX::TsLabelFX(TComponent *AOwner)
 
 TsLabelFX::~TsLabelFX() = default;
 
+namespace {
+
+// A shadow with its blur and distance inside the ranges of shadows, however
+// they were set (by code, a form or a skin): the label's size and its
+// painting add them to its extent.
+TsFXShadow Ranged(TsFXShadow S)
+{
+    S.Blur = std::clamp(S.Blur, 0, MaxShadowBlur);
+    S.Distance = std::clamp(S.Distance, -MaxShadowOffset, MaxShadowOffset);
+    return S;
+}
+
+} // namespace
+
 TsFXShadow TsLabelFX::EffectiveShadow() const
 {
-    TsFXShadow own{shadow_->Color(), shadow_->BlurCount(), shadow_->Distance()};
+    const TsFXShadow own = Ranged({shadow_->Color(), shadow_->BlurCount(), shadow_->Distance()});
     switch (shadow_->Mode()) {
     case smCustom: return own;
     case smSkin1: {
@@ -377,7 +391,7 @@ TsFXShadow TsLabelFX::EffectiveShadow() const
         if (!manager || manager->SkinData->Shadow1.Blur == -1)
             return own;
         const TsShadowData &s = manager->SkinData->Shadow1;
-        return TsFXShadow{s.Color, s.Blur, s.Offset};
+        return Ranged({s.Color, s.Blur, s.Offset});
     }
     default: return TsFXShadow{};
     }
@@ -655,7 +669,9 @@ const auto webLabelClass =
 
 const auto shadowClass = RegisterClassInfo<TsShadow, TPersistent>("TsShadow")
                              .Int("BlurCount", &TsShadow::BlurCount, &TsShadow::SetBlurCount, 4)
+                             .Range(0, MaxShadowBlur)
                              .Int("Distance", &TsShadow::Distance, &TsShadow::SetDistance, 1)
+                             .Range(-MaxShadowOffset, MaxShadowOffset)
                              .Int("Color", &TsShadow::Color, &TsShadow::SetColor, 0)
                              .Idents(&ColorIdents)
                              .Enum("Mode", &TsShadow::Mode, &TsShadow::SetMode, smSkin1);
@@ -672,6 +688,7 @@ const auto labelFXClass = RegisterClassInfo<TsLabelFX, TsCustomLabel>("TsLabelFX
 const auto stickyLabelClass = RegisterClassInfo<TsStickyLabel, TsLabel>("TsStickyLabel")
                                   .Object("AttachTo", &TsStickyLabel::AttachTo, &TsStickyLabel::SetAttachTo)
                                   .Enum("AlignTo", &TsStickyLabel::AlignTo, &TsStickyLabel::SetAlignTo, altLeft)
-                                  .Int("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap, 2);
+                                  .Int("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap, 2)
+                                  .Range(-MaxControlExtent, MaxControlExtent);
 
 } // namespace

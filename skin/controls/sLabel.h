@@ -211,7 +211,9 @@ public:
     // The margins of the last measurement with a shadow.
     TsFXMargins Margins() const { return margins_; }
 
-    // The shadow of this paint: the skin's or the label's own (or none).
+    // The shadow of this paint: the skin's or the label's own (or none), its
+    // blur taken into 0..MaxShadowBlur and its distance into
+    // -MaxShadowOffset..MaxShadowOffset.
     TsFXShadow EffectiveShadow() const;
     // The colour the text is drawn in over its shadow.
     TColor TextColor() const;

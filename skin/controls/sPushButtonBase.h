@@ -6,6 +6,7 @@
 // own published properties.
 #pragma once
 #include <windows.h>
+#include "ActnList.h"
 #include "sBorders.h"
 #include "sPaintedControl.h"
 #include "sSkinManager.h"
@@ -324,6 +325,11 @@ protected:
                 sd->FUpdating = false;
                 sd->Invalidate();
             }
+            break;
+        case CM_ACTIONUPDATE:
+            // The action's enabled state, also where the link left it alone.
+            if (auto *action = dynamic_cast<TCustomAction *>(this->Action()))
+                this->SetEnabled(action->Enabled());
             break;
         default:
             break;

@@ -32,6 +32,16 @@ void TsSpeedButton::GlyphSettingsChanged()
         SkinData()->Invalidate();
 }
 
+void TsSpeedButton::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    if (ActionHasImage(Sender) && !Glyph()->Empty())
+        Glyph()->Assign(nullptr);
+    Inherited::ActionChange(Sender, CheckDefaults);
+    if (dynamic_cast<TBasicAction *>(Sender))
+        DoActionChanging(this, Sender);
+    SkinData()->Invalidate();
+}
+
 void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
 {
     if (Value == dropdownMenu_)
@@ -437,6 +447,7 @@ static const auto RegisteredTsSpeedButton =
     RegisterSkinnedClass<TsSpeedButton, TSpeedButton, spPaintedControl>("TsSpeedButton")
         .Enum("Alignment", &TsSpeedButton::Alignment, &TsSpeedButton::SetAlignment, taCenter)
         .Int("Blend", &TsSpeedButton::Blend, &TsSpeedButton::SetBlend, 0)
+        .Range(0, 100)
         .Enum("ButtonStyle", &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle, tbsButton)
         .Set("DisabledGlyphKind", &TsSpeedButton::DisabledGlyphKind, &TsSpeedButton::SetDisabledGlyphKind,
              TsDisabledGlyphKind{dgBlended})
@@ -445,11 +456,13 @@ static const auto RegisteredTsSpeedButton =
                 [](TsSpeedButton &b, TObject *v) { b.SetDropdownMenu(dynamic_cast<TPopupMenu *>(v)); })
         .Bool("Grayed", &TsSpeedButton::Grayed, &TsSpeedButton::SetGrayed, false)
         .Int("ImageIndex", &TsSpeedButton::ImageIndex, &TsSpeedButton::SetImageIndex, -1)
+        .Range(-1, INT32_MAX)
         .Object("Images", &TsSpeedButton::Images,
                 [](TsSpeedButton &b, TObject *v) { b.SetImages(dynamic_cast<TCustomImageList *>(v)); })
         .Bool("ShowCaption", &TsSpeedButton::ShowCaption, &TsSpeedButton::SetShowCaption, true)
         .Enum("TextAlignment", &TsSpeedButton::TextAlignment, &TsSpeedButton::SetTextAlignment, taCenter)
-        .Int("TextOffset", &TsSpeedButton::TextOffset, &TsSpeedButton::SetTextOffset, 0);
+        .Int("TextOffset", &TsSpeedButton::TextOffset, &TsSpeedButton::SetTextOffset, 0)
+        .Range(-MaxControlExtent, MaxControlExtent);
 
 static const auto RegisteredTsTimerSpeedButton =
     RegisterClassInfo<TsTimerSpeedButton, TsSpeedButton>("TsTimerSpeedButton")

@@ -49,6 +49,9 @@ public:
     void Notification(TComponent *AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // An action with an image gives the button that image as its glyph;
+    // then the face is built again.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
     bool SkinCommand(TMessage &Message) override;

@@ -1,5 +1,6 @@
 // The bound label: the caption label beside an edit, list or combo box.
 #include <algorithm>
+#include <cstdint>
 #include "TypInfo.h"
 #include "sCommonData.h"
 
@@ -7,15 +8,18 @@ TsMakeEditLabel MakeEditLabel = nullptr;
 
 TPoint BoundLabelPosition(const TRect &Control, TSize LabelSize, TsCaptionLayout Layout, int Indent)
 {
-    const int above = Control.Top - LabelSize.cy - Indent;
+    // Summed in 64 bits and brought into the bounds of controls.
+    using I = std::int64_t;
+    auto at = [](I X, I Y) { return TPoint(ClampControlExtent(X), ClampControlExtent(Y)); };
+    const I above = I(Control.Top) - LabelSize.cy - Indent;
     switch (Layout) {
-    case sclTopLeft: return TPoint(Control.Left, above);
-    case sclTopCenter: return TPoint(Control.Left + (Control.Width() - LabelSize.cx) / 2, above);
-    case sclTopRight: return TPoint(Control.Right - LabelSize.cx, above);
+    case sclTopLeft: return at(Control.Left, above);
+    case sclTopCenter: return at(Control.Left + (I(Control.Right) - Control.Left - LabelSize.cx) / 2, above);
+    case sclTopRight: return at(I(Control.Right) - LabelSize.cx, above);
     case sclLeft:
     default:
-        return TPoint(Control.Left - LabelSize.cx - 4 - Indent,
-                      Control.Top + (Control.Height() - LabelSize.cy) / 2 - 1);
+        return at(I(Control.Left) - LabelSize.cx - 4 - Indent,
+                  Control.Top + (I(Control.Bottom) - Control.Top - LabelSize.cy) / 2 - 1);
     }
 }
 
@@ -202,10 +206,12 @@ const auto captionLayouts =
 const auto boundLabelClass =
     RegisterClassInfo<TsBoundLabel, TPersistent>("TsBoundLabel")
         .Int("MaxWidth", &TsBoundLabel::MaxWidth, &TsBoundLabel::SetMaxWidth)
+        .Range(0, MaxControlExtent)
         .String("Caption", &TsBoundLabel::Caption, &TsBoundLabel::SetText)
         .Enum("Layout", &TsBoundLabel::Layout, &TsBoundLabel::SetLayout)
         .Object("Font", &TsBoundLabel::GetFont, &TsBoundLabel::SetFont)
         .Int("Indent", &TsBoundLabel::Indent, &TsBoundLabel::SetIndent)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Bool("Active", &TsBoundLabel::Active, &TsBoundLabel::SetActive, false)
         .Bool("UseSkinColor", &TsBoundLabel::GetUseSkin, &TsBoundLabel::SetUseSkin);
 

@@ -39,6 +39,20 @@ struct TsShadowData {
     int Transparency = 0;
 };
 
+// The ranges of the numbers that size shadows, fading and title-bar buttons,
+// wherever they come from (a skin's options, a stored skin, a form
+// description): a blur of at most MaxShadowBlur passes, an offset of at most
+// MaxShadowOffset pixels either way, a fading step of at most
+// MaxFadingInterval milliseconds and MaxFadingIterations steps, and at most
+// MaxTitleButtonSpacing pixels between title-bar buttons. Far beyond any real
+// look, and small enough that sums of a few of them with a window's size
+// never overflow.
+constexpr int MaxShadowBlur = 64;
+constexpr int MaxShadowOffset = 64;
+constexpr int MaxFadingInterval = 1000;
+constexpr int MaxFadingIterations = 100;
+constexpr int MaxTitleButtonSpacing = 64;
+
 enum TekImgType : std::uint8_t { itisaBorder, itisaTexture, itisaGlyph };
 
 enum TekFillMode : std::uint8_t {
@@ -53,6 +67,8 @@ using TekBtnEvents = TSet<TekBtnEvent>;
 // aeGlobalDef in a control's set lets the events of GlobalAnimateEvents count too.
 enum TekAnimatEvent { aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp, aeGlobalDef };
 using TekAnimatEvents = TSet<TekAnimatEvent>;
+// A control's own drawing on a canvas (a panel's OnPaint).
+using TPaintEvent = TEvent<void(TObject *Sender, TCanvas *Canvas)>;
 
 enum TsDisabledKindItem { dkBlended, dkGrayed };
 using TsDisabledKind = TSet<TsDisabledKindItem>;

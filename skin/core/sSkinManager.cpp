@@ -331,7 +331,9 @@ const auto managerClass =
         .Object("CommonSections", &TsSkinManager::CommonSections,
                 [](TsSkinManager &M, TStringList *V) { M.SetCommonSections(V); })
         .Int("Saturation", &TsSkinManager::Saturation, &TsSkinManager::SetSaturation, 0)
+        .Range(-100, 100)
         .Int("HueOffset", &TsSkinManager::HueOffset, &TsSkinManager::SetHueOffset, 0)
+        .Range(-360, 360)
         .Object("InternalSkins", &TsSkinManager::InternalSkins, &TsSkinManager::SetBuiltInSkins)
         .Object("MenuSupport", &TsSkinManager::MenuSupport, nullptr)
         .String("SkinDirectory", &TsSkinManager::SkinDirectory, &TsSkinManager::SetSkinDirectory)
@@ -363,10 +365,13 @@ const auto storedSkinClass =
              [](TsStoredSkin &S, TColor V) { S.Shadow1.Color = V; })
         .Int("Shadow1Offset", [](TsStoredSkin &S) { return S.Shadow1.Offset; },
              [](TsStoredSkin &S, int V) { S.Shadow1.Offset = V; })
+        .Range(SkinRead::Shadow1Offset.Min, SkinRead::Shadow1Offset.Max)
         .Int("Shadow1Blur", [](TsStoredSkin &S) { return S.Shadow1.Blur; },
              [](TsStoredSkin &S, int V) { S.Shadow1.Blur = V; }, -1)
+        .Range(SkinRead::Shadow1Blur.Min, SkinRead::Shadow1Blur.Max)
         .Int("Shadow1Transparency", [](TsStoredSkin &S) { return S.Shadow1.Transparency; },
              [](TsStoredSkin &S, int V) { S.Shadow1.Transparency = V; })
+        .Range(SkinRead::Shadow1Transparency.Min, SkinRead::Shadow1Transparency.Max)
         .Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::BorderColor, 0xFF00FF)
         .Float("Version", &TsStoredSkin::Version, &TsStoredSkin::Version)
         .String("Author", &TsStoredSkin::Author, &TsStoredSkin::Author)
@@ -386,14 +391,22 @@ const auto skinImageClass =
         .Int("Right", &TsSkinImage::Right, &TsSkinImage::Right)
         .Int("Bottom", &TsSkinImage::Bottom, &TsSkinImage::Bottom)
         .Int("ImageCount", &TsSkinImage::ImageCount, &TsSkinImage::ImageCount)
+        .Range(0, MaxImageStates)
         .Int("MaskType", &TsSkinImage::MaskType, &TsSkinImage::MaskType)
+        .Range(0, MaxImageStates)
         .Int("BorderWidth", &TsSkinImage::BorderWidth, &TsSkinImage::BorderWidth)
+        .Range(0, MaxBitmapDimension)
         .Int("StretchMode", &TsSkinImage::StretchMode, &TsSkinImage::StretchMode)
+        .Range(0, 255)
         .Enum("ImgType", &TsSkinImage::ImgType, &TsSkinImage::ImgType)
         .Int("WL", &TsSkinImage::WL, &TsSkinImage::WL)
+        .Range(0, MaxBitmapDimension)
         .Int("WR", &TsSkinImage::WR, &TsSkinImage::WR)
+        .Range(0, MaxBitmapDimension)
         .Int("WT", &TsSkinImage::WT, &TsSkinImage::WT)
-        .Int("WB", &TsSkinImage::WB, &TsSkinImage::WB);
+        .Range(0, MaxBitmapDimension)
+        .Int("WB", &TsSkinImage::WB, &TsSkinImage::WB)
+        .Range(0, MaxBitmapDimension);
 
 // A section property set publishes its section name, one property per
 // section property, and its name.
@@ -411,8 +424,13 @@ const auto skinGeneralClass = [] {
                     r.Enum(p.Name, Member, Member);
                 else if constexpr (std::is_same_v<V, String>)
                     r.String(p.Name, Member, Member);
-                else if constexpr (std::is_same_v<V, std::int32_t>)
+                else if constexpr (std::is_same_v<V, std::int32_t>) {
                     r.Int(p.Name, Member, Member);
+                    // A number in its range, or -1, which the itemised form
+                    // writes for a key no section gives.
+                    if (p.Kind == spInteger)
+                        r.Range(std::min(p.Min, -1), p.Max);
+                }
             },
             p.Item);
     r.String("Name", &G::Name, &G::SetName);
@@ -431,6 +449,7 @@ const auto menuSupportClass =
         .String("IcoLineSkin", &TekMenuSupport::IcoLineSkin, &TekMenuSupport::SetIcoLineSkin)
         .Bool("UseExtraLine", &TekMenuSupport::UseExtraLine, &TekMenuSupport::SetUseExtraLine, false)
         .Int("ExtraLineWidth", &TekMenuSupport::ExtraLineWidth, &TekMenuSupport::SetExtraLineWidth, 32)
+        .Range(0, MaxControlExtent)
         .Object("ExtraLineFont", &TekMenuSupport::ExtraLineFont, &TekMenuSupport::SetExtraLineFont);
 
 const auto animEffectsClass =
@@ -449,14 +468,17 @@ const auto btnEffectsClass =
 const auto formAnimationClass =
     RegisterClassInfo<TekFormAnimation, TPersistent>("TekFormAnimation")
         .Bool("Active", &TekFormAnimation::Active, &TekFormAnimation::SetActive, true)
-        .Int("Time", &TekFormAnimation::Time, &TekFormAnimation::SetTime, 0);
+        .Int("Time", &TekFormAnimation::Time, &TekFormAnimation::SetTime, 0)
+        .Range(0, MaxAnimationTime);
 const auto formShowClass = RegisterClassInfo<TekFormShow, TekFormAnimation>("TekFormShow");
 const auto pageChangeClass = RegisterClassInfo<TekPageChange, TekFormAnimation>("TekPageChange");
 const auto dialogShowClass =
     RegisterClassInfo<TekDialogShow, TekFormAnimation>("TekDialogShow")
-        .Int("Time", &TekDialogShow::Time, &TekDialogShow::SetTime, 100);
+        .Int("Time", &TekDialogShow::Time, &TekDialogShow::SetTime, 100)
+        .Range(0, MaxAnimationTime);
 const auto skinChangingClass =
     RegisterClassInfo<TekSkinChanging, TekFormAnimation>("TekSkinChanging")
-        .Int("Time", &TekSkinChanging::Time, &TekSkinChanging::SetTime, 100);
+        .Int("Time", &TekSkinChanging::Time, &TekSkinChanging::SetTime, 100)
+        .Range(0, MaxAnimationTime);
 
 } // namespace

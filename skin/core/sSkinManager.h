@@ -124,6 +124,10 @@ struct TsGeneralData {
 };
 using TsGeneralDataArray = std::vector<TsGeneralData>;
 
+// The most states an image holds side by side, and the most opacity-mask
+// rows below it (MaskType): larger counts in a skin are taken as this.
+constexpr int MaxImageStates = 0xFFFF;
+
 // One image of the skin: an area R of the master bitmap, or a bitmap of its own.
 struct TsMaskData {
     // The image's own bitmap; none for an area of the master. The loaded skin
@@ -155,6 +159,12 @@ struct TsPatternData {
     String PropertyName;
 };
 using TsPatternArray = std::vector<TsPatternData>;
+
+// The most pixels one skin's images may decode to, all of them together (a
+// JPEG also counts the planes its decoder works in): 64 Mi pixels, a picture
+// of 8192 x 8192, far beyond any real skin. A load whose images would pass it
+// fails with EInvalidGraphic before the picture that passes it is decoded.
+constexpr std::uint64_t MaxSkinDecodedPixels = std::uint64_t(64) * 1024 * 1024;
 
 // Everything one load of a skin makes: the skin's global data, its sections
 // (index = skin index), its images (index = mask index), its JPEG patterns and
@@ -217,10 +227,46 @@ struct TsSectionProperty {
     // The field in an itemised section, where five colours are one text of
     // five words.
     TsSectionField<TsSkinGeneral> Item;
+    // The range of an spInteger value. Every reader keeps a number only
+    // inside it: outside, the key counts as missing (the section takes its
+    // parent's value, else the default), as a bevel outside 0 to 4 does.
+    std::int32_t Min = INT32_MIN;
+    std::int32_t Max = INT32_MAX;
+
+    bool InRange(std::int64_t Value) const { return Value >= Min && Value <= Max; }
 };
 
 // Every section property, in the order of TsGeneralData's fields.
 std::span<const TsSectionProperty> SectionProperties();
+
+// A number of the skin's GLOBALINFO section (and of a stored skin's global
+// data) with its range: a number outside it counts as missing and gives the
+// default.
+struct TsGlobalNumber {
+    const char *Key;
+    std::int32_t Default;
+    std::int32_t Min;
+    std::int32_t Max;
+
+    int Ranged(std::int64_t Value) const { return Value >= Min && Value <= Max ? int(Value) : Default; }
+};
+
+namespace SkinRead {
+inline constexpr TsGlobalNumber Shadow1Offset{"SHADOW1OFFSET", 0, -MaxShadowOffset, MaxShadowOffset};
+// -1: the skin has no shadow of its own.
+inline constexpr TsGlobalNumber Shadow1Blur{"SHADOW1BLUR", -1, -1, MaxShadowBlur};
+inline constexpr TsGlobalNumber Shadow1Transparency{"SHADOW1TRANSPARENCY", 0, 0, 100};
+inline constexpr TsGlobalNumber TitleButtonSpacing{"BISPACE", 0, 0, MaxTitleButtonSpacing};
+
+// The skin's shadow with each number in its range.
+inline TsShadowData RangedShadow(TsShadowData S)
+{
+    S.Offset = Shadow1Offset.Ranged(S.Offset);
+    S.Blur = Shadow1Blur.Ranged(S.Blur);
+    S.Transparency = Shadow1Transparency.Ranged(S.Transparency);
+    return S;
+}
+} // namespace SkinRead
 
 // ---------------------------------------------------------------------------
 // Stored skins and their itemised form
@@ -446,6 +492,9 @@ public:
 private:
     TekBtnEvents events_ = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp};
 };
+
+// The longest an animation of forms may take, in milliseconds.
+constexpr int MaxAnimationTime = 10000;
 
 class TekFormAnimation : public TPersistent {
 public:

@@ -89,8 +89,13 @@ std::unique_ptr<TMemIniFile> CommonIni(TsSkinManager &M)
 
 void TsSkinLoad::AddMask(TsMaskData &&M)
 {
+    // The counts of states and mask rows are at most MaxImageStates, so the
+    // painters' sums and products of them (MaskType + 1, 3 * ImageCount)
+    // stay far inside the integer range.
+    M.ImageCount = std::clamp(M.ImageCount, 1, MaxImageStates);
+    M.MaskType = std::clamp(M.MaskType, 0, MaxImageStates);
     // Border widths stay within one state, so a nine-slice never reaches
-    // beyond the image's rectangle.
+    // beyond the image's rectangle, and so does a border width.
     const std::int64_t stateW = (std::int64_t(M.R.Right) - M.R.Left) / std::max(M.ImageCount, 1);
     const std::int64_t stateH = (std::int64_t(M.R.Bottom) - M.R.Top) / (std::int64_t(std::max(M.MaskType, 0)) + 1);
     auto clamp = [](int &W, std::int64_t Max) { W = int(std::clamp<std::int64_t>(W, 0, std::max<std::int64_t>(Max, 0))); };
@@ -98,6 +103,7 @@ void TsSkinLoad::AddMask(TsMaskData &&M)
     clamp(M.WR, stateW);
     clamp(M.WT, stateH);
     clamp(M.WB, stateH);
+    clamp(M.BorderWidth, std::max(stateW, stateH));
     M.Manager = &manager_;
     skin_.Masks.push_back(std::move(M));
 }
@@ -116,10 +122,9 @@ void TsSkinLoad::AddHashMask(const String &Section, const String &Key, const Str
 // mask below, the border widths a third of a state.
 void TsSkinLoad::AddBmpFileMask(const String &Section, const String &Key, const String &UpperName, bool FileOnly)
 {
-    std::unique_ptr<TBitmap> bmp = LoadBitmap(UpperName, FileOnly);
+    std::shared_ptr<TBitmap> bmp = SharedBitmap(UpperName, FileOnly, true);
     if (!bmp || bmp->Width() <= 0)
         return;
-    bmp->SetPixelFormat(pf24bit);
     TsMaskData m;
     m.SectionName = UpperCase(Section);
     m.PropertyName = UpperCase(Key);
@@ -132,14 +137,30 @@ void TsSkinLoad::AddBmpFileMask(const String &Section, const String &Key, const 
 }
 
 // A value naming a JPEG file with a picture in it; nullptr for anything else.
-std::unique_ptr<TJPEGImage> TsSkinLoad::LoadJpegValue(const String &UpperValue, bool FileOnly) const
+std::shared_ptr<TJPEGImage> TsSkinLoad::LoadJpegValue(const String &UpperValue, bool FileOnly)
 {
     if (!IsJpegName(UpperValue))
         return nullptr;
-    std::unique_ptr<TJPEGImage> jpeg = LoadJpeg(UpperValue, FileOnly);
+    std::shared_ptr<TJPEGImage> jpeg = SharedJpeg(UpperValue, FileOnly);
     if (!jpeg || jpeg->Width() <= 0)
         return nullptr;
     return jpeg;
+}
+
+// The texture bitmap of a small JPEG (its decoded pixels, pf24bit): one copy
+// however many values name the file.
+std::shared_ptr<TBitmap> TsSkinLoad::SmallTexture(const String &UpperValue, const TJPEGImage &Jpeg)
+{
+    TImageSource source;
+    if (!FindImage(UpperValue, false, source))
+        return nullptr;
+    TDecoded &d = Decoded(source);
+    if (!d.Texture) {
+        TDecodeBudget::Charge(std::uint64_t(Jpeg.Width()) * std::uint64_t(Jpeg.Height()), "A texture");
+        d.Texture = std::make_shared<TBitmap>();
+        d.Texture->Assign(Jpeg.Bitmap());
+    }
+    return d.Texture;
 }
 
 void TsSkinLoad::LoadAllMasks()
@@ -214,15 +235,16 @@ void TsSkinLoad::LoadAllMasks()
             const String file = ExtractWord(1, v, bang);
             if (!Holds(file, ".BMP"))
                 return;
-            std::unique_ptr<TBitmap> bmp = LoadBitmap(file, false);
+            // An image type outside the table counts as missing: a border. A
+            // texture keeps the bitmap as it was decoded; the others take it widened.
+            const int type = StrToInt(ExtractWord(4, v, bang));
+            m.ImgType = (type >= 0 && type <= 2) ? ekImgTypes[type] : itisaBorder;
+            std::shared_ptr<TBitmap> bmp = SharedBitmap(file, false, m.ImgType != itisaTexture);
             if (!bmp || bmp->Width() <= 0)
                 return;
             m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
             m.ImageCount = StrToInt(ExtractWord(2, v, bang));
             m.MaskType = StrToInt(ExtractWord(3, v, bang));
-            // An image type outside the table counts as missing: a border.
-            const int type = StrToInt(ExtractWord(4, v, bang));
-            m.ImgType = (type >= 0 && type <= 2) ? ekImgTypes[type] : itisaBorder;
             if (m.ImageCount < 1 || m.MaskType < 0)
                 return;
             if (WordCount(v, bang) > 4) {
@@ -233,8 +255,6 @@ void TsSkinLoad::LoadAllMasks()
             } else {
                 ComputedWidths(m);
             }
-            if (m.ImgType != itisaTexture)
-                bmp->SetPixelFormat(pf24bit);
             m.Bmp = std::move(bmp);
             AddMask(std::move(m));
             break;
@@ -328,30 +348,24 @@ void TsSkinLoad::LoadAllPatterns()
         return;
     }
     TMemIniFile &options = *options_;
-    // Each file is decoded once; the values naming it again take a copy,
-    // which shares the decoded picture.
-    std::unordered_map<String, std::unique_ptr<TJPEGImage>> decoded;
+    // Each file is decoded once; each value naming it takes a copy, which
+    // shares the decoded picture and the bytes.
     options.ForEachValue([&](const String &s, const String &key, const String &v) {
         // A file name has a dot: most values are numbers.
         if (v.find('.') == String::npos)
             return;
         const String value = UpperCase(v);
-        if (!IsJpegName(value))
-            return;
-        auto known = decoded.find(value);
-        if (known == decoded.end())
-            known = decoded.emplace(value, LoadJpegValue(value, false)).first;
-        if (!known->second)
+        std::shared_ptr<TJPEGImage> decoded = LoadJpegValue(value, false);
+        if (!decoded)
             return;
         auto jpeg = std::make_unique<TJPEGImage>();
-        jpeg->Assign(known->second.get());
+        jpeg->Assign(decoded.get());
         const int w = jpeg->Width(), h = jpeg->Height();
         if (std::int64_t(w) * h < SmallTexturePixels) {
-            // Small textures are tiled from a bitmap of their own: the
-            // decoded pixels (pf24bit), copied.
+            // Small textures are tiled from a bitmap: the decoded pixels
+            // (pf24bit), copied once for all the values naming the file.
             TsMaskData m;
-            m.Bmp = std::make_unique<TBitmap>();
-            m.Bmp->Assign(jpeg->Bitmap());
+            m.Bmp = SmallTexture(value, *jpeg);
             m.SectionName = UpperCase(s);
             m.PropertyName = UpperCase(key);
             m.ImgType = itisaTexture;
@@ -398,8 +412,11 @@ void TsSkinLoad::MergeCommonPatterns()
     if (!ini)
         return;
     ini->ForEachValue([&](const String &s, const String &key, const String &v) {
-        std::unique_ptr<TJPEGImage> jpeg = LoadJpegValue(UpperCase(v), true);
-        if (jpeg)
-            skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(s), UpperCase(key)});
+        std::shared_ptr<TJPEGImage> decoded = LoadJpegValue(UpperCase(v), true);
+        if (!decoded)
+            return;
+        auto jpeg = std::make_unique<TJPEGImage>();
+        jpeg->Assign(decoded.get());
+        skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(s), UpperCase(key)});
     });
 }

@@ -36,15 +36,39 @@ public:
     TsStoredSkin *Items() const { return items_; }
     TsLoadedSkin &Skin() { return skin_; }
 
-    // The image named Name by the skin's naming rule: an entry of the packed
-    // skin (compared in upper case), or a file of the skin folder (a name with
-    // ":" is a full path); FileOnly always takes a file. nullptr when there is
-    // none.
-    std::unique_ptr<TBitmap> LoadBitmap(const String &Name, bool FileOnly) const;
-    std::unique_ptr<TJPEGImage> LoadJpeg(const String &Name, bool FileOnly) const;
+    // The image named Name by the skin's naming rule: the entry of the packed
+    // skin whose name in upper case is Name, or a file of the skin's folder
+    // (FileOnly always takes a file). A file name must stay inside the
+    // folder: a drive, a full or network path, a ".." part or a device name
+    // is refused with EInvalidGraphic, as a damaged picture is. nullptr when
+    // there is no such image.
+    //
+    // Each entry or file is decoded once however many values name it, and
+    // the values share what was decoded: SharedBitmap as it was decoded, or
+    // widened to pf24bit once (Wide); SharedJpeg the decoded JPEG.
+    // LoadBitmap decodes a bitmap of the caller's own (the master bitmap).
+    std::shared_ptr<TBitmap> SharedBitmap(const String &Name, bool FileOnly, bool Wide);
+    std::shared_ptr<TJPEGImage> SharedJpeg(const String &Name, bool FileOnly);
+    std::unique_ptr<TBitmap> LoadBitmap(const String &Name, bool FileOnly);
 
 private:
-    template <class TImage> std::unique_ptr<TImage> LoadImage(const String &Name, bool FileOnly) const;
+    // Where an image lies: the packed skin's entry Entry, or the file Path;
+    // Key tells one from another.
+    struct TImageSource {
+        int Entry = -1;
+        String Path;
+        String Key;
+    };
+    bool FindImage(const String &Name, bool FileOnly, TImageSource &Source) const;
+    template <class TImage> std::unique_ptr<TImage> Decode(const TImageSource &Source) const;
+    // What the values of a load decoded, by source.
+    struct TDecoded {
+        std::shared_ptr<TBitmap> Bitmap; // as decoded
+        std::shared_ptr<TBitmap> Wide;   // pf24bit (Bitmap itself when it is)
+        std::shared_ptr<TJPEGImage> Jpeg;
+        std::shared_ptr<TBitmap> Texture; // a small JPEG's pixels as a texture bitmap
+    };
+    TDecoded &Decoded(const TImageSource &Source) { return decoded_[Source.Key]; }
 
     // Images (sSkinManager_Images.cpp).
     void LoadAllMasks();
@@ -56,7 +80,8 @@ private:
     void AddMask(TsMaskData &&M);
     void AddHashMask(const String &Section, const String &Key, const String &V);
     void AddBmpFileMask(const String &Section, const String &Key, const String &UpperName, bool FileOnly);
-    std::unique_ptr<TJPEGImage> LoadJpegValue(const String &UpperValue, bool FileOnly) const;
+    std::shared_ptr<TJPEGImage> LoadJpegValue(const String &UpperValue, bool FileOnly);
+    std::shared_ptr<TBitmap> SmallTexture(const String &UpperValue, const TJPEGImage &Jpeg);
 
     // Sections (sSkinManager_Sections.cpp).
     void LoadAllGeneralData();
@@ -69,6 +94,10 @@ private:
     std::unique_ptr<TekSkinConvertor> packed_;
     TsStoredSkin *items_ = nullptr;
     TsLoadedSkin skin_;
+    // The image entries of the packed skin by their names in upper case (the
+    // first of a name).
+    std::unordered_map<String, int> entries_;
+    std::unordered_map<String, TDecoded> decoded_;
 };
 
 // One run of the loading road. It sets aSkinChanging for its length; when the

@@ -2,6 +2,7 @@
 // the broadcasts that tell the windows, and the hooks of the default manager.
 #include "sSkinManager_Load.h"
 
+#include <algorithm>
 #include <optional>
 #include "Forms.h"
 #include "SysUtils.h"
@@ -34,6 +35,33 @@ bool Designing(const TComponent &Component) { return Component.ComponentState().
 // Forms are locked only once the program has its main form: while the main
 // form is being read there is nothing on screen to hold.
 bool HasMainForm() { return Application && Application->MainForm(); }
+
+// Whether Name, an image file named by a skin's value, stays inside the
+// skin's folder: a relative path each part of which is a name a file of the
+// folder may have (no drive or stream, no "." or "..", no device, nothing
+// empty, so no full or network path either).
+bool StaysInSkin(const String &Name)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = Name.find_first_of("\\/", start);
+        if (!IsSafeEntryName(Name.substr(start, end == String::npos ? String::npos : end - start)))
+            return false;
+        if (end == String::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+// A hostile name shown in a message: control characters become "?".
+String Printable(const String &S)
+{
+    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    for (char &c : r)
+        if (static_cast<unsigned char>(c) < 32)
+            c = '?';
+    return r;
+}
 
 } // namespace
 
@@ -81,6 +109,10 @@ bool TsSkinLoad::FromPacked(std::unique_ptr<TekSkinConvertor> Packed, const Stri
         return false;
     packed_ = std::move(Packed);
     options_ = SkinRead::OptionsOf(*packed_);
+    const int n = std::min(packed_->ImageCount, int(packed_->Files.size()));
+    entries_.reserve(std::size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        entries_.emplace(UpperCase(packed_->Files[std::size_t(i)].FileName), i);
     skin_.Data.SkinPath = SkinPath;
     skin_.IsPacked = true;
     return true;
@@ -94,38 +126,91 @@ void TsSkinLoad::FromItems(TsStoredSkin *Stored)
 
 TsLoadedSkin TsSkinLoad::Run()
 {
+    // Every picture the skin's images decode to counts against one budget.
+    TDecodeBudget budget(MaxSkinDecodedPixels);
     LoadAllMasks();
     LoadAllPatterns();
     LoadAllGeneralData();
     return std::move(skin_);
 }
 
-template <class TImage> std::unique_ptr<TImage> TsSkinLoad::LoadImage(const String &Name, bool FileOnly) const
+bool TsSkinLoad::FindImage(const String &Name, bool FileOnly, TImageSource &Source) const
+{
+    if (packed_ && !FileOnly) {
+        const auto found = entries_.find(Name);
+        if (found == entries_.end())
+            return false;
+        Source.Entry = found->second;
+        Source.Key = "|" + std::to_string(found->second);
+        return true;
+    }
+    if (!StaysInSkin(Name))
+        throw EInvalidGraphic("The skin's image \"" + Printable(Name) + "\" does not lie inside its folder");
+    // A stored skin has no folder of its own.
+    if (skin_.Data.SkinPath.empty())
+        return false;
+    Source.Path = skin_.Data.SkinPath + Name;
+    if (!FileExists(Source.Path))
+        return false;
+    Source.Key = UpperCase(Source.Path);
+    return true;
+}
+
+template <class TImage> std::unique_ptr<TImage> TsSkinLoad::Decode(const TImageSource &Source) const
 {
     auto image = std::make_unique<TImage>();
-    if (packed_ && !FileOnly) {
-        const int i = FindPackedImage(packed_.get(), Name);
-        if (i < 0)
-            return nullptr;
-        TMemoryStream *data = packed_->Files[std::size_t(i)].Data;
+    if (Source.Entry >= 0) {
+        TMemoryStream *data = packed_->Files[std::size_t(Source.Entry)].Data;
         image->LoadFromBytes(static_cast<const std::uint8_t *>(data->Memory()), std::size_t(data->Size()));
-        return image;
+    } else {
+        image->LoadFromFile(Source.Path);
     }
-    const String path = SkinRead::Holds(Name, ":") ? Name : skin_.Data.SkinPath + Name;
-    if (!FileExists(path))
-        return nullptr;
-    image->LoadFromFile(path);
     return image;
 }
 
-std::unique_ptr<TBitmap> TsSkinLoad::LoadBitmap(const String &Name, bool FileOnly) const
+std::shared_ptr<TBitmap> TsSkinLoad::SharedBitmap(const String &Name, bool FileOnly, bool Wide)
 {
-    return LoadImage<TBitmap>(Name, FileOnly);
+    TImageSource source;
+    if (!FindImage(Name, FileOnly, source))
+        return nullptr;
+    TDecoded &d = Decoded(source);
+    if (!d.Bitmap)
+        d.Bitmap = Decode<TBitmap>(source);
+    if (!Wide)
+        return d.Bitmap;
+    if (!d.Wide) {
+        if (d.Bitmap->PixelFormat() == pf24bit) {
+            d.Wide = d.Bitmap;
+        } else {
+            // The widened copy is pixels of its own.
+            TDecodeBudget::Charge(std::uint64_t(d.Bitmap->Width()) * std::uint64_t(d.Bitmap->Height()),
+                                  "The skin's image \"" + Printable(Name) + "\"");
+            auto wide = std::make_shared<TBitmap>();
+            wide->Assign(d.Bitmap.get());
+            wide->SetPixelFormat(pf24bit);
+            d.Wide = std::move(wide);
+        }
+    }
+    return d.Wide;
 }
 
-std::unique_ptr<TJPEGImage> TsSkinLoad::LoadJpeg(const String &Name, bool FileOnly) const
+std::shared_ptr<TJPEGImage> TsSkinLoad::SharedJpeg(const String &Name, bool FileOnly)
 {
-    return LoadImage<TJPEGImage>(Name, FileOnly);
+    TImageSource source;
+    if (!FindImage(Name, FileOnly, source))
+        return nullptr;
+    TDecoded &d = Decoded(source);
+    if (!d.Jpeg)
+        d.Jpeg = Decode<TJPEGImage>(source);
+    return d.Jpeg;
+}
+
+std::unique_ptr<TBitmap> TsSkinLoad::LoadBitmap(const String &Name, bool FileOnly)
+{
+    TImageSource source;
+    if (!FindImage(Name, FileOnly, source))
+        return nullptr;
+    return Decode<TBitmap>(source);
 }
 
 // ---------------------------------------------------------------------------

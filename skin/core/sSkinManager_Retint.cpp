@@ -3,6 +3,7 @@
 #include "sSkinManager_Load.h"
 
 #include <map>
+#include <set>
 #include "SysUtils.h"
 #include "ekUtils.h"
 
@@ -49,8 +50,11 @@ template <typename F> void RetintBitmap(TBitmap *Bmp, bool KeepGrey, F Change)
 template <typename F> void RetintSkin(TsLoadedSkin &Skin, bool KeepGrey, bool GlobalColours, F Change)
 {
     RetintBitmap(Skin.MasterBitmap.get(), KeepGrey, Change);
+    // Images naming one file share its bitmap: each bitmap changes once.
+    std::set<const TBitmap *> retintedBitmaps;
     for (TsMaskData &mask : Skin.Masks)
-        RetintBitmap(mask.Bmp.get(), KeepGrey, Change);
+        if (retintedBitmaps.insert(mask.Bmp.get()).second)
+            RetintBitmap(mask.Bmp.get(), KeepGrey, Change);
     // Sections sharing a gradient go on sharing its re-tinted copy.
     std::map<const TsGradArray *, TsSharedGradient> retinted;
     auto retint = [&](TsSharedGradient &Gradient) {
@@ -200,10 +204,12 @@ bool ChangeImageInSkin(const String &SkinSection, const String &PropName, const 
         patterns[std::size_t(i)] = std::move(patterns.back());
         patterns.pop_back();
     };
+    // The image gets a bitmap of its own: the one it had may be shared with
+    // other images of the same file.
     auto ownBitmap = [](TsMaskData &m, const String &File) {
-        if (!m.Bmp)
-            m.Bmp = std::make_unique<TBitmap>();
-        m.Bmp->LoadFromFile(File);
+        auto bmp = std::make_shared<TBitmap>();
+        bmp->LoadFromFile(File);
+        m.Bmp = std::move(bmp);
         m.R = TRect{0, 0, m.Bmp->Width(), m.Bmp->Height()};
     };
 

@@ -5,6 +5,7 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include "SysUtils.h"
 #include "ekUtils.h"
 
@@ -26,7 +27,7 @@ constexpr TsSectionProperty Properties[] = {
     {"ReservedBoolean", {"RESERVEDBOOLEAN"}, spBoolean, true, false, false, false, nullptr, &D::ReservedBoolean,
      nullptr, &G::ReservedBoolean},
     {"ShadowBlur", {"SHADOWBLUR"}, spInteger, true, false, false, 6, nullptr, &D::ShadowBlur, nullptr,
-     &G::ShadowBlur},
+     &G::ShadowBlur, 0, MaxShadowBlur},
     {"ShadowColor", {"SHADOWCOLOR"}, spColour, false, false, false, 0, nullptr, &D::ShadowColor, nullptr,
      &G::ShadowColor},
     // Never in an options file: set by whoever draws the shadow.
@@ -35,38 +36,38 @@ constexpr TsSectionProperty Properties[] = {
     {"ShadowEnabled", {"SHADOWENABLED"}, spBoolean, true, false, false, false, nullptr, &D::ShadowEnabled, nullptr,
      &G::ShadowEnabled},
     {"ShadowOffset", {"SHADOWOFFSET"}, spInteger, true, false, false, 3, nullptr, &D::ShadowOffset, nullptr,
-     &G::ShadowOffset},
+     &G::ShadowOffset, -MaxShadowOffset, MaxShadowOffset},
     {"ShadowTransparency", {"SHADOWTRANSPARENCY"}, spInteger, true, false, false, 50, nullptr,
-     &D::ShadowTransparency, nullptr, &G::ShadowTransparency},
+     &D::ShadowTransparency, nullptr, &G::ShadowTransparency, 0, 100},
     {"Transparency", {"TRANSPARENCY"}, spInteger, true, false, false, 0, nullptr, &D::Transparency, nullptr,
-     &G::Transparency},
+     &G::Transparency, 0, 100},
     {"GradientPercent", {"GRADIENTPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::GradientPercent,
-     nullptr, &G::GradientPercent},
+     nullptr, &G::GradientPercent, 0, 100},
     {"GradientData", {"GRADIENTDATA"}, spGradient, true, false, true, 0, " ", &D::GradientData,
      &D::GradientArray, &G::GradientData},
     {"ImagePercent", {"IMAGEPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::ImagePercent, nullptr,
-     &G::ImagePercent},
+     &G::ImagePercent, 0, 100},
     {"ShowFocus", {"SHOWFOCUS"}, spBoolean, true, false, false, false, nullptr, &D::ShowFocus, nullptr,
      &G::ShowFocus},
     {"FadingEnabled", {"FADINGENABLED"}, spBoolean, true, false, false, false, nullptr, &D::FadingEnabled, nullptr,
      &G::FadingEnabled},
     {"FadingIntervalIn", {"FADINGINTERVALIN"}, spInteger, true, false, false, 5, nullptr, &D::FadingIntervalIn,
-     nullptr, &G::FadingIntervalIn},
+     nullptr, &G::FadingIntervalIn, 0, MaxFadingInterval},
     {"FadingIntervalOut", {"FADINGINTERVALOUT"}, spInteger, true, false, false, 5, nullptr, &D::FadingIntervalOut,
-     nullptr, &G::FadingIntervalOut},
+     nullptr, &G::FadingIntervalOut, 0, MaxFadingInterval},
     {"FadingIterations", {"FADINGITERATIONS"}, spInteger, true, false, false, 5, nullptr, &D::FadingIterations,
-     nullptr, &G::FadingIterations},
+     nullptr, &G::FadingIterations, 0, MaxFadingIterations},
     {"HotColor", {"HOTCOLOR"}, spColour, true, false, true, 0xFFFFFF, nullptr, &D::HotColor, nullptr,
      &G::HotColor},
     {"HotTransparency", {"HOTTRANSPARENCY"}, spInteger, true, false, false, 0, nullptr, &D::HotTransparency,
-     nullptr, &G::HotTransparency},
+     nullptr, &G::HotTransparency, 0, 100},
     {"HotBevel", {"HOTBEVEL"}, spBevel, true, false, false, cbNone, nullptr, &D::HotBevel, nullptr, &G::HotBevel},
     {"HotGradientPercent", {"HOTGRADIENTPERCENT"}, spInteger, true, false, false, 0, nullptr,
-     &D::HotGradientPercent, nullptr, &G::HotGradientPercent},
+     &D::HotGradientPercent, nullptr, &G::HotGradientPercent, 0, 100},
     {"HotGradientData", {"HOTGRADIENTDATA"}, spGradient, true, false, true, 0, "", &D::HotGradientData,
      &D::HotGradientArray, &G::HotGradientData},
     {"HotImagePercent", {"HOTIMAGEPERCENT"}, spInteger, true, false, false, 0, nullptr, &D::HotImagePercent,
-     nullptr, &G::HotImagePercent},
+     nullptr, &G::HotImagePercent, 0, 100},
     {"BorderColor1", {"BORDERCOLOR1"}, spColour, true, false, false, 0, nullptr, &D::BorderColor1, nullptr,
      &G::BorderColor1},
     {"BorderColor2", {"BORDERCOLOR2"}, spColour, true, false, false, 0, nullptr, &D::BorderColor2, nullptr,
@@ -85,13 +86,13 @@ int KeyCount(const TsSectionProperty &P)
 bool ReadNumber(const String *Text, int &Value) { return Text && TryStrToInt(*Text, Value); }
 
 // Whether Text is a value of P's kind that a section passes on to those
-// inheriting from it: -1 counts as no number, a bevel must be one of the five,
-// "?" as no text.
+// inheriting from it: -1 counts as no number, a number must lie in its
+// property's range and a bevel must be one of the five, "?" as no text.
 bool PassesOn(const TsSectionProperty &P, const String &Text)
 {
     int n = 0;
     switch (P.Kind) {
-    case spInteger:
+    case spInteger: return TryStrToInt(Text, n) && n != -1 && P.InRange(n);
     case spColour:
     case spFontColours: return TryStrToInt(Text, n) && n != -1;
     case spBevel: return TryStrToInt(Text, n) && n >= 0 && n <= 4;
@@ -300,8 +301,9 @@ void TsSkinLoad::ReadGlobalInfo()
     data.Shadow1.Offset = StrToInt(options.ReadString(gi, "SHADOW1OFFSET", "0"));
     data.Shadow1.Blur = StrToInt(options.ReadString(gi, "SHADOW1BLUR", "-1"));
     data.Shadow1.Transparency = StrToInt(options.ReadString(gi, "SHADOW1TRANSPARENCY", "0"));
+    data.Shadow1 = SkinRead::RangedShadow(data.Shadow1);
     data.BorderColor = options.ReadInteger(gi, "BORDERCOLOR", 0);
-    data.BISpacing = options.ReadInteger(gi, "BISPACE", 0);
+    data.BISpacing = SkinRead::TitleButtonSpacing.Ranged(options.ReadInteger(gi, "BISPACE", 0));
 }
 
 void TsSkinLoad::LoadAllGeneralData()
@@ -320,7 +322,7 @@ void TsSkinLoad::LoadAllGeneralData()
                 case spParent: Field<String>(g, p.Record) = v ? *v : String(p.TextDefault); break;
                 case spInteger:
                 case spColour:
-                    n = ReadNumber(v, n) ? n : p.Default;
+                    n = ReadNumber(v, n) && p.InRange(n) ? n : p.Default;
                     Field<std::int32_t>(g, p.Record) = p.ToRgb ? ColorToRGB(n) : n;
                     break;
                 case spBevel:
@@ -357,7 +359,7 @@ void TsSkinLoad::LoadStoredItemGeneralData()
     data.Version = items_->Version;
     data.Author = items_->Author;
     data.Description = items_->Description;
-    data.Shadow1 = items_->Shadow1;
+    data.Shadow1 = SkinRead::RangedShadow(items_->Shadow1);
     data.BorderColor = items_->BorderColor;
     const TekCharSet blank{' '};
     TsSkinGenerals *items = items_->GeneralData();
@@ -372,7 +374,11 @@ void TsSkinLoad::LoadStoredItemGeneralData()
                 switch (p.Kind) {
                 case spParent: Field<String>(g, p.Record) = Field<String>(item, p.Item); break;
                 case spInteger:
-                case spColour: Field<std::int32_t>(g, p.Record) = Field<std::int32_t>(item, p.Item); break;
+                case spColour: {
+                    const std::int32_t n = Field<std::int32_t>(item, p.Item);
+                    Field<std::int32_t>(g, p.Record) = p.InRange(n) ? n : p.Default;
+                    break;
+                }
                 case spBevel: Field<TsControlBevel>(g, p.Record) = Field<TsControlBevel>(item, p.Item); break;
                 case spBoolean: Field<bool>(g, p.Record) = Field<bool>(item, p.Item); break;
                 case spGradient: {
@@ -415,30 +421,46 @@ void TsSkinLoad::MergeCommonGeneralData()
         }
     } owned{names};
     TsGeneralDataArray &all = skin_.GeneralData;
+    // Names are looked up in tables, so that many common sections cost time
+    // linear in their number: the sections there are (by name as written),
+    // the first section of each name in upper case (a parent), and the first
+    // common section of each name in upper case (whose keys a name reads).
+    std::unordered_set<String> present;
+    std::unordered_map<String, std::size_t> byUpperName;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        present.insert(all[i].SectionName);
+        byUpperName.emplace(UpperCase(all[i].SectionName), i);
+    }
+    std::unordered_map<String, int> firstCommon;
+    for (int i = 0; i < names.Count(); ++i)
+        firstCommon.emplace(UpperCase(names.Strings(i)), i);
     for (int i = 0; i < names.Count(); ++i) {
         const String name = names.Strings(i);
         // A common section never changes a section of the skin.
-        if (std::any_of(all.begin(), all.end(), [&](const TsGeneralData &g) { return g.SectionName == name; }))
+        if (present.count(name))
             continue;
+        // The keys of the section read: the first of its name, whatever the case.
+        const int own = firstCommon.at(UpperCase(name));
+        TStringList section;
+        section.AddObject(names.Strings(own), names.Objects(own));
         TsGeneralData g;
         g.SectionName = name;
-        g.ParentClass = UpperCase(ReadIniString(lines, &names, name, "PARENTCLASS", "-1"));
+        g.ParentClass = UpperCase(ReadIniString(lines, &section, name, "PARENTCLASS", "-1"));
         // The parent's values (copied: the array grows below).
         std::unique_ptr<TsGeneralData> parent;
-        for (const TsGeneralData &p : all)
-            if (UpperCase(p.SectionName) == g.ParentClass) {
-                parent = std::make_unique<TsGeneralData>(p);
-                break;
-            }
+        if (const auto found = byUpperName.find(g.ParentClass); found != byUpperName.end())
+            parent = std::make_unique<TsGeneralData>(all[found->second]);
         const TsGeneralData *up = parent.get();
-        // Numbers and Booleans as written, else the parent's, else the default.
-        auto number = [&](const char *Key, bool Bevel, std::int32_t Inherited, std::int32_t Default) {
-            const int v = ReadIniInteger(lines, &names, name, Key, -1);
-            if (v != -1 && (!Bevel || (v >= 0 && v <= 4)))
+        // Numbers and Booleans as written, else the parent's, else the
+        // default; a number outside its property's range counts as not written.
+        auto number = [&](const char *Key, const TsSectionProperty &P, std::int32_t Inherited, std::int32_t Default) {
+            const int v = ReadIniInteger(lines, &section, name, Key, -1);
+            const bool bevel = P.Kind == spBevel;
+            if (v != -1 && (!bevel || (v >= 0 && v <= 4)) && (P.Kind != spInteger || P.InRange(v)))
                 return v;
             return up ? Inherited : Default;
         };
-        auto text = [&](const char *Key) { return ReadIniString(lines, &names, name, Key, "?"); };
+        auto text = [&](const char *Key) { return ReadIniString(lines, &section, name, Key, "?"); };
         for (const TsSectionProperty &p : SectionProperties()) {
             const char *key = p.Keys[0];
             switch (p.Kind) {
@@ -446,12 +468,12 @@ void TsSkinLoad::MergeCommonGeneralData()
             case spInteger:
             case spColour: {
                 std::int32_t &f = Field<std::int32_t>(g, p.Record);
-                f = number(key, false, up ? Field<std::int32_t>(*up, p.Record) : 0, p.Default);
+                f = number(key, p, up ? Field<std::int32_t>(*up, p.Record) : 0, p.Default);
                 break;
             }
             case spBevel: {
                 TsControlBevel &f = Field<TsControlBevel>(g, p.Record);
-                f = aControlBevels[number(key, true, up ? Field<TsControlBevel>(*up, p.Record) : 0, p.Default)];
+                f = aControlBevels[number(key, p, up ? Field<TsControlBevel>(*up, p.Record) : 0, p.Default)];
                 break;
             }
             case spBoolean: {
@@ -477,11 +499,13 @@ void TsSkinLoad::MergeCommonGeneralData()
             }
             case spFontColours:
                 for (int k = 0; k < 5; ++k)
-                    Colours(g, p.Record)[k] = number(p.Keys[std::size_t(k)], false,
-                                                     up ? Colours(*up, p.Record)[k] : 0, k == 0 ? p.Default : -1);
+                    Colours(g, p.Record)[k] = number(p.Keys[std::size_t(k)], p, up ? Colours(*up, p.Record)[k] : 0,
+                                                     k == 0 ? p.Default : -1);
                 break;
             }
         }
+        present.insert(g.SectionName);
+        byUpperName.emplace(UpperCase(g.SectionName), all.size());
         all.push_back(std::move(g));
     }
 }

@@ -195,6 +195,7 @@ void TsStoredSkin::LoadFromIni(TsSkinGenerals *Generals, TMemIniFile *Ini)
     Shadow1.Offset = Ini->ReadInteger(gi, "SHADOW1OFFSET", 0);
     Shadow1.Blur = Ini->ReadInteger(gi, "SHADOW1BLUR", -1);
     Shadow1.Transparency = Ini->ReadInteger(gi, "SHADOW1TRANSPARENCY", 0);
+    Shadow1 = SkinRead::RangedShadow(Shadow1);
     BorderColor = Ini->ReadInteger(gi, "BORDERCOLOR", 0);
 
     // Every key but PARENTCLASS comes from the parents when a section lacks

@@ -90,6 +90,10 @@ void IntUnSkinForm(TCustomForm *Form)
         lockDepths.erase(lock);
 }
 
+void SkinForm(TCustomForm *) {}
+
+void UnSkinForm(TCustomForm *) {}
+
 namespace {
 
 // A form, its control tree and, for an MDI main form, its client window.
@@ -187,10 +191,25 @@ void UnLockForms(TsSkinManager *Manager, bool Repaint)
             SendMessageA(wnd, WM_SETREDRAW, 1, 0);
             return;
         }
+        // The fade runs in a window of its own laid over the form. Without
+        // frames to show (the fade time is 0 from Vista on) that window would
+        // only stand over the form until its first paint reached the screen
+        // -- black on a system that shows a new window before it is drawn --
+        // and then uncover the form in its old look. The new look goes onto
+        // the form itself instead, whole, once it draws again.
         const TekSkinChanging *animation = Manager ? Manager->AnimEffects()->SkinChanging() : nullptr;
-        if (animation && animation->Active() && AnimShowControlHook)
-            AnimShowControlHook(Form, BeforeVista() ? animation->Time() : 0);
-        SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+        const int fadeTime = animation && BeforeVista() ? animation->Time() : 0;
+        const bool fade = animation && animation->Active() && AnimShowControlHook && fadeTime / 8 > 0;
+        if (fade)
+            AnimShowControlHook(Form, fadeTime);
+        // The form's windows repaint one after another once it draws again,
+        // and the system may put the form's picture on screen between two of
+        // those repaints (a region change does): the whole new look, painted
+        // off screen while the form is still held, goes onto it first.
+        if (!fade && ShowLookAtOnceHook)
+            ShowLookAtOnceHook(Form);
+        else
+            SendMessageA(wnd, WM_SETREDRAW, 1, 0);
         if (BeforeVista())
             SetWindowRgn(wnd, nullptr, FALSE);
         if (UpdateRgnHook)

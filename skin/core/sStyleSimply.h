@@ -71,6 +71,9 @@ extern std::vector<TCustomForm *> &HookedComponents;
 void IntSkinForm(TCustomForm *Form);
 // Removes a form from HookedComponents: the last entry takes its slot.
 void IntUnSkinForm(TCustomForm *Form);
+// Nothing: a form is skinned by the provider it carries (IntSkinForm).
+void SkinForm(TCustomForm *Form);
+void UnSkinForm(TCustomForm *Form);
 
 // Sends Message to every form of the application and down each form's
 // control tree, every form once: forms that answer EK_ISSKINNED themselves

@@ -121,6 +121,22 @@ void BroadCastMsg(HWND Wnd, TMessage &Message)
     ForEachChildWindow(Wnd, [&](HWND child) { SendMessageA(child, Message.Msg, Message.WParam, Message.LParam); });
 }
 
+void (*DesignHandlerHook)(TComponent *Provider, TMessage &Message) = nullptr;
+
+void SendToProvider(TCustomForm *Form, TMessage &Message)
+{
+    if (!Form)
+        return;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        TComponent *c = Form->Components(i);
+        if (IsKindOf(c, "TsSkinProvider") && !Destroying(c)) {
+            if (DesignHandlerHook)
+                DesignHandlerHook(c, Message);
+            return;
+        }
+    }
+}
+
 void AddToAdapter(TWinControl *Control)
 {
     if (!Control || Control->ComponentState().Contains(csDesigning))
@@ -240,6 +256,7 @@ const ThemeLibrary &Themes()
 TSetWindowThemeProc Ek_SetWindowTheme = Themes().setWindowTheme;
 
 void (*AnimShowControlHook)(TWinControl *Control, int Time) = nullptr;
+void (*ShowLookAtOnceHook)(TWinControl *Control) = nullptr;
 
 // ---- Small helpers ------------------------------------------------------------------------
 

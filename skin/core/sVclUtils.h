@@ -55,6 +55,12 @@ void VornicBroadCast(TWinControl *Control, TMessage &Message);
 // Sends Message to each direct child window of Wnd with the WS_CHILD style,
 // in z-order; answers are dropped.
 void BroadCastMsg(HWND Wnd, TMessage &Message);
+// Hands Message to the design-time handler of the first skin provider among
+// Form's components that is not being destroyed (through
+// DesignHandlerHook); that handler does nothing, so neither does this.
+void SendToProvider(TCustomForm *Form, TMessage &Message);
+// The skin provider's design-time handler (set by the provider's unit).
+extern void (*DesignHandlerHook)(TComponent *Provider, TMessage &Message);
 // Asks the top-most form of Control to have its skin provider's adapter wrap
 // the standard children of Control (EK_ADAPTCONTROL); nothing while designing
 // or without a form.
@@ -102,6 +108,11 @@ extern TSetWindowThemeProc Ek_SetWindowTheme;
 // this folder starts the show animation through this hook, which that unit
 // sets; nullptr shows the new look at once.
 extern void (*AnimShowControlHook)(TWinControl *Control, int Time);
+// Switches a held form's drawing on again with its whole new look on it in
+// one copy, before its windows repaint themselves one by one (set by the
+// same unit; nullptr: the caller switches drawing on and leaves the look to
+// those repaints).
+extern void (*ShowLookAtOnceHook)(TWinControl *Control);
 
 // ---- Small helpers ------------------------------------------------------------------------
 

@@ -138,6 +138,22 @@ TsOpenDialog::TsOpenDialog(TComponent *AOwner) : TOpenDialog(AOwner) {}
 
 TsSaveDialog::TsSaveDialog(TComponent *AOwner) : TSaveDialog(AOwner) {}
 
+TsOpenPictureDialog::TsOpenPictureDialog(TComponent *AOwner) : TOpenPictureDialog(AOwner) {}
+
+void TsOpenPictureDialog::DoSelectionChange()
+{
+    if (!ComponentState().Contains(csDesigning))
+        TOpenPictureDialog::DoSelectionChange();
+}
+
+TsSavePictureDialog::TsSavePictureDialog(TComponent *AOwner) : TSavePictureDialog(AOwner) {}
+
+void TsSavePictureDialog::DoSelectionChange()
+{
+    if (!ComponentState().Contains(csDesigning))
+        TSavePictureDialog::DoSelectionChange();
+}
+
 TsPathDialog::TsPathDialog(TComponent *AOwner) : TComponent(AOwner) {}
 
 bool TsPathDialog::Execute()
@@ -185,6 +201,16 @@ static const auto RegisteredOpenDialog =
         .Enum("ZipShowing", &TsOpenDialog::ZipShowing, &TsOpenDialog::ZipShowing, zsAsFolder);
 
 static const auto RegisteredSaveDialog = RegisterClassInfo<TsSaveDialog, TSaveDialog>("TsSaveDialog");
+
+static const auto RegisteredOpenPictureDialog =
+    RegisterClassInfo<TsOpenPictureDialog, TOpenPictureDialog>("TsOpenPictureDialog")
+        .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+        .Stored(&TOpenPictureDialog::IsFilterStored);
+
+static const auto RegisteredSavePictureDialog =
+    RegisterClassInfo<TsSavePictureDialog, TSavePictureDialog>("TsSavePictureDialog")
+        .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+        .Stored(&TOpenPictureDialog::IsFilterStored);
 
 static const auto RegisteredPathDialog =
     RegisterClassInfo<TsPathDialog, TComponent>("TsPathDialog")

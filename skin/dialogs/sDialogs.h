@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 #include "Dialogs.h"
+#include "ExtDlgs.h"
 #include "SysUtils.h"
 #include "sConst.h"
 
@@ -75,6 +76,24 @@ class TsSaveDialog : public TSaveDialog {
 public:
     DECLARE_CLASSNAME(TsSaveDialog)
     explicit TsSaveDialog(TComponent *AOwner);
+};
+
+// The platform's picture dialogs with the framework's preview, skinned by
+// the dialog hook; the filter is the framework's filter of the pictures it
+// reads (stored in a form description only when another is set).
+class TsOpenPictureDialog : public TOpenPictureDialog {
+public:
+    DECLARE_CLASSNAME(TsOpenPictureDialog)
+    explicit TsOpenPictureDialog(TComponent *AOwner);
+    // The framework's preview update, except while the form is designed.
+    void DoSelectionChange() override;
+};
+
+class TsSavePictureDialog : public TSavePictureDialog {
+public:
+    DECLARE_CLASSNAME(TsSavePictureDialog)
+    explicit TsSavePictureDialog(TComponent *AOwner);
+    void DoSelectionChange() override;
 };
 
 enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };

@@ -382,15 +382,22 @@ static const auto RegisteredHintKind =
     RegisterClassInfo<TsHintKind, TPersistent>("TsHintKind")
         .Enum("Style", &TsHintKind::Style, &TsHintKind::SetStyle, hsEllipse)
         .Int("Radius", &TsHintKind::Radius, &TsHintKind::Radius, 20)
+        .Range(0, MaxHintExtent)
         .Int("BevelWidth", &TsHintKind::BevelWidth, &TsHintKind::BevelWidth, 1)
+        .Range(0, MaxHintBevelWidth)
         .Int("Blur", &TsHintKind::Blur, &TsHintKind::Blur, 0)
+        .Range(0, MaxShadowBlur)
         .Int("ExOffset", &TsHintKind::ExOffset, &TsHintKind::ExOffset, 32)
+        .Range(0, MaxHintExtent)
         .String("GradientData", &TsHintKind::GradientData, &TsHintKind::GradientData)
         .Object("Texture", &TsHintKind::Texture, &TsHintKind::SetTexture)
         .String("TextureFile", &TsHintKind::TextureFile, &TsHintKind::TextureFile)
         .Int("GradientPercent", &TsHintKind::GradientPercent, &TsHintKind::GradientPercent, 0)
+        .Range(0, 100)
         .Int("TexturePercent", &TsHintKind::TexturePercent, &TsHintKind::TexturePercent, 0)
+        .Range(0, 100)
         .Int("Bevel", &TsHintKind::Bevel, &TsHintKind::Bevel, 0)
+        .Range(0, 4)
         .Int("Color", &TsHintKind::Color, &TsHintKind::Color, 0)
         .Idents(&ColorIdentMap)
         .Int("ColorBorderTop", &TsHintKind::ColorBorderTop, &TsHintKind::ColorBorderTop, 0)
@@ -398,19 +405,26 @@ static const auto RegisteredHintKind =
         .Int("ColorBorderBottom", &TsHintKind::ColorBorderBottom, &TsHintKind::ColorBorderBottom, 0)
         .Idents(&ColorIdentMap)
         .Int("Transparency", &TsHintKind::Transparency, &TsHintKind::Transparency, 0)
+        .Range(0, 100)
         .Int("ShadowBlur", [](TsHintKind &K) { return K.Shadow.Blur; },
              [](TsHintKind &K, int V) { K.Shadow.Blur = V; }, 0)
+        .Range(0, MaxShadowBlur)
         .Int("ShadowColor", [](TsHintKind &K) { return K.Shadow.Color; },
              [](TsHintKind &K, TColor V) { K.Shadow.Color = V; }, 0)
         .Idents(&ColorIdentMap)
         .Bool("ShadowEnabled", &TsHintKind::ShadowEnabled, &TsHintKind::ShadowEnabled, false)
         .Int("ShadowOffset", [](TsHintKind &K) { return K.Shadow.Offset; },
              [](TsHintKind &K, int V) { K.Shadow.Offset = V; }, 0)
+        .Range(0, MaxShadowOffset)
         .Int("ShadowTransparency", [](TsHintKind &K) { return K.Shadow.Transparency; },
              [](TsHintKind &K, int V) { K.Shadow.Transparency = V; }, 0)
+        .Range(0, 100)
         .Int("MarginH", &TsHintKind::MarginH, &TsHintKind::MarginH, 15)
+        .Range(0, MaxHintExtent)
         .Int("MarginV", &TsHintKind::MarginV, &TsHintKind::MarginV, 10)
+        .Range(0, MaxHintExtent)
         .Int("MaxWidth", &TsHintKind::MaxWidth, &TsHintKind::MaxWidth, 200)
+        .Range(0, MaxControlExtent)
         .Object("Font", &TsHintKind::Font, &TsHintKind::SetFont);
 
 static const auto RegisteredHintManager =
@@ -421,6 +435,7 @@ static const auto RegisteredHintManager =
         .Object("HintKind", &TsHintManager::HintKind, nullptr)
         .Bool("HTMLMode", &TsHintManager::HTMLMode, &TsHintManager::HTMLMode, false)
         .Int("PauseHide", &TsHintManager::PauseHide, &TsHintManager::SetPauseHide, 5000)
+        .Range(-1, INT32_MAX)
         .Enum("Predefinitions", &TsHintManager::Predefinitions, &TsHintManager::Predefinitions,
               shEllipse)
         .String("SkinSection", &TsHintManager::SkinSection, &TsHintManager::SetSkinSection)

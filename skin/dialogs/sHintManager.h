@@ -42,6 +42,11 @@ using TekShowHintEvent = TEvent<void(String &HintStr, bool &CanShow, THintInfo &
 
 // ---- The look of the hints -------------------------------------------------------
 
+// The ranges of a hint kind's margins, tail and corner radius (no screen is
+// larger), and of its bevel's width, which is painted a pass per pixel.
+constexpr int MaxHintExtent = 4096;
+constexpr int MaxHintBevelWidth = 100;
+
 class TsHintKind : public TPersistent {
 public:
     DECLARE_CLASSNAME(TsHintKind)
@@ -272,6 +277,8 @@ public:
     // it and shows it.
     void ActivateHint(TRect Rect, const String &AHint) override;
     void Paint() override;
+    // Besides the fade's timer: EK_GETCACHE answers the hint's body (at
+    // 0, 0), EK_ISTEXTURED answers 1 (LParam); both then go on as any message.
     void Dispatch(TMessage &Message) override;
     void WMEraseBkgnd(TMessage &Message) override;
     void WMNCPaint(TMessage &Message) override;
@@ -316,6 +323,8 @@ protected:
     int SkinMargin(int Side) const;
     // The text size of the hint (or its frame), before margins.
     TRect MeasureContent(const String &AHint);
+    // The work area of the screen the hint shows on (at its point).
+    TRect WorkArea();
     // Paints the mask's shape edge in the border colours onto Bmp.
     void PaintMaskEdge(TBitmap *Bmp);
 
@@ -338,6 +347,10 @@ private:
     std::unique_ptr<TBitmap> mask_;
     std::unique_ptr<TBitmap> snapshot_;
     std::unique_ptr<TBitmap> layered_;
+    // The body of a hint that shows a frame (EK_GETCACHE answers it), and the
+    // body while it is being composed.
+    std::unique_ptr<TBitmap> body_;
+    TBitmap *composing_ = nullptr;
     // The face of a frame shown instead of the text.
     std::unique_ptr<TBitmap> framePicture_;
     BLENDFUNCTION blend_{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

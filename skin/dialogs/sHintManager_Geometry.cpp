@@ -1,6 +1,7 @@
 // The geometry of a hint: where it goes, the shapes of its body, tail and
 // bubbles, and the alpha steps of its fade-in. Pure functions.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "sGraphUtils.h"
@@ -87,7 +88,9 @@ TSize EllipseGrowth(int W, int H)
     if (W <= 0 || H <= 0)
         return TSize(0, 0);
     const double D = std::sqrt(double(W) * W + double(H) * H) - W;
-    return TSize(RoundToEven(W * D / H), RoundToEven(H * D / W));
+    // A long, narrow box grows far: the growth saturates at the integer limit.
+    const auto Saturated = [](double V) { return V < double(INT_MAX) ? RoundToEven(V) : INT_MAX; };
+    return TSize(Saturated(W * D / H), Saturated(H * D / W));
 }
 
 std::vector<TRect> BalloonBubbles(const TRect &M, int W, int H, TsMousePosition Position, int ShadowOffset,

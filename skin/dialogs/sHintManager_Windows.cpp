@@ -8,7 +8,9 @@
 #include "sGraphUtils.h"
 #include "sHintManager.h"
 #include "sHtmlParse.h"
+#include "sMessages.h"
 #include "sSkinManager.h"
+#include "sStyleSimply.h"
 
 using sHintManager::Manager;
 
@@ -29,6 +31,21 @@ bool SkinActive()
 }
 
 TColor Grey(int G) { return TColor(G | G << 8 | G << 16); }
+
+// The work area of the screen a hint at P shows on.
+TRect WorkAreaAt(const TPoint &P)
+{
+    MONITORINFO Info{};
+    Info.cbSize = sizeof(Info);
+    if (GetMonitorInfoA(MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST), &Info))
+        return Info.rcWork;
+    RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &R, 0);
+    return R;
+}
+
+// An extent summed in 64 bits, brought into 0..Max.
+int Fit(std::int64_t Extent, int Max) { return int(std::clamp<std::int64_t>(Extent, 0, std::max(Max, 0))); }
 
 void SetShapeColor(TCanvas *C, TColor Color)
 {
@@ -122,6 +139,20 @@ void TsCustomHintWindow::Dispatch(TMessage &Message)
         FadeStep();
         return;
     }
+    if (Message.Msg == SM_VORNICCMD) {
+        // What lies under a control on the hint (a frame's): the body being
+        // composed, or the one kept; and a hint's body is no plain colour.
+        switch (VornicCommand(Message.WParam)) {
+        case EK_GETCACHE: {
+            TBitmap *body = composing_ ? composing_ : body_.get();
+            GlobalCacheInfo = MakeCacheInfo(body, 0, 0);
+            GlobalCacheInfo.Ready = body != nullptr;
+            break;
+        }
+        case EK_ISTEXTURED: Message.LParam = 1; break;
+        default: break;
+        }
+    }
     THintWindow::Dispatch(Message);
 }
 
@@ -147,8 +178,9 @@ TRect TsCustomHintWindow::CalcHintRect(int, const String &AHint, void *)
 {
     dx_ = dy_ = 0;
     if (TFrame *F = sHintManager::Frame) {
-        const int S = ShadowOffsetNow();
-        return TRect(0, 0, F->Width() + S, F->Height() + S);
+        const std::int64_t S = ShadowOffsetNow();
+        const TRect Area = WorkArea();
+        return TRect(0, 0, Fit(F->Width() + S, Area.Width()), Fit(F->Height() + S, Area.Height()));
     }
     if (!Manager)
         return TRect();
@@ -160,21 +192,27 @@ TRect TsCustomHintWindow::CalcHintRect(int, const String &AHint, void *)
         BorderIndex = DefaultManager->GetMaskIndex(SkinIndex, Section, "BORDERSMASK");
         TextureIndex = DefaultManager->GetTextureIndex(SkinIndex, Section, "PATTERN");
     }
-    TRect R = MeasureContent(AHint);
-    int W = R.Width(), H = R.Height();
+    // A hint is never larger than the work area of the screen it shows on:
+    // the text's box is cut to it, and so is the window with its margins
+    // (summed in 64 bits). The text is cut where the window ends.
+    const TRect Area = WorkArea();
+    const TRect R = MeasureContent(AHint);
+    std::int64_t W = Fit(R.Width(), Area.Width()), H = Fit(R.Height(), Area.Height());
     if ((K->Style() == hsEllipse || K->Style() == hsBalloon) && W < 50)
         W = 50;
     if (Skin) {
-        W += SkinMargin(0) + SkinMargin(2) + 8;
-        H += SkinMargin(1) + SkinMargin(3) + 8;
+        W += std::int64_t(SkinMargin(0)) + SkinMargin(2) + 8;
+        H += std::int64_t(SkinMargin(1)) + SkinMargin(3) + 8;
     } else {
-        W += 2 * (K->MarginH + K->BevelWidth);
-        H += 2 * (K->MarginV + K->BevelWidth);
+        W += 2 * (std::int64_t(K->MarginH) + K->BevelWidth);
+        H += 2 * (std::int64_t(K->MarginV) + K->BevelWidth);
     }
     W += ShadowOffsetNow();
     H += ShadowOffsetNow();
-    return TRect(0, 0, W, H);
+    return TRect(0, 0, Fit(W, Area.Width()), Fit(H, Area.Height()));
 }
+
+TRect TsCustomHintWindow::WorkArea() { return WorkAreaAt(hintPoint_ ? *hintPoint_ : GetMousePosition()); }
 
 int TsCustomHintWindow::SkinMargin(int Side) const
 {
@@ -218,7 +256,10 @@ void TsCustomHintWindow::ActivateHint(TRect Rect, const String &AHint)
     SetCaption(AHint);
 
     const TPoint P = hintPoint_ ? *hintPoint_ : GetMousePosition();
-    const int W = Rect.Width(), H = Rect.Height();
+    // Whatever size the caller asks for, the window fits the work area.
+    const TRect Area = WorkAreaAt(P);
+    const int W = Fit(std::int64_t(Rect.Right) - Rect.Left, Area.Width());
+    const int H = Fit(std::int64_t(Rect.Bottom) - Rect.Top, Area.Height());
     const TRect Desktop = Screen ? Screen->DesktopRect()
                                  : TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     const TsHintPlacement Place = PlaceHint(P, W, H, M->DefaultMousePos, Desktop);
@@ -483,6 +524,12 @@ void TsCustomHintWindow::TextOut(TBitmap *Bmp)
 
 void TsCustomHintWindow::PaintFrameContent(TBitmap *Bmp, const TRect &R)
 {
+    // While the frame paints, the body under it is the hint's cache.
+    composing_ = Bmp;
+    struct TClear {
+        TBitmap *&slot;
+        ~TClear() { slot = nullptr; }
+    } clear{composing_};
     // The frame's face is taken once; the frame goes as soon as it is painted.
     if (std::unique_ptr<TFrame> F{sHintManager::Frame}) {
         sHintManager::Frame = nullptr;
@@ -504,6 +551,12 @@ void TsCustomHintWindow::PaintFrameContent(TBitmap *Bmp, const TRect &R)
     if (framePicture_ && !framePicture_->Empty())
         BitBlt(Bmp->Canvas()->Handle(), R.Left, R.Top, framePicture_->Width(), framePicture_->Height(),
                framePicture_->Canvas()->Handle(), 0, 0, SRCCOPY);
+    // The body of a hint showing a frame is kept as the window's body.
+    if (!body_)
+        body_.reset(CreateBmpLike(Bmp));
+    else
+        body_->SetSize(Bmp->Width(), Bmp->Height());
+    BitBlt(body_->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsCustomHintWindow::PaintMaskEdge(TBitmap *Bmp)
@@ -674,11 +727,15 @@ TRect TsTailedHintWindow::TailedHintRect(TRect R, bool Elliptic)
 {
     if (!Manager || Skinned())
         return R;
-    R.Bottom += Manager->HintKind()->ExOffset;
+    // The tail and the ellipse's growth stay inside the work area too: what
+    // does not fit is taken off the growth, so the body keeps its size.
+    const TRect Area = WorkArea();
+    const int H = Fit(std::int64_t(R.Height()) + Manager->HintKind()->ExOffset, Area.Height());
+    R.Bottom = R.Top + H;
     if (Elliptic) {
         const TSize Grow = EllipseGrowth(R.Width(), R.Height());
-        dx_ = Grow.cx;
-        dy_ = Grow.cy;
+        dx_ = Fit(Grow.cx, Area.Width() - R.Width());
+        dy_ = Fit(Grow.cy, Area.Height() - R.Height());
         R.Right += dx_;
         R.Bottom += dy_;
     }

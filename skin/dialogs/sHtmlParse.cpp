@@ -320,7 +320,8 @@ private:
             } else if (A.Name == "COLOR") {
                 HtmlColor(A.Value, font_.Color);
             } else if (A.Name == "FACE") {
-                if (!A.Value.empty())
+                // Longer than a face name can be, it names no font.
+                if (!A.Value.empty() && A.Value.size() <= MaxHtmlFaceLength)
                     font_.Name = A.Value;
             }
         }

@@ -7,7 +7,8 @@
 //   <FONT SIZE=.. COLOR=.. FACE="..."> </FONT>
 //                           a font change undone by its closing tag; SIZE is in
 //                           points (12, +2 or -1), COLOR a name of the table
-//                           or hexadecimal RRGGBB or RGB, with or without "#"
+//                           or hexadecimal RRGGBB or RGB, with or without "#",
+//                           FACE a face name of at most 31 characters
 //   <<                      one "<"
 //
 // Tag and attribute names and colour names are matched whole, in any case.
@@ -39,6 +40,10 @@ struct TsHtmlFont {
 
 // The largest font size a SIZE attribute can ask for; smaller than 1 becomes 1.
 constexpr int MaxHtmlFontSize = 1000;
+// The longest FACE a tag can give (a face name's most, LF_FACESIZE less its
+// terminating zero); a longer one is ignored. Each piece of text carries its
+// font, so a face name of any length would be copied with every piece.
+constexpr std::size_t MaxHtmlFaceLength = LF_FACESIZE - 1;
 
 enum TsHtmlAlignment { haLeft, haRight, haCenter };
 

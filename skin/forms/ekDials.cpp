@@ -119,6 +119,7 @@ void RescanChildren(TekProvider *Provider, HWND Dialog)
 {
     if (!Provider || Provider->Handle != Dialog)
         return;
+    Provider->RescanRequested = false;
     Provider->InitHwndControls(Dialog);
     TellLayout(Provider);
 }
@@ -223,6 +224,13 @@ bool TekProvider::InitHwndControls(HWND Wnd)
             return false;
     }
     return true;
+}
+
+void TekProvider::RequestRescan()
+{
+    if (RescanRequested || !Handle || !DialogWnd || DialogWnd->Destroyed)
+        return;
+    RescanRequested = PostMessageA(Handle, SM_VORNICCMD, VornicWParam(EK_RESCANCHILDREN), 0) != FALSE;
 }
 
 TekMainWnd *TekProvider::FindCtrlInList(HWND Wnd) const
@@ -440,9 +448,26 @@ bool AddSupportedForm(HWND Handle)
 
 namespace {
 
-void OnCreateWnd(HWND Wnd)
+// A child window made in a skinned foreign dialog that shows: the dialog
+// wraps it (with its other new children) before it first paints.
+void OnCreateChild(const CREATESTRUCTA *Create)
 {
-    if (GetWndClassName(Wnd) != "#32768" || GetBoolMsg(Wnd, EK_ISSKINNED))
+    if (!Create || !(Create->style & WS_CHILD) || !Create->hwndParent)
+        return;
+    HWND root = GetAncestor(Create->hwndParent, GA_ROOT);
+    if (!root || !IsWindowVisible(root))
+        return;
+    if (TekProvider *p = FindFormInList(root); p && p->DialogWnd)
+        p->RequestRescan();
+}
+
+void OnCreateWnd(HWND Wnd, const CBT_CREATEWNDA *Create)
+{
+    if (GetWndClassName(Wnd) != "#32768") {
+        OnCreateChild(Create ? Create->lpcs : nullptr);
+        return;
+    }
+    if (GetBoolMsg(Wnd, EK_ISSKINNED))
         return;
     TsSkinManager *m = DefaultManager;
     if (!m)
@@ -463,7 +488,7 @@ LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
         if (!Graveyard().empty())
             FreeGraveyard();
         if (Code == HCBT_CREATEWND)
-            OnCreateWnd(reinterpret_cast<HWND>(WParam));
+            OnCreateWnd(reinterpret_cast<HWND>(WParam), reinterpret_cast<const CBT_CREATEWNDA *>(LParam));
         else if (Code == HCBT_ACTIVATE)
             AddSupportedForm(reinterpret_cast<HWND>(WParam));
     } catch (...) {

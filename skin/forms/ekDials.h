@@ -53,6 +53,12 @@ public:
     bool AddControl(HWND Wnd);
     // The child wrapper of a window; nullptr when none.
     TekMainWnd *FindCtrlInList(HWND Wnd) const;
+    // The dialog made a child window while it shows (its shell view makes a
+    // new list at each change of folder or view): the children are wrapped
+    // again once the dialog has made it, before it first paints. One request
+    // stands at a time.
+    void RequestRescan();
+    bool RescanRequested = false;
 
 private:
     void DialogDestroyed(TWindowSubclass *Subclass);

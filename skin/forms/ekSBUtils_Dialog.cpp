@@ -53,6 +53,12 @@ TekDialogWnd::TekDialogWnd(HWND AHandle, TsCommonData *ASkinData, TsSkinManager 
     CtrlHandle = AHandle;
     SystemMenu->Dialog = this;
     SystemMenu->UpdateItems();
+    // The menu a user drops from the dialog's icon is drawn by the menu
+    // painter, as every other menu is.
+    TsSkinManager *m = DefaultManager;
+    if (m && m->SkinnedPopups())
+        if (auto *menus = dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()))
+            menus->HookPopupMenu(SystemMenu.get(), true);
 }
 
 TekDialogWnd::~TekDialogWnd()
@@ -74,6 +80,21 @@ void TekDialogWnd::Detach(bool Repaint)
     }
     sysMenuTaken_ = false;
     TekScrollWnd::Detach(Repaint);
+}
+
+void TekDialogWnd::SendToAdapter(const TMessage &Message)
+{
+    if (!Adapter)
+        return;
+    TMessage copy = Message;
+    Adapter->WndProc(copy);
+}
+
+void TekDialogWnd::AdapterRemove()
+{
+    TMessage remove = VornicMessage(EK_REMOVESKIN, reinterpret_cast<LPARAM>(SkinData->GetSkinManager()));
+    SendToAdapter(remove);
+    Adapter.reset();
 }
 
 HBRUSH TekDialogWnd::BackgroundBrush()
@@ -478,6 +499,8 @@ bool TekDialogWnd::Ek_VornicCmd(TMessage &Message)
         if (m && Message.LParam == reinterpret_cast<LPARAM>(m)) {
             SkinData->UpdateIndexes();
             UpdateIconsIndexes();
+            if (!Adapter)
+                AdapterCreate();
             SkinData->BGChanged = true;
             RgnChanged = true;
         }

@@ -56,6 +56,14 @@ public:
     std::unique_ptr<TBitmap> TitleBtnsBG;
     std::unique_ptr<TekSystemMenu> SystemMenu;
     TekProvider *Provider = nullptr;
+    // A platform dialog's controls are wrapped by the dialog hook, not by an
+    // adapter: none is ever made (AdapterCreate does nothing).
+    std::unique_ptr<TekCtrlAdapter> Adapter;
+    void AdapterCreate() {}
+    // A copy of Message to the adapter, when there is one.
+    void SendToAdapter(const TMessage &Message);
+    // EK_REMOVESKIN to the adapter, which then goes.
+    void AdapterRemove();
     // Places the dialog paints itself (set by the hook after each scan):
     // layout kind 1 keeps KeptRect, kind 3 the panels of KeptPanels.
     unsigned char LayoutKind = 0;
@@ -100,6 +108,9 @@ public:
 
     // ---- painting
     void PaintAll();
+    // TitleBG: the title strip of the frame image (cache width x the
+    // caption's height and the border's).
+    void MakeTitleBG();
     void PaintCaption(HDC DC);
     void PaintBorderIcons();
     void RepaintButton(int HT);

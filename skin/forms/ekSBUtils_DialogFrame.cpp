@@ -189,6 +189,16 @@ void TekDialogWnd::DrawAppIcon(TBitmap *Cache)
     }
 }
 
+void TekDialogWnd::MakeTitleBG()
+{
+    TBitmap *cache = Cache();
+    const int height = CaptionHeight() + SysBorderHeight();
+    if (!cache || cache->Empty() || height <= 0)
+        return;
+    TitleBG.reset(CreateBmp24(cache->Width(), height));
+    BitBlt(TitleBG->Canvas()->Handle(), 0, 0, cache->Width(), height, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
 void TekDialogWnd::PaintAll()
 {
     if (!SkinData->BGChanged)
@@ -215,10 +225,8 @@ void TekDialogWnd::PaintAll()
                 DrawSkinGlyph(cache, RBGripPoint(grip), 0, 1, m->Masks[std::size_t(grip)]);
         }
         const TsGeneralData *section = SkinData->Section();
-        if (section && section->ReservedBoolean && CH > 0 && (!TitleBG || TitleBG->Width() != W)) {
-            TitleBG.reset(CreateBmp24(W, CH + SB));
-            BitBlt(TitleBG->Canvas()->Handle(), 0, 0, W, CH + SB, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-        }
+        if (section && section->ReservedBoolean && CH > 0 && (!TitleBG || TitleBG->Width() != W))
+            MakeTitleBG();
         if (CH > 0) {
             TCacheInfo ci = MakeCacheInfo(cache, 0, 0);
             ci.Ready = true;
@@ -401,7 +409,10 @@ void TekDialogWnd::PaintCaption(HDC DC)
     HDC src = cache->Canvas()->Handle();
     const int W = DlgSize.cx, H = DlgSize.cy;
     if (Kind == fkNone) {
-        // Only a thin skinned frame around a sizing popup.
+        // Only a thin skinned frame around a sizing popup; a popup without a
+        // sizing frame has no frame at all: its client area covers it whole.
+        if (!(GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME))
+            return;
         BitBlt(DC, 0, 0, W, 3, src, 0, 0, SRCCOPY);
         BitBlt(DC, 0, 3, 3, H - 3, src, 0, 3, SRCCOPY);
         BitBlt(DC, 3, H - 3, W - 3, 3, src, 3, H - 3, SRCCOPY);

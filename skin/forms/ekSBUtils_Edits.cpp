@@ -1,5 +1,6 @@
 // ekSBUtils, edit-like wrappers: TekEditWnd, TekComboBoxWnd, TekComboListWnd.
 #include <algorithm>
+#include <vector>
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
 #include "ekUtils.h"
@@ -629,6 +630,65 @@ bool TekComboListWnd::KeepsCaptureOnRelease() const
     return !SimpleCombo && !(SkinData && SkinData->FOwnerControl);
 }
 
+int TekComboListWnd::WidthForItems(int Height) const
+{
+    const LONG_PTR style = GetWindowLongPtrA(CtrlHandle, GWL_STYLE);
+    if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS))
+        return 0;
+    const int count = int(SendMessageA(CtrlHandle, LB_GETCOUNT, 0, 0));
+    if (count <= 0)
+        return 0;
+    HDC dc = GetDC(CtrlHandle);
+    if (!dc)
+        return 0;
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    std::vector<char> text;
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(CtrlHandle, LB_GETTEXTLEN, WPARAM(i), 0);
+        if (length <= 0)
+            continue;
+        text.assign(std::size_t(length) + 1, '\0');
+        const LRESULT got = SendMessageA(CtrlHandle, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+        SIZE size{};
+        if (got > 0 && got <= length && GetTextExtentPoint32A(dc, text.data(), int(got), &size))
+            widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(CtrlHandle, dc);
+    if (widest == 0)
+        return 0;
+    // The list writes its items a little in from its edge, inside a frame of
+    // one pixel each side (the system's border or the skin's).
+    if (Height < 0) {
+        RECT window{};
+        GetWindowRect(CtrlHandle, &window);
+        Height = window.bottom - window.top;
+    }
+    const int itemHeight = std::max<int>(1, int(SendMessageA(CtrlHandle, LB_GETITEMHEIGHT, 0, 0)));
+    const bool scrolls = count * itemHeight > Height - 2;
+    return widest + 2 * 3 + 2 + (scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+}
+
+void TekComboListWnd::WidenToItems(WINDOWPOS &Pos) const
+{
+    if (SimpleCombo || (Pos.flags & SWP_NOSIZE))
+        return;
+    const int wanted = WidthForItems(Pos.cy);
+    if (wanted <= Pos.cx)
+        return;
+    Pos.cx = wanted;
+    // Kept on the screen the list opens on: it grows to the left when the
+    // right edge would pass the screen's.
+    if (Pos.flags & SWP_NOMOVE)
+        return;
+    RECT r{Pos.x, Pos.y, Pos.x + Pos.cx, Pos.y + std::max(1, Pos.cy)};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi) && r.right > mi.rcWork.right)
+        Pos.x = std::max<int>(mi.rcWork.left, mi.rcWork.right - Pos.cx);
+}
+
 void TekComboListWnd::PrepareListCache()
 {
     InitCtrlData(this);
@@ -748,6 +808,11 @@ void TekComboListWnd::ekWndProc(TMessage &Message)
             PrintList(Message);
         else
             EditWndProc(Message);
+        return;
+    case WM_WINDOWPOSCHANGING:
+        if (auto *pos = reinterpret_cast<WINDOWPOS *>(Message.LParam))
+            WidenToItems(*pos);
+        EditWndProc(Message);
         return;
     case 0x1AE: // the combo box starts tracking the mouse in its list
         Tracking = true;

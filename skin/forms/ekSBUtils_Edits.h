@@ -145,7 +145,8 @@ private:
 };
 
 // The wrapper of a combo box's list window: the drop-down list (a flat cache
-// framed in black) or the always shown list of a simple combo box.
+// in the section's colour, framed to stand out from what it covers, as wide
+// as its widest item) or the always shown list of a simple combo box.
 class TekComboListWnd : public TekEditWnd {
 public:
     DECLARE_CLASSNAME(TekComboListWnd)
@@ -162,7 +163,16 @@ protected:
     // A list's text takes the section's font colour.
     TColor FaceTextColor(const TsGeneralData &S) const override;
 
+    // The width a drop-down list needs to show its widest item whole: the
+    // item's text in the list's font, its margins, the frame and, for a
+    // list that scrolls at that Height (-1: its present one), the bar; 0 for
+    // a list without texts of its own.
+    int WidthForItems(int Height = -1) const;
+
 private:
+    // A drop-down list about to be placed opens at least WidthForItems()
+    // wide, within the screen.
+    void WidenToItems(WINDOWPOS &Pos) const;
     void PrepareListCache();
     void PaintListFrame(TMessage &Message);
     void PrintList(TMessage &Message);

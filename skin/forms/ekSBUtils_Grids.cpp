@@ -444,9 +444,13 @@ void TekVirtualTreeViewWnd::AdvancedHeaderDraw(TPersistent *, THeaderPaintInfo &
         HasProperty(PaintInfo.Column, "Text") ? GetStrProp(PaintInfo.Column, "Text") : String();
     TRect textRect = PaintInfo.TextRect;
     OffsetRect(textRect, -pr.Left, -pr.Top);
-    if (Elements.Contains(hpeText) && !text.empty()) {
+    // The title is written once, whether the tree asks for it as text, as
+    // the drop mark's text or both (twice, it came out bolder than the
+    // header's font): on one line, centred in height, with the drop mark.
+    if ((Elements.Contains(hpeText) || Elements.Contains(hpeDropMark)) && !text.empty()) {
         TRect r = textRect;
-        WriteTextEx(bmp->Canvas(), text.c_str(), true, r, 0, index, state != 0, m);
+        const unsigned flags = Elements.Contains(hpeDropMark) ? DT_SINGLELINE | DT_VCENTER : 0;
+        WriteTextEx(bmp->Canvas(), text.c_str(), true, r, flags, index, state != 0, m);
     }
     TObject *header = TreeHeader(Tree());
     if (Elements.Contains(hpeSortGlyph) && PaintInfo.SortArrowShown && header) {
@@ -461,10 +465,6 @@ void TekVirtualTreeViewWnd::AdvancedHeaderDraw(TPersistent *, THeaderPaintInfo &
             DrawSkinGlyph(bmp.get(), TPoint(PaintInfo.SortArrowPos.X - pr.Left, (pr.Height() - h) / 2), state, 1,
                           mask);
         }
-    }
-    if (Elements.Contains(hpeDropMark) && !text.empty()) {
-        TRect r = textRect;
-        WriteTextEx(bmp->Canvas(), text.c_str(), true, r, DT_SINGLELINE | DT_VCENTER, index, state != 0, m);
     }
     BitBlt(target, pr.Left, pr.Top, pr.Width(), pr.Height(), dc, 0, 0, SRCCOPY);
 }

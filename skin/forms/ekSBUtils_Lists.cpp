@@ -108,14 +108,15 @@ void PaintHeaderItemContent(TBitmap *Bmp, HWND ListView, HWND Header, int Item, 
 
 int ListViewColumnsWidth(HWND ListView, int Count)
 {
-    int sum = 0;
+    // Summed in 64 bits: many wide columns saturate at the bounds of controls.
+    std::int64_t sum = 0;
     for (int i = 0; i < Count; ++i) {
         const int w = int(SendMessageA(ListView, LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
         if (std::abs(w) > 999999)
             break;
         sum += w;
     }
-    return sum;
+    return ClampControlExtent(sum);
 }
 
 void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Vertical)

@@ -90,7 +90,7 @@ void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache);
 // icon, 2 list, 3 report.
 int ListViewStyle(HWND ListView);
 // The sum of the widths of a list view's first Count columns; a width beyond
-// 999999 either way ends the sum.
+// 999999 either way ends the sum, which saturates at MaxControlExtent.
 int ListViewColumnsWidth(HWND ListView, int Count);
 // A thumb of a list view's skinned bar (Wnd's) dragged to the position in
 // the high word of WParam, or to the whole position the dragged bar holds:

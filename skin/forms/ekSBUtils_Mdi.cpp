@@ -71,12 +71,12 @@ void TekMDIWnd::PaintClientArea(HDC DC, bool Print)
     const int dx = GetAlignShift(Form, alLeft, true);
     const TRect source(x, y, x + w, y + h);
     if (Print) {
-        CopyWinControlCache(Form, FormSkinData, source, TRect(dx, dy, dx + w, dy + h), DC, false, 0, 0);
-        PaintControls(DC, Form, false, TPoint(0, 0));
+        PaintFaceWithChildren(Form, FormSkinData, source, TRect(dx, dy, dx + w, dy + h), DC, TPoint(0, 0), false, false,
+                              false);
     } else {
         // DC addresses the client area: the frame lies at negative offsets.
-        CopyWinControlCache(Form, FormSkinData, source, TRect(-f, -f, w - f, h - f), DC, false, -dx - f, -dy - f);
-        PaintControls(DC, Form, false, TPoint(-dx - f, -dy - f));
+        PaintFaceWithChildren(Form, FormSkinData, source, TRect(-f, -f, w - f, h - f), DC, TPoint(-dx - f, -dy - f),
+                              false, false, false);
     }
 }
 

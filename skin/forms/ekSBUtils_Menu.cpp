@@ -60,8 +60,10 @@ void TekMnuWnd::ekWndProc(TMessage &Message)
         BorderDrawn = false;
         CallPrevWndProc(Message);
         // The wrapper leaves with its window; the window frees it (it
-        // was handed to it) once this message is through.
+        // was handed to it) once this message is through. The menu painter's
+        // background of this popup goes with it.
         Detach(false);
+        ClearCache();
         ekCanHookMenu = false;
         return;
     case SM_VORNICCMD:

@@ -21,6 +21,8 @@ public:
     void DestroyScrolls();
     // The menu line with the maximized child's icon and buttons is drawn again.
     void UpdateMDIIconItem();
+    // Nothing: the maximized child's icon is drawn with the menu line.
+    void MakeChildIconItem() {}
     void CloseClick(TObject *Sender);
     void MinClick(TObject *Sender);
     void RestoreClick(TObject *Sender);

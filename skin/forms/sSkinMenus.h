@@ -153,7 +153,8 @@ private:
     void PaintFrameStrips(HWND Wnd, TMenuItem *Item, const TRect &ARect, int E);
     void FillColumnGaps(TCanvas *ACanvas, TMenuItem *Item, const TRect &ARect);
     void DrawCheckMark(TBitmap *ItemBmp, TMenuItem *Item, int Height, int State);
-    void DrawGlyph(TBitmap *ItemBmp, TMenuItem *Item);
+    // The item's glyph; right to left at the right side of an item ItemWidth wide.
+    void DrawGlyph(TBitmap *ItemBmp, TMenuItem *Item, int ItemWidth);
 
     int margin_ = 3;
     TAlignment alignment_ = taLeftJustify;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "Forms.h"
+#include "SysUtils.h"
 #include "sBlendGraph.h"
 #include "sConst.h"
 #include "sGraphUtils.h"
@@ -27,6 +28,14 @@ void ItemText(TCanvas *Canvas, const String &Text, TRect R, unsigned Flags, int 
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Font()->SetColor(Hot ? clHighlightText : clMenuText);
     Canvas->TextRect(R, Text, Flags);
+}
+
+// The item reads right to left: the system lays text out right to left and
+// the item's menu asks for it.
+bool RightToLeft(TMenuItem *Item)
+{
+    TMenu *menu = Item ? Item->GetParentMenu() : nullptr;
+    return SysLocale.MiddleEast && menu && menu->BiDiMode() == bdRightToLeft;
 }
 
 bool FirstVisible(TMenuItem *Item)
@@ -121,13 +130,16 @@ void TsSkinableMenus::DrawCheckMark(TBitmap *ItemBmp, TMenuItem *Item, int Heigh
     DrawSkinGlyph(ItemBmp, TPoint{margin_, (Height - h) / 2}, State, 1, md);
 }
 
-void TsSkinableMenus::DrawGlyph(TBitmap *ItemBmp, TMenuItem *Item)
+void TsSkinableMenus::DrawGlyph(TBitmap *ItemBmp, TMenuItem *Item, int ItemWidth)
 {
-    // Drawn enabled: a disabled item is faded as a whole afterwards.
+    // Drawn enabled: a disabled item is faded as a whole afterwards. As far
+    // from the item's side as from its top: the left side, the right one
+    // right to left.
+    const bool rtl = RightToLeft(Item);
     if (!Item->Bitmap()->Empty()) {
         const TSize gs = GlyphSize(Item, false);
         const int y = (ItemBmp->Height() - gs.cy) / 2;
-        ItemBmp->Canvas()->Draw(y, y, Item->Bitmap());
+        ItemBmp->Canvas()->Draw(rtl ? ItemWidth - y - gs.cx : y, y, Item->Bitmap());
         return;
     }
     TMenu *menu = Item->GetParentMenu();
@@ -135,7 +147,7 @@ void TsSkinableMenus::DrawGlyph(TBitmap *ItemBmp, TMenuItem *Item)
     if (!images || Item->ImageIndex() < 0)
         return;
     const int y = (ItemBmp->Height() - images->Height()) / 2;
-    images->Draw(ItemBmp->Canvas(), y, y, Item->ImageIndex(), true);
+    images->Draw(ItemBmp->Canvas(), rtl ? ItemWidth - y - images->Width() : y, y, Item->ImageIndex(), true);
 }
 
 void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect ARect, TOwnerDrawState State)
@@ -203,14 +215,20 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
                   TPoint{ARect.Left + e, ARect.Top}, itemBmp.get(), Owner);
     if (State.Contains(odChecked))
         DrawCheckMark(itemBmp.get(), item, ih, state);
-    DrawGlyph(itemBmp.get(), item);
+    const bool rtl = RightToLeft(item);
+    DrawGlyph(itemBmp.get(), item, iw);
 
     TCanvas *c = itemBmp->Canvas();
     SetMenuFont(c, item, true);
     if (State.Contains(odDefault))
         c->Font()->SetStyle(c->Font()->Style() + TFontStyles{fsBold});
-    // The caption, after the glyph column.
-    TRect tr(GlyphSize(item, false).cx + 2 * margin_ + spacing_, 0, iw, ih);
+    // The caption, after the glyph column (before it, right to left).
+    const int column = GlyphSize(item, false).cx + 2 * margin_ + spacing_;
+    TRect tr(0, 0, iw, ih);
+    if (rtl)
+        tr.Right -= column;
+    else
+        tr.Left += column;
     String text = item->Caption();
     unsigned flags = MenuAlignFlags[std::clamp(int(alignment_), 0, 2)];
     if (!text.empty() && text[0] == '\x08') {
@@ -218,12 +236,15 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
         flags = DT_RIGHT;
     }
     flags |= DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
+    if (rtl)
+        flags |= DT_RIGHT;
     ItemText(c, text, tr, flags, index, hot, Owner);
-    // The shortcut, right-aligned 8 pixels before the item's right edge.
+    // The shortcut, right-aligned 8 pixels before the item's right edge;
+    // right to left it starts 6 pixels from the left edge.
     if (const String keys = item->ShortCut() ? ShortCutToText(item->ShortCut()) : String(); !keys.empty()) {
         TRect kr(0, 0, 1, 0);
         ekDrawText(c->Handle(), keys, kr, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
-        TRect sr(iw - kr.Width() - 8, 0, iw - 8, ih);
+        TRect sr(rtl ? 6 : iw - kr.Width() - 8, 0, iw - 8, ih);
         ItemText(c, keys, sr, DT_VCENTER | DT_SINGLELINE, index, hot, Owner);
     }
     if (OnDrawItem)
@@ -337,15 +358,18 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject *Sender, TCanvas *ACanvas, T
         else
             PaintItem(index, "MENUITEM", ci, true, s, box, TPoint{ARect.Left, ARect.Top - capH}, t.get(), Owner);
     }
-    // The glyph.
+    // The glyph, 3 pixels from the item's left side (its right one, right
+    // to left).
+    const bool rtl = RightToLeft(item);
     int gw = 0;
     if (!item->Bitmap()->Empty()) {
         TBitmap *g = item->Bitmap();
-        c->Draw(box.Left + 3, box.Top + (box.Height() - g->Height()) / 2, g);
+        c->Draw(rtl ? box.Right - 3 - g->Width() : box.Left + 3, box.Top + (box.Height() - g->Height()) / 2, g);
         gw = g->Width() - 1;
     } else if (menu && menu->Images() && item->ImageIndex() >= 0) {
         TCustomImageList *images = menu->Images();
-        images->Draw(c, box.Left + 3, box.Top + (box.Height() - images->Height()) / 2, item->ImageIndex(), true);
+        images->Draw(c, rtl ? box.Right - 3 - images->Width() : box.Left + 3,
+                     box.Top + (box.Height() - images->Height()) / 2, item->ImageIndex(), true);
         gw = images->Width() - 1;
     }
     SetMenuFont(c, item, true);
@@ -354,7 +378,11 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject *Sender, TCanvas *ACanvas, T
     if (section.empty())
         section = "MENULINE";
     const int lineIndex = Owner->GetSkinIndex(section);
-    TRect tr(box.Left + margin_ + gw, box.Top, box.Right - margin_, box.Bottom);
+    TRect tr(box.Left + margin_, box.Top, box.Right - margin_, box.Bottom);
+    if (rtl)
+        tr.Right -= gw;
+    else
+        tr.Left += gw;
     unsigned flags = MenuAlignFlags[std::clamp(int(alignment_), 0, 2)] | DT_CENTER | DT_VCENTER | DT_SINGLELINE |
                      DT_EXPANDTABS;
     if (State.Contains(odNoAccel))

@@ -301,6 +301,15 @@ int GetClientWidth(HWND Handle) { return WidthOf(ClientBounds(Handle)); }
 
 int GetClientHeight(HWND Handle) { return HeightOf(ClientBounds(Handle)); }
 
+// The design-time handler, reached from the library's lower units.
+static const bool DesignHandlerSet = [] {
+    DesignHandlerHook = [](TComponent *Provider, TMessage &Message) {
+        if (auto *p = dynamic_cast<TsSkinProvider *>(Provider))
+            p->DsgnWndProc(Message);
+    };
+    return true;
+}();
+
 // ---------------------------------------------------------------------------
 // Published properties of the form description
 // ---------------------------------------------------------------------------
@@ -319,6 +328,7 @@ static const auto RegisteredProvider =
         .Enum("ResizeMode", &TsSkinProvider::ResizeMode, &TsSkinProvider::ResizeMode, rmStandard)
         .Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::ScreenSnap, false)
         .Int("SnapBuffer", &TsSkinProvider::SnapBuffer, &TsSkinProvider::SnapBuffer, 10)
+        .Range(0, MaxControlExtent)
         .Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon, true)
         .Object("TitleButtons", &TsSkinProvider::TitleButtons, &TsSkinProvider::SetTitleButtons)
         .Object("TitleIcon", &TsSkinProvider::TitleIcon, &TsSkinProvider::SetTitleIcon)

@@ -65,6 +65,9 @@ inline constexpr int HTUDBTN = 1000; // + index of the user title button
 // Title icon and title buttons
 // ---------------------------------------------------------------------------
 
+// The largest side of the form's icon in the title bar (the system's largest icon).
+constexpr int MaxTitleIconSize = 256;
+
 // The picture drawn in place of the form's icon, and the icon's size.
 class TsTitleIcon : public TPersistent {
 public:
@@ -264,6 +267,10 @@ public:
     std::unique_ptr<TBitmap> TitleBtnsBG;
     bool RepaintChildren = false;
     bool FormPainted = false;
+    // The form's whole look, its child windows' included, has gone onto its
+    // window in one piece since the form was last shown (its first frame
+    // paint puts it there, before the windows paint themselves one by one).
+    bool LookShown = false;
     int TitleButtonIndex = -1;
     bool NeedHookMDI = true;
     bool MenuInitialized = false;
@@ -293,6 +300,9 @@ public:
     void NewWndProc(TMessage &Message);
     // "Old": the form's own handling below the provider.
     void OldWndProc(TMessage &Message) { hook_.CallNext(Message); }
+    // The handler of a form being designed: there is no design environment
+    // here, so it does nothing.
+    void DsgnWndProc(TMessage &) {}
 
     // painting
     void PaintAll();
@@ -301,6 +311,11 @@ public:
     void PaintBorderIcons();
     void RepaintButton(int HT);
     void RepaintMenu();
+    // Item of the main menu draws itself (its OnAdvancedDrawItem with R and
+    // State) into the cached window image, and R (window coordinates) is
+    // copied to the window; nothing without a menu line or for an item of
+    // another menu.
+    void RepaintMenuItem(TMenuItem *Item, const TRect &R, TOwnerDrawState State);
     void OurPaintHandler(TMessage &Message);
     void UpdateIconsIndexes();
     void MakeTitleBG();
@@ -319,6 +334,13 @@ public:
     int OffsetX() const;
     int OffsetY() const;
     int ButtonHeight() const;
+    // The first row of the title band that shows on screen: 0, or the top
+    // border's height for a maximized window, whose frame the system lays
+    // off the screen.
+    int TitleBandTop() const;
+    // The top row of the caption buttons: centred in the part of the title
+    // band that shows.
+    int ButtonTop() const;
     int SysButtonWidth(const TsCaptionButton &Btn) const;
     int SmallButtonWidth() const;
     int SmallButtonHeight() const;
@@ -409,6 +431,11 @@ private:
     void DrawUserGlyph(TsTitleButton *Btn, bool Pressed);
     int ButtonMaskFor(int HT, bool &Enabled);
     void PaintMenuLine(const TCacheInfo &CI);
+    // The form's whole look, its child windows' included, put on its window
+    // at once (its children first realigned for the window's size when
+    // Realign); WholeLookShown: the form paints that way.
+    void ShowWholeLook(bool Realign);
+    bool WholeLookShown() const;
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 

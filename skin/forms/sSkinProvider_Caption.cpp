@@ -130,7 +130,7 @@ bool TsSkinProvider::AboveBorder(TMessage &Message)
 int TsSkinProvider::HTProcess(TMessage &Message)
 {
     const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-    const int bandTop = (CaptionHeight() - ButtonHeight() + SysBorderHeight()) / 2;
+    const int bandTop = ButtonTop();
     const int bandBottom = bandTop + ButtonHeight();
     const bool hasSys = Form->BorderIcons().Contains(biSystemMenu) && SystemMenu;
     if (Inside(p.Y, bandTop, bandBottom)) {
@@ -431,10 +431,9 @@ void TsSkinProvider::ButtonRelease(TMessage &Message, int HT)
         const TPoint p = CursorToPoint(pt.X, pt.Y);
         if (BtnPressed && ButtonMin.Rect.Contains(p)) {
             SetHotHT(0, true);
-            if (Application && Form == Application->MainForm())
-                SysCommand(this, SC_MINIMIZE);
-            else
-                SysCommand(this, Minimized(this) ? SC_RESTORE : SC_MINIMIZE);
+            // A minimized form shows its restore button in this place,
+            // the main form's too.
+            SysCommand(this, Minimized(this) ? SC_RESTORE : SC_MINIMIZE);
         } else if (BtnPressed) {
             OldWndProc(Message);
         } else {

@@ -24,7 +24,7 @@ void TsSkinProvider::DrawButton(TsCaptionButton &Btn, int Mask, bool Enabled, in
     const int bh = ButtonHeight();
     Btn.Rect.Right = X;
     Btn.Rect.Left = X - width;
-    Btn.Rect.Top = (CaptionHeight() - bh + SysBorderHeight()) / 2 + (bh < 16 ? 2 : 0);
+    Btn.Rect.Top = ButtonTop();
     Btn.Rect.Bottom = Btn.Rect.Top + bh;
     if (const TsMaskData *mask = MaskOf(this, Mask))
         DrawSkinGlyph(skinData_->FCacheBmp.get(), TPoint{Btn.Rect.Left, Btn.Rect.Top}, Btn.State,
@@ -213,6 +213,23 @@ void TsSkinProvider::RepaintMenu()
     LinesCount = -1;
     if (HWND wnd = FormWnd(this))
         SendMessageA(wnd, WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::RepaintMenuItem(TMenuItem *Item, const TRect &R, TOwnerDrawState State)
+{
+    if (!Item || !Form || !MenuPresent() || R.IsEmpty())
+        return;
+    if (Form->Menu()->FindItem(Item->Command(), fkCommand) != Item)
+        return;
+    TBitmap *cache = skinData_->FCacheBmp.get();
+    HWND wnd = FormWnd(this);
+    if (!cache || cache->Empty() || !wnd)
+        return;
+    Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, State);
+    if (HDC dc = GetWindowDC(wnd)) {
+        BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), cache->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
+        ReleaseDC(wnd, dc);
+    }
 }
 
 void UpdateSkinCaption(TsSkinProvider *Provider)

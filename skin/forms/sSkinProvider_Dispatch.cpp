@@ -6,8 +6,10 @@
 #include "SysUtils.h"
 #include "ekSBUtils.h"
 #include "ekUtils.h"
+#include "sConst.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
+#include "sSkinMenus.h"
 #include "sSkinProvider_Internal.h"
 #include "sStoreUtils.h"
 #include "sStyleSimply.h"
@@ -81,6 +83,7 @@ void TsSkinProvider::RemoveSkin(TMessage &Message)
         Form->SetColor(clBtnFace);
     if (!Manager())
         return;
+    DeleteUnusedBmps(true);
     InitMenuItems(false);
     if (!Form->BorderIcons().Empty())
         SetSysMenuStyle(Form, true);
@@ -100,6 +103,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage &Message)
         switch (VornicCommand(Message.WParam)) {
         case EK_NEWSKIN:
             if (!FormDestroying() && Message.LParam == reinterpret_cast<LPARAM>(Manager())) {
+                DeleteUnusedBmps(true);
                 skinData_->UpdateIndexes();
                 if (Manager())
                     UpdateIconsIndexes();
@@ -148,8 +152,13 @@ void TsSkinProvider::SkinnedCommand(TMessage &Message)
     case EK_NEWSKIN:
         if (!mine)
             return;
+        // The popup menus' background belongs to the old skin.
+        DeleteUnusedBmps(true);
         skinData_->UpdateIndexes();
+        if (!m)
+            return;
         UpdateIconsIndexes();
+        DeleteUnusedBmps(true);
         if (!Form->BorderIcons().Empty())
             SetSysMenuStyle(Form, false);
         if (m->SkinableMenus)
@@ -277,10 +286,22 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             RefreshFormScrolls();
         }
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
         skinData_->BGChanged = true;
         RgnChanged = true;
+        // The first frame paint at a new size has put the whole look on, the
+        // children at their new places. A size the frame was not painted for
+        // gets the same here: the children move with the form's drawing held
+        // (a child moved on screen leaves its old picture behind until the
+        // form repaints), then the whole new look goes on in one piece.
+        HWND wnd = FormWnd(this);
+        const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
+                          FormChanged() && WholeLookShown();
+        if (hold)
+            SendMessageA(wnd, WM_SETREDRAW, 0, 0);
         OldWndProc(Message);
+        if (hold)
+            ShowLookAtOnce(Form);
         if (Form->Visible()) {
             if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
                 TBitmap *cache = skinData_->FCacheBmp.get();
@@ -298,6 +319,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }
         return;
+    }
     case WM_ACTIVATE:
         OldWndProc(Message);
         if (FormCreating())
@@ -305,8 +327,21 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         FormActive = LOWORD(Message.WParam) != 0;
         skinData_->BGChanged = true;
         LinesCount = -1;
+        if (Form->FormStyle() == fsMDIChild && ProviderUsable(MDISkinProvider)) {
+            // The other children show themselves inactive now, and the main
+            // form's menu line shows this child's buttons.
+            TCustomForm *main = MDISkinProvider->Form;
+            for (int i = 0; i < main->MDIChildCount(); ++i)
+                if (TCustomForm *child = main->MDIChildren(i);
+                    child != Form && child->HandleAllocated() && IsWindowVisible(child->WindowHandle()))
+                    SendMessageA(child->WindowHandle(), WM_NCPAINT, 0, 0);
+            MDISkinProvider->SkinData()->BGChanged = true;
+        }
         SendToForm(this, WM_NCPAINT);
         InitMenuItems(true);
+        if (Form->FormStyle() == fsMDIForm && Form->ActiveMDIChild() &&
+            Form->ActiveMDIChild()->WindowState() == wsMaximized)
+            Form->ActiveMDIChild()->Perform(WM_PAINT, 0, 0);
         if (SystemMenu)
             SystemMenu->UpdateItems();
         return;
@@ -373,6 +408,9 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         UpdateMenu();
         return;
     case WM_SHOWWINDOW:
+        // Shown again, the form puts its whole look on at its first frame paint.
+        if (!Message.WParam)
+            LookShown = false;
         OldWndProc(Message);
         if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
             MDISkinProvider->RepaintMenu();
@@ -406,6 +444,9 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             LinesCount = -1;
             SendToForm(this, WM_NCPAINT);
         }
+        // The magnifier shows what lies under it afresh.
+        if (ekMagnForm)
+            SendAMessage(ekMagnForm, EK_REFRESH, 0);
         return;
     case WM_NCHITTEST:
         WMNCHitTest(Message);
@@ -460,6 +501,10 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         }
         return;
     case WM_INITMENUPOPUP:
+        // A submenu of the bar past its first item, or the window menu: the
+        // popup-menu wrapper paints the popup's background and frame.
+        if (Message.LParam != 0)
+            ekCanHookMenu = true;
         OldWndProc(Message);
         return;
     case WM_PARENTNOTIFY:

@@ -154,10 +154,13 @@ void TsSkinProvider::UpdateMenu()
 {
     if (!Form || !Form->Menu() || Form->Menu()->Items()->Count() == 0)
         return;
+    // A changed caption makes the system build the bar again, now with the
+    // owner-drawn state the skin asks for.
     TMenuItem *first = Form->Menu()->Items()->Items(0);
     const String caption = first->Caption();
     skinData_->BeginUpdate();
     first->SetCaption("");
+    Form->Menu()->SetOwnerDraw(skinData_->Skinned(false));
     first->SetCaption(caption);
     skinData_->EndUpdate();
 }

@@ -158,6 +158,18 @@ int TsSkinProvider::ButtonHeight() const
     return m ? GlyphHeight(*m) : 21;
 }
 
+int TsSkinProvider::TitleBandTop() const
+{
+    HWND wnd = FormWnd(this);
+    return wnd && IsZoomed(wnd) && !IsIconic(wnd) ? SysBorderHeight() : 0;
+}
+
+int TsSkinProvider::ButtonTop() const
+{
+    const int top = TitleBandTop(), bh = ButtonHeight();
+    return top + (CaptionHeight() + SysBorderHeight() - top - bh) / 2 + (bh < 16 ? 2 : 0);
+}
+
 int TsSkinProvider::SysButtonWidth(const TsCaptionButton &Btn) const
 {
     const TsMaskData *m = MaskOf(this, Btn.ImageIndex);
@@ -247,7 +259,8 @@ TRect TsSkinProvider::IconRect() const
     TRect r;
     r.Left = SysBorderWidth();
     r.Right = r.Left + s.cx;
-    r.Top = (CaptionHeight() + SysBorderHeight() - s.cy) / 2;
+    const int top = TitleBandTop();
+    r.Top = top + (CaptionHeight() + SysBorderHeight() - top - s.cy) / 2;
     r.Bottom = r.Top + s.cy;
     return r;
 }

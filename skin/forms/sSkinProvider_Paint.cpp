@@ -114,7 +114,9 @@ void TsSkinProvider::PaintTitleText(const TRect &R)
     if (const int h = GetCaptionFontSize(); h != 0)
         canvas->Font()->SetHeight(h);
     const int iconW = IconVisible() ? IconSize().cx : 0;
-    TRect t(iconW + SysBorderWidth() + 4, SysBorderHeight(), R.Right - TitleBtnsWidth() - 6, CaptionHeight());
+    // A maximized window shows its title band from below its top border.
+    TRect t(iconW + SysBorderWidth() + 4, SysBorderHeight(), R.Right - TitleBtnsWidth() - 6,
+            CaptionHeight() + TitleBandTop());
     if (t.Right <= t.Left || t.Bottom <= t.Top)
         return;
     const String text = Form->Caption();
@@ -318,6 +320,11 @@ void TsSkinProvider::PaintAll()
 
 void TsSkinProvider::PaintCaption(HDC DC)
 {
+    // A window of another size than its image (the system sizes the window
+    // and paints its frame before the form hears of the new size) gets an
+    // image of its size first.
+    if (FormChanged())
+        skinData_->BGChanged = true;
     if (skinData_->BGChanged) {
         const TsGeneralData *s = skinData_->Section();
         const bool quick = !MenuChanged && s && s->ReservedBoolean && TitleBG && TitleBG->Width() == CaptionWidth() &&
@@ -379,6 +386,8 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     HWND wnd = FormWnd(this);
     if (!wnd)
         return;
+    // The window has a size its image was not painted for.
+    const bool newSize = FormChanged() && !Minimized(this);
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
@@ -403,6 +412,34 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     RgnUpdating = false;
     if (Form->FormStyle() == fsMDIForm && MDIForm)
         MDIForm->ConnectToClient();
+    // The form's windows paint themselves one by one, and the system may put
+    // the form on screen between two of those paints: the first frame paint
+    // after the form shows, and the first at a new size (before the form
+    // hears of it, the system has sized the window), put the whole look on
+    // at once, the children at their new places.
+    if ((newSize || !LookShown) && IsWindowVisible(wnd) && !ShowAnimating && WholeLookShown()) {
+        LookShown = true;
+        ShowWholeLook(newSize);
+    }
+}
+
+bool TsSkinProvider::WholeLookShown() const
+{
+    // MDI frames and their children paint through the MDI client: not here.
+    return Form && Form->FormStyle() != fsMDIForm && Form->FormStyle() != fsMDIChild;
+}
+
+void TsSkinProvider::ShowWholeLook(bool Realign)
+{
+    HWND wnd = FormWnd(this);
+    if (!wnd)
+        return;
+    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+    // The children take their places for the window's size with the form's
+    // drawing held: a child moved on screen would leave its old picture.
+    if (Realign)
+        Form->Realign();
+    ShowLookAtOnce(Form);
 }
 
 void TsSkinProvider::WMNCActivate(TMessage &Message)
@@ -516,13 +553,16 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
     if (!skinData_->ForceRepaint)
         PaintAll();
     if (Form->FormStyle() != fsMDIForm) {
+        // The client area of the form's face around its child windows, as
+        // every skinned container paints its own.
         const TSize cs = ClientSize(this);
         const TRect src(OffsetX(), OffsetY(), OffsetX() + cs.cx, OffsetY() + cs.cy);
-        CopyWinControlCache(Form, skinData_.get(), src, TRect(0, 0, cs.cx, cs.cy), DC, false);
-        PaintControls(DC, Form, RepaintChildren || changed, TPoint{0, 0});
+        PaintFaceWithChildren(Form, skinData_.get(), src, TRect(0, 0, cs.cx, cs.cy), DC, TPoint{0, 0}, false,
+                              RepaintChildren || changed, SendUpdated);
+    } else if (SendUpdated) {
+        SetParentUpdated(Form);
     }
     if (SendUpdated) {
-        SetParentUpdated(Form);
         TMessage m = VornicMessage(EK_PARENTUPDATED);
         SendToAdapter(m);
     }

@@ -83,6 +83,13 @@ void UpdateRgn(TsSkinProvider *Provider, bool Repaint)
     if (!Provider->FormPainted &&
         SendMessageA(wnd, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
         return;
+    // A skin change marks the corners stale for the next frame paint; a
+    // region set before that paint (the redraw lock's end) takes the new
+    // corners, not the old skin's.
+    if (Provider->RgnChanged) {
+        FillArOR(Provider);
+        Provider->RgnChanged = false;
+    }
     RgnUpdatingGuard guard(Provider);
     Provider->RgnUpdating = true;
     HRGN rgn = GetRgnFromArOR(Provider, 0, 0);

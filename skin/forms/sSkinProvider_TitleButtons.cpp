@@ -100,7 +100,9 @@ TPersistent *TsTitleButtons::GetOwner() { return provider_; }
 static const auto RegisteredTitleIcon = RegisterClassInfo<TsTitleIcon, TPersistent>("TsTitleIcon")
                                             .Object("Glyph", &TsTitleIcon::Glyph, &TsTitleIcon::SetGlyph)
                                             .Int("Height", &TsTitleIcon::Height, &TsTitleIcon::SetHeight, 0)
-                                            .Int("Width", &TsTitleIcon::Width, &TsTitleIcon::SetWidth, 0);
+                                            .Range(0, MaxTitleIconSize)
+                                            .Int("Width", &TsTitleIcon::Width, &TsTitleIcon::SetWidth, 0)
+                                            .Range(0, MaxTitleIconSize);
 
 static const auto RegisteredTitleButton =
     RegisterClassInfo<TsTitleButton, TCollectionItem>("TsTitleButton")

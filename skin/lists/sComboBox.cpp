@@ -489,7 +489,9 @@ bool TsCustomComboBox::SkinCommand(TMessage &Message)
 
 void TsCustomComboBox::WrapListOnce(HWND List)
 {
-    if (ComponentState().Contains(csLoading) || listHandle_ || !List || Items()->Count() <= DropDownCount())
+    // Every list is wrapped, a short one too: it takes the skin's face and
+    // frame, and the width of its widest item.
+    if (ComponentState().Contains(csLoading) || listHandle_ || !List)
         return;
     listHandle_ = List;
     listWnd_ = NewEkWnd<TekComboListWnd>(List, nullptr, SkinData()->GetSkinManager(), String("EDIT"), true);
@@ -520,8 +522,9 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
     TsCommonData *sd = SkinData();
     switch (Message.Msg) {
     case WM_CTLCOLORLISTBOX:
+        // The list asks its colours of the box: its wrapper's face.
         WrapListOnce(reinterpret_cast<HWND>(Message.LParam));
-        return false;
+        return AnswerChildColor(Message);
     case WM_PAINT: {
         // The whole face goes out through the window's own DC, not only the
         // part the native control asked to repaint: a change of state
@@ -540,7 +543,14 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
         if (sd->BGChanged)
             PrepareCache();
         UpdateCorners(sd, 0);
-        OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+        {
+            // Printed while its form holds its drawing (the system then
+            // reports the window hidden) for a picture of the whole form.
+            const bool was = printing_;
+            printing_ = true;
+            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+            printing_ = was;
+        }
         return true;
     case WM_ERASEBKGND:
         return false;
@@ -590,6 +600,10 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
         switch (HIWORD(Message.WParam)) {
         case CBN_DROPDOWN:
         case CBN_CLOSEUP:
+            // The list is wrapped before it first shows, so that it opens
+            // as wide as it needs to be.
+            if (HIWORD(Message.WParam) == CBN_DROPDOWN && Style() != csSimple)
+                WrapListOnce(TCustomComboBox::ListHandle());
             // The button shows the list's state at once.
             dropped_ = HIWORD(Message.WParam) == CBN_DROPDOWN;
             sd->BGChanged = true;
@@ -636,6 +650,7 @@ const auto registeredCustomComboBox =
         .Enum("Alignment", &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment)
         .Object("BoundLabel", &TsCustomComboBox::BoundLabel, nullptr)
         .Int("DropDownCount", &TsCustomComboBox::DropDownCount, &TsCustomComboBox::SetDropDownCount, 16)
+        .Range(0, MaxDropDownCount)
         .Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly, false);
 const auto registeredComboBox = RegisterClassInfo<TsComboBox, TsCustomComboBox>("TsComboBox");
 

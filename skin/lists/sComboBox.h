@@ -81,9 +81,10 @@ protected:
     void PaintContent() override;
     // The face goes to the client area (the window's own DC when the
     // handler is given none), only while the window is shown, rebuilt
-    // whenever it is stale, its corners blended over the parent as it is now.
+    // whenever it is stale, its corners blended over the parent as it is now;
+    // printed (WM_PRINT) whenever it is showing, its form's drawing held or not.
     painted_detail::TFaceTarget FaceTarget() const override { return painted_detail::TFaceTarget::Client; }
-    bool CanPaintFace() override { return IsWindowVisible(WindowHandle()); }
+    bool CanPaintFace() override { return printing_ ? Showing() : IsWindowVisible(WindowHandle()) != FALSE; }
     bool CacheStale() override { return SkinData()->BGChanged; }
     void AfterCacheReady() override { UpdateCorners(SkinData(), 0); }
     // As much of the face as the style and state leave to the skin.
@@ -120,6 +121,7 @@ private:
     TsBoundLabelHolder boundLabel_;
     bool showButton_ = true;
     HWND listHandle_ = nullptr;
+    bool printing_ = false; // a WM_PRINT is being answered
     std::unique_ptr<TekComboListWnd> listWnd_;
     bool dropped_ = false;
 };

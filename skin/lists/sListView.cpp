@@ -145,7 +145,12 @@ void TsCustomListView::HeaderWndProc(TMessage &Message)
         case WM_NCHITTEST:
             headerHook_.CallNext(Message);
             if (ColumnClick() && highlightHeaders_) {
-                const int column = ColumnAtScreen(Message.LParam);
+                // The system also asks while another window holds the mouse
+                // (an open menu over the header, whose pointer crosses it):
+                // no column turns hot then, as the header hears nothing more
+                // of the mouse until it is released.
+                const HWND capture = GetCapture();
+                const int column = capture && capture != header_ ? -2 : ColumnAtScreen(Message.LParam);
                 if (column != hotColumn_) {
                     hotColumn_ = column;
                     PaintHeader();

@@ -437,37 +437,92 @@ void SumByMask(TBitmap *Src1, TBitmap *Src2, TBitmap *Mask, const TRect &R)
         MaskMixBytes(Rows1[y] + Offset, Rows2[y] + Offset, MaskRows[y] + Offset, Bytes);
 }
 
-void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius)
+namespace {
+
+// The soft shadow of Color over rectangle R of Src, its rings laid out on the
+// whole of R, made for the part of R inside Limit only and copied to Dst with
+// R's top-left corner at At. The rings are rounded rectangles (corner size
+// Radius) or ellipses, from white at the rim (the picture kept) a step darker
+// each to the grey level Transparency * 255 div 100 at the core; the mask's
+// pixels no ring covers stay black (Color).
+void PaintShadow(HDC Src, const TRect &R, const TRect &Limit, HDC Dst, TPoint At, int Transparency, TsColor Color,
+                 int Blur, int Radius, TsShadowingShape Shape)
 {
-    const int W = R.Width(), H = R.Height();
+    const int RW = R.Width(), RH = R.Height();
     // The ring step divides by Blur + 1: a negative blur from a skin paints no
     // shadow rather than dividing by zero.
-    if (!Bmp || Bmp->Empty() || W <= 0 || H <= 0 || Blur < 0)
+    if (RW <= 0 || RH <= 0 || Blur < 0)
         return;
+    TRect Part;
+    if (!IntersectRect(Part.AsRECT(), R.AsRECT(), Limit.AsRECT()))
+        return;
+    const int W = Part.Width(), H = Part.Height();
+    const int OX = Part.Left - R.Left, OY = Part.Top - R.Top;
     std::unique_ptr<TBitmap> Image(CreateBmp24(W, H));
     std::unique_ptr<TBitmap> Mask(CreateBmp24(W, H));
-    BitBlt(Image->Canvas()->Handle(), 0, 0, W, H, Bmp->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
+    BitBlt(Image->Canvas()->Handle(), 0, 0, W, H, Src, Part.Left, Part.Top, SRCCOPY);
 
-    Blur = std::min(std::min(W / 2, H / 2), Blur);
-    Radius = std::min(std::min(W / 2, H / 2), Radius);
+    Blur = std::min(std::min(RW / 2, RH / 2), Blur);
+    Radius = std::min(std::min(RW / 2, RH / 2), Radius);
     const int a = std::clamp(Transparency, 0, 100) * 255 / 100;
     const double Step = (255 - a) / double(Blur + 1);
 
-    // Rings from the edge inward, white at the edge and a step darker each; the
-    // mask's pixels that no ring covers stay as the new bitmap made them: 0.
+    // Each ring is outlined in its own grey as well as filled: a shape filled
+    // without a pen leaves out its right column and bottom row (on some
+    // systems, for some shapes), which put a hard line of Color at the
+    // shadow's right and bottom edges. Outlined, a ring covers its whole
+    // half-open rectangle and the rim is as soft on every side.
     TCanvas *C = Mask->Canvas();
-    C->Pen()->SetStyle(psClear);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(1);
     C->Brush()->SetStyle(bsSolid);
+    auto Ring = [&](int Inset, int Corner, TColor Gray) {
+        C->Pen()->SetColor(Gray);
+        C->Brush()->SetColor(Gray);
+        const int L = Inset - OX, T = Inset - OY, Rt = RW - Inset - OX, B = RH - Inset - OY;
+        if (Shape == ssEllipse)
+            C->Ellipse(L, T, Rt, B);
+        else
+            C->RoundRect(L, T, Rt, B, Corner, Corner);
+    };
     TColor Gray = clWhite;
     for (int i = 0; i <= Blur; ++i) {
-        C->Brush()->SetColor(Gray);
-        C->RoundRect(i, i, W - i, H - i, Radius, Radius);
+        Ring(i, Radius, Gray);
         const int g = (a + RoundToEven((Blur - i) * Step)) % 256;
         Gray = TColor(g | g << 8 | g << 16);
     }
-    C->Brush()->SetColor(Gray);
-    C->RoundRect(Blur, Blur, W - Blur, H - Blur, Blur, Blur);
+    Ring(Blur, Blur, Gray);
 
     BlendBmpByMask(Image.get(), Mask.get(), Color);
-    BitBlt(Bmp->Canvas()->Handle(), R.Left, R.Top, W, H, Image->Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(Dst, At.X + OX, At.Y + OY, W, H, Image->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius)
+{
+    if (!Bmp || Bmp->Empty())
+        return;
+    HDC DC = Bmp->Canvas()->Handle();
+    PaintShadow(DC, R, TRect(0, 0, Bmp->Width(), Bmp->Height()), DC, R.TopLeft(), Transparency, Color, Blur, Radius,
+                ssRectangle);
+}
+
+void FadeRect(TCanvas *Canvas, const TRect &R, HDC DC, const TPoint &P, int Transparency, TColor Color, int Blur,
+              TsShadowingShape Shape, int Radius)
+{
+    if (!Canvas || !DC)
+        return;
+    HDC Src = Canvas->Handle();
+    // What the canvas's surface holds: its clip box (a bitmap's extent).
+    RECT Box{};
+    if (GetClipBox(Src, &Box) == ERROR)
+        return;
+    PaintShadow(Src, R, TRect(Box), DC, P, Transparency, ColorToSColor(ColorToRGB(Color)), Blur, Radius, Shape);
+}
+
+void FadeRect(TCanvas *Canvas, const TRect &R, HDC DC, const TPoint &P, int Transparency, TColor Color, int Blur,
+              TsShadowingShape Shape)
+{
+    FadeRect(Canvas, R, DC, P, Transparency, Color, Blur, Shape, 0);
 }

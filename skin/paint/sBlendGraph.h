@@ -147,6 +147,15 @@ void SumByMask(TBitmap *Src1, TBitmap *Src2, TBitmap *Mask, const TRect &R);
 // Transparency of the background, fading to nothing over Blur pixels at the
 // edge, with corners rounded by Radius.
 void FadeBmp(TBitmap *Bmp, const TRect &R, int Transparency, TsColor Color, int Blur, int Radius);
+// The same shadow taken from rectangle R of Canvas and drawn on DC with R's
+// top-left corner at P, its rings rounded rectangles (corner size Radius;
+// the shorter form: 0) or ellipses by Shape: Transparency 0 with Blur 0
+// fills the area with Color, 100 copies it unchanged. Only the part of R
+// that the canvas's surface holds is taken (and drawn where it belongs).
+void FadeRect(TCanvas *Canvas, const TRect &R, HDC DC, const TPoint &P, int Transparency, TColor Color, int Blur,
+              TsShadowingShape Shape, int Radius);
+void FadeRect(TCanvas *Canvas, const TRect &R, HDC DC, const TPoint &P, int Transparency, TColor Color, int Blur,
+              TsShadowingShape Shape);
 
 // ---------------------------------------------------------------------------
 // Keyed and masked copies

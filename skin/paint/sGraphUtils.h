@@ -54,6 +54,18 @@ void InitCI(TCacheInfo &CI, TBitmap *Bmp, int X, int Y);
 // On return R is the rectangle inside the frame and Width is 0.
 void DrawRectangleOnDC(HDC DC, TRect &R, TColor ColorTop, TColor ColorBottom, int &Width);
 
+// ---- A gradient of three bands ---------------------------------------------------
+
+// Fills R (clipped to the bitmap, which is made pf24bit) with Color1 moving
+// toward the mean of both colours (AverageColor) over a first band, the mean
+// in the middle, and the mean moving toward Color2 over a last band (ending
+// on Color2). The bands are Max(Percent * Size div 100, 1) pixels wide, each
+// at most the extent; gtTopBottom lays them down the rows of R, gtLeftRight
+// across its columns, gtAsBorder from every edge of R inward (the last band
+// at its middle). Both colours are taken through ColorToRGB.
+void GradientBmp(TBitmap *Bmp, const TRect &R, TsColor Color1, TsColor Color2, TGradientTypes Kind,
+                 std::uint8_t Percent1, std::uint8_t Percent2, int Size);
+
 
 // ---- Small drawing routines ---------------------------------------------------
 

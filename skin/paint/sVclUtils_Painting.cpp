@@ -375,7 +375,61 @@ void AnimShowControl(TWinControl *Control, int Time)
     TellMagnifier();
 }
 
+std::unique_ptr<TBitmap> PaintLook(TWinControl *Control)
+{
+    if (!Control || !Control->HandleAllocated())
+        return nullptr;
+    RECT wr{};
+    GetWindowRect(Control->WindowHandle(), &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    std::unique_ptr<TBitmap> look(CreateBmp24(w, h));
+    ekPrintDC = look->Canvas()->Handle();
+    struct TPrintEnd {
+        ~TPrintEnd() { ekPrintDC = nullptr; }
+    } printEnd;
+    SkinPaintTo(look.get(), Control);
+    return look;
+}
+
+void PresentNow()
+{
+    // A system that keeps each window's drawing in a picture of its own and
+    // puts those pictures on screen when the thread finds no message waiting
+    // (and, while it is busy, at the end of a paint) does so now: a look for
+    // a message that is never sent finds none.
+    MSG msg;
+    PeekMessageA(&msg, reinterpret_cast<HWND>(-1), WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE | PM_NOYIELD);
+}
+
+void PutLook(TWinControl *Control, TBitmap *Look)
+{
+    if (!Control || !Look || !Control->HandleAllocated() || !IsWindowVisible(Control->WindowHandle()))
+        return;
+    const HWND wnd = Control->WindowHandle();
+    // The window's DC without its children cut out: they lie on the same
+    // picture.
+    HDC dc = GetDCEx(wnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc)
+        return;
+    BitBlt(dc, 0, 0, Look->Width(), Look->Height(), Look->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ReleaseDC(wnd, dc);
+    PresentNow();
+    TellMagnifier();
+}
+
+void ShowLookAtOnce(TWinControl *Control)
+{
+    if (!Control || !Control->HandleAllocated())
+        return;
+    std::unique_ptr<TBitmap> look = PaintLook(Control);
+    SendMessageA(Control->WindowHandle(), WM_SETREDRAW, 1, 0);
+    PutLook(Control, look.get());
+}
+
 namespace {
-// The redraw lock of the skin core starts the show animation through its hook.
-const bool animShowHooked = (AnimShowControlHook = &AnimShowControl, true);
+// The redraw lock of the skin core starts the show animation, and shows a
+// new look at once, through its hooks.
+const bool animShowHooked = (AnimShowControlHook = &AnimShowControl, ShowLookAtOnceHook = &ShowLookAtOnce, true);
 } // namespace

@@ -76,6 +76,26 @@ void PrepareForAnimation(TWinControl *Control);
 // again; Time 0 shows the new look at once. ow and the snapshot are gone
 // afterwards and redrawing is on again, whatever happened on the way.
 void AnimShowControl(TWinControl *Control, int Time);
+// The control's whole look, frame and child windows included, painted off
+// screen (SkinPaintTo, with ekPrintDC set) into a bitmap of its window's
+// size; nullptr for a control without a window.
+std::unique_ptr<TBitmap> PaintLook(TWinControl *Control);
+// Puts what the thread's windows have drawn on screen now, where the system
+// holds it back until the thread waits for messages (or ends a paint after a
+// while busy): a picture the system might show at any later moment is shown
+// at this one instead.
+void PresentNow();
+// Copies a look made by PaintLook onto the control's window in one block,
+// over its child windows, and puts it on screen (PresentNow); nothing while
+// the window is not drawing.
+void PutLook(TWinControl *Control, TBitmap *Look);
+// For a control whose drawing is held (WM_SETREDRAW 0): paints its whole
+// new look, child windows included, off screen (SkinPaintTo), switches its
+// drawing on again and copies the look onto its window in one block, over
+// its child windows. The windows' own repaints that follow draw the same
+// pixels, so a system that puts a window's drawing on screen between two of
+// those repaints shows the finished look, never a part of it.
+void ShowLookAtOnce(TWinControl *Control);
 // The weight of the snapshot (255: the snapshot alone) in each frame that a
 // show animation of Time milliseconds draws before the final look: Time div
 // 8 + 1 frames from 255 down by 255 div (Time div 8), never below 0; none for

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "PngWrite.h"
+
 namespace apptest {
 
 ProductKeySandbox::ProductKeySandbox()
@@ -185,6 +187,106 @@ long RunAndWait(const std::string &commandLine, DWORD timeoutMs)
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return result;
+}
+
+Program::~Program()
+{
+    if (!info_.hProcess)
+        return;
+    if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+}
+
+bool Program::Start(const std::string &File, const std::string &Args)
+{
+    std::string line = "\"" + ProgramFolder() + File + "\"";
+    if (!Args.empty())
+        line += " " + Args;
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramFolder().c_str(), &si,
+                          &info_) != FALSE;
+}
+
+bool Program::WaitForExit(DWORD ms) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
+
+DWORD Program::ExitCode() const
+{
+    DWORD code = STILL_ACTIVE;
+    if (info_.hProcess)
+        GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+bool WaitUntil(const std::function<bool()> &Condition, DWORD TimeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!Condition()) {
+        if (GetTickCount() - start > TimeoutMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+namespace {
+
+struct FindData {
+    DWORD process;
+    const char *className;
+    const char *title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND Wnd, LPARAM Param)
+{
+    auto *data = reinterpret_cast<FindData *>(Param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(Wnd, &pid);
+    if (pid != data->process || !IsWindowVisible(Wnd))
+        return TRUE;
+    char cls[256] = {}, text[256] = {};
+    GetClassNameA(Wnd, cls, sizeof(cls));
+    GetWindowTextA(Wnd, text, sizeof(text));
+    if ((!data->className || std::string(cls) == data->className) && (!data->title || std::string(text) == data->title)) {
+        data->found = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title)
+{
+    FindData data = {Process, ClassName, Title, nullptr};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    Width = r.right - r.left;
+    Height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, std::max(Width, 1), std::max(Height, 1));
+    HGDIOBJ old = SelectObject(mem, copy);
+    BitBlt(mem, 0, 0, Width, Height, screen, r.left, r.top, SRCCOPY);
+    std::vector<std::uint8_t> rgb = ReadRgb(mem, screen, Width, Height);
+    SelectObject(mem, old);
+    DeleteObject(copy);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return rgb;
 }
 
 } // namespace apptest

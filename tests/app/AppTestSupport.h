@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,5 +69,33 @@ std::string ProgramFolder();
 // Runs a command line and waits; the exit code, or -1 when it did not start
 // or did not end within the time limit (then it is ended).
 long RunAndWait(const std::string &commandLine, DWORD timeoutMs = 60000);
+
+// A program of the build, started from beside the test program in that
+// folder; ended at the close of the scope whatever happens.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+    // Starts File with Args (may be empty); false when it did not start.
+    bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
+    DWORD Id() const { return info_.dwProcessId; }
+    bool WaitForExit(DWORD ms);
+    // The exit code once it ended (STILL_ACTIVE before).
+    DWORD ExitCode() const;
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
+// Polls Condition every 50 ms until it holds (true) or TimeoutMs passed (false).
+bool WaitUntil(const std::function<bool()> &Condition, DWORD TimeoutMs);
+// The first visible top-level window of Process with that class and title
+// (nullptr matches any); nullptr when there is none.
+HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title);
+// The pixels of a top-level window as the screen shows them (the window may
+// belong to another process): Width x Height x 3 bytes, top row first.
+std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
 
 } // namespace apptest

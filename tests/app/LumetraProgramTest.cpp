@@ -19,80 +19,6 @@ using namespace apptest;
 
 namespace {
 
-// The converter under test; ended at the close of the test whatever happens.
-class Program {
-public:
-    bool Start()
-    {
-        std::string line = "\"" + ProgramFolder() + "lumetra.exe\"";
-        std::vector<char> buffer(line.begin(), line.end());
-        buffer.push_back('\0');
-        STARTUPINFOA si = {};
-        si.cb = sizeof(si);
-        return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              ProgramFolder().c_str(), &si, &info_) != FALSE;
-    }
-    ~Program()
-    {
-        if (!info_.hProcess)
-            return;
-        if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(info_.hProcess, 1);
-            WaitForSingleObject(info_.hProcess, 5000);
-        }
-        CloseHandle(info_.hThread);
-        CloseHandle(info_.hProcess);
-    }
-    DWORD Id() const { return info_.dwProcessId; }
-    bool WaitForExit(DWORD ms) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
-
-private:
-    PROCESS_INFORMATION info_ = {};
-};
-
-bool WaitUntil(const std::function<bool()> &condition, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-struct FindData {
-    DWORD process;
-    const char *className;
-    const char *title;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopLevel(HWND wnd, LPARAM param)
-{
-    auto *data = reinterpret_cast<FindData *>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != data->process || !IsWindowVisible(wnd))
-        return TRUE;
-    char cls[256] = {}, text[256] = {};
-    GetClassNameA(wnd, cls, sizeof(cls));
-    GetWindowTextA(wnd, text, sizeof(text));
-    if ((!data->className || std::string(cls) == data->className) &&
-        (!data->title || std::string(text) == data->title)) {
-        data->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindWindowOf(DWORD process, const char *className, const char *title)
-{
-    FindData data = {process, className, title, nullptr};
-    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&data));
-    return data.found;
-}
-
 struct ChildData {
     const char *text;
     HWND found;
@@ -223,27 +149,6 @@ private:
     Program program_;
     HWND main_ = nullptr;
 };
-
-// The pixels of a top-level window as the screen shows them (the window may
-// belong to another process).
-std::vector<std::uint8_t> ScreenPixels(HWND wnd, int &width, int &height)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, std::max(width, 1), std::max(height, 1));
-    HGDIOBJ old = SelectObject(mem, copy);
-    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    std::vector<std::uint8_t> rgb = ReadRgb(mem, screen, width, height);
-    SelectObject(mem, old);
-    DeleteObject(copy);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return rgb;
-}
 
 // The skins stored in the program, as the build lists them; the program
 // starts with the last.

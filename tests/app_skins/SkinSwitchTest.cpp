@@ -13,6 +13,7 @@
 #include "GuiTest.h"
 #include "Mainform.h"
 #include "sDialogs.h"
+#include "sComboBox.h"
 #include "sSkinManager.h"
 
 TEST(ProgramFolder, HoldsTheEncodingLibrarysLicenceThatTheAboutBoxNames)
@@ -129,5 +130,57 @@ TEST_F(ConverterSkins, NoKeyColourReachesAWindowInAnySkin)
             POINT at{};
             EXPECT_EQ(KeyPixels(shot, at), 0) << what << ", first at " << at.x << "," << at.y;
         }
+    }
+}
+
+// The profile box's list, dropped down, takes the skin's face (glaring white
+// in a dark skin before) and shows every profile name whole, however narrow
+// the box on the form.
+TEST_F(ConverterSkins, TheDroppedProfileListTakesTheSkinAndShowsEveryNameWhole)
+{
+    TsComboBox *box = MainForm->sComboBox1;
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->Items()->IndexOf("Apple iPod or iPhone 480x320 mp4"), 0);
+    for (const char *name : {"Ironstone", "Beacon", "Porcelain"}) {
+        SCOPED_TRACE(name);
+        manager->SetSkinName(name);
+        ASSERT_EQ(manager->SkinName(), name);
+        Settle();
+        const int boxWidth = box->Width();
+        box->SetDroppedDown(true);
+        ASSERT_TRUE(PumpUntil([&] { return box->ListHandle() && IsWindowVisible(box->ListHandle()); }, 2000));
+        const HWND list = box->ListHandle();
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        PumpFor(50);
+        const Shot shot = Capture(list);
+        Save(shot, std::string("app_skins_dropped_") + name);
+        RECT client{};
+        GetClientRect(list, &client);
+        POINT origin{0, 0};
+        ClientToScreen(list, &origin);
+        RECT window{};
+        GetWindowRect(list, &window);
+        const int dx = origin.x - window.left, dy = origin.y - window.top;
+        // Every name fits the list's client area.
+        HDC dc = GetDC(list);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        for (int i = 0; i < box->Items()->Count(); ++i) {
+            const String text = box->Items()->Strings(i);
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+            EXPECT_LT(size.cx, client.right) << text << " is cut off";
+        }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        EXPECT_EQ(box->Width(), boxWidth) << "the box keeps its width";
+        // A row that is not selected, right of its text: the skin's face.
+        const int itemHeight = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        const int row = box->ItemIndex() == 0 ? 1 : 0;
+        const int x = dx + client.right - 6, y = dy + row * itemHeight + itemHeight / 2;
+        const TColor face = ColorToRGB(TColor(manager->GeneralData[std::size_t(manager->GetSkinIndex("EDIT"))].Color));
+        const std::uint8_t *p = shot.At(x, y);
+        EXPECT_EQ(RGB(p[0], p[1], p[2]), COLORREF(face)) << "the list is not in the skin's face";
+        box->SetDroppedDown(false);
+        PumpFor(50);
     }
 }

@@ -241,6 +241,22 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
     }
     Bytes sixteenCounts = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
     sixteenCounts.resize(23, 0xFF);
+    // Each scan decodes every block of its components: a scan may not code
+    // again what an earlier one coded.
+    const std::size_t scan = FindMarker(good, 0xDA), end = FindMarker(good, 0xD9);
+    const Bytes scanAgain = Concat({Bytes(good.begin(), good.begin() + std::ptrdiff_t(end)),
+                                    Bytes(good.begin() + std::ptrdiff_t(scan), good.end())});
+    const Bytes progressive(ProgressiveJpeg, ProgressiveJpeg + sizeof(ProgressiveJpeg) - 1);
+    const std::size_t firstScan = FindMarker(progressive, 0xDA);
+    const std::size_t secondScan = firstScan + 2 + FindMarker(Bytes(progressive.begin() + std::ptrdiff_t(firstScan) + 2,
+                                                                    progressive.end()), 0xDA);
+    const Bytes progressiveAgain =
+        Concat({Bytes(progressive.begin(), progressive.begin() + std::ptrdiff_t(secondScan)),
+                Bytes(progressive.begin() + std::ptrdiff_t(firstScan), progressive.end())});
+    // The last scan refines bit 0 of the AC band: asking for bit 1 again
+    // skips no bit but codes one twice.
+    Bytes refineTwice = progressive;
+    refineTwice[refineTwice.size() - 4] = 0x21;
     struct Case {
         const char *what;
         Bytes data;
@@ -258,6 +274,9 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
         {"lossless frame", Concat({soi, {0xFF, 0xC3, 0x00, 0x0B, 8, 0, 1, 0, 1, 1, 1, 0x11, 0}}),
          "not supported"},
         {"frame of 11585 x 11585 with the data of 24 x 16", hugeFrame, "too short for the frame"},
+        {"a sequential frame's scan twice", scanAgain, "two scans"},
+        {"a progressive frame's first scan twice", progressiveAgain, "coded before"},
+        {"a refinement of bits refined before", refineTwice, "coded before"},
     };
     for (const Case &c : cases) {
         TJPEGImage jpeg;
@@ -268,6 +287,82 @@ TEST(Jpeg, HostileTablesAndScansAreRefused)
         } catch (const EInvalidGraphic &e) {
             ASSERT_NE(c.reason, nullptr) << c.what << ": " << e.Message();
             EXPECT_NE(e.Message().find(c.reason), String::npos) << c.what << ": " << e.Message();
+        }
+    }
+}
+
+namespace {
+// The JPEG of MakeJpeg claiming a frame of W x H: the entropy-coded data is
+// padded so that the frame's blocks could be coded in it.
+Bytes ClaimingFrame(int W, int H)
+{
+    Bytes data = MakeJpeg();
+    const std::size_t frame = FindMarker(data, 0xC0);
+    data[frame + 5] = std::uint8_t(H >> 8);
+    data[frame + 6] = std::uint8_t(H);
+    data[frame + 7] = std::uint8_t(W >> 8);
+    data[frame + 8] = std::uint8_t(W);
+    const std::size_t blocks = std::size_t((W + 7) / 8) * std::size_t((H + 7) / 8);
+    data.insert(data.begin() + std::ptrdiff_t(FindMarker(data, 0xD9)), blocks / 8 + 1, 0);
+    return data;
+}
+} // namespace
+
+// The decoder's own planes come on top of the picture: a frame whose planes,
+// the pixels handed out and the bitmap would take more than a bitmap's
+// largest block is refused before anything is decoded (8000 x 8000 in three
+// components peaked at 2 GB).
+TEST(Jpeg, AFrameWhoseDecodingTakesTooMuchIsRefused)
+{
+    const Bytes large = ClaimingFrame(8000, 8000);
+    TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromBytes(large.data(), large.size());
+        ADD_FAILURE() << "decoded";
+    } catch (const EInvalidGraphic &e) {
+        EXPECT_NE(e.Message().find("too large"), String::npos) << e.Message();
+    }
+    EXPECT_TRUE(jpeg.Empty());
+}
+
+// While a budget is in force, the pictures decoded count against it: BMP
+// pictures by their pixels, a JPEG also by its decoder's planes; the picture
+// that would pass it is refused, and the ones before it stay decoded.
+TEST(DecodeBudget, PicturesDecodedCountAgainstIt)
+{
+    TBitmap source(50, 40, pf24bit);
+    const std::vector<std::uint8_t> bmp = source.SaveToBytes();
+    {
+        TDecodeBudget budget(4000);
+        TBitmap a, b;
+        a.LoadFromBytes(bmp.data(), bmp.size());
+        a.LoadFromBytes(bmp.data(), bmp.size());
+        EXPECT_EQ(budget.Used(), 4000u);
+        EXPECT_THROW(b.LoadFromBytes(bmp.data(), bmp.size()), EInvalidGraphic);
+        EXPECT_TRUE(b.Empty());
+        EXPECT_EQ(a.Width(), 50);
+        {
+            // Budgets nest: the inner one has room, the outer one not.
+            TDecodeBudget inner(1000000);
+            EXPECT_THROW(b.LoadFromBytes(bmp.data(), bmp.size()), EInvalidGraphic);
+            EXPECT_EQ(inner.Used(), 0u);
+        }
+    }
+    // Without a budget only the limits of one picture hold.
+    TBitmap free;
+    free.LoadFromBytes(bmp.data(), bmp.size());
+    EXPECT_EQ(free.Width(), 50);
+
+    // The 24 x 16 JPEG in three full planes counts four times its pixels.
+    const Bytes jpeg = MakeJpeg();
+    for (const std::uint64_t limit : {std::uint64_t(24 * 16 * 2), std::uint64_t(24 * 16 * 4)}) {
+        TDecodeBudget budget(limit);
+        TJPEGImage image;
+        if (limit < 24 * 16 * 4) {
+            EXPECT_THROW(image.LoadFromBytes(jpeg.data(), jpeg.size()), EInvalidGraphic);
+        } else {
+            image.LoadFromBytes(jpeg.data(), jpeg.size());
+            EXPECT_EQ(image.Width(), 24);
         }
     }
 }

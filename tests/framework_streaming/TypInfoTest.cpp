@@ -1,5 +1,6 @@
 // Published properties and methods by name.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "TypInfo.h"
 
 namespace {
@@ -82,6 +83,7 @@ const auto widgetClass = RegisterClassInfo<TWidget, TComponent>("TWidget")
 
 const auto bigWidgetClass = RegisterClassInfo<TBigWidget, TWidget>("TBigWidget")
     .Int("Depth", &TBigWidget::Depth, &TBigWidget::Depth)
+    .Range(-5, 1000)
     .Int("Width", &TWidget::Width, &TWidget::SetWidth, 100);
 } // namespace
 
@@ -98,6 +100,10 @@ TEST(ClassRegistry, FindsClassesByNameAndKnowsTheirAncestry)
     EXPECT_FALSE(ClassInfoOf<TGauge>()->IsComponent());
     EXPECT_EQ(GetClass("TNoSuchClass"), nullptr);
     EXPECT_THROW(FindClass("TNoSuchClass"), EClassNotFound);
+    // The registered classes are listed, each once.
+    const std::vector<const TClassInfo *> all = RegisteredClasses();
+    EXPECT_EQ(std::count(all.begin(), all.end(), big), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ClassInfoOf<TGauge>()), 1);
 }
 
 TEST(ClassRegistry, CreatesComponentsWithTheirOwner)
@@ -152,6 +158,37 @@ TEST(PropertyAccess, OrdinalKindsByName)
     EXPECT_THROW(SetOrdProp(&w, "Small", 256), EPropertyConvertError);
     SetOrdProp(&w, "Small", 255);
     EXPECT_EQ(w.Small, 255);
+}
+
+// An integer property registered with a range takes the values inside it and
+// refuses the others, naming itself and the range; without one it takes its
+// type's whole range.
+TEST(PropertyAccess, IntegersKeepToTheirPropertysRange)
+{
+    TBigWidget w(nullptr);
+    const TPropInfo *depth = GetPropInfo(&w, "Depth");
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->MinValue(), -5);
+    EXPECT_EQ(depth->MaxValue(), 1000);
+    for (const std::int64_t inside : {-5, 0, 1000}) {
+        SetOrdProp(&w, "Depth", inside);
+        EXPECT_EQ(w.Depth, inside);
+    }
+    for (const std::int64_t outside : {std::int64_t(-6), std::int64_t(1001), std::int64_t(2147483647),
+                                       std::int64_t(-2147483647) - 1}) {
+        try {
+            SetOrdProp(&w, "Depth", outside);
+            ADD_FAILURE() << outside << " was taken";
+        } catch (const EPropertyConvertError &e) {
+            EXPECT_EQ(e.Message(), std::to_string(outside) + " is out of the range of property Depth (-5..1000)");
+        }
+        EXPECT_EQ(w.Depth, 1000);
+    }
+    const TPropInfo *width = GetPropInfo(&w, "Width");
+    EXPECT_EQ(width->MinValue(), -2147483648LL);
+    EXPECT_EQ(width->MaxValue(), 2147483647LL);
+    EXPECT_EQ(GetPropInfo(&w, "Small")->MaxValue(), 255);
+    EXPECT_THROW(SetOrdProp(&w, "Width", 2147483648LL), EPropertyConvertError);
 }
 
 TEST(PropertyAccess, SetsInTheirTextForm)

@@ -2,7 +2,10 @@
 // near the integer limits, deep nesting and thousands of sibling controls are
 // read safely, and refused with a reading error where they cannot be read.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
+#include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FormReader.h"
 #include "Forms.h"
@@ -157,4 +160,100 @@ TEST(HostileForm, ManySiblingsAreAlignedOnceWhenLoadingEnds)
         EXPECT_EQ(last->Width(), 200) << labels;
         EXPECT_EQ(top2->Width(), form.ClientWidth());
     }
+}
+
+namespace {
+
+// A form holding one component of class Class whose lines are Body.
+std::string OneComponent(const std::string &Class, const std::string &Body)
+{
+    return "object RangeForm: TAlignCountingForm\n"
+           "  Width = 400\n"
+           "  Height = 300\n"
+           "  object Thing: " + Class + "\n" + Body + "  end\n"
+           "end\n";
+}
+
+} // namespace
+
+// Every integer property a form gives has its range where it is registered:
+// a value outside it is refused, naming the form, the line and the property
+// with its range; the range's own ends are read. (Each of these overflowed
+// near the integer limit where code added it to others.)
+TEST(HostileForm, IntegersOutsideTheirPropertysRangeAreRefused)
+{
+    for (TComponent *c : std::initializer_list<TComponent *>{new TPanel(nullptr), new TComboBox(nullptr),
+                                                               new TBitBtn(nullptr), new TSpeedButton(nullptr),
+                                                               new TListView(nullptr)})
+        delete c; // links the units that register them
+    struct Case {
+        const char *Class;
+        const char *Property; // as the line writes it
+        std::int64_t Outside, LastInside;
+    } cases[] = {
+        {"TPanel", "BorderWidth", 2147483647, MaxControlExtent},
+        {"TPanel", "BorderWidth", -1, 0},
+        {"TPanel", "BevelWidth", 2000000000, MaxControlExtent},
+        {"TPanel", "Constraints.MinWidth", 2147483647, MaxControlExtent},
+        {"TPanel", "Constraints.MinHeight", -2147483648LL, 0},
+        {"TPanel", "Constraints.MaxWidth", 16777217, MaxControlExtent},
+        {"TComboBox", "ItemHeight", 2147483647, MaxComboItemHeight},
+        {"TComboBox", "DropDownCount", 2147483647, MaxDropDownCount},
+        {"TBitBtn", "Margin", 2147483647, MaxControlExtent},
+        {"TBitBtn", "Margin", -2, -1},
+        {"TBitBtn", "Spacing", -2147483648LL, -1},
+        {"TBitBtn", "NumGlyphs", 5, 4},
+        {"TSpeedButton", "Margin", 2147483647, MaxControlExtent},
+        {"TPanel", "Font.Height", -2147483648LL, -MaxFontHeight},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + "." + c.Property + " = " + std::to_string(c.Outside));
+        TAlignCountingForm form;
+        const std::string error = ReadError(
+            &form, OneComponent(c.Class, "    " + std::string(c.Property) + " = " + std::to_string(c.Outside) + "\n"));
+        const std::string name = std::string(c.Property).substr(std::string(c.Property).rfind('.') + 1);
+        EXPECT_NE(error.find("form RangeForm"), std::string::npos) << error;
+        EXPECT_NE(error.find("line 5"), std::string::npos) << error;
+        EXPECT_NE(error.find("property " + name), std::string::npos) << error;
+        EXPECT_NE(error.find(std::to_string(c.Outside) + " is out of the range"), std::string::npos) << error;
+        TAlignCountingForm inside;
+        EXPECT_EQ(ReadError(&inside, OneComponent(c.Class, "    " + std::string(c.Property) + " = " +
+                                                               std::to_string(c.LastInside) + "\n")),
+                  "");
+    }
+    // The columns of a list view, each as wide as a column may be.
+    TAlignCountingForm form;
+    std::string columns = "    ViewStyle = vsReport\n    Columns = <";
+    for (int i = 0; i < 300; ++i)
+        columns += "\n      item\n        Width = " + std::to_string(MaxControlExtent) + "\n      end";
+    ASSERT_EQ(ReadError(&form, OneComponent("TListView", columns + ">\n")), "");
+    EXPECT_NE(ReadError(&form, OneComponent("TListView", "    Columns = <\n      item\n        Width = 16777217\n"
+                                                         "      end>\n")),
+              "");
+}
+
+// A panel's bevel is painted a pass per pixel of its width while there is
+// panel left to frame: the widest bevel a form may give fills a small panel
+// and ends. (Two billion passes never finished.)
+TEST(HostileForm, TheWidestBevelFillsAPanelAndEnds)
+{
+    TAlignCountingForm form;
+    ASSERT_EQ(ReadError(&form, OneComponent("TPanel", "    Left = 0\n    Top = 0\n    Width = 40\n    Height = 30\n"
+                                                      "    BevelWidth = 16777216\n    BevelInner = bvLowered\n"
+                                                      "    Caption = ''\n")),
+              "");
+    auto *panel = dynamic_cast<TPanel *>(form.FindComponent("Thing"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->BevelWidth(), MaxControlExtent);
+    TBitmap image(40, 30, pf24bit);
+    image.Canvas()->Brush()->SetColor(clFuchsia);
+    image.Canvas()->FillRect(TRect(0, 0, 40, 30));
+    panel->PaintTo(image.Canvas()->Handle(), 0, 0);
+    // Every pixel is the bevel's: none of the panel's face is left.
+    const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const TColor c = image.Canvas()->Pixels(x, y);
+            ASSERT_TRUE(c == highlight || c == shadow) << x << "," << y << ": " << std::hex << c;
+        }
 }

@@ -1,5 +1,6 @@
-// The fuzz harness: hostile skins and form descriptions made by mutating the
-// project's own fixtures, and the roads of the library they are run through.
+// The fuzz harness: hostile skins, form descriptions and hint texts made by
+// mutating the project's own fixtures or generated from the registered
+// classes, and the roads of the library they are run through.
 //
 // Every input is a pure function of its kind, the seed and its number, so a
 // failing input is made again from those three alone.
@@ -10,8 +11,15 @@
 
 namespace fuzz {
 
-enum class Kind { Packed, Folder, Form };
-constexpr Kind AllKinds[] = {Kind::Packed, Kind::Folder, Kind::Form};
+// Packed, Folder: mutated skins, loaded and painted (also on a shown form with
+// a skin provider and labels with effects). Form: mutated form descriptions
+// of the converter. Markup: hint texts, laid out, measured and shown in each
+// hint window. Classes: form descriptions of the registered classes with
+// values of every kind, shown with a skin provider and the hint manager.
+// Sweep: each published integer property of each registered class at the
+// integer limits and around zero, on a shown form.
+enum class Kind { Packed, Folder, Form, Markup, Classes, Sweep };
+constexpr Kind AllKinds[] = {Kind::Packed, Kind::Folder, Kind::Form, Kind::Markup, Kind::Classes, Kind::Sweep};
 const char *KindName(Kind K);
 bool KindFromName(const std::string &Name, Kind &K);
 
@@ -44,9 +52,24 @@ struct Input {
     // (hidden) once it is read.
     std::string FormText;
     bool WithHandles = false;
+    // Packed and Folder: common sections the manager merges with the skin's
+    // (none when empty).
+    std::string CommonSections;
     // Packed and Folder: the size of the controls a loaded skin is painted
     // into (some smaller than any border, some wider than their form).
     int PaintWidth = 75, PaintHeight = 25;
+    // Markup: the hint text, whether it is read as markup, the predefined
+    // look (TsHintsPredefinitions), whether the hint is painted from the
+    // skin, and the point it shows at.
+    std::string HintText;
+    bool Html = true;
+    int Look = 0;
+    bool SkinnedHint = false;
+    int HintX = 0, HintY = 0;
+    // Sweep: the form description of each value (Classes: FormText alone).
+    std::vector<std::string> SweepForms;
+    // Sweep: what is swept, for messages ("TsPanel.BevelWidth").
+    std::string Swept;
 };
 
 // The input Number of Kind for Seed.
@@ -55,15 +78,42 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number);
 // <kind>-<number>\, or <kind>-<number>.form; returns the path written.
 std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Number);
 
+// The registered classes the harness makes (components that can be made,
+// not forms nor skin managers), and the integer properties the sweep sets:
+// each a path from the component ("Constraints.MinWidth"), or a property of
+// the items of a collection ("Columns.Width"), at most two objects deep.
+struct SweptProperty {
+    std::string ClassName;
+    std::string Path;
+    bool InCollection = false;
+    // The property's own range, as registered.
+    std::int64_t Min = 0, Max = 0;
+};
+const std::vector<std::string> &CatalogueClasses();
+const std::vector<SweptProperty> &SweptProperties();
+
+// The generators of the kinds made from the registered classes, and of hint
+// texts (Classes.cpp, Markup.cpp).
+std::string MakeClassesForm(Rng &R);
+std::vector<std::string> MakeSweepForms(const SweptProperty &P, const std::vector<std::int64_t> &Values, bool Html);
+// Every value of the sweep (All), or a few of them and others.
+std::vector<std::int64_t> SweepValues(Rng &R, bool All);
+void MakeMarkup(Rng &R, Input &In);
+
 // Runs one input through every road of its kind. A road that ends in one of
 // the library's exceptions ends well, and the next road runs; anything else
 // passes to the caller.
 class Roads {
 public:
-    Roads();
+    // Shown: skins are also painted on a shown form (a window on the
+    // display, which tests that read the screen must not meet).
+    explicit Roads(bool Shown = true);
     ~Roads();
     Roads(const Roads &) = delete;
     Roads &operator=(const Roads &) = delete;
+    // Makes what the roads of kind K share, before the first input's clock
+    // starts (the sound skin, the catalogue of classes).
+    void Prepare(Kind K);
     // The number of roads that refused the input with a library exception.
     // With Verbose, their messages are printed.
     int Run(const Input &In, bool Verbose = false);

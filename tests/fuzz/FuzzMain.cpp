@@ -1,17 +1,26 @@
 // fuzz.exe: runs hostile skins and form descriptions through the library.
 //
-//   fuzz run [--count N] [--kinds K,K] [--seed S] [--from A] [--keep DIR]
-//       N inputs (default 3000) shared out among the kinds (default packed,
-//       folder, form), numbers A .. A+N/kinds-1 of each kind. Each kind runs
+//   fuzz run [--count N] [--kinds K,K] [--seed S] [--from A] [--keep DIR] [--no-shown]
+//       N inputs (default 3000) shared out among the kinds (default all:
+//       packed, folder, form, markup, classes, sweep), numbers A ..
+//       A+N/kinds-1 of each kind. Each kind runs
 //       in a child process of its own, all kinds at once; a child that fails
 //       is started again after the failing input. Prints one line per
 //       failure, then one summary line per kind and one for the whole run:
 //         fuzz packed: inputs 1000, failed 0, refused 811, painted 150, seconds 31.2, peak_mb 97
 //       Failing inputs are written to DIR (made again from kind, seed and
 //       number) with a line each in DIR\failures.txt. Exit status 0 when no
-//       input failed, 1 otherwise, 2 for a wrong command line.
+//       input failed, 1 otherwise, 2 for a wrong command line. With
+//       --no-shown, skins are not painted on a shown form: such a run puts no
+//       window on the display, and may run beside tests that read the screen
+//       (the kinds markup, classes and sweep show windows all the same).
 //
-//   fuzz child KIND SEED FROM TO
+//   fuzz list
+//       The registered classes the kinds classes and sweep make, and each
+//       property the sweep sets with its number (the sweep's input of that
+//       number sets it to every value) and its range.
+//
+//   fuzz child KIND SEED FROM TO [--no-shown]
 //       The harness itself: inputs FROM .. TO-1 of KIND, one after another,
 //       in this process. An input passes when every road ends in success or
 //       in one of the library's exceptions; a crash, a trap, an assertion, a
@@ -22,8 +31,9 @@
 //       variable FUZZ_VERBOSE set it also prints each refusal's message.
 //       "Refused" counts the inputs that some road refused with a library
 //       exception (a good ending): the rest were read whole. "Painted"
-//       counts the skin inputs that loaded into a skin, which was then
-//       painted section by section into controls and a form.
+//       counts the inputs that went all the way: a skin that loaded and was
+//       painted section by section into controls and forms, a form that was
+//       read and shown, a hint that was shown.
 #include <windows.h>
 #include <psapi.h>
 #include <csignal>
@@ -188,7 +198,7 @@ void SelfTestFault(std::uint64_t Number)
     }
 }
 
-int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
+int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool Shown)
 {
     imageStart = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
     const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(imageStart);
@@ -201,7 +211,8 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To)
     std::set_terminate([] { FailNow("std::terminate"); });
     std::thread(Watchdog).detach();
 
-    Roads roads;
+    Roads roads(Shown);
+    roads.Prepare(K);
     const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
     std::uint64_t refused = 0, painted = 0;
     for (std::uint64_t n = From; n < To; ++n) {
@@ -288,12 +299,12 @@ void ReadChild(KindRun *R)
     }
 }
 
-bool Launch(KindRun &R, std::uint64_t Seed)
+bool Launch(KindRun &R, std::uint64_t Seed, bool Shown)
 {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string command = std::string("\"") + exe + "\" child " + KindName(R.kind) + " " + std::to_string(Seed) +
-                          " " + std::to_string(R.next) + " " + std::to_string(R.to);
+                          " " + std::to_string(R.next) + " " + std::to_string(R.to) + (Shown ? "" : " --no-shown");
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
@@ -326,6 +337,7 @@ bool Launch(KindRun &R, std::uint64_t Seed)
 
 struct Options {
     std::uint64_t count = 3000, seed = 1, from = 0;
+    bool shown = true;
     std::vector<Kind> kinds;
     std::string keep;
 };
@@ -333,10 +345,10 @@ struct Options {
 void Record(KindRun &R, std::uint64_t Number, const std::string &Reason, const Options &O)
 {
     R.failures.emplace_back(Number, Reason);
-    std::printf("FAIL %s %llu: %s (again: fuzz child %s %llu %llu %llu)\n", KindName(R.kind),
+    std::printf("FAIL %s %llu: %s (again: fuzz child %s %llu %llu %llu%s)\n", KindName(R.kind),
                 static_cast<unsigned long long>(Number), Reason.c_str(), KindName(R.kind),
                 static_cast<unsigned long long>(O.seed), static_cast<unsigned long long>(Number),
-                static_cast<unsigned long long>(Number + 1));
+                static_cast<unsigned long long>(Number + 1), O.shown ? "" : " --no-shown");
     std::fflush(stdout);
     if (O.keep.empty())
         return;
@@ -432,7 +444,7 @@ int Run(const Options &O)
             if (!r->process) {
                 if (!r->started)
                     r->started = GetTickCount64();
-                if (!Launch(*r, O.seed)) {
+                if (!Launch(*r, O.seed, O.shown)) {
                     std::printf("cannot start the child process for %s\n", KindName(r->kind));
                     return 1;
                 }
@@ -478,8 +490,10 @@ int Usage(const char *What)
 {
     std::fprintf(stderr,
                  "fuzz: %s\n"
-                 "usage: fuzz run [--count N] [--kinds packed,folder,form] [--seed S] [--from A] [--keep DIR]\n"
-                 "       fuzz child KIND SEED FROM TO\n",
+                 "usage: fuzz run [--count N] [--kinds packed,folder,form,markup,classes,sweep] [--seed S]\n"
+                 "                [--from A] [--keep DIR] [--no-shown]\n"
+                 "       fuzz list\n"
+                 "       fuzz child KIND SEED FROM TO [--no-shown]\n",
                  What);
     return 2;
 }
@@ -498,21 +512,36 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "child") == 0) {
         Kind k;
         std::uint64_t seed, from, to;
-        if (argc != 6 || !KindFromName(argv[2], k) || !Number(argv[3], seed) || !Number(argv[4], from) ||
+        const bool shown = !(argc == 7 && std::strcmp(argv[6], "--no-shown") == 0);
+        if ((argc != 6 && shown) || !KindFromName(argv[2], k) || !Number(argv[3], seed) || !Number(argv[4], from) ||
             !Number(argv[5], to))
-            return Usage("child takes KIND SEED FROM TO");
+            return Usage("child takes KIND SEED FROM TO [--no-shown]");
         try {
-            return Child(k, seed, from, to);
+            return Child(k, seed, from, to, shown);
         } catch (const std::exception &e) {
             Say(std::string("FAIL -1 the harness could not start: ") + e.what());
             return 3;
         }
+    }
+    if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
+        for (const std::string &c : CatalogueClasses())
+            std::printf("class %s\n", c.c_str());
+        const std::vector<SweptProperty> &swept = SweptProperties();
+        for (std::size_t i = 0; i < swept.size(); ++i)
+            std::printf("sweep %zu %s.%s%s %lld..%lld\n", i, swept[i].ClassName.c_str(), swept[i].Path.c_str(),
+                        swept[i].InCollection ? " (each item)" : "", static_cast<long long>(swept[i].Min),
+                        static_cast<long long>(swept[i].Max));
+        return 0;
     }
     if (argc < 2 || std::strcmp(argv[1], "run") != 0)
         return Usage("unknown command");
     Options o;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--no-shown") {
+            o.shown = false;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage(("no value after " + a).c_str());
         const char *v = argv[++i];

@@ -26,6 +26,9 @@ const char *KindName(Kind K)
     case Kind::Packed: return "packed";
     case Kind::Folder: return "folder";
     case Kind::Form: return "form";
+    case Kind::Markup: return "markup";
+    case Kind::Classes: return "classes";
+    case Kind::Sweep: return "sweep";
     }
     return "?";
 }
@@ -579,6 +582,21 @@ void MutateJpeg(std::string &B, Rng &R)
         MutateBytes(B, R);
         return;
     }
+    if (R.OneIn(6)) {
+        // The scan with its entropy-coded data, again and again.
+        const std::size_t scan = segments.back().first, end = B.rfind("\xFF\xD9");
+        if (static_cast<unsigned char>(B[scan + 1]) == 0xDA && end != std::string::npos && end > scan) {
+            // Up to about 1 MB of repeats: the refusal comes at the second
+            // scan, and a larger picture only costs inflating and writing.
+            const std::string again = B.substr(scan, end - scan);
+            const std::size_t times = 1 + R.Below(R.OneIn(3) ? std::max<std::size_t>(1, (1u << 20) / again.size()) : 4);
+            std::string many;
+            for (std::size_t i = 0; i < times; ++i)
+                many += again;
+            B.insert(end, many);
+            return;
+        }
+    }
     const auto [start, length] = segments[R.Below(segments.size())];
     switch (R.Below(5)) {
     case 0: {
@@ -629,10 +647,106 @@ void MutateFile(SkinFile &F, Rng &R)
         MutateBytes(F.Bytes, R);
 }
 
+// A 1-bit BMP file of W x H pixels, all of them zero: a few bytes packed,
+// many pixels decoded. Without Pixels, the headers alone (the file claims
+// the pixels it does not hold).
+std::string OneBitBmp(std::uint32_t W, std::uint32_t H, bool Pixels = true)
+{
+    const std::uint32_t stride = ((W + 31) / 32) * 4, offset = 14 + 40 + 8;
+    std::string b = "BM";
+    Put32(b, offset + stride * H);
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, W);
+    Put32(b, H);
+    b += std::string("\x01\x00\x01\x00", 4); // one plane, one bit
+    Put32(b, 0);
+    Put32(b, stride * H);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 2);
+    Put32(b, 2);
+    Put32(b, 0);
+    Put32(b, 0xFFFFFF);
+    if (Pixels)
+        b.resize(b.size() + std::size_t(stride) * H, '\0');
+    return b;
+}
+
+SkinFile *OptionsOf(std::vector<SkinFile> &Files)
+{
+    for (SkinFile &f : Files)
+        if (EndsWithNoCase(f.Name, "OPTIONS.DAT"))
+            return &f;
+    return nullptr;
+}
+
+// The images a skin can name turned against the reader: one file named by
+// very many values, names that lead out of the skin, many entries each
+// named by keys, and a bitmap of very many pixels.
+void HostileImages(std::vector<SkinFile> &Files, Rng &R)
+{
+    SkinFile *options = OptionsOf(Files);
+    if (!options)
+        return;
+    std::string section = "\r\n[HOSTILE" + std::to_string(R.Below(1000)) + "]\r\n";
+    switch (R.Below(5)) {
+    case 0: {
+        static const char *const named[] = {"MASTER.BMP", "GLYPH.BMP", "!GLYPH.BMP!2!0!1", "FORMBG.JPG",
+                                            "SMALL.JPG", "!BORDER.BMP!3!1!0"};
+        const std::string value = named[R.Below(std::size(named))];
+        const std::size_t keys = 1 + R.Below(3000);
+        for (std::size_t i = 0; i < keys; ++i)
+            section += "K" + std::to_string(i) + "=" + value + "\r\n";
+        break;
+    }
+    case 1: {
+        static const char *const leaving[] = {"..\\MASTER.BMP", "C:\\windows\\win.ini.bmp",
+                                              "\\\\localhost\\share\\x.bmp", "\\MASTER.BMP",
+                                              "CON.BMP", "!..\\GLYPH.BMP!2!0!1", "..\\FORMBG.JPG",
+                                              "SUB\\..\\..\\x.jpg", "MASTER.BMP:stream"};
+        section += "BORDERSMASK=" + std::string(leaving[R.Below(std::size(leaving))]) + "\r\n";
+        break;
+    }
+    case 2: {
+        const std::size_t entries = 1 + R.Below(300);
+        const std::string tiny = OneBitBmp(2, 2);
+        for (std::size_t i = 0; i < entries; ++i) {
+            Files.push_back({"E" + std::to_string(i) + ".bmp", tiny});
+            section += "A" + std::to_string(i) + "=E" + std::to_string(i) + ".BMP\r\n";
+            section += "B" + std::to_string(i) + "=!E" + std::to_string(entries - 1 - i) + ".BMP!1!0!1\r\n";
+        }
+        options = OptionsOf(Files);
+        break;
+    }
+    case 3: {
+        // A picture that decodes to more than a skin may take, refused before
+        // it is decoded, beside one well inside (the budget filled by
+        // pictures decoded one after another is a unit test's: each input
+        // here would decode tens of millions of pixels several times over).
+        const std::uint32_t side = R.OneIn(2) ? 9000 : 8200;
+        Files.push_back({"HUGE.BMP", OneBitBmp(side, side, false)});
+        Files.push_back({"HUGE2.BMP", OneBitBmp(2000, 2000)});
+        options = OptionsOf(Files);
+        section += "A=HUGE.BMP\r\nB=!HUGE2.BMP!1!0!1\r\nC=!HUGE.BMP!1!0!1\r\n";
+        break;
+    }
+    default:
+        section += "BORDERSMASK=#(0,0,30,30)," + std::to_string(AnInteresting(R)) + "," +
+                   std::to_string(AnInteresting(R)) + "," + std::to_string(AnInteresting(R)) + "\r\n";
+        break;
+    }
+    options->Bytes += section;
+}
+
 // Changes of the files of a skin: their contents, and now and then a file
-// dropped, renamed or given another's contents.
+// dropped, renamed or given another's contents, or images turned against
+// the reader.
 void MutateFiles(std::vector<SkinFile> &Files, Rng &R)
 {
+    if (R.OneIn(8))
+        HostileImages(Files, R);
     const std::size_t changes = 1 + R.Below(3);
     for (std::size_t i = 0; i < changes && !Files.empty(); ++i) {
         SkinFile &f = Files[R.Below(Files.size())];
@@ -742,6 +856,25 @@ std::string MakePacked(Rng &R)
     return PackEntries(entries, count);
 }
 
+// Common sections of a manager: a long chain of sections each the parent of
+// the next, numbers out of their ranges, and images.
+std::string CommonSections(Rng &R)
+{
+    std::string text;
+    // (5,000 of them, bench_hostile's, would make an input of painting
+    // every section in every state take seconds.)
+    const std::size_t n = 1 + R.Below(R.OneIn(3) ? 500 : 20);
+    for (std::size_t i = 0; i < n; ++i) {
+        text += "[COMMON" + std::to_string(i) + "]\r\n";
+        text += "PARENTCLASS=" + (i ? "COMMON" + std::to_string(i - 1) : std::string("BUTTON")) + "\r\n";
+        if (R.OneIn(3))
+            text += std::string(R.OneIn(2) ? "SHADOWBLUR=" : "GRADIENTPERCENT=") + std::to_string(AnInteresting(R)) + "\r\n";
+        if (R.OneIn(20))
+            text += std::string("BORDERSMASK=") + (R.OneIn(2) ? "MASTER.BMP" : "..\\MASTER.BMP") + "\r\n";
+    }
+    return text;
+}
+
 } // namespace
 
 // ---- Inputs ------------------------------------------------------------------------------
@@ -776,8 +909,25 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number)
         in.WithHandles = r.OneIn(4);
         break;
     }
+    case Kind::Markup:
+        MakeMarkup(r, in);
+        break;
+    case Kind::Classes:
+        in.FormText = MakeClassesForm(r);
+        in.WithHandles = true;
+        break;
+    case Kind::Sweep: {
+        // Each property with every value first, then a few values at a time.
+        const std::vector<SweptProperty> &swept = SweptProperties();
+        const SweptProperty &p = swept[Number % swept.size()];
+        in.Swept = p.ClassName + "." + p.Path;
+        in.SweepForms = MakeSweepForms(p, SweepValues(r, Number < swept.size()), r.OneIn(2));
+        break;
     }
-    if (K != Kind::Form) {
+    }
+    if (K == Kind::Packed || K == Kind::Folder) {
+        if (r.OneIn(10))
+            in.CommonSections = CommonSections(r);
         // Drawn after the skin, so the skin of an input stays what it was
         // before skins were painted.
         static const int sizes[][2] = {{75, 25}, {1, 1}, {2, 3}, {7, 5}, {16, 16}, {23, 61}, {130, 41}};
@@ -813,8 +963,16 @@ std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Num
             WriteBytes(base + "\\" + f.Name, f.Bytes);
         return base;
     case Kind::Form:
+    case Kind::Classes:
         WriteBytes(base + ".form", In.FormText);
         return base + ".form";
+    case Kind::Markup:
+        WriteBytes(base + ".hint", In.HintText);
+        return base + ".hint";
+    case Kind::Sweep:
+        for (std::size_t i = 0; i < In.SweepForms.size(); ++i)
+            WriteBytes(base + "-" + std::to_string(i) + ".form", In.SweepForms[i]);
+        return base + "-*.form (" + In.Swept + ")";
     }
     return base;
 }

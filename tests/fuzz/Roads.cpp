@@ -1,8 +1,11 @@
 // The roads an input takes, as the program and the skin tool take them: the
 // packed-skin reader, an entry listing, UnpackSkinFile, the skin manager
-// loading a packed file, a stored skin and a skin folder, the painters
-// painting every section of a loaded skin into controls and a form, and the
-// form reader reading a form description into the converter's own forms.
+// loading a packed file, a stored skin and a skin folder (with common
+// sections), the painters painting every section of a loaded skin into
+// controls and a form, a shown form with a skin provider and labels with
+// effects, the form reader reading a form description into the converter's
+// own forms or into a shown form with a skin provider and a hint manager,
+// and hint texts laid out, measured and shown in each hint window.
 #include "Fuzz.h"
 
 #include <windows.h>
@@ -18,13 +21,18 @@
 #include "Mainform.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
+#include "TestSkin.h"
 #include "ekSkinPack.h"
 #include "ekUtils.h"
 #include "sButton.h"
 #include "sCommonData.h"
 #include "sGraphUtils.h"
+#include "sHintManager.h"
+#include "sHtmlParse.h"
+#include "sLabel.h"
 #include "sMemo.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
 #include "sVclUtils_Painting.h"
 
 namespace fuzz {
@@ -44,6 +52,7 @@ bool verbose = false;
 
 template <typename F> void Road(F Body)
 {
+    const ULONGLONG start = GetTickCount64();
     try {
         Body();
     } catch (const Exception &e) {
@@ -51,6 +60,8 @@ template <typename F> void Road(F Body)
         if (verbose)
             std::printf("  refused: %s: %s\n", e.ClassName().c_str(), e.Message().substr(0, 200).c_str());
     }
+    if (verbose)
+        std::printf("  road: %llu ms\n", static_cast<unsigned long long>(GetTickCount64() - start));
 }
 
 // The root class named by the first line of a form description.
@@ -196,17 +207,86 @@ private:
     std::unique_ptr<TBitmap> tree_;
 };
 
+void Pump()
+{
+    for (int i = 0; i < 4; ++i)
+        Application->ProcessMessages();
+}
+
+void PaintNow(TWinControl *Control)
+{
+    if (Control->HandleAllocated())
+        RedrawWindow(Control->WindowHandle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+}
+
+// A shown form with a skin provider (and a title button), labels with effects
+// taking the skin's shadow and their own, and a skinned button: each loaded
+// skin reaches it as a skin change reaches the program's forms, and it is
+// painted whole, frame and caption buttons included.
+class ShownForm {
+public:
+    ShownForm() : form_(std::make_unique<TForm>(nullptr, 0))
+    {
+        form_->SetPosition(poDesigned);
+        form_->SetBounds(60, 60, 360, 240);
+        form_->SetCaption("Fuzz shown");
+        form_->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biHelp});
+        auto *provider = new TsSkinProvider(form_.get());
+        provider->AfterConstruction();
+        provider->TitleButtons()->Add();
+        int top = 8;
+        for (const TsShadowMode mode : {smSkin1, smCustom}) {
+            auto *fx = new TsLabelFX(form_.get());
+            fx->SetParent(form_.get());
+            fx->SetBounds(8, top, 200, 30);
+            fx->Shadow()->SetMode(mode);
+            fx->Shadow()->SetBlurCount(5);
+            fx->SetCaption("Shadowed label");
+            top += 40;
+        }
+        auto *button = new TsButton(form_.get());
+        button->SetParent(form_.get());
+        button->SetBounds(8, top, 90, 26);
+        button->SetCaption("Button");
+        form_->Show();
+        Pump();
+    }
+
+    // Painted, then sized by the input's control size, and painted again:
+    // the frame and its buttons are measured anew.
+    void Paint(int Width, int Height)
+    {
+        PaintNow(form_.get());
+        form_->SetBounds(60, 60, 100 + 2 * Width, 60 + 4 * Height);
+        PaintNow(form_.get());
+        form_->SetBounds(60, 60, 360, 240);
+    }
+
+private:
+    std::unique_ptr<TForm> form_;
+};
+
 struct Roads::Impl {
     TempFolder scratch{"lumetra-fuzz"};
     std::string dir = scratch.Path() + "\\";
     std::unique_ptr<TsSkinManager> manager;
     std::unique_ptr<PaintedForm> painted;
+    std::unique_ptr<ShownForm> shown;
+    // Markup: the hint manager, and a shown form with a control to show hints by.
+    std::unique_ptr<TsHintManager> hints;
+    std::unique_ptr<TForm> hintForm;
+    TControl *hintControl = nullptr;
+    std::unique_ptr<TBitmap> canvas;
+    bool soundLoaded = false;
     bool paintedThisInput = false;
     // What the skin folder holds now, so an input rewrites only what differs.
     std::vector<SkinFile> folder;
     unsigned serial = 0;
+    bool showSkins = true;
 
-    Impl()
+    explicit Impl(bool Shown) : showSkins(Shown)
     {
         // Warnings about damaged data and exceptions shown by the application
         // are answered at once.
@@ -239,7 +319,31 @@ struct Roads::Impl {
         if (!painted)
             painted = std::make_unique<PaintedForm>(manager.get());
         painted->Paint(*manager, In.PaintWidth, In.PaintHeight);
+        if (showSkins) {
+            if (!shown)
+                shown = std::make_unique<ShownForm>();
+            shown->Paint(In.PaintWidth, In.PaintHeight);
+        }
         paintedThisInput = true;
+    }
+
+    // The manager's common sections for this input.
+    void SetCommon(const Input &In)
+    {
+        TStringList lines;
+        if (!In.CommonSections.empty())
+            lines.SetText(In.CommonSections);
+        Road([&] { manager->SetCommonSections(&lines); });
+    }
+
+    // The sound test skin, for the kinds that show forms and hints.
+    void LoadSound()
+    {
+        if (soundLoaded && manager->Active() && manager->SkinData->Active)
+            return;
+        TestSkin::WriteFolder(dir + "Sound", TestSkin::Files(TestSkin::Sound()));
+        Load("Sound");
+        soundLoaded = true;
     }
 
     void RunPacked(const Input &In)
@@ -267,6 +371,7 @@ struct Roads::Impl {
         });
         // A packed file of another name each time, so a load never meets the last one's.
         const std::string name = "Packed" + std::to_string(serial++ % 2);
+        SetCommon(In);
         WriteBytes(dir + name + ".krp", Bytes);
         Road([&] {
             UnpackSkinFile(dir + name + ".krp", dir + "Unpacked");
@@ -307,10 +412,104 @@ struct Roads::Impl {
                 WriteBytes(folderDir + f.Name, f.Bytes);
         }
         folder = Files;
+        SetCommon(In);
         Road([&] {
             Load("Folder");
             Paint(In);
         });
+    }
+
+    void RunMarkup(const Input &In)
+    {
+        Road([&] { LoadSound(); });
+        if (!hints) {
+            hints = std::make_unique<TsHintManager>(nullptr);
+            hints->AfterConstruction();
+            hints->SetSkinSection("HINT");
+            hintForm = std::make_unique<TForm>(nullptr, 0);
+            hintForm->SetBounds(100, 100, 200, 120);
+            auto *button = new TsButton(hintForm.get());
+            button->SetParent(hintForm.get());
+            button->SetBounds(20, 20, 80, 26);
+            hintControl = button;
+            hintForm->Show();
+            canvas.reset(CreateBmp24(320, 200));
+        }
+        const String text = In.HintText;
+        hints->Animated = false;
+        hints->HTMLMode = In.Html;
+        hints->Predefinitions = TsHintsPredefinitions(In.Look);
+        Road([&] {
+            hints->SetUseSkinData(In.SkinnedHint);
+            hints->UpdateProperties();
+            hints->Invalidate();
+        });
+        // The markup laid out, measured and drawn on a canvas.
+        Road([&] {
+            TsHtml html;
+            html.Init(canvas.get(), text, TRect(In.HintX % 300, In.HintY % 180, 320, 200));
+            html.HTMLText();
+        });
+        // The hint window of the input's look (of the four windows, by turns
+        // over the inputs), measured and shown at the input's point ...
+        const TsHintStyle style = TsHintStyle(In.Look % 4);
+        Road([&] {
+            hints->HintKind()->SetStyle(style);
+            std::unique_ptr<THintWindow> window(HintWindowClassOf(style)(nullptr));
+            const TRect r = window->CalcHintRect(Screen->Width(), text, nullptr);
+            if (auto *own = dynamic_cast<TsCustomHintWindow *>(window.get()))
+                own->SetHintPoint(TPoint(In.HintX, In.HintY));
+            window->ActivateHint(r, text);
+            Pump();
+            paintedThisInput = true;
+        });
+        // ... and the next one shown by a control, as the manager shows one itself.
+        Road([&] {
+            hints->HintKind()->SetStyle(TsHintStyle((In.Look + 1) % 4));
+            hints->ShowHint(hintControl, text);
+            Pump();
+            hints->HideHint();
+        });
+    }
+
+    // A form description of registered classes, read into a form that is
+    // then shown with its skin provider and painted; with Whole also sized,
+    // small and large, and giving a hint of its component.
+    void RunShown(const std::string &Text, bool Whole)
+    {
+        Road([&] { LoadSound(); });
+        auto form = std::make_unique<TForm>(nullptr, 0);
+        bool read = false;
+        Road([&] {
+            ReadComponentText(form.get(), Text);
+            read = true;
+        });
+        if (read) {
+            Road([&] {
+                form->Show();
+                PaintNow(form.get());
+                std::unique_ptr<TBitmap> image(CreateBmp24(form->Width(), form->Height()));
+                SkinPaintTo(image.get(), form.get());
+                paintedThisInput = true;
+                if (!Whole)
+                    return;
+                auto *hintManager = dynamic_cast<TsHintManager *>(form->FindComponent("FuzzHints"));
+                TComponent *target = form->FindComponent("Target");
+                if (!target)
+                    target = form->FindComponent("C0");
+                if (auto *control = dynamic_cast<TControl *>(target); control && hintManager) {
+                    hintManager->ShowHint(control, "<B>Fuzz</B> hint<BR>" + control->Hint());
+                    Pump();
+                    hintManager->HideHint();
+                }
+                form->SetBounds(0, 0, 40, 30);
+                PaintNow(form.get());
+                form->SetBounds(0, 0, 900, 700);
+                PaintNow(form.get());
+            });
+        }
+        form.reset();
+        Pump();
     }
 
     void RunForm(const std::string &Text, bool Handles)
@@ -334,7 +533,17 @@ struct Roads::Impl {
     }
 };
 
-Roads::Roads() : impl_(new Impl) {}
+Roads::Roads(bool Shown) : impl_(new Impl(Shown)) {}
+
+void Roads::Prepare(Kind K)
+{
+    // What the first input of a kind would otherwise make on its clock.
+    if (K == Kind::Markup || K == Kind::Classes || K == Kind::Sweep) {
+        refusals = 0;
+        Road([&] { impl_->LoadSound(); });
+        SweptProperties();
+    }
+}
 Roads::~Roads() { delete impl_; }
 bool Roads::Painted() const { return impl_->paintedThisInput; }
 
@@ -352,6 +561,18 @@ int Roads::Run(const Input &In, bool Verbose)
         break;
     case Kind::Form:
         impl_->RunForm(In.FormText, In.WithHandles);
+        break;
+    case Kind::Markup:
+        impl_->RunMarkup(In);
+        break;
+    case Kind::Classes:
+        impl_->RunShown(In.FormText, true);
+        break;
+    case Kind::Sweep:
+        // Every value shown and painted; the last one that reads also sized
+        // and giving a hint.
+        for (std::size_t i = 0; i < In.SweepForms.size(); ++i)
+            impl_->RunShown(In.SweepForms[i], i + 1 == In.SweepForms.size() || i == In.SweepForms.size() / 2);
         break;
     }
     return refusals;

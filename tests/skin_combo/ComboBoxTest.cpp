@@ -5,6 +5,7 @@
 // window pixel by pixel.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -328,12 +329,32 @@ TEST_F(ComboBoxSuite, ASimpleBoxFramesItsFieldAboveTheList)
     SaveWindowPng(c->Handle(), "combo_simple");
 }
 
-TEST_F(ComboBoxSuite, TheListIsWrappedOnceWhenItHoldsMoreItemsThanItShows)
+// Every drop-down list is wrapped at its first drop-down, one that shows all
+// its items too (it takes the skin's face and frame), and opens at least as
+// wide as its widest item while the box keeps its width.
+TEST_F(ComboBoxSuite, TheListIsWrappedOnceAtItsFirstDropDownAndIsAsWideAsItsWidestItem)
 {
     TProbeCombo *few = AddBox(csDropDownList, 6);
+    const char *widest = "Apple iPod or iPhone 480x320 mp4 and more";
+    few->Items()->Add(widest);
+    EXPECT_EQ(few->ListWnd(), nullptr) << "not before the first drop-down";
     few->SetDroppedDown(true);
     PumpFor(30);
-    EXPECT_EQ(few->ListWnd(), nullptr) << "six items all show";
+    EXPECT_NE(few->ListWnd(), nullptr) << "seven items all show, and take the skin too";
+    RECT list{};
+    GetWindowRect(few->ListHandle(), &list);
+    SIZE text{};
+    {
+        HDC dc = GetDC(few->ListHandle());
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(few->ListHandle(), WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32A(dc, widest, int(strlen(widest)), &text);
+        SelectObject(dc, old);
+        ReleaseDC(few->ListHandle(), dc);
+    }
+    ASSERT_GT(text.cx, few->Width()) << "the item is wider than the box";
+    EXPECT_GT(list.right - list.left, text.cx) << "the list shows its widest item whole";
+    EXPECT_EQ(few->Width(), 161) << "the box keeps its width";
+    SaveWindowPng(few->ListHandle(), "combo_list_wide");
     few->SetDroppedDown(false);
     PumpFor(20);
 

@@ -29,6 +29,7 @@
 #include "sDialogs.h"
 #include "ekShellCtrls.h"
 #include "sSkinManager.h"
+#include "sVclUtils.h"
 
 namespace {
 
@@ -324,6 +325,71 @@ TEST_P(DarkDialogs, TheOpenFileDialogsListsAndBoxesTakeTheEditFaceWithReadableTe
     ASSERT_FALSE(f.Glyphs.empty());
     for (std::size_t i = 0; i < f.Glyphs.size(); ++i)
         EXPECT_GE(f.Glyphs[i], 3.0) << "the glyph of view button " << i << " is lost on its face";
+}
+
+// The open dialog's file list keeps the skin's face and bars as the user
+// moves about: up one folder, into a folder typed in the name box, and into
+// the details view (the dialog makes a new list each time).
+TEST_P(DarkDialogs, TheOpenFileDialogsListKeepsTheSkinThroughEveryNavigation)
+{
+    // The tool bar's commands of the dialog: up one folder, the details view.
+    constexpr WPARAM UpFolder = 0xA001, DetailsView = 0xA004;
+    struct Step {
+        const char *What;
+        FaceFacts List;
+        bool Wrapped = false;
+        bool ReportView = false;
+    };
+    std::vector<Step> steps;
+    DialogWatch watch;
+    watch.DelayTicks = 6;
+    watch.Check = [&](HWND Dlg) {
+        auto look = [&](const char *What) {
+            PumpFor(100);
+            HWND list = Child(Dlg, WC_LISTVIEWA);
+            Step s{What};
+            if (list) {
+                RedrawWindow(Dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                const RECT c = Client(list);
+                s.List = ReadFace(list, RECT{c.right - 30, c.bottom - 20, c.right - 10, c.bottom - 6},
+                                  RECT{c.right - 30, c.bottom - 20, c.right - 10, c.bottom - 6});
+                s.Wrapped = GetBoolMsg(list, EK_ISSKINNED);
+                s.ReportView = (GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT;
+            }
+            steps.push_back(s);
+            SaveWindowPng(Dlg, Picture((std::string("open_") + What).c_str()));
+        };
+        look("start");
+        SendMessageA(Dlg, WM_COMMAND, UpFolder, 0);
+        look("up");
+        if (HWND edit = Child(GetDlgItem(Dlg, FileNameBox), "Edit")) {
+            SetWindowTextA(edit, tmp.File("b").c_str());
+            SendMessageA(Dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dlg, IDOK)));
+        }
+        look("typed");
+        SendMessageA(Dlg, WM_COMMAND, DetailsView, 0);
+        look("details");
+    };
+    watch.Start();
+    char file[MAX_PATH] = {};
+    const std::string dir = tmp.File("a");
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof(file);
+    ofn.lpstrInitialDir = dir.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING;
+    GetOpenFileNameA(&ofn);
+    ASSERT_TRUE(watch.Seen);
+    ASSERT_EQ(steps.size(), 4u);
+    const COLORREF face = Rgb(Section("EDIT").Color);
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.What);
+        ASSERT_TRUE(s.List.Found) << "no file list";
+        EXPECT_TRUE(s.Wrapped) << "the list has no skin wrapper";
+        EXPECT_EQ(Hex(s.List.Face), Hex(face)) << "the list is not in the skin's edit face";
+    }
+    EXPECT_TRUE(steps.back().ReportView) << "the details view did not come";
 }
 
 TEST_P(DarkDialogs, TheFolderPickersTreeTakesTheEditFaceWithReadableText)

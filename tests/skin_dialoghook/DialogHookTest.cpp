@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,8 +23,10 @@
 #include "ekSBUtils_Dialog.h"
 #include "ekSBUtils_Menu.h"
 #include "ekSBUtils_Small.h"
+#include "sGraphUtils.h"
 #include "sMessages.h"
 #include "sSkinManager.h"
+#include "sSkinMenus.h"
 #include "sSkinProvider.h"
 #include "sVclUtils.h"
 
@@ -513,6 +517,130 @@ TEST_F(DialogHookTest, TheFrameAnswersTheCaptionButtonsAndTheDialogCode)
     PumpFor(10);
 }
 
+// What the system menu of a dialog showed while it was open.
+struct SystemMenuShot {
+    bool open = false;
+    std::string wrapper;
+    bool ownerDrawn = false;
+    int items = 0;
+    COLORREF face = 0;
+};
+SystemMenuShot systemMenuShot;
+
+void CALLBACK ShootSystemMenu(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    HWND m = FindWindowA("#32768", nullptr);
+    if (!m || !IsWindowVisible(m))
+        return;
+    KillTimer(nullptr, Id);
+    SystemMenuShot &s = systemMenuShot;
+    s.open = true;
+    s.wrapper = WrapperOf(m);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(m, MN_GETHMENU, 0, 0));
+    s.items = menu ? GetMenuItemCount(menu) : 0;
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    s.ownerDrawn = menu && GetMenuItemInfoA(menu, 0, TRUE, &mii) && (mii.fType & MFT_OWNERDRAW);
+    // The face of the first item near its right end, where no text is.
+    RECT item{};
+    if (menu && GetMenuItemRect(nullptr, menu, 0, &item)) {
+        HDC dc = GetDC(nullptr);
+        s.face = GetPixel(dc, item.right - 6, (item.top + item.bottom) / 2);
+        ReleaseDC(nullptr, dc);
+    }
+    EndMenu();
+}
+
+int Distance(COLORREF A, COLORREF B)
+{
+    return std::max({std::abs(int(GetRValue(A)) - int(GetRValue(B))), std::abs(int(GetGValue(A)) - int(GetGValue(B))),
+                     std::abs(int(GetBValue(A)) - int(GetBValue(B)))});
+}
+
+// Destroys a test's dialog also when an assertion ends the test early.
+struct TDialogGone {
+    HWND wnd;
+    ~TDialogGone()
+    {
+        if (IsWindow(wnd))
+            DestroyWindow(wnd);
+        PumpFor(10);
+    }
+};
+
+TEST_F(DialogHookTest, TheSystemMenuDroppedFromADialogsIconIsSkinned)
+{
+    HWND dlg = MakeDialog();
+    TDialogGone gone{dlg};
+    ShowWindow(dlg, SW_SHOW);
+    ActivateWindow(dlg);
+    PumpFor(20);
+    auto *frame = dynamic_cast<TekDialogWnd *>(Ek_GetScrollWndFromHwnd(dlg));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SystemMenu->OwnerDraw()) << "the menu painter hooked the dialog's system menu";
+    RECT r{};
+    GetWindowRect(dlg, &r);
+    const TRect &close = frame->ButtonClose.Rect;
+    const int x = r.left + frame->SysBorderWidth() + 4, y = r.top + (close.Top + close.Bottom) / 2;
+    ASSERT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTSYSMENU);
+    systemMenuShot = SystemMenuShot{};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, &ShootSystemMenu);
+    // The user's hand: a press on the icon drops the menu.
+    MouseMoveToScreen(x, y);
+    MouseLeft(true);
+    MouseLeft(false);
+    PumpFor(20);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(systemMenuShot.open) << "no menu dropped";
+    EXPECT_EQ(systemMenuShot.wrapper, "TekMnuWnd");
+    EXPECT_TRUE(systemMenuShot.ownerDrawn) << "the items are drawn by the menu painter";
+    EXPECT_GE(systemMenuShot.items, 2);
+    // In this dark skin the painted item shows the skin's menu face, far
+    // from the platform's light menu colour.
+    EXPECT_GT(Distance(systemMenuShot.face, GetSysColor(COLOR_MENU)), 40);
+    DestroyWindow(dlg);
+    PumpFor(10);
+}
+
+TEST_F(DialogHookTest, AFramelessPopupDialogKeepsItsClientAreaWhole)
+{
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, cls, title;
+    } tpl{};
+    tpl.head.style = WS_POPUP;
+    tpl.head.cx = 120;
+    tpl.head.cy = 80;
+    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &tpl.head, nullptr, PlainDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    TDialogGone gone{dlg};
+    SetWindowPos(dlg, nullptr, 80, 80, 240, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A child in the client's corner, which the skin leaves alone.
+    HWND corner = AddChild(dlg, "STATIC", SS_GRAYRECT, 60, 30);
+    SetWindowPos(corner, nullptr, 0, 0, 60, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(dlg, SW_SHOW);
+    ActivateWindow(dlg);
+    PumpFor(20);
+    auto *frame = dynamic_cast<TekDialogWnd *>(Ek_GetScrollWndFromHwnd(dlg));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Kind, fkNone);
+    RECT cr{};
+    GetClientRect(dlg, &cr);
+    EXPECT_EQ(cr.right, 240) << "the client covers the whole window";
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(20);
+    // Its frame painted again: there is none, so nothing lands on the client
+    // (and on the child at its edge).
+    SendMessageA(dlg, WM_NCPAINT, 1, 0);
+    SaveWindowPng(dlg, "dialoghook_frameless_popup");
+    const COLORREF child = ClientPixel(corner, 30, 15);
+    for (const POINT &p : {POINT{0, 0}, POINT{1, 1}, POINT{2, 20}, POINT{40, 2}})
+        EXPECT_EQ(ClientPixel(corner, p.x, p.y), child) << p.x << "," << p.y;
+    DestroyWindow(dlg);
+    PumpFor(10);
+}
+
 // ---------------------------------------------------------------------------
 // Popup menus and what stays behind
 // ---------------------------------------------------------------------------
@@ -521,6 +649,36 @@ void CALLBACK EndMenuTimer(HWND, UINT, UINT_PTR Id, DWORD)
 {
     KillTimer(nullptr, Id);
     EndMenu();
+}
+
+TEST_F(DialogHookTest, APopupMenuThatClosesTakesTheMenuPaintersCacheAlong)
+{
+    HWND owner = CreateWindowExA(0, "STATIC", "menu owner", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ActivateWindow(owner);
+    PumpFor(10);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "Only item");
+    // A background the painter made for an earlier popup.
+    MenuBGBmp = CreateBmp24(8, 8);
+    static bool wrapped = false;
+    wrapped = false;
+    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        if (HWND m = FindWindowA("#32768", nullptr))
+            wrapped = WrapperOf(m) == "TekMnuWnd";
+        // The wrapper paints the popup: a bar's submenu.
+        ekCanHookMenu = true;
+        EndMenu();
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+    PumpFor(10);
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(MenuBGBmp, nullptr) << "the cache outlived the popup";
+    EXPECT_FALSE(ekCanHookMenu);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    PumpFor(10);
 }
 
 TEST_F(DialogHookTest, WrapsPopupMenusAndLeavesNothingAfterManyMenusAndBoxes)

@@ -186,6 +186,9 @@ TEST(LayoutHtml, FontAttributes)
         {"<FONT WEIGHT=9 COLOR=RED COLOR=LIME>x", clLime, "Tahoma", 10},
         // An unclosed quote runs to the end of the tag.
         {"<FONT FACE=\"Arial>x", clBlack, "Arial", 10},
+        // A face name is at most 31 characters; a longer one names no font.
+        {"<FONT FACE=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\">x", clBlack, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 10},
+        {"<FONT FACE=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\">x", clBlack, "Tahoma", 10},
     };
     for (const Case &C : Cases) {
         SCOPED_TRACE(C.Text);
@@ -276,6 +279,21 @@ TEST(LayoutHtml, HostileTextsStayBounded)
         [](const TsHtmlFont &, const String &) { return TSize(0x7FFFFFFF, 0x7FFFFFFF); });
     EXPECT_EQ(Wide.WidestRow, 0x7FFFFFFF);
     EXPECT_EQ(Wide.Height, 0x7FFFFFFF);
+}
+
+// Every piece of text and every open FONT tag keeps its font: a face name of
+// any length was copied with each (131 KB of markup took 1.15 GB and 12 s).
+// A face too long to be one is ignored, so what a piece carries stays small.
+TEST(LayoutHtml, PiecesOfALongFaceCarryNoLongName)
+{
+    std::string Text = "<FONT FACE=\"" + std::string(65536, 'F') + "\">";
+    for (int I = 0; I < 4000; ++I)
+        Text += "<B>a</B><FONT FACE=\"" + std::string(1000, 'G') + "\">";
+    const TsHtmlLayout L = Layout(Text);
+    ASSERT_EQ(L.Runs.size(), 4000u);
+    for (const TsHtmlRun &Run : L.Runs)
+        ASSERT_EQ(Run.Font.Name, "Tahoma");
+    EXPECT_EQ(L.EndFont.Name, "Tahoma");
 }
 
 TEST(HtmlColor, NamesAndHexadecimalRedGreenBlue)

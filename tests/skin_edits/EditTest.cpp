@@ -2,10 +2,14 @@
 // its state, the client colours of the section (hot under the mouse and with
 // the focus), the whole picture in print (the frame rule alike on screen and
 // in print, also for an edit whose frame comes from its bevels), password
-// characters, and the skin's life cycle.
+// characters, the skin's life cycle, and the bound label right to left.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "EditTestSupport.h"
+#include "ScopedValue.h"
+#include "SysUtils.h"
+#include "sCommonData.h"
 #include "sEdit.h"
 
 using namespace edits;
@@ -244,4 +248,52 @@ TEST_F(Edit, AFaceThatFailsInPrintIsReportedAndTheClientStillPrinted)
     EXPECT_EQ(catcher_.message, "text painting failed");
     // The standard edit printed its client area inside the frame all the same.
     EXPECT_EQ(PixelColor(bmp.get(), 115, 12), TColor(ColorToRGB(e->Color())));
+}
+
+// Right to left, the bound label reads as its edit does: its text moves to
+// the other side of the label.
+TEST_F(Edit, TheBoundLabelTakesTheEditsRightToLeftMode)
+{
+    TScopedValue<bool> locale(SysLocale.MiddleEast, true);
+    TsEdit *e = AddEdit(180, 40);
+    TsBoundLabel *bound = e->BoundLabel();
+    bound->SetText("Name");
+    bound->SetMaxWidth(100);
+    bound->SetActive(true);
+    TCustomLabel *label = bound->TheLabel();
+    ASSERT_NE(label, nullptr);
+    // The first and last columns of the label that hold text, read from the
+    // form under it (the bottom row's middle is the background).
+    auto inkColumns = [&] {
+        label->Repaint();
+        PumpFor(20);
+        const int w = label->Width(), h = label->Height();
+        std::unique_ptr<TBitmap> shot(CreateBmp24(w, h));
+        HDC dc = GetDC(form_->Handle());
+        BitBlt(shot->Canvas()->Handle(), 0, 0, w, h, dc, label->Left(), label->Top(), SRCCOPY);
+        ReleaseDC(form_->Handle(), dc);
+        const TColor background = PixelColor(shot.get(), w / 2, h - 1);
+        int first = w, last = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (PixelColor(shot.get(), x, y) != background) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<int, int>(first, last);
+    };
+    const auto ltr = inkColumns();
+    ASSERT_LE(ltr.first, ltr.second) << "the label shows its text";
+    EXPECT_GT(ltr.first, label->Width() / 2) << "right-justified beside its edit";
+
+    e->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(label->BiDiMode(), bdRightToLeft);
+    const auto rtl = inkColumns();
+    ASSERT_LE(rtl.first, rtl.second);
+    EXPECT_LT(rtl.second, label->Width() / 2) << "mirrored: placed from the left";
+    EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first);
+
+    e->SetBiDiMode(bdLeftToRight);
+    EXPECT_EQ(label->BiDiMode(), bdLeftToRight);
+    EXPECT_EQ(inkColumns(), ltr);
 }

@@ -4,7 +4,11 @@
 
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "IniFiles.h"
 #include "ProviderFixture.h"
+#include "ShippedSkinManager.h"
+#include "TempFolder.h"
+#include "WinePath.h"
 
 using namespace forms;
 
@@ -54,6 +58,59 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Copies the build's skin folder Name into Dir\Name with its GLOBALINFO
+// value BISPACE set to Spacing.
+void CopySkinWithSpacing(const std::string &Name, const std::string &Dir, const std::string &Spacing)
+{
+    const std::string from = WinePath(LUMETRA_SKINS_DIR) + "\\folders\\" + Name, to = Dir + "\\" + Name;
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((from + "\\*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileA((from + "\\" + fd.cFileName).c_str(), (to + "\\" + fd.cFileName).c_str(), FALSE);
+    while (FindNextFileA(h, &fd));
+    FindClose(h);
+    TMemIniFile options(to + "\\Options.dat");
+    options.WriteString("GLOBALINFO", "BISPACE", Spacing);
+    options.UpdateFile();
+}
+
+} // namespace
+
+// A spacing of the title-bar buttons beyond its range counts as missing: the
+// buttons stand as without a spacing, and the form paints. (A spacing near
+// the integer limit overflowed while the buttons were measured: every form
+// with a skin provider crashed on its first paint.)
+TEST(CaptionButtons, ASpacingBeyondItsRangeCountsAsMissing)
+{
+    TempFolder dir("lumetra-spacing");
+    std::vector<TRect> buttons[2];
+    const char *const spacings[] = {"0", "2147483647"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(spacings[i]);
+        const std::string name = "Ironstone" + std::to_string(i);
+        CopySkinWithSpacing("Ironstone", dir.Path(), spacings[i]);
+        MoveFileA((dir.Path() + "\\Ironstone").c_str(), (dir.Path() + "\\" + name).c_str());
+        auto m = LoadShippedSkin(name, dir.Path());
+        ASSERT_TRUE(m->SkinData->Active);
+        EXPECT_EQ(m->SkinData->BISpacing, 0);
+        SkinnedForm f;
+        f.Provider->TitleButtons()->Add();
+        f.Form->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biHelp});
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Settle();
+        const TsSkinProvider *p = f.Provider;
+        buttons[i] = {p->ButtonClose.Rect, p->ButtonMax.Rect, p->ButtonMin.Rect, p->ButtonHelp.Rect,
+                      p->TitleButtons()->Items(0)->BtnData.Rect};
+        EXPECT_GT(p->ButtonClose.Rect.Width(), 0);
+    }
+    EXPECT_EQ(buttons[0], buttons[1]);
+}
 
 TEST(CaptionHitTest, PointsAnswerTheButtonsUnderThem)
 {

@@ -267,3 +267,53 @@ TEST(MDIFrame, ChildCommandsKeepTheMenuLineInStep)
     EXPECT_FALSE(f.MainProvider->SkinData()->GetUpdating());
     SaveWindowPng(f.MainWnd(), "mdi_child_closed");
 }
+
+namespace {
+
+// Counts one message a form receives.
+class TFormCounter : public TControlHook {
+public:
+    explicit TFormCounter(UINT Msg) : msg_(Msg) {}
+    void Proc(TMessage &Message)
+    {
+        if (Message.Msg == msg_)
+            ++count;
+        CallNext(Message);
+    }
+    int count = 0;
+
+private:
+    UINT msg_;
+};
+
+} // namespace
+
+TEST(MDIFrame, AnActivatedChildRepaintsTheOtherChildrenAndTheMenuLine)
+{
+    auto m = LoadSkin("Ironstone");
+    PrivateApplication app;
+    MdiFrame f;
+    TForm *second = f.AddChild();
+    Settle();
+    TFormCounter otherFrame(WM_NCPAINT);
+    otherFrame.Install(second, TWndMethod(&otherFrame, &TFormCounter::Proc));
+    f.MainProvider->SkinData()->BGChanged = false;
+    SendMessageA(f.Child->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_GE(otherFrame.count, 1) << "the other child shows itself inactive";
+    EXPECT_TRUE(f.MainProvider->SkinData()->BGChanged) << "the menu line shows the new child's state";
+    otherFrame.Remove();
+
+    // The main form activated with its active child maximized repaints it.
+    SendMessageA(f.Child->WindowHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Settle();
+    TCustomForm *active = f.Main->ActiveMDIChild();
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(active->WindowState(), wsMaximized);
+    TFormCounter childPaint(WM_PAINT);
+    childPaint.Install(active, TWndMethod(&childPaint, &TFormCounter::Proc));
+    SendMessageA(f.MainWnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_GE(childPaint.count, 1);
+    childPaint.Remove();
+    delete second;
+    Settle();
+}

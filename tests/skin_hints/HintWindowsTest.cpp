@@ -6,6 +6,8 @@
 #include "GuiTest.h"
 #include "HintTestSupport.h"
 #include "PngSave.h"
+#include "sMessages.h"
+#include "sStyleSimply.h"
 
 namespace {
 
@@ -342,6 +344,55 @@ TEST_F(HintWindowTest, AFrameIsShownInsteadOfTheTextAndFreed)
     }
 }
 
+// A frame on a hint finds the hint's body under it, as a control finds its
+// parent's cached image (EK_GETCACHE); the body is kept once composed.
+class TProbeFrame : public TFrame {
+public:
+    TProbeFrame() : TFrame(nullptr) {}
+    void PaintWindow(HDC DC) override
+    {
+        TFrame::PaintWindow(DC);
+        if (!Parent())
+            return;
+        GlobalCacheInfo = TCacheInfo{};
+        Parent()->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+        sawCache = GlobalCacheInfo.Ready && GlobalCacheInfo.Bmp;
+        if (sawCache)
+            under = GetPixel(GlobalCacheInfo.Bmp->Canvas()->Handle(), Left() + 2, Top() + 2);
+    }
+    static inline bool sawCache = false;
+    static inline COLORREF under = 0;
+};
+
+TEST_F(HintWindowTest, AHintAnswersItsBodyAsTheCacheOfWhatLiesOnIt)
+{
+    UseLook(shTransparent);
+    std::unique_ptr<TsCustomHintWindow> Plain(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+    TMessage textured = VornicMessage(EK_ISTEXTURED);
+    Plain->PerformMessage(textured);
+    EXPECT_EQ(textured.LParam, 1);
+    // A hint without a frame keeps no body.
+    GlobalCacheInfo = TCacheInfo{};
+    Plain->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+    EXPECT_FALSE(GlobalCacheInfo.Ready);
+
+    TProbeFrame::sawCache = false;
+    auto *Frame = new TProbeFrame;
+    Frame->SetBounds(0, 0, 90, 32);
+    sHintManager::Frame = Frame;
+    const TPoint P(300, 300);
+    auto W = Show(OneLine, &P);
+    ASSERT_TRUE(W);
+    EXPECT_TRUE(TProbeFrame::sawCache) << "the frame found the body under it while it painted";
+    EXPECT_EQ(TProbeFrame::under, COLORREF(11992314));
+    // Afterwards the window answers the body it kept.
+    GlobalCacheInfo = TCacheInfo{};
+    W->Perform(SM_VORNICCMD, VornicWParam(EK_GETCACHE), 0);
+    ASSERT_TRUE(GlobalCacheInfo.Ready);
+    EXPECT_EQ(GlobalCacheInfo.X, 0);
+    EXPECT_EQ(GetPixel(GlobalCacheInfo.Bmp->Canvas()->Handle(), 85, 28), COLORREF(11992314));
+}
+
 // Without layered windows the hint shows over a snapshot of the screen, its
 // shadow darkening what lay beneath.
 TEST_F(HintWindowTest, WithoutLayeredWindowsTheHintShowsOverTheScreen)
@@ -383,3 +434,61 @@ TEST_F(HintWindowTest, WithoutLayeredWindowsTheHintShowsOverTheScreen)
 }
 
 } // namespace
+
+// A hint is never larger than the work area of the screen it shows on: a text
+// too wide or too long for it is cut where the window ends. (A very wide
+// text's width, clamped to the integer limit, overflowed when the margins
+// were added; a very long one made the hint's bitmap too large to make,
+// raised out of ActivateHint, and turned the ellipse's height negative.)
+TEST_F(HintWindowTest, AHintFitsTheWorkAreaOfItsScreen)
+{
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+    const TPoint P(300, 300);
+    std::string tall, tallMarkup;
+    for (int i = 0; i < 4000; ++i) {
+        tall += "A row\r\n";
+        tallMarkup += "<B>A</B> row<BR>";
+    }
+    struct Case {
+        const char *What;
+        bool Markup;
+        String Text;
+    } cases[] = {
+        {"wide text", false, String(100000, 'W')},
+        {"tall text", false, tall},
+        {"wide markup", true, "<FONT SIZE=1000>" + String(3000, 'W') + "</FONT>"},
+        {"tall markup", true, tallMarkup},
+    };
+    for (const TsHintsPredefinitions look : {shTransparent, shEllipse, shBalloon, shComicsGradient}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "look " << int(look) << ", " << c.What);
+            TsHintManager *M = UseLook(look);
+            M->HTMLMode = c.Markup;
+            M->Animated = false;
+            std::unique_ptr<TsCustomHintWindow> W(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+            W->SetHintPoint(P);
+            const TRect R = W->CalcHintRect(0, c.Text, nullptr);
+            EXPECT_GT(R.Width(), 0);
+            EXPECT_GT(R.Height(), 0);
+            EXPECT_LE(R.Width(), area.right - area.left);
+            EXPECT_LE(R.Height(), area.bottom - area.top);
+            EXPECT_GE(W->Growth().cx, 0);
+            EXPECT_GE(W->Growth().cy, 0);
+            W->SetHintPoint(P);
+            W->ActivateHint(R, c.Text);
+            ASSERT_FALSE(Recorder->Frames.empty());
+            EXPECT_EQ(Last().Width, R.Width());
+            EXPECT_EQ(Last().Height, R.Height());
+            Recorder->Frames.clear();
+        }
+    }
+    // Whatever size a caller asks for, the window fits.
+    UseLook(shTransparent);
+    std::unique_ptr<TsCustomHintWindow> W(dynamic_cast<TsCustomHintWindow *>(HintWindowClass(nullptr)));
+    W->SetHintPoint(P);
+    W->ActivateHint(TRect(0, 0, INT_MAX, INT_MAX), "Short");
+    ASSERT_FALSE(Recorder->Frames.empty());
+    EXPECT_EQ(Last().Width, area.right - area.left);
+    EXPECT_EQ(Last().Height, area.bottom - area.top);
+}

@@ -1,6 +1,7 @@
 // The shadowed label: its margins, the blur of its shadow, its size, the
 // colour of its text and the shadow painted under it.
 #include <gtest/gtest.h>
+#include <climits>
 #include "LabelSkin.h"
 #include "sLabel.h"
 
@@ -118,6 +119,56 @@ TEST(LabelFX, ShadowOfTheSkinOrItsOwn)
         fx->Shadow()->SetMode(smCustom); // its own, skin or not
         EXPECT_EQ(fx->EffectiveShadow().Blur, 2);
     }
+}
+
+// Shadow numbers far beyond any look, set by code, read from a form or given
+// by the skin, are taken into the ranges of shadows: the label measures and
+// paints with them. (A blur or distance near the integer limit overflowed
+// the label's margins.)
+TEST(LabelFX, ExtremeShadowsAreTakenIntoTheirRanges)
+{
+    auto form = NewForm();
+    TsLabelFX *plain = NewFX(form.get());
+    plain->Shadow()->SetMode(smNone);
+    plain->SetCaption("Shadow!");
+    plain->SetCaption("Shadow");
+    struct Case {
+        int Blur, Distance;
+        TsFXShadow Expected;
+    } cases[] = {
+        {INT_MAX, INT_MAX, {0, MaxShadowBlur, MaxShadowOffset}},
+        {INT_MIN, INT_MIN, {0, 0, -MaxShadowOffset}},
+        {INT_MAX, INT_MIN, {0, MaxShadowBlur, -MaxShadowOffset}},
+        {3, 2, {0, 3, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Blur << ", " << c.Distance);
+        TsLabelFX *fx = NewFX(form.get());
+        fx->Kind()->SetKindType(ktStandard);
+        fx->Shadow()->SetMode(smCustom);
+        fx->Shadow()->SetColor(0);
+        fx->Shadow()->SetBlurCount(c.Blur);
+        fx->Shadow()->SetDistance(c.Distance);
+        fx->SetCaption("Shadow!");
+        fx->SetCaption("Shadow");
+        const TsFXShadow s = fx->EffectiveShadow();
+        EXPECT_EQ(s.Blur, c.Expected.Blur);
+        EXPECT_EQ(s.Distance, c.Expected.Distance);
+        const TsFXMargins m = ShadowMargins(s.Blur, s.Distance);
+        EXPECT_EQ(fx->Width(), plain->Width() + (s.Blur ? m.Trail - m.Lead : 0));
+        auto bmp = PaintControl(fx, fx->Width(), fx->Height());
+        EXPECT_GT(CountColor(bmp.get(), RGBc(0, 0, 160)), 0);
+    }
+    // The skin's shadow, whatever its global data hold.
+    TLabelSkin skin(true, INT_MAX);
+    skin.Manager()->SkinData->Shadow1.Offset = INT_MIN;
+    TsLabelFX *fx = NewFX(form.get());
+    fx->SetCaption("Shadow!");
+    fx->SetCaption("Shadow");
+    EXPECT_EQ(fx->EffectiveShadow().Blur, MaxShadowBlur);
+    EXPECT_EQ(fx->EffectiveShadow().Distance, -MaxShadowOffset);
+    auto bmp = PaintControl(fx, fx->Width(), fx->Height());
+    SaveScaledPng(bmp.get(), "labelfx_extreme_skin_shadow", 2);
 }
 
 TEST(LabelFX, TextColourByKind)

@@ -21,6 +21,7 @@
 #include "TestSkin.h"
 #include "TypInfo.h"
 #include "ekSBUtils.h"
+#include "ekSBUtils_Lists.h"
 #include "sListView.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
@@ -214,6 +215,55 @@ TEST_F(ListViews, TheBodyTakesTheSectionColourAndEachColumnItsState)
     SendMessageA(header, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(lv->HotColumn(), -2);
     EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
+}
+
+// The pointer goes from a hot column into a menu that opened over the header,
+// crosses the header while the menu holds the mouse, and the menu closes
+// with the pointer elsewhere: the header never hears the mouse leave, yet
+// no column stays hot.
+TEST_F(ListViews, NoColumnStaysHotWhenThePointerLeavesThroughAMenu)
+{
+    TsListView *lv = AddList(3, 4);
+    const HWND header = lv->SkinnedHeader();
+    ASSERT_TRUE(header);
+    const TRect second = ItemRect(header, 1), third = ItemRect(header, 2);
+    POINT over{second.Left + 20, second.Height() / 2};
+    ClientToScreen(header, &over);
+    MouseMoveToScreen(over.x, over.y);
+    PumpUntil([&] { return lv->HotColumn() == 1; }, 1000);
+    ASSERT_EQ(lv->HotColumn(), 1);
+
+    HMENU menu = CreatePopupMenu();
+    for (const char *item : {"Add folder", "Remove all", "Properties"})
+        AppendMenuA(menu, MF_STRING, 1, item);
+    static POINT path[3];
+    static int step;
+    path[0] = POINT{over.x + 30, over.y + 30}; // into the menu
+    POINT across{third.Left + 20, third.Height() / 2};
+    ClientToScreen(header, &across);
+    path[1] = across;                       // over the header, the menu holding the mouse
+    path[2] = POINT{over.x + 40, over.y + 40}; // back into the menu
+    step = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (step < 3)
+            SetCursorPos(path[step].x, path[step].y);
+        else if (step == 4)
+            EndMenu();
+        ++step;
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, over.x + 5, over.y + 5, 0, form_->Handle(), nullptr);
+    KillTimer(nullptr, timer);
+    DestroyMenu(menu);
+    // The menu is gone and the pointer rests on the form, away from the list.
+    RECT formRect{};
+    GetWindowRect(form_->Handle(), &formRect);
+    SetCursorPos(formRect.right - 10, formRect.bottom - 10);
+    PumpFor(150);
+    EXPECT_EQ(lv->HotColumn(), -2);
+    Redraw(header);
+    EXPECT_EQ(ColumnPixel(header, 1), COLORREF(HeaderState[0]));
+    EXPECT_EQ(ColumnPixel(header, 2), COLORREF(HeaderState[0]));
+    SaveWindowPng(form_->Handle(), "listview_after_menu");
 }
 
 TEST_F(ListViews, APressOnADividerPressesNothing)
@@ -450,3 +500,22 @@ TEST_F(ListViews, TheHeaderIsPaintedBeforeTheListHasPaintedOnce)
 }
 
 } // namespace
+
+// The widths of a list view's columns are summed in 64 bits: very many wide
+// columns saturate at the bounds of controls instead of overflowing.
+TEST(ListViewColumns, TheirWidthsSumWithoutOverflow)
+{
+    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(list, nullptr);
+    constexpr int Columns = 2300, Wide = 999999;
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = Wide;
+    for (int i = 0; i < Columns; ++i)
+        SendMessageA(list, LVM_INSERTCOLUMNA, WPARAM(i), reinterpret_cast<LPARAM>(&column));
+    ASSERT_EQ(int(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0)), Wide);
+    EXPECT_EQ(ListViewColumnsWidth(list, 3), 3 * Wide);
+    EXPECT_EQ(ListViewColumnsWidth(list, Columns), MaxControlExtent);
+    DestroyWindow(list);
+}

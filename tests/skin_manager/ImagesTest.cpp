@@ -175,7 +175,7 @@ int DifferingPixels(TBitmap &A, TBitmap &B)
 } // namespace
 
 // A JPEG named by several keys gives each key the whole decoded picture: large
-// ones as patterns, small ones as texture bitmaps of their own.
+// ones as patterns, small ones as a texture bitmap they share.
 TEST(Images, AJpegNamedTwiceGivesEachKeyThePicture)
 {
     TestSkin::Options o = TestSkin::Sound();
@@ -199,7 +199,7 @@ TEST(Images, AJpegNamedTwiceGivesEachKeyThePicture)
     const TsMaskData *plain = Mask(*m, "PANEL", "PATTERN");
     const TsMaskData *hot = Mask(*m, "PANEL", "HOTPATTERN");
     ASSERT_TRUE(plain && hot && plain->Bmp && hot->Bmp);
-    EXPECT_NE(plain->Bmp.get(), hot->Bmp.get());
+    EXPECT_EQ(plain->Bmp.get(), hot->Bmp.get());
     for (const TsMaskData *k : {plain, hot}) {
         SCOPED_TRACE(k->PropertyName);
         EXPECT_EQ(k->ImgType, itisaTexture);

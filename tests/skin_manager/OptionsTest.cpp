@@ -274,3 +274,116 @@ TEST(CommonSections, MergeAddsNewSectionsOnly)
     EXPECT_EQ(shape->R, TRect(0, 0, 96, 40));
     EXPECT_EQ(shape->ImageCount, 3);
 }
+
+namespace {
+
+// A number of each integer property outside its range, with what BUTTON (the
+// parent of SPEEDBUTTON) gives and what a section without a parent gets.
+struct OutOfRange {
+    const char *Key;
+    const char *Value;
+    std::int32_t TsGeneralData::*Field;
+    std::int32_t FromButton, Default;
+};
+
+const OutOfRange NumbersOutOfRange[] = {
+    {"SHADOWBLUR", "2147483647", &TsGeneralData::ShadowBlur, 4, 6},
+    {"SHADOWOFFSET", "-2147483648", &TsGeneralData::ShadowOffset, 2, 3},
+    {"SHADOWTRANSPARENCY", "101", &TsGeneralData::ShadowTransparency, 40, 50},
+    {"TRANSPARENCY", "-5", &TsGeneralData::Transparency, 10, 0},
+    {"GRADIENTPERCENT", "2147483647", &TsGeneralData::GradientPercent, 30, 0},
+    {"IMAGEPERCENT", "0x7FFFFFFF", &TsGeneralData::ImagePercent, 20, 0},
+    {"FADINGINTERVALIN", "100000", &TsGeneralData::FadingIntervalIn, 6, 5},
+    {"FADINGINTERVALOUT", "-7", &TsGeneralData::FadingIntervalOut, 7, 5},
+    {"FADINGITERATIONS", "2147483647", &TsGeneralData::FadingIterations, 8, 5},
+    {"HOTTRANSPARENCY", "1000", &TsGeneralData::HotTransparency, 15, 0},
+    {"HOTGRADIENTPERCENT", "-2147483648", &TsGeneralData::HotGradientPercent, 35, 0},
+    {"HOTIMAGEPERCENT", "$FFFFFFF", &TsGeneralData::HotImagePercent, 25, 0},
+};
+
+} // namespace
+
+// Every number of a section lies in its property's range: outside it the key
+// counts as missing, as a bevel outside the table does, in a skin's options
+// and in the manager's common sections alike. (A sum of two percentages near
+// the integer limit overflowed in the painters.)
+TEST(OptionsBroken, NumbersOutsideTheirRangeCountAsMissing)
+{
+    TestSkin::Options o = TestSkin::Sound();
+    TestSkin::Section lonely{"LONELY", {}};
+    for (const OutOfRange &n : NumbersOutOfRange) {
+        o.Find("SPEEDBUTTON")->Set(n.Key, n.Value);
+        lonely.Keys.emplace_back(n.Key, n.Value);
+    }
+    o.Sections.push_back(lonely);
+    auto m = LoadFolder(o, TestName());
+    TStringList common;
+    common.Add("[COMMONCHILD]");
+    common.Add("PARENTCLASS=BUTTON");
+    common.Add("[COMMONLONELY]");
+    for (const OutOfRange &n : NumbersOutOfRange) {
+        common.Insert(2, String(n.Key) + "=" + n.Value);
+        common.Add(String(n.Key) + "=" + n.Value);
+    }
+    m->SetCommonSections(&common);
+    for (const OutOfRange &n : NumbersOutOfRange) {
+        SCOPED_TRACE(n.Key);
+        EXPECT_EQ(Section(*m, "SPEEDBUTTON")->*n.Field, n.FromButton);
+        EXPECT_EQ(Section(*m, "LONELY")->*n.Field, n.Default);
+        EXPECT_EQ(Section(*m, "COMMONCHILD")->*n.Field, n.FromButton);
+        EXPECT_EQ(Section(*m, "COMMONLONELY")->*n.Field, n.Default);
+    }
+}
+
+// The numbers of the global section: a title-button spacing near the integer
+// limit overflowed while a skinned form measured its caption buttons, a
+// huge shadow offset or blur while a label with effects measured itself.
+TEST(OptionsBroken, GlobalNumbersOutsideTheirRangeCountAsMissing)
+{
+    struct Case {
+        const char *Key, *Value;
+        int TsSkinData::*Field;
+        int TsShadowData::*ShadowField;
+        int Expected;
+    } cases[] = {
+        {"BISPACE", "2147483647", &TsSkinData::BISpacing, nullptr, 0},
+        {"BISPACE", "-1", &TsSkinData::BISpacing, nullptr, 0},
+        {"BISPACE", "64", &TsSkinData::BISpacing, nullptr, 64},
+        {"SHADOW1OFFSET", "2147483647", nullptr, &TsShadowData::Offset, 0},
+        {"SHADOW1OFFSET", "-64", nullptr, &TsShadowData::Offset, -64},
+        {"SHADOW1BLUR", "-2147483648", nullptr, &TsShadowData::Blur, -1},
+        {"SHADOW1BLUR", "65", nullptr, &TsShadowData::Blur, -1},
+        {"SHADOW1BLUR", "64", nullptr, &TsShadowData::Blur, 64},
+        {"SHADOW1TRANSPARENCY", "101", nullptr, &TsShadowData::Transparency, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
+        TestSkin::Options o = TestSkin::Sound();
+        o.Find("GLOBALINFO")->Set(c.Key, c.Value);
+        auto m = LoadFolder(o, TestName());
+        ASSERT_TRUE(m->SkinData->Active);
+        const TsSkinData &d = *m->SkinData;
+        EXPECT_EQ(c.Field ? d.*c.Field : d.Shadow1.*c.ShadowField, c.Expected);
+    }
+}
+
+// Many common sections, each the parent of the next, merge whole (every
+// lookup of a name goes through a table: bench_hostile times 5,000 of them,
+// which took 28 s when each lookup walked them all).
+TEST(CommonSections, AChainOfManySectionsMerges)
+{
+    auto m = LoadFolder(TestSkin::Sound(), TestName());
+    const std::size_t before = m->GeneralData.size();
+    TStringList lines;
+    constexpr int Count = 5000;
+    for (int i = 0; i < Count; ++i) {
+        lines.Add("[COMMON" + std::to_string(i) + "]");
+        lines.Add("PARENTCLASS=" + (i ? "COMMON" + std::to_string(i - 1) : std::string("BUTTON")));
+        lines.Add("SHADOWBLUR=" + std::to_string(i % 60));
+    }
+    m->SetCommonSections(&lines);
+    ASSERT_EQ(m->GeneralData.size(), before + Count);
+    EXPECT_EQ(Section(*m, "COMMON4999")->ParentClass, "COMMON4998");
+    EXPECT_EQ(Section(*m, "COMMON4999")->ShadowBlur, 4999 % 60);
+    EXPECT_EQ(Section(*m, "COMMON4999")->Color, Section(*m, "BUTTON")->Color);
+}

@@ -3,6 +3,7 @@
 // sections, the copy of a property set) carries every property alike, and a
 // skin is replaced whole by a load.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "FormReader.h"
 #include "SkinFixture.h"
 #include "SysUtils.h"
@@ -11,12 +12,19 @@ using namespace SkinFixture;
 
 namespace {
 
-// A value of property P unlike its default, different for each N.
+// A value of property P unlike its default, different for each N where the
+// property's range allows.
 void SetUnlikeDefault(TsSkinGeneral &G, const TsSectionProperty &P, int N)
 {
     switch (P.Kind) {
     case spParent: G.*std::get<String TsSkinGeneral::*>(P.Item) = "NOSUCHPARENT"; break;
-    case spInteger:
+    case spInteger: {
+        int v = std::clamp(100 + N, P.Min, P.Max);
+        if (v == P.Default)
+            v = v == P.Min ? v + 1 : P.Min;
+        G.*std::get<std::int32_t TsSkinGeneral::*>(P.Item) = v;
+        break;
+    }
     case spColour: G.*std::get<std::int32_t TsSkinGeneral::*>(P.Item) = 100 + N; break;
     case spBevel: G.*std::get<TsControlBevel TsSkinGeneral::*>(P.Item) = cbLoweredHard; break;
     case spBoolean: G.*std::get<bool TsSkinGeneral::*>(P.Item) = true; break;

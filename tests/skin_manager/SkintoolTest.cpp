@@ -192,6 +192,42 @@ TEST(Skintool, SheetShowsEverySectionInThreeStates)
     CopyFileA(png.c_str(), (TestOutputDir() + "\\skintool-sheet-Ember.png").c_str(), FALSE);
 }
 
+// A skin of many sections is laid out in columns of 100 rows, 800 rows a
+// picture, the rest going on in FILE-2.png and FILE-3.png, each named on
+// output. (A skin of more than about 820 sections was refused: its one
+// column would have been a bitmap too tall.)
+TEST(Skintool, ASheetOfManySectionsTakesColumnsAndPictures)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::Options o = TestSkin::Sound();
+    const std::size_t own = o.Sections.size();
+    const std::size_t count = 1750;
+    for (std::size_t i = own; i < count; ++i)
+        o.Sections.push_back({"S" + std::to_string(i), {{"PARENTCLASS", "BUTTON"}}});
+    TestSkin::WriteFolder(dir + "\\Many", TestSkin::Files(o));
+    const std::string png = dir + "\\sheet.png";
+    const ToolRun r = Skintool("sheet " + Quoted(dir + "\\Many") + " " + Quoted(png), dir);
+    ASSERT_EQ(r.Status, 0u) << (r.ErrLines.empty() ? "" : r.ErrLines[0]);
+    const std::string files[] = {png, dir + "\\sheet-2.png", dir + "\\sheet-3.png"};
+    ASSERT_EQ(r.Lines, std::vector<std::string>(std::begin(files), std::end(files)));
+    PngImage one, two, three;
+    ASSERT_TRUE(ReadPngRgb(files[0], one));
+    ASSERT_TRUE(ReadPngRgb(files[1], two));
+    ASSERT_TRUE(ReadPngRgb(files[2], three));
+    // 800, 800 and 150 rows: eight columns, eight, and two (of 100 and 50 rows).
+    EXPECT_EQ(one.Height, 8 + 100 * 40);
+    EXPECT_EQ(two.Height, one.Height);
+    EXPECT_EQ(one.Width, two.Width);
+    EXPECT_EQ(one.Width % 8, 0);
+    EXPECT_EQ(three.Width, one.Width / 4);
+    EXPECT_EQ(three.Height, one.Height);
+    // Each column starts with its white label strip.
+    const int column = one.Width / 8;
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(one.At(c * column + 1, 1), 0xFFFFFFu) << c;
+    EXPECT_EQ(GetFileAttributesA((dir + "\\sheet-4.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(Skintool, RenderAndSheetRefuseWrongArguments)
 {
     const std::string dir = TestSkin::ScratchDir(TestName());

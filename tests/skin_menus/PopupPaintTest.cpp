@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 #include "MenuFixture.h"
 #include "PngSave.h"
+#include "SysUtils.h"
 
 using namespace menus;
 
@@ -207,4 +208,79 @@ TEST(PopupPaint, SystemMenuDroppedFromTheCaptionIsSkinned)
     const int y = (last.top + last.bottom) / 2;
     EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), last.right - 4, y), PixelOf(s.Background.get(), last.right - 4, y)),
               4);
+}
+
+namespace {
+
+// The columns of an item holding pure red (its glyph), as [first, last].
+std::pair<int, int> RedColumns(const MenuShot &S, const RECT &Item)
+{
+    int first = -1, last = -1;
+    for (int x = Item.left; x < Item.right; ++x)
+        for (int y = Item.top; y < Item.bottom; ++y)
+            if (PixelOf(S.Window.get(), x, y) == RGB(255, 0, 0)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The columns left of Limit (or right of it) where an item's text shows.
+bool InkBetween(const MenuShot &S, const RECT &Item, int From, int To)
+{
+    for (int x = From; x < To; ++x)
+        for (int y = Item.top + 2; y < Item.bottom - 2; ++y)
+            if (ColourDistance(PixelOf(S.Window.get(), x, y), PixelOf(S.Background.get(), x, y)) > 60)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(PopupPaint, RightToLeftItemsShowTheirGlyphAndShortcutMirrored)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    auto *menu = new TPopupMenu(f.Form);
+    auto *item = new TMenuItem(menu);
+    item->SetCaption("Open");
+    item->SetShortCut(scCtrl | 'O');
+    item->Bitmap()->SetSize(16, 16);
+    item->Bitmap()->Canvas()->Brush()->SetColor(clRed);
+    item->Bitmap()->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    menu->Items()->Add(item);
+    Painter(m.get())->HookPopupMenu(menu, true);
+
+    auto shoot = [&](bool MiddleEast, TBiDiMode Mode, const char *Name) {
+        const bool saved = SysLocale.MiddleEast;
+        SysLocale.MiddleEast = MiddleEast;
+        menu->SetBiDiMode(Mode);
+        MenuShot s = OpenMenu(menu, Name);
+        SysLocale.MiddleEast = saved;
+        return s;
+    };
+    const MenuShot ltr = shoot(true, bdLeftToRight, "menus-popup-ltr");
+    const MenuShot rtl = shoot(true, bdRightToLeft, "menus-popup-rtl");
+    // A right-to-left mode on a left-to-right locale changes nothing.
+    const MenuShot plain = shoot(false, bdRightToLeft, "");
+    ASSERT_TRUE(ltr.Open && rtl.Open && plain.Open);
+    ASSERT_EQ(ltr.Items.size(), 1u);
+    ASSERT_EQ(rtl.Items.size(), 1u);
+    const RECT li = ltr.Items[0], ri = rtl.Items[0];
+    ASSERT_EQ(li.right - li.left, ri.right - ri.left);
+    const auto lg = RedColumns(ltr, li), rg = RedColumns(rtl, ri);
+    ASSERT_GE(lg.first, 0);
+    ASSERT_GE(rg.first, 0);
+    // The glyph stands as far from the right edge as it stood from the left.
+    EXPECT_EQ(lg.first - li.left, ri.right - 1 - rg.second);
+    EXPECT_EQ(lg.second - lg.first, rg.second - rg.first);
+    EXPECT_EQ(RedColumns(plain, plain.Items[0]).first - plain.Items[0].left, lg.first - li.left);
+    // The shortcut moved from the right end to the left end: left of the
+    // caption's middle there is ink right to left, right of the glyph's
+    // column left to right.
+    const int mid = (li.left + li.right) / 2;
+    EXPECT_TRUE(InkBetween(ltr, li, mid, li.right - 4));
+    EXPECT_TRUE(InkBetween(rtl, ri, ri.left + 4, ri.left + (ri.right - ri.left) / 2));
 }

@@ -3,6 +3,7 @@
 // folder dialog component's road through it while a skin is active. Every
 // modal run is answered by PathPickerDriver, so nothing stays open.
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ TEST_F(PickerFixture, IsBuiltFromItsDescriptionWithTheStringTablesCaptions)
     EXPECT_EQ(form->sShellTreeView1->Anchors(), (TAnchors{akLeft, akTop, akRight, akBottom}));
     EXPECT_EQ(form->sBitBtn1->Anchors(), (TAnchors{akRight, akBottom}));
     EXPECT_EQ(form->sBitBtn3->Anchors(), (TAnchors{akLeft, akBottom}));
+    // The program's face and the title alignment of every other window.
+    EXPECT_EQ(form->Font()->Name(), "Tahoma");
+    EXPECT_EQ(form->sSkinProvider1->CaptionAlignment(), taLeftJustify);
 }
 
 TEST_F(PickerFixture, OkAndCreateAreEnabledOnlyForAnExistingFolder)
@@ -134,6 +138,52 @@ TEST_F(PickerFixture, CreateMakesNewFolder1ThenNewFolder2SelectedAndOpenForRenam
     form->sBitBtn2Click(form->sBitBtn2);
     EXPECT_EQ(form->ModalResult(), mrNone);
     EXPECT_TRUE(errors.empty());
+}
+
+// A new folder renamed in place stays selected, and is what OK takes, however
+// the edit ends: the tree's refresh after the rename (the only one: the
+// picker watches no folder for changes) finds it under its new name.
+TEST_F(PickerFixture, ANewFolderRenamedInPlaceStaysSelectedAndIsTheChoice)
+{
+    struct Case {
+        const char *Ending;
+        const char *Typed; // nullptr: the offered name kept
+    };
+    const Case cases[] = {{"OK", "Clips"}, {"Enter", "Holidays"}, {"OK", nullptr}, {"Enter", nullptr}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Ending) + " " + (c.Typed ? c.Typed : "(kept)"));
+        Select(tmp.File("a"));
+        form->sBitBtn3Click(form->sBitBtn3);
+        ++n;
+        const std::string offered = tmp.File("a\\New folder" + std::to_string(n));
+        ASSERT_TRUE(IsDir(offered));
+        ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+        HWND edit = TreeView_GetEditControl(form->sShellTreeView1->Handle());
+        ASSERT_NE(edit, nullptr);
+        if (c.Typed)
+            SetWindowTextA(edit, c.Typed);
+        if (std::string(c.Ending) == "OK") {
+            form->SetModalResult(mrNone);
+            form->sBitBtn1Click(form->sBitBtn1);
+            EXPECT_EQ(form->ModalResult(), mrNone);
+        } else {
+            SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+            SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
+        }
+        // The tree refreshes its folder after a rename: from a posted message.
+        PumpFor(60);
+        EXPECT_FALSE(form->sShellTreeView1->IsEditing());
+        const std::string wanted = c.Typed ? tmp.File(std::string("a\\") + c.Typed) : offered;
+        EXPECT_TRUE(IsDir(wanted));
+        EXPECT_EQ(form->sShellTreeView1->Path(), wanted);
+        ASSERT_NE(form->sShellTreeView1->Selected(), nullptr);
+        EXPECT_EQ(form->sShellTreeView1->Selected()->Text(), c.Typed ? c.Typed : "New folder" + std::to_string(n));
+        EXPECT_TRUE(OkEnabled());
+        if (c.Typed)
+            n = 0; // the offered name is free again
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(PickerFixture, AFolderThatCannotBeCreatedIsReported)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include "GuiTest.h"
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
@@ -102,13 +103,29 @@ TEST_F(RedrawLock, ScopeEndsTheLockAlsoOnAnException)
     EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 0, 1}));
 }
 
-TEST_F(RedrawLock, WithTheSkinChangeAnimationTheFormIsShownThroughIt)
+// The skin-change fade has no frames from Vista on: no window is laid over
+// the form (it would show before it is drawn); the form draws again and its
+// new look goes onto it whole.
+TEST_F(RedrawLock, WithTheSkinChangeAnimationButNoFadeFramesNoWindowCoversTheForm)
 {
     manager->AnimEffects()->SkinChanging()->SetActive(true);
+    static int covers;
+    covers = 0;
+    HHOOK hook = SetWindowsHookExA(
+        WH_CBT,
+        [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+            char cls[64] = {};
+            if (Code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(W), cls, sizeof(cls)) &&
+                std::string(cls) == "TOutputWindow")
+                ++covers;
+            return CallNextHookEx(nullptr, Code, W, L);
+        },
+        nullptr, GetCurrentThreadId());
     LockForms(manager.get());
     UnLockForms(manager.get(), true);
-    // The animation freezes the form and lets it draw again before the lock does.
-    EXPECT_EQ(Redraws(*mine), (Redraw{0, 0, 1, 1}));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(covers, 0);
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
     EXPECT_EQ(ow, nullptr);
     EXPECT_EQ(regionRebuilds, (std::vector<TObject *>{mine.get()}));
 }

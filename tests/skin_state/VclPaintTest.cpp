@@ -38,6 +38,8 @@ public:
     TPrintProbe(TComponent *AOwner, TColor Face) : TsSkinnedControl(AOwner, 0, "PLAIN"), face_(Face) {}
     HDC printedOn = nullptr;
     HDC printDCThen = nullptr; // ekPrintDC when it was printed
+    // A new face, not painted until the control is asked to.
+    void SetFace(TColor Face) { face_ = Face; }
 
 protected:
     bool SkinnedWndProc(TMessage &Message) override
@@ -358,6 +360,31 @@ TEST_F(VclPaint, APreparedSnapshotIsTheOneTheAnimationStartsFrom)
     AnimShowControl(form_.get(), 16);
     EXPECT_EQ(ow, nullptr);
     EXPECT_EQ(ekSrcBmp, nullptr);
+}
+
+// A form held from drawing whose child took a new face: the new look, the
+// child's included, lies on the form's window as soon as it draws again,
+// before the child has painted itself (its repaint still waits).
+TEST_F(VclPaint, TheNewLookGoesOntoAHeldFormWholeBeforeItsWindowsRepaint)
+{
+    auto *a = new TPrintProbe(form_.get(), 0x3060C0);
+    a->SetBounds(10, 10, 50, 30);
+    a->SetParent(form_.get());
+    form_->Show();
+    form_->Update();
+    ASSERT_EQ(ClientPixel(a->Handle(), 15, 20), COLORREF(0x3060C0));
+    TRecorder log(form_.get());
+    SendMessageA(form_->Handle(), WM_SETREDRAW, 0, 0);
+    a->SetFace(0x20B040);
+    a->printDCThen = nullptr;
+    ShowLookAtOnce(form_.get());
+    EXPECT_EQ(log.redraw, (std::vector<WPARAM>{0, 1}));
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_NE(a->printDCThen, nullptr) << "the look is printed with ekPrintDC set";
+    EXPECT_EQ(ekPrintDC, nullptr);
+    EXPECT_EQ(FindWindowA("TOutputWindow", nullptr), nullptr);
+    EXPECT_EQ(ClientPixel(a->Handle(), 15, 20), COLORREF(0x20B040));
+    EXPECT_EQ(ClientPixel(a->Handle(), 1, 20), COLORREF(RGB(20, 20, 90))) << "the child's frame, where it lies";
 }
 
 // ---- Small helpers -----------------------------------------------------------------------

@@ -536,6 +536,47 @@ TEST_F(GridWrappers, VirtualTreeHeaderPaintedPerColumnWithHotAndPressedItems)
     }
 }
 
+TEST_F(GridWrappers, AHeaderTitleAskedForAsTextAndAsDropMarkIsWrittenOnce)
+{
+    TTestVirtualTree *tree = Make<TTestVirtualTree>();
+    auto wnd = Wrap<TekVirtualTreeViewWnd>(tree, DataOf(0));
+    // A title box taller than the text: the two ways of writing it would put
+    // it at two heights.
+    auto draw = [&](const THeaderPaintElements &Elements) {
+        std::unique_ptr<TBitmap> bmp(CreateBmp24(80, 40));
+        TCanvas *canvas = bmp->Canvas();
+        canvas->Brush()->SetColor(clWhite);
+        canvas->FillRect(TRect(0, 0, 80, 40));
+        THeaderPaintInfo info;
+        info.Canvas = canvas;
+        info.Column = tree->columns->Items(0);
+        info.PaintRect = TRect(0, 0, 80, 40);
+        info.TextRect = TRect(4, 2, 70, 38);
+        wnd->AdvancedHeaderDraw(tree->header.get(), info, Elements);
+        return bmp;
+    };
+    auto inkRows = [](TBitmap *Bmp) {
+        std::vector<int> rows;
+        for (int y = 0; y < Bmp->Height(); ++y)
+            for (int x = 0; x < Bmp->Width(); ++x)
+                if (At(Bmp, x, y) != TColor(0xFFFFFF)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    auto both = draw(THeaderPaintElements{hpeText, hpeDropMark});
+    auto mark = draw(THeaderPaintElements{hpeDropMark});
+    auto text = draw(THeaderPaintElements{hpeText});
+    const std::vector<int> bothRows = inkRows(both.get()), markRows = inkRows(mark.get());
+    ASSERT_FALSE(bothRows.empty());
+    EXPECT_EQ(bothRows, markRows);
+    // Asked as text alone it stands at the top of its box.
+    const std::vector<int> textRows = inkRows(text.get());
+    ASSERT_FALSE(textRows.empty());
+    EXPECT_LT(textRows.front(), bothRows.front());
+}
+
 TEST_F(GridWrappers, PrintedTreeShowsItsContentBelowTheHeader)
 {
     TTestVirtualTree *tree = Make<TTestVirtualTree>();

@@ -3,7 +3,9 @@
 // makes it from the loaded skin (gradient, texture, border image and, for a
 // transparent section, the parent's face under it). The measure is the
 // contrast ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05); body text
-// needs 4.5 : 1, and 7 : 1 in the skin made for people with low vision.
+// needs 4.5 : 1, and 7 : 1 in the skin made for people with low vision. Every
+// glyph (arrows, caption-button marks, check marks) stands out the same way
+// from what it is drawn on.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -15,9 +17,11 @@
 #include <vector>
 
 #include "BuildFiles.h"
+#include "PngSave.h"
 #include "Graphics.h"
 #include "ShippedSkins.h"
 #include "sConst.h"
+#include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 
@@ -169,6 +173,113 @@ TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
         if (selection < lowest.Ratio)
             lowest = {selection, "list selection"};
         std::printf("contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
+    }
+}
+
+namespace {
+
+// One glyph of the skin on the face it is drawn over: the image (Section,
+// Image), the section painted under it (over its own parent's face) and the
+// states it is drawn in.
+struct GlyphPlace {
+    const char *Section;
+    const char *Image;
+    const char *Face;
+    const char *Parent;
+    int States;
+};
+
+const GlyphPlace Glyphs[] = {
+    // The drop-down arrow of a combo box, on its button.
+    {"COMBOBOX", "GLYPHMASK", "COMBOBTN", "COMBOBOX", 3},
+    // The arrows of the scroll bars, on their buttons.
+    {"SCROLLBTNTOP", "GLYPHMASK", "SCROLLBTNTOP", "FORM", 3},
+    {"SCROLLBTNBOTTOM", "GLYPHMASK", "SCROLLBTNBOTTOM", "FORM", 3},
+    {"SCROLLBTNLEFT", "GLYPHMASK", "SCROLLBTNLEFT", "FORM", 3},
+    {"SCROLLBTNRIGHT", "GLYPHMASK", "SCROLLBTNRIGHT", "FORM", 3},
+    // The marks of the caption buttons, large and small, in the active title.
+    {"GLOBALINFO", "BICONCLOSE", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "BICONMAX", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "BICONMIN", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "BICONNORM", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "BICONHELP", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "SICONCLOSE", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "SICONMAX", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "SICONMIN", "FORMTITLE", "", 3},
+    {"GLOBALINFO", "SICONNORM", "FORMTITLE", "", 3},
+    // Check marks of check boxes and radio buttons on a form, and of menu
+    // items (normal and selected).
+    {"GLOBALINFO", "BOXCHECKED", "FORM", "", 3},
+    {"GLOBALINFO", "RADIOCHECKED", "FORM", "", 3},
+    {"GLOBALINFO", "SMALLCHECKED", "FORM", "", 3},
+    {"GLOBALINFO", "CHECK", "MENUITEM", "MAINMENU", 2},
+};
+
+// How many pixels of a glyph must stand out: the smallest marks (a
+// minimize bar, an arrow) have a dozen and more.
+constexpr int MarkPixels = 6;
+
+} // namespace
+
+// Every glyph of every state of every skin stands out from what it is drawn
+// on: the glyph is drawn as the library draws it over its face, and the
+// body of its box (the face, or a button's own plate) is what its mark has
+// to stand out from -- by 3 : 1, the measure for the parts of
+// controls, and 4.5 : 1 in the skin made for low vision.
+TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        const double need = name == LowVisionSkin ? 4.5 : 3.0;
+        Lowest lowest;
+        for (const GlyphPlace &g : Glyphs) {
+            const int mask = m->GetMaskIndex(g.Section, g.Image);
+            ASSERT_TRUE(m->IsValidImgIndex(mask)) << g.Section << "." << g.Image;
+            const TsMaskData &md = m->Masks[std::size_t(mask)];
+            const int gw = md.Bmp ? md.Bmp->Width() / std::max(1, md.ImageCount)
+                                  : md.R.Width() / std::max(1, md.ImageCount);
+            const int gh = md.Bmp ? md.Bmp->Height() / 2 : md.R.Height() / (md.MaskType + 1);
+            ASSERT_GT(gw, 0);
+            ASSERT_GT(gh, 0);
+            for (int state = 0; state < g.States; ++state) {
+                const TextPlace face{g.Section, g.Face, g.Parent, 3, gw + 16, gh + 12};
+                auto bmp = PaintFace(*m, face, state);
+                const int x0 = 8, y0 = 6;
+                DrawSkinGlyph(bmp.get(), TPoint(x0, y0), state, 1, md);
+                // What the mark stands on: the body of the glyph's box, the
+                // colour of middle brightness there (the face, or a button's
+                // own plate, covers most of the box; the mark and a frame
+                // line are the fewer, extreme pixels; a gradient body has no
+                // one colour that repeats most).
+                std::vector<unsigned> box;
+                for (int y = y0; y < y0 + gh; ++y)
+                    for (int x = x0; x < x0 + gw; ++x)
+                        box.push_back(PixelAt(bmp.get(), x, y));
+                std::vector<std::pair<double, unsigned>> byLight;
+                for (unsigned c : box)
+                    byLight.emplace_back(Contrast(c, 0), c);
+                std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
+                const unsigned body = byLight[byLight.size() / 2].second;
+                // The MarkPixels-th best contrast against that colour.
+                std::vector<double> ratios;
+                for (unsigned c : box)
+                    ratios.push_back(Contrast(c, body));
+                std::sort(ratios.rbegin(), ratios.rend());
+                const double mark = ratios.size() >= std::size_t(MarkPixels) ? ratios[MarkPixels - 1] : 1.0;
+                const std::string where = std::string(g.Section) + "." + g.Image + " state " + std::to_string(state);
+                EXPECT_GE(mark, need) << where << " on " << g.Face;
+                if (mark < lowest.Ratio)
+                    lowest = {mark, where};
+                if (mark < need)
+                    SaveBitmapPng(bmp.get(), "glyph_contrast_" + name + "_" + g.Section + "_" + g.Image + "_" +
+                                                 std::to_string(state));
+            }
+        }
+        std::printf("glyph_contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
     }
 }
 

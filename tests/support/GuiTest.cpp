@@ -63,6 +63,8 @@ void SendKey(WORD vk, bool up)
 }
 } // namespace
 
+void KeyEvent(WORD VirtualKey, bool Up) { SendKey(VirtualKey, Up); }
+
 void MouseClick(TControl *Control, int X, int Y, bool Right)
 {
     MouseMoveTo(Control, X, Y);

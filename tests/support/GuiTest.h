@@ -37,6 +37,8 @@ void MouseClick(TControl *Control, int X, int Y, bool Right = false);
 void MouseLeft(bool Down);
 // Presses and releases a key (with Shift or Ctrl held when asked).
 void KeyPress(WORD VirtualKey, bool Shift = false, bool Ctrl = false);
+// Presses (Up false) or releases a key alone; the messages wait in the queue.
+void KeyEvent(WORD VirtualKey, bool Up);
 // Types plain text (letters, digits, blanks) into the focused window.
 void TypeText(const char *Text);
 // A pixel of a window's client area as its DC shows it.

@@ -5,15 +5,22 @@
 // with the keyboard, the skin chosen from the main form's window menu.
 //
 //   gallery.exe --out DIR SKIN...
+//   gallery.exe --showcase DIR PAGE... -- SKIN...
 //
 // SKIN... are all the stored skins, in the order the pictures are taken; the
 // window menu's "Available skins" lists them sorted by name. For each skin DIR
 // gets SKIN_main.png, SKIN_menu.png (the File menu open), SKIN_addmenu.png
 // (the Add button's menu), SKIN_about.png, SKIN_open.png (the open-file
-// dialog), SKIN_folder.png (the folder picker) and SKIN_message.png (the
+// dialog), SKIN_folder.png (the folder picker), SKIN_message.png (the
 // picker with the error box that its Create button shows when a file stands
-// in the new folder's way). Progress and failures go to DIR\gallery.log; the
+// in the new folder's way), SKIN_dropped.png (the profile box's list open),
+// SKIN_open2.png (the open dialog gone up one folder, in its details view)
+// and SKIN_maximised.png (the main form maximised). Progress and failures go to DIR\gallery.log; the
 // exit code is the number of pictures missing.
+//
+// With --showcase it starts showcase.exe (beside it) once for each page and
+// skin and keeps each window as DIR\showcase_PAGE_SKIN.png (DIR\showcase.log
+// says what it did).
 //
 // Started by the converter's shell call in place of the folder window
 // (anything but --out on its command line), it ends at once.
@@ -374,6 +381,9 @@ public:
             missing += !OpenDialogShot(skin);
             missing += !FolderShot(skin);
             missing += !MessageShot(skin);
+            missing += !DroppedShot(skin);
+            missing += !OpenDetailsShot(skin);
+            missing += !MaximisedShot(skin);
         }
         PostMessageA(main_, WM_CLOSE, 0, 0);
         if (!program.WaitForExit(10000))
@@ -602,6 +612,79 @@ private:
         return ok;
     }
 
+    // The profile box's list dropped down, over the main form. The list is a
+    // window of the program's own ("ComboLBox"), found once it shows: asking
+    // the box for it takes a pointer that does not cross processes.
+    bool DroppedShot(const std::string &Skin)
+    {
+        Front();
+        HWND box = FindChild(main_, nullptr, "TsComboBox");
+        if (!box) {
+            Note("MISSING " + Skin + "_dropped: no profile box");
+            return false;
+        }
+        DWORD program = 0;
+        GetWindowThreadProcessId(main_, &program);
+        auto shownList = [program]() -> HWND {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "ComboLBox", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == program && IsWindowVisible(w))
+                    return w;
+            }
+            return nullptr;
+        };
+        PostMessageA(box, CB_SHOWDROPDOWN, TRUE, 0);
+        bool ok = false;
+        if (WaitUntil([&] { return shownList() != nullptr; }, 3000)) {
+            const HWND list = shownList();
+            Sleep(200);
+            ok = Shot(Skin + "_dropped", [&] { return Grown(Union(WindowRect(main_), WindowRect(list)), 0); });
+        } else {
+            Note("MISSING " + Skin + "_dropped: the list did not drop down");
+        }
+        PostMessageA(box, CB_SHOWDROPDOWN, FALSE, 0);
+        WaitUntil([&] { return shownList() == nullptr; }, 3000);
+        return ok;
+    }
+
+    // The open dialog after going up one folder, in its details view: the
+    // dialog makes its file list anew for both.
+    bool OpenDetailsShot(const std::string &Skin)
+    {
+        HWND dialog = OpenFileDialog();
+        if (!dialog) {
+            Note("MISSING " + Skin + "_open2: the open dialog did not appear");
+            return false;
+        }
+        Sleep(400);
+        constexpr WPARAM UpFolder = 0xA001, DetailsView = 0xA004; // the dialog's tool bar commands
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(dialog, WM_COMMAND, UpFolder, 0, SMTO_NORMAL, 10000, &result);
+        Sleep(400);
+        SendMessageTimeoutA(dialog, WM_COMMAND, DetailsView, 0, SMTO_NORMAL, 10000, &result);
+        return DialogShot(Skin + "_open2", dialog, 600);
+    }
+
+    // The main form maximised: the whole screen.
+    bool MaximisedShot(const std::string &Skin)
+    {
+        Front();
+        PostMessageA(main_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        bool ok = false;
+        if (WaitUntil([&] { return IsZoomed(main_) != FALSE; }, 5000))
+            ok = Shot(Skin + "_maximised", [] {
+                return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            });
+        else
+            Note("MISSING " + Skin + "_maximised: the main form did not maximise");
+        PostMessageA(main_, WM_SYSCOMMAND, SC_RESTORE, 0);
+        WaitUntil([&] { return !IsZoomed(main_); }, 5000);
+        Sleep(300);
+        return ok;
+    }
+
     std::string out_;
     std::vector<std::string> skins_;
     std::vector<std::string> menuOrder_; // as "Available skins" lists them
@@ -609,10 +692,98 @@ private:
     HWND main_ = nullptr, add_ = nullptr, start_ = nullptr;
 };
 
+// ---- the showcase ------------------------------------------------------------------------------
+
+// The first visible top-level window of a process with the title.
+HWND FindTitled(DWORD Process, const std::string &Title)
+{
+    struct Find {
+        DWORD process;
+        const std::string *title;
+        HWND found;
+    } f{Process, &Title, nullptr};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto *f = reinterpret_cast<Find *>(Param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            char text[256] = {};
+            GetWindowTextA(Wnd, text, sizeof(text));
+            if (pid != f->process || !IsWindowVisible(Wnd) || *f->title != text)
+                return TRUE;
+            f->found = Wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// showcase.exe PAGE SKIN for each page and skin: the window it opens,
+// captioned "Showcase: PAGE", as the screen shows it, saved as
+// showcase_PAGE_SKIN.png in Out; the window is closed again.
+int ShowcaseShots(const std::string &Out, const std::vector<std::string> &Pages, const std::vector<std::string> &Skins)
+{
+    const std::string folder = ProgramFolder();
+    int missing = 0;
+    for (const std::string &page : Pages)
+        for (const std::string &skin : Skins) {
+            const std::string name = "showcase_" + page + "_" + skin;
+            std::string line = "\"" + folder + "showcase.exe\" " + page + " " + skin;
+            std::vector<char> buffer(line.begin(), line.end());
+            buffer.push_back('\0');
+            STARTUPINFOA si = {};
+            si.cb = sizeof(si);
+            PROCESS_INFORMATION pi = {};
+            if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
+                Note("MISSING " + name + ": showcase.exe did not start");
+                ++missing;
+                continue;
+            }
+            HWND wnd = nullptr;
+            const bool shown = WaitUntil([&] { return (wnd = FindTitled(pi.dwProcessId, "Showcase: " + page)); }, 15000);
+            bool ok = false;
+            if (shown) {
+                SetForegroundWindow(wnd);
+                SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+                Sleep(800); // the last paints settle
+                ok = SaveScreen(WindowRect(wnd), Out + "\\" + name + ".png");
+                PostMessageA(wnd, WM_CLOSE, 0, 0);
+            }
+            if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) {
+                TerminateProcess(pi.hProcess, 1);
+                WaitForSingleObject(pi.hProcess, 5000);
+            }
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+            Note((ok ? "saved " : "MISSING ") + name + (shown ? "" : ": no window appeared"));
+            missing += ok ? 0 : 1;
+        }
+    return missing;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // gallery.exe --showcase DIR PAGE... -- SKIN...: the showcase's pages.
+    if (__argc >= 5 && std::string(__argv[1]) == "--showcase") {
+        const std::string out = __argv[2];
+        CreateDirectoryA(out.c_str(), nullptr);
+        Log = std::fopen((out + "\\showcase.log").c_str(), "w");
+        std::vector<std::string> pages, skins;
+        bool afterDashes = false;
+        for (int i = 3; i < __argc; ++i) {
+            const std::string arg = __argv[i];
+            if (arg == "--")
+                afterDashes = true;
+            else
+                (afterDashes ? skins : pages).push_back(arg);
+        }
+        const int missing = ShowcaseShots(out, pages, skins);
+        if (Log)
+            std::fclose(Log);
+        return missing;
+    }
     if (__argc < 4 || std::string(__argv[1]) != "--out")
         return 0; // the converter's shell call: nothing to show
     const std::string out = __argv[2];

@@ -10,8 +10,8 @@ import paint
 import texture
 from atlas import MASTER_FILE, SkinImages
 from themes import readable
-from paint import (Sprite, darken, ellipse, ellipse_ring, intersect, lighten, mix, rect, ring, rrect, shifted,
-                   subtract, tcolor, union, vgrad, hgrad)
+from paint import (Sprite, contrast, darken, ellipse, ellipse_ring, intersect, lighten, mix, rect, ring, rrect, shifted,
+                   subtract, tcolor, union, vgrad, hgrad, luminance)
 
 CAPTION = 19
 FRAME = 4
@@ -245,13 +245,17 @@ class SkinBuilder:
         t = self.t
         if t["caption_shape"] not in ("flat", "orb"):
             return
-        side = 12
+        # The bar reaches two side slices beyond the buttons: its right one lies
+        # under the frame and the button spacing, its left one pads the first
+        # button by about as much, so a lone close button sits on a plate of its
+        # own size rather than beside an empty slot.
+        side = 6
         w, h = 3 * side, TITLE_H
         states = []
         for active in (False, True):
             s = Sprite(w, h)
             # Open to the right, where it runs under the buttons up to the frame's line.
-            plate = intersect(rrect(w, h, (3, FRAME, w + 12, h - 2), 7), rect(w, h, (0, 0, w - 1, h)))
+            plate = intersect(rrect(w, h, (1, FRAME, w + 12, h - 2), 5), rect(w, h, (0, 0, w - 1, h)))
             if t["dark"]:
                 s.fill(0x000000, plate, 0.22 if active else 0.12)
                 s.fill(0xFFFFFF, intersect(subtract(plate, shifted(plate, 0, 1)), rect(w, h, (0, 0, w, h - 3))), 0.10)
@@ -319,7 +323,13 @@ class SkinBuilder:
                 else:
                     if state == 0:
                         if shape_kind == "rrect" or shape_kind == "leaf":
-                            s.fill(0xFFFFFF if not t["dark"] else 0x000000, shape, 0.14)
+                            # The same mark shows on the active and the inactive
+                            # title: where the inactive one is too light for it, the
+                            # plate carries the active title's colour under it.
+                            if contrast(glyph_colour, mid(t["title_inactive"])) < 3.6:
+                                s.fill(darken(title_mid, 0.1), shape, 0.9)
+                            else:
+                                s.fill(0xFFFFFF if not t["dark"] else 0x000000, shape, 0.14)
                             s.fill(darken(title_mid, 0.3), ring(w, h, (0, 0, w, h), r, 1), 0.35)
                     else:
                         if close:
@@ -331,6 +341,11 @@ class SkinBuilder:
                             fill = lighten(title_mid, 0.55) if state == 1 else darken(title_mid, 0.12)
                             if t["title_text"] == 0xFFFFFF or t["title_text"] > 0xF00000:
                                 fill = lighten(title_mid, 0.25) if state == 1 else darken(title_mid, 0.15)
+                        # The mark stands out from the plate's fill.
+                        step = 0.0
+                        while contrast(glyph_colour, fill) < 3.6 and step < 1.0:
+                            step += 0.05
+                            fill = darken(fill, 0.05) if luminance(glyph_colour) > 0.4 else lighten(fill, 0.05)
                         s.fill(vgrad(w, h, [(0, lighten(fill, 0.12)), (1, fill)]), shape)
                         s.fill(darken(fill, 0.35), ring(w, h, (0, 0, w, h), r, 1), 0.7)
                         s.fill(0xFFFFFF, intersect(ring(w, h, (1, 1, w - 1, h - 1), max(0, r - 1), 1),
@@ -573,7 +588,12 @@ class SkinBuilder:
         arrow = []
         for state in range(3):
             cov = glyphs.chevron(11, 11, "down", 7, 1.7 if not self.hc else 2.4)
-            colour = (t["arrow"], t["arrow_hot"] if not self.hc else 0xFFE000, t["accent"])[state]
+            # Hot and pressed, the button takes the accent: in high contrast
+            # the arrow turns dark on it, as the scroll bars' arrows do.
+            colour = (t["arrow"], t["arrow_hot"], t["accent"] if not self.hc else t["arrow_hot"])[state]
+            if not self.hc:
+                under = mid(t["button"]) if state == 0 else mid(t["button_hot"])
+                colour = readable(colour, darken(under, 0.1) if state == 2 else under, 3.6)
             arrow.append(glyphs.solid_sprite(11, 11, colour, cov))
         cb["GLYPHMASK"] = self.img.glyph(arrow)
         self.img.log.append(("COMBOBOX", "GLYPHMASK", arrow))
@@ -637,6 +657,10 @@ class SkinBuilder:
                 colour = t["arrow"] if state == 0 else (t["arrow_hot"] if not hc else 0x000000)
                 if state == 2 and not hc:
                     colour = darken(t["arrow_hot"], 0.2)
+                if state > 0 and not hc:
+                    # The arrow stands out from its hot or pressed plate.
+                    plate = t["thumb_hot"] if state == 1 else darken(t["thumb_hot"], 0.2)
+                    colour = readable(colour, mix(t["track"], plate, 0.35), 3.6)
                 states.append(glyphs.solid_sprite(9, 9, colour, cov))
             arrows[name] = states
         track_pattern = self.img.texture(self.track_texture(False), 0)

@@ -157,7 +157,9 @@ def complete(t):
     t.setdefault("tab", darken(face, 0.05) if not dark else darken(face, 0.12))
     t.setdefault("tab_hot", lighten(face, 0.5) if not dark else lighten(face, 0.08))
     t.setdefault("progress", [lighten(accent, 0.35), accent, darken(accent, 0.12)])
-    t.setdefault("check", accent if not hc else 0xFFE000)
+    # A thin mark on the box's light or dark face: deep enough that its
+    # smoothed edges stand out too.
+    t.setdefault("check", readable(accent, t["edit"], 6.0) if not hc else 0xFFE000)
     # A margin over the bar of 4.5 : 1 (7 : 1 for low vision): textures and
     # the border images darken or lighten parts of a face.
     need = 7.6 if hc else 5.2

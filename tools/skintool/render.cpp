@@ -161,7 +161,25 @@ int SkinToolRender(const std::vector<std::string> &Args)
     return 0;
 }
 
-// Arguments after "sheet": SKIN FILE.png.
+namespace {
+
+// The name of picture Index (from 0) of a sheet written as File: File itself,
+// then File with "-2", "-3", ... before its extension.
+std::string SheetFile(const std::string &File, int Index)
+{
+    if (Index == 0)
+        return File;
+    const std::size_t slash = File.find_last_of("\\/"), dot = File.rfind('.');
+    const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? File.size() : dot;
+    return File.substr(0, at) + "-" + std::to_string(Index + 1) + File.substr(at);
+}
+
+} // namespace
+
+// Arguments after "sheet": SKIN FILE.png. A row per section, in columns of at
+// most RowsPerColumn rows side by side; a skin of more sections than one
+// picture holds continues in FILE-2.png, FILE-3.png and so on, each named on
+// standard output.
 int SkinToolSheet(const std::vector<std::string> &Args)
 {
     if (Args.size() != 2)
@@ -171,6 +189,8 @@ int SkinToolSheet(const std::vector<std::string> &Args)
     if (OpenSkin(Args[0], "sheet", manager, name, path, true) != 0)
         return 1;
     constexpr int CellW = 96, CellH = 32, Gap = 8;
+    constexpr int RowsPerColumn = 100, ColumnsPerPicture = 8;
+    constexpr int PerPicture = RowsPerColumn * ColumnsPerPicture;
     const int count = int(manager.GeneralData.size());
     if (count == 0)
         return Failed("sheet", name + " has no sections");
@@ -180,28 +200,39 @@ int SkinToolSheet(const std::vector<std::string> &Args)
     for (const TsGeneralData &g : manager.GeneralData)
         labelW = std::max(labelW, probe->Canvas()->TextWidth(g.SectionName));
     labelW = std::min(labelW, 400) + 2 * Gap;
-    const int width = labelW + 3 * (CellW + Gap);
-    const int height = Gap + count * (CellH + Gap);
-    std::unique_ptr<TBitmap> sheet(CreateBmp24(width, height));
-    std::unique_ptr<TBitmap> parent(CreateBmp24(width, height));
-    Fill(parent.get(), FormColour(manager));
-    Fill(sheet.get(), FormColour(manager));
-    TCanvas *canvas = sheet->Canvas();
-    canvas->Brush()->SetColor(clWhite);
-    canvas->FillRect(TRect(0, 0, labelW, height));
-    canvas->Font()->SetColor(clBlack);
+    const int columnW = labelW + 3 * (CellW + Gap);
     std::unique_ptr<TBitmap> cell(CreateBmp24(CellW, CellH));
-    for (int i = 0; i < count; ++i) {
-        const int top = Gap + i * (CellH + Gap);
-        const String &section = manager.GeneralData[std::size_t(i)].SectionName;
-        canvas->TextOut(Gap, top + (CellH - canvas->TextHeight(section)) / 2, section);
-        for (int state = 0; state < 3; ++state) {
-            const int left = labelW + state * (CellW + Gap);
-            PaintFace(manager, i, state, parent.get(), left, top, cell.get());
-            BitBlt(canvas->Handle(), left, top, CellW, CellH, cell->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const int pictures = (count + PerPicture - 1) / PerPicture;
+    for (int picture = 0; picture < pictures; ++picture) {
+        const int first = picture * PerPicture, n = std::min(PerPicture, count - first);
+        const int columns = (n + RowsPerColumn - 1) / RowsPerColumn;
+        const int width = columns * columnW;
+        const int height = Gap + std::min(n, RowsPerColumn) * (CellH + Gap);
+        std::unique_ptr<TBitmap> sheet(CreateBmp24(width, height));
+        std::unique_ptr<TBitmap> parent(CreateBmp24(width, height));
+        Fill(parent.get(), FormColour(manager));
+        Fill(sheet.get(), FormColour(manager));
+        TCanvas *canvas = sheet->Canvas();
+        canvas->Brush()->SetColor(clWhite);
+        for (int c = 0; c < columns; ++c)
+            canvas->FillRect(TRect(c * columnW, 0, c * columnW + labelW, height));
+        canvas->Font()->SetColor(clBlack);
+        for (int k = 0; k < n; ++k) {
+            const int i = first + k;
+            const int x = (k / RowsPerColumn) * columnW, top = Gap + (k % RowsPerColumn) * (CellH + Gap);
+            const String &section = manager.GeneralData[std::size_t(i)].SectionName;
+            canvas->TextOut(x + Gap, top + (CellH - canvas->TextHeight(section)) / 2, section);
+            for (int state = 0; state < 3; ++state) {
+                const int left = x + labelW + state * (CellW + Gap);
+                PaintFace(manager, i, state, parent.get(), left, top, cell.get());
+                BitBlt(canvas->Handle(), left, top, CellW, CellH, cell->Canvas()->Handle(), 0, 0, SRCCOPY);
+            }
         }
+        const std::string file = SheetFile(Args[1], picture);
+        if (!Save(sheet.get(), file))
+            return Failed("sheet", "cannot write " + file);
+        if (pictures > 1)
+            std::printf("%s\n", file.c_str());
     }
-    if (!Save(sheet.get(), Args[1]))
-        return Failed("sheet", "cannot write " + Args[1]);
     return 0;
 }

@@ -1,0 +1,46 @@
+// The showcase's pages: one page a control family, each a form of its own
+// built from its form description (pages/T<Name>Page.form) and, where the
+// description cannot say everything (images, list items made in code), a
+// Prepare step of its own (pages/<name>.cpp). A page joins the showcase by
+// registering itself in its .cpp:
+//
+//     class TChecksPage : public TShowcaseForm { ... };
+//     const auto registered = RegisterShowcasePage<TChecksPage>("checks", "TChecksPage");
+//
+// The page's name is what `showcase.exe PAGE` takes and must be its file's
+// name; its form description is named after its class.
+#pragma once
+#include <string>
+#include <vector>
+#include "Forms.h"
+#include "TypInfo.h"
+
+// The form of one page. Its description sets the controls; Prepare adds what
+// a description cannot hold, once the form has been read.
+class TShowcaseForm : public TForm {
+public:
+    DECLARE_CLASSNAME(TShowcaseForm)
+    explicit TShowcaseForm(TComponent *AOwner) : TForm(AOwner) {}
+    virtual void Prepare() {}
+    // The component of the form named Name, of class T; nullptr when there
+    // is none of that name and class.
+    template <class T> T *Find(const char *Name) { return dynamic_cast<T *>(FindComponent(Name)); }
+};
+
+struct TShowcasePage {
+    std::string Name;
+    const TClassInfo *FormClass;
+};
+
+// The pages in the order they registered.
+const std::vector<TShowcasePage> &ShowcasePages();
+// The page of that name (letter case aside); nullptr when there is none.
+const TShowcasePage *FindShowcasePage(const std::string &Name);
+void AddShowcasePage(const std::string &Name, const TClassInfo *FormClass);
+
+template <class TPage> TClassRegistrar<TPage> RegisterShowcasePage(const char *Name, const char *ClassName)
+{
+    TClassRegistrar<TPage> r = RegisterClassInfo<TPage, TShowcaseForm>(ClassName);
+    AddShowcasePage(Name, r.Info());
+    return r;
+}
