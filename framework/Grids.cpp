@@ -34,7 +34,8 @@ constexpr int MaxCells = 10000;
 
 TCustomGrid::TCustomGrid(TComponent *AOwner) : TCustomControl(AOwner)
 {
-    controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents};
+    // No csClickEvents: a click is a press and release on a cell (MouseUp).
+    controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks};
     width_ = 320;
     height_ = 120;
     color_ = clWindow;
@@ -79,14 +80,15 @@ void TCustomGrid::SetRowCount(int Value) { Resized(ColCount(), Value); }
 void TCustomGrid::SetFixedCols(int Value)
 {
     cols_.Fixed = std::clamp(Value, 0, ColCount() - 1);
-    KeepCurrentInside();
+    // The current cell starts again at the first cell that is not fixed.
+    current_ = {cols_.Fixed, rows_.Fixed};
     Invalidate();
 }
 
 void TCustomGrid::SetFixedRows(int Value)
 {
     rows_.Fixed = std::clamp(Value, 0, RowCount() - 1);
-    KeepCurrentInside();
+    current_ = {cols_.Fixed, rows_.Fixed};
     Invalidate();
 }
 
@@ -415,12 +417,19 @@ const auto registeredGridOption = RegisterEnum<TGridOption>(
 const auto registeredCustomGrid =
     RegisterClassInfo<TCustomGrid, TCustomControl>("TCustomGrid")
         .Int("ColCount", &TCustomGrid::ColCount, &TCustomGrid::SetColCount, 5)
+        .Range(1, MaxCells)
         .Int("RowCount", &TCustomGrid::RowCount, &TCustomGrid::SetRowCount, 5)
+        .Range(1, MaxCells)
         .Int("FixedCols", &TCustomGrid::FixedCols, &TCustomGrid::SetFixedCols, 1)
+        .Range(0, MaxCells)
         .Int("FixedRows", &TCustomGrid::FixedRows, &TCustomGrid::SetFixedRows, 1)
+        .Range(0, MaxCells)
         .Int("DefaultColWidth", &TCustomGrid::DefaultColWidth, &TCustomGrid::SetDefaultColWidth, 64)
+        .Range(0, MaxControlExtent)
         .Int("DefaultRowHeight", &TCustomGrid::DefaultRowHeight, &TCustomGrid::SetDefaultRowHeight, 24)
+        .Range(0, MaxControlExtent)
         .Int("GridLineWidth", &TCustomGrid::GridLineWidth, &TCustomGrid::SetGridLineWidth, 1)
+        .Range(0, 100)
         .Set("Options", &TCustomGrid::Options, &TCustomGrid::SetOptions,
              TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine})
         .Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle)

@@ -309,15 +309,16 @@ String GeneralFloat(double Value, int Precision, const TFormatSettings &Settings
 
 // |Value| with exactly Decimals decimals in C form ("1234.50"). A value
 // that lies exactly halfway between two such texts (2.5, 0.125) takes the
-// one away from zero, as people round, not the even one.
-String FixedDigits(double Value, int Decimals)
+// even one, as printf does, or with TiesAway the one away from zero, as
+// people round (the pictures of FormatFloat).
+String FixedDigits(double Value, int Decimals, bool TiesAway = false)
 {
     Decimals = std::clamp(Decimals, 0, 18);
     const double magnitude = std::fabs(Value);
     char buf[400];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, Decimals);
     String r(buf, res.ptr);
-    if (!std::isfinite(magnitude))
+    if (!TiesAway || !std::isfinite(magnitude))
         return r;
     // The digits past the last one kept: a tie is a 5 and nothing after it
     // (a double's expansion shows any other digit well within 40 places).
@@ -360,12 +361,13 @@ String GroupThousands(const String &IntDigits, char Separator)
     return r;
 }
 
-// Fixed text with the chosen separators; Thousands groups the integer part.
-String FixedFloat(double Value, int Decimals, bool Thousands, const TFormatSettings &Settings)
+// Fixed text with the chosen separators; Thousands groups the integer part;
+// TiesAway as FixedDigits has it.
+String FixedFloat(double Value, int Decimals, bool Thousands, const TFormatSettings &Settings, bool TiesAway = false)
 {
     if (!std::isfinite(Value))
         return SpecialFloat(Value);
-    String c = FixedDigits(Value, Decimals);
+    String c = FixedDigits(Value, Decimals, TiesAway);
     size_t dot = c.find('.');
     String intPart = c.substr(0, dot);
     String frac = dot == String::npos ? String() : c.substr(dot + 1);
@@ -441,7 +443,7 @@ String FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits,
             std::from_chars(c.data(), c.data() + c.size(), rounded);
             Value = Value < 0 ? -rounded : rounded;
         }
-        return FixedFloat(Value, Digits, Format == ffNumber, Settings);
+        return FixedFloat(Value, Digits, Format == ffNumber, Settings, true);
     }
     case ffGeneral:
     default: return GeneralFloat(Value, Precision, Settings);
@@ -600,7 +602,7 @@ String ApplyPicture(const Picture &p, double Value, bool WithSign, const TFormat
             number += '+';
         number += expText;
     } else {
-        String c = FixedDigits(Value, maxFrac);
+        String c = FixedDigits(Value, maxFrac, true);
         size_t dot = c.find('.');
         String intPart = c.substr(0, dot);
         String frac = dot == String::npos ? String() : c.substr(dot + 1);

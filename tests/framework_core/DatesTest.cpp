@@ -2,6 +2,7 @@
 // years), times of day, the clock and locale seams, pictures and the reading
 // of typed dates in every order of the locale, with two-digit years.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "ScopedValue.h"
 #include "SysUtils.h"
 

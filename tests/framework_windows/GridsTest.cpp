@@ -178,9 +178,9 @@ TEST_F(GridTest, EachShownCellIsDrawnOnceWithItsState)
     EXPECT_EQ(events_.drawn.size(), 7u * 5u);
     for (const auto &[cell, count] : events_.drawn)
         EXPECT_EQ(count, 1) << cell.first << "," << cell.second;
-    EXPECT_TRUE(events_.states[{3, 0}].Contains(gdFixed));
-    EXPECT_TRUE(events_.states[{4, 2}].Contains(gdSelected));
-    EXPECT_FALSE(events_.states[{4, 3}].Contains(gdSelected));
+    EXPECT_TRUE((events_.states[{3, 0}].Contains(gdFixed)));
+    EXPECT_TRUE((events_.states[{4, 2}].Contains(gdSelected)));
+    EXPECT_FALSE((events_.states[{4, 3}].Contains(gdSelected)));
     // Not focused: the default drawing fills the current cell with the
     // highlight colour, the others with the grid's, the fixed row with
     // FixedColor.
