@@ -5,6 +5,8 @@
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "TypInfo.h"
+#include "sCalcUnit.h"
+#include "sConst.h"
 #include "sGraphUtils.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -86,18 +88,6 @@ String NumEditText(double Value, int DecimalPlaces, const TFormatSettings &Setti
 namespace {
 constexpr const char *DefaultDisplayFormat = "### ### ##0.00;-### ### ##0.00;0";
 
-// A flag set for one scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool &Flag) : flag_(Flag), old_(Flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = old_; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
 } // namespace
 
 TsCustomNumEdit::TsCustomNumEdit(TComponent *AOwner) : Inherited(AOwner), displayFormat_(DefaultDisplayFormat)
@@ -110,7 +100,50 @@ TsCustomNumEdit::TsCustomNumEdit(TComponent *AOwner) : Inherited(AOwner), displa
     SetPopupWidth(213);
 }
 
-TsCustomNumEdit::~TsCustomNumEdit() = default;
+TsCustomNumEdit::~TsCustomNumEdit()
+{
+    // The calculator goes first: it must not call back into a half-destroyed edit.
+    if (TWinControl *popup = PopupWindow()) {
+        SetPopupWindow(nullptr);
+        delete popup;
+    }
+}
+
+void TsCustomNumEdit::PopupWindowShow()
+{
+    if (PopupWindow()) {
+        Inherited::PopupWindowShow();
+        return;
+    }
+    // No fade while the calculator is made and placed.
+    struct TNoFading {
+        TNoFading() { FadingForbidden = true; }
+        ~TNoFading() { FadingForbidden = false; }
+    } noFading;
+    auto *calc = new TsCalcForm(this);
+    calc->AfterConstruction();
+    calc->SetPosition(poDefault);
+    // A popup has no title bar.
+    if (calc->sDragBar1 && calc->sDragBar1->Visible()) {
+        calc->sDragBar1->SetVisible(false);
+        calc->SetHeight(calc->Height() - calc->sDragBar1->Height());
+    }
+    calc->SetPrecision(16);
+    calc->SetEditor(this);
+    calc->SetDisplayText(Text());
+    calc->OnClose = TCloseEvent(this, &TsCustomNumEdit::CalcWindowClose);
+    SetPopupWindow(calc);
+    Inherited::PopupWindowShow();
+    // The calculator takes the keys.
+    if (calc->HandleAllocated() && calc->Visible())
+        SetForegroundWindow(calc->WindowHandle());
+}
+
+void TsCustomNumEdit::CalcWindowClose(TObject *, TCloseAction &Action)
+{
+    Action = caFree;
+    SetPopupWindow(nullptr);
+}
 
 String TsCustomNumEdit::DefFormat() const { return DefaultDisplayFormat; }
 
@@ -155,7 +188,7 @@ int TsCustomNumEdit::AsInteger()
 
 void TsCustomNumEdit::SetDecimalPlaces(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, 18);
     if (Value == decimalPlaces_)
         return;
     decimalPlaces_ = Value;
@@ -218,8 +251,9 @@ void TsCustomNumEdit::UpdateData()
     if (negative)
         s.erase(0, 1);
     const double magnitude = StrToFloat(NumTextToValText("0" + s));
-    // The range is the signed value's: "-50" does not pass 0..100.
-    value_ = NumCheckValue(negative ? -magnitude : magnitude, minValue_, maxValue_);
+    // The range is the signed value's: "-50" does not pass 0..100. A minus
+    // with no digits yet is nothing typed: 0, not -0.
+    value_ = NumCheckValue(negative && magnitude != 0 ? -magnitude : magnitude, minValue_, maxValue_);
 }
 
 void TsCustomNumEdit::CheckRange()
@@ -434,6 +468,7 @@ const auto registeredCustomNumEdit =
         .Bool("BeepOnError", &TsCustomNumEdit::BeepOnError, &TsCustomNumEdit::SetBeepOnError, true)
         .Bool("CheckOnExit", &TsCustomNumEdit::CheckOnExit, &TsCustomNumEdit::SetCheckOnExit, false)
         .Int("DecimalPlaces", &TsCustomNumEdit::DecimalPlaces, &TsCustomNumEdit::SetDecimalPlaces, 2)
+        .Range(0, 18)
         .String("DisplayFormat", &TsCustomNumEdit::DisplayFormat, &TsCustomNumEdit::SetDisplayFormat)
         .Stored(&TsCustomNumEdit::DisplayFormatStored)
         .Float("MaxValue", &TsCustomNumEdit::MaxValue, &TsCustomNumEdit::SetMaxValue)

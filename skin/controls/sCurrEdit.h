@@ -86,6 +86,9 @@ public:
     // The text goes back to the stored value, all selected.
     void Reset();
 
+    // Drops the calculator down (made anew for each drop-down).
+    void PopupWindowShow() override;
+
     void PaintText() override;
     void KeyPress(char &Key) override;
     void Change() override;
@@ -98,6 +101,8 @@ protected:
     bool Editing();
 
 private:
+    // The calculator closes: it is freed, and the next drop-down makes a new one.
+    void CalcWindowClose(TObject *Sender, TCloseAction &Action);
     void SetFocused(bool Value);
     // The window's text set as it stands.
     void SetWindowText(const String &S);

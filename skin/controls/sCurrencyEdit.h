@@ -11,4 +11,6 @@ public:
     explicit TsCurrencyEdit(TComponent *AOwner);
     // It has no button: no glyph, a button of no width, an inert ClickKey.
     bool ShowsButtonGlyph() const override { return false; }
+    // Nor a calculator, whoever clicks.
+    void PopupWindowShow() override {}
 };

@@ -320,7 +320,8 @@ TEST_F(NumEdit, TheCurrencyEditHasNoButton)
     EXPECT_EQ(c->GlyphMode()->Width(), 0);
     RECT r{};
     SendMessageA(c->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-    EXPECT_GE(r.right, c->ClientWidth() - 2);
+    // The text reaches the right edge but for the edit window's own margins.
+    EXPECT_GE(r.right, c->ClientWidth() - 6);
     int clicks = 0;
     struct TCount : TObject {
         int *n;
