@@ -12,7 +12,6 @@
 #include "sVclUtils.h"
 
 namespace {
-constexpr int SpinEditCategory = 139;
 constexpr int MinButtonWidth = 15;
 } // namespace
 
@@ -274,7 +273,6 @@ void TsSpinButton::WndProc(TMessage &Message)
 
 TsBaseSpinEdit::TsBaseSpinEdit(TComponent *AOwner) : Inherited(AOwner)
 {
-    SkinData()->ControlCategory = SpinEditCategory;
     TControlStyle style = ControlStyle();
     style.Include(csAcceptsControls);
     style.Exclude(csSetCaption);
@@ -558,8 +556,7 @@ double TsDecimalSpinEdit::Value()
 
 void TsDecimalSpinEdit::SetValue(double V)
 {
-    if (Loading(this))
-        return;
+    // Also while a form description is read: its Value is the text's only source.
     SetText(FloatToStrF(CheckValue(V), ffFixed, 18, decimalPlaces_));
 }
 
@@ -671,8 +668,7 @@ TDateTime TsTimePicker::Value()
 
 void TsTimePicker::SetValue(TDateTime V)
 {
-    if (Loading(this))
-        return;
+    // Also while a form description is read: its Value is the text's only source.
     int h, m, s, ms;
     DecodeTime(CheckValue(V), h, m, s, ms);
     SetText(TimeText(h, m, s));

@@ -31,7 +31,7 @@ TEST(NumbersGallery, EveryFamilyInEveryShippedSkin)
     PrivateApplication app;
     TFixedToday today(2026, 8, 14);
     TScopedLocale locale('.', ',', "dd.MM.yyyy", '.');
-    gallery::EachShippedSkin("numbers", 480, 250, [](gallery::GalleryShot &Shot) {
+    gallery::EachShippedSkin("numbers", 500, 250, [](gallery::GalleryShot &Shot) {
         TForm *f = Shot.Form();
         auto *calc = Put<TsCalcEdit>(f, 10, 10, 150, 21);
         calc->SetValue(1234567.891);
@@ -50,7 +50,7 @@ TEST(NumbersGallery, EveryFamilyInEveryShippedSkin)
         auto *disabled = Put<TsDateEdit>(f, 10, 128, 110, 21);
         disabled->SetDate(EncodeDate(2026, 1, 2));
         disabled->SetEnabled(false);
-        auto *cal = Put<TsMonthCalendar>(f, 300, 10, 178, 139);
+        auto *cal = Put<TsMonthCalendar>(f, 300, 10, 190, 150);
         cal->SetStartOfWeek(dowMonday);
         cal->SetWeekends(TDaysOfWeek{dowSaturday, dowSunday});
         cal->SetCalendarDate(EncodeDate(2026, 8, 14));
