@@ -333,11 +333,32 @@ int TsBaseSpinEdit::CaretPos()
     return int(start);
 }
 
+int TsBaseSpinEdit::ControlCharTaken(char Key) const
+{
+    if (static_cast<unsigned char>(Key) >= 32)
+        return -1;
+    if (Key == '\r')
+        return 0;
+    return editorEnabled_ || Key != '\b' ? 1 : 0;
+}
+
+bool TsBaseSpinEdit::StepAllowed(bool Up)
+{
+    if (ReadOnly()) {
+        Beep();
+        return false;
+    }
+    if (TNotifyEvent &handler = Up ? OnUpClick : OnDownClick) {
+        handler(this);
+        return false;
+    }
+    return true;
+}
+
 bool TsBaseSpinEdit::IsValidChar(char Key)
 {
-    const unsigned char k = static_cast<unsigned char>(Key);
-    if (k < 32 && Key != '\r')
-        return editorEnabled_ ? true : Key != '\b';
+    if (const int control = ControlCharTaken(Key); control >= 0)
+        return control == 1;
     if (!editorEnabled_)
         return false;
     return Key == '+' || Key == '-' || (Key >= '0' && Key <= '9') || Key == FormatSettings.DecimalSeparator;
@@ -447,16 +468,7 @@ void TsBaseSpinEdit::WndProc(TMessage &Message)
 
 TsSpinEdit::TsSpinEdit(TComponent *AOwner) : Inherited(AOwner) { SetText("0"); }
 
-int TsSpinEdit::CheckValue(int V) const
-{
-    if (minValue_ == maxValue_)
-        return V;
-    if (V < minValue_)
-        return minValue_;
-    if (V > maxValue_)
-        return maxValue_;
-    return V;
-}
+int TsSpinEdit::CheckValue(int V) const { return SpinRange(V, minValue_, maxValue_); }
 
 int TsSpinEdit::Value()
 {
@@ -469,9 +481,8 @@ void TsSpinEdit::SetValue(int V) { SetText(IntToStr(CheckValue(V))); }
 
 bool TsSpinEdit::IsValidChar(char Key)
 {
-    const unsigned char k = static_cast<unsigned char>(Key);
-    if (k < 32 && Key != '\r')
-        return EditorEnabled() ? true : Key != '\b';
+    if (const int control = ControlCharTaken(Key); control >= 0)
+        return control == 1;
     if (!EditorEnabled())
         return false;
     // A minus where the range holds negative numbers: first, and once.
@@ -488,21 +499,13 @@ void TsSpinEdit::Step(long long Steps)
 
 void TsSpinEdit::UpClick(TObject *)
 {
-    if (ReadOnly())
-        Beep();
-    else if (OnUpClick)
-        OnUpClick(this);
-    else
+    if (StepAllowed(true))
         Step(1);
 }
 
 void TsSpinEdit::DownClick(TObject *)
 {
-    if (ReadOnly())
-        Beep();
-    else if (OnDownClick)
-        OnDownClick(this);
-    else
+    if (StepAllowed(false))
         Step(-1);
 }
 
@@ -537,16 +540,7 @@ bool ReadDecimal(const String &S, double &V)
 
 TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent *AOwner) : Inherited(AOwner) { SetValue(0); }
 
-double TsDecimalSpinEdit::CheckValue(double V) const
-{
-    if (minValue_ == maxValue_)
-        return V;
-    if (V < minValue_)
-        return minValue_;
-    if (V > maxValue_)
-        return maxValue_;
-    return V;
-}
+double TsDecimalSpinEdit::CheckValue(double V) const { return SpinRange(V, minValue_, maxValue_); }
 
 double TsDecimalSpinEdit::Value()
 {
@@ -589,21 +583,13 @@ bool TsDecimalSpinEdit::IsValidChar(char Key)
 
 void TsDecimalSpinEdit::UpClick(TObject *)
 {
-    if (ReadOnly())
-        Beep();
-    else if (OnUpClick)
-        OnUpClick(this);
-    else
+    if (StepAllowed(true))
         SetValue(Value() + increment_);
 }
 
 void TsDecimalSpinEdit::DownClick(TObject *)
 {
-    if (ReadOnly())
-        Beep();
-    else if (OnDownClick)
-        OnDownClick(this);
-    else
+    if (StepAllowed(false))
         SetValue(Value() - increment_);
 }
 
@@ -676,9 +662,8 @@ void TsTimePicker::SetValue(TDateTime V)
 
 bool TsTimePicker::IsValidChar(char Key)
 {
-    const unsigned char k = static_cast<unsigned char>(Key);
-    if (k < 32 && Key != '\r')
-        return EditorEnabled() ? true : Key != '\b';
+    if (const int control = ControlCharTaken(Key); control >= 0)
+        return control == 1;
     if (!EditorEnabled())
         return false;
     return (Key >= '0' && Key <= '9') || Key == ':';

@@ -98,6 +98,14 @@ private:
     bool defaultUp_ = true, defaultDown_ = true;
 };
 
+// V inside Min..Max, or V itself while Min = Max (no range).
+template <typename T> T SpinRange(T V, T Min, T Max)
+{
+    if (Min == Max)
+        return V;
+    return V < Min ? Min : V > Max ? Max : V;
+}
+
 class TsBaseSpinEdit : public TsEdit {
     using Inherited = TsEdit;
 
@@ -125,6 +133,12 @@ public:
     void WndProc(TMessage &Message) override;
 
 protected:
+    // A step up (or down) by the buttons or keys may go on: not read-only
+    // (that beeps) and no OnUpClick (OnDownClick) that takes the step's place.
+    bool StepAllowed(bool Up);
+    // For a control character: 1 when it is taken (any but Enter; Backspace
+    // only while EditorEnabled), 0 when refused; -1 for any other character.
+    int ControlCharTaken(char Key) const;
     // Wheel notches: a delta under one notch (a fine wheel) is kept until
     // whole notches add up. Steps is the count of whole notches turned.
     int WheelSteps(int WheelDelta);
