@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include "Forms_Internal.h"
 #include "HelpIntfs.h"
+#include "SysUtils.h"
 #include "TypInfo.h"
 
 // ---- TApplication --------------------------------------------------------------------------
@@ -396,6 +397,10 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
 
 void TApplication::WndProc(TMessage &Message)
 {
+    // The system's settings changed: the format settings are read again
+    // before anyone hooked here looks at them.
+    if (Message.Msg == WM_WININICHANGE && updateFormatSettings_)
+        RefreshFormatSettings();
     // Hooks first; a copy, as a hook may unhook itself.
     std::vector<TWindowHook> hooks = hooks_;
     for (TWindowHook &hook : hooks)

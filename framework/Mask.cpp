@@ -201,7 +201,7 @@ bool TCustomMaskEdit::TypeChar(char C)
     const int at = mask_.NextInput(start);
     const char accepted = at >= 0 ? mask_.Accept(at, C) : 0;
     if (!accepted) {
-        MessageBeep(0);
+        Beep();
         return false;
     }
     String text = mask_.Apply(Text());

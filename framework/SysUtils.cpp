@@ -153,3 +153,15 @@ int LastDelimiter(const String &Delimiters, const String &S)
     size_t at = S.find_last_of(Delimiters);
     return at == String::npos ? 0 : static_cast<int>(at) + 1;
 }
+
+// ---- The warning sound ---------------------------------------------------------
+
+std::function<void()> BeepHook;
+
+void Beep()
+{
+    if (BeepHook)
+        BeepHook();
+    else
+        MessageBeep(0);
+}

@@ -2,7 +2,9 @@
 // system's errors.
 #pragma once
 #include <windows.h>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 #include "System.h"
@@ -59,6 +61,24 @@ struct TFormatSettings {
     char TimeSeparator = ':';
     String ShortDateFormat = "M/d/yyyy";
     String ShortTimeFormat = "h:mm";
+    // Dates and times (SysUtils_Dates.h): pictures, the am and pm markers,
+    // the names of the months (January first) and of the days (Sunday
+    // first), the window of two-digit years, and the first day of the week
+    // (0 Monday .. 6 Sunday).
+    String LongDateFormat = "dddd, mmmm d, yyyy";
+    String LongTimeFormat = "h:mm:ss AMPM";
+    String TimeAMString = "AM";
+    String TimePMString = "PM";
+    std::array<String, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<String, 12> LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+    std::array<String, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::array<String, 7> LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    int TwoDigitYearCenturyWindow = 50;
+    int FirstDayOfWeek = 6;
+    // The currency symbol.
+    String CurrencyString = "$";
     // The settings of the user's locale.
     static TFormatSettings FromLocale(LCID Locale = LOCALE_USER_DEFAULT);
     // Fixed settings for data files: '.' and ','.
@@ -102,6 +122,15 @@ double StrToFloatDef(const String &S, double Default, const TFormatSettings &Set
 bool TryStrToFloat(const String &S, double &Value, const TFormatSettings &Settings = FormatSettings);
 // The shortest text of up to 15 significant digits: "0.5", "1E20", "1.5E-7".
 String FloatToStr(double Value, const TFormatSettings &Settings = FormatSettings);
+// ffGeneral: as FloatToStr with Precision significant digits (Digits
+// unused). ffExponent: "-d.ddE+xx", Precision significant digits and at least
+// Digits exponent digits. ffFixed: rounded to Precision significant digits,
+// then written with Digits decimals; scientific (ffGeneral) when the integer
+// part has more than Precision digits. ffNumber: ffFixed with thousands
+// grouping. Precision is taken within 1..18.
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
+String FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits,
+                   const TFormatSettings &Settings = FormatSettings);
 
 // Picture format: sections "positive;negative;zero", '0' (digit), '#'
 // (optional digit), '.' (decimal separator), ',' (thousands grouping),
@@ -231,6 +260,14 @@ String ExpandFileName(const String &FileName);
 // The 8.3 form of an existing path; the path itself when there is none.
 String ExtractShortPathName(const String &FileName);
 
+// ---- The warning sound ---------------------------------------------------------
+
+// The default warning sound of the system (MessageBeep(0)), or BeepHook when
+// it is set: every refused keystroke of the program goes through here, and
+// tests count them there.
+void Beep();
+extern std::function<void()> BeepHook;
+
 // ---- Operating system errors -------------------------------------------------
 
 // The system's text for an error code, without the trailing line break.
@@ -239,3 +276,6 @@ String SysErrorMessage(DWORD ErrorCode);
 // "System Error.  Code: N.\r\n<system message>".
 [[noreturn]] void RaiseLastOSError();
 [[noreturn]] void RaiseLastOSError(DWORD LastError);
+
+// Dates and times.
+#include "SysUtils_Dates.h"

@@ -21,6 +21,8 @@ char LocaleChar(LCID Locale, LCTYPE Type, char Default)
     return Default;
 }
 
+} // namespace
+
 String LocaleString(LCID Locale, LCTYPE Type, const String &Default)
 {
     int n = GetLocaleInfoA(Locale, Type, nullptr, 0);
@@ -33,7 +35,6 @@ String LocaleString(LCID Locale, LCTYPE Type, const String &Default)
     r.resize(static_cast<size_t>(n - 1));
     return r;
 }
-} // namespace
 
 TFormatSettings TFormatSettings::FromLocale(LCID Locale)
 {
@@ -44,6 +45,7 @@ TFormatSettings TFormatSettings::FromLocale(LCID Locale)
     s.TimeSeparator = LocaleChar(Locale, LOCALE_STIME, ':');
     s.ShortDateFormat = LocaleString(Locale, LOCALE_SSHORTDATE, s.ShortDateFormat);
     s.ShortTimeFormat = LocaleString(Locale, LOCALE_STIMEFORMAT, s.ShortTimeFormat);
+    ReadDateLocale(s, Locale);
     return s;
 }
 
@@ -305,13 +307,46 @@ String GeneralFloat(double Value, int Precision, const TFormatSettings &Settings
     return r;
 }
 
-// |Value| with exactly Decimals decimals in C form ("1234.50").
-String FixedDigits(double Value, int Decimals)
+// |Value| with exactly Decimals decimals in C form ("1234.50"). A value
+// that lies exactly halfway between two such texts (2.5, 0.125) takes the
+// even one, as printf does, or with TiesAway the one away from zero, as
+// people round (the pictures of FormatFloat).
+String FixedDigits(double Value, int Decimals, bool TiesAway = false)
 {
     Decimals = std::clamp(Decimals, 0, 18);
+    const double magnitude = std::fabs(Value);
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::fixed, Decimals);
-    return String(buf, res.ptr);
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, Decimals);
+    String r(buf, res.ptr);
+    if (!TiesAway || !std::isfinite(magnitude))
+        return r;
+    // The digits past the last one kept: a tie is a 5 and nothing after it
+    // (a double's expansion shows any other digit well within 40 places).
+    char exact[460];
+    auto ex = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, Decimals + 40);
+    const String e(exact, ex.ptr);
+    const size_t point = e.find('.');
+    if (point == String::npos)
+        return r;
+    const String rest = e.substr(point + 1 + size_t(Decimals));
+    if (rest.empty() || rest[0] != '5' || rest.find_first_not_of('0', 1) != String::npos)
+        return r;
+    // Rounded down to the even neighbour: one more in the last place.
+    String up = e.substr(0, point + (Decimals > 0 ? 1 + size_t(Decimals) : 0));
+    int i = static_cast<int>(up.size()) - 1;
+    for (; i >= 0; --i) {
+        if (up[size_t(i)] == '.')
+            continue;
+        if (up[size_t(i)] == '9') {
+            up[size_t(i)] = '0';
+            continue;
+        }
+        ++up[size_t(i)];
+        break;
+    }
+    if (i < 0)
+        up.insert(0, 1, '1');
+    return up;
 }
 
 String GroupThousands(const String &IntDigits, char Separator)
@@ -326,12 +361,13 @@ String GroupThousands(const String &IntDigits, char Separator)
     return r;
 }
 
-// Fixed text with the chosen separators; Thousands groups the integer part.
-String FixedFloat(double Value, int Decimals, bool Thousands, const TFormatSettings &Settings)
+// Fixed text with the chosen separators; Thousands groups the integer part;
+// TiesAway as FixedDigits has it.
+String FixedFloat(double Value, int Decimals, bool Thousands, const TFormatSettings &Settings, bool TiesAway = false)
 {
     if (!std::isfinite(Value))
         return SpecialFloat(Value);
-    String c = FixedDigits(Value, Decimals);
+    String c = FixedDigits(Value, Decimals, TiesAway);
     size_t dot = c.find('.');
     String intPart = c.substr(0, dot);
     String frac = dot == String::npos ? String() : c.substr(dot + 1);
@@ -373,10 +409,52 @@ String FloatToStr(double Value, const TFormatSettings &Settings)
     return GeneralFloat(Value, 15, Settings);
 }
 
+String FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits, const TFormatSettings &Settings)
+{
+    Precision = std::clamp(Precision, 1, 18);
+    Digits = std::clamp(Digits, 0, 18);
+    switch (Format) {
+    case ffExponent: {
+        String r = ScientificFloat(Value, Precision, Settings);
+        // At least Digits exponent digits (ScientificFloat writes three).
+        const size_t e = r.find('E');
+        if (e == String::npos || e + 2 > r.size())
+            return r;
+        String exp = r.substr(e + 2);
+        while (exp.size() > static_cast<size_t>(std::max(Digits, 1)) && exp[0] == '0')
+            exp.erase(0, 1);
+        return r.substr(0, e + 2) + exp;
+    }
+    case ffFixed:
+    case ffNumber: {
+        if (!std::isfinite(Value))
+            return SpecialFloat(Value);
+        // Rounded to Precision significant digits first; a number whose
+        // integer part needs more digits is written in the general form.
+        if (Value != 0) {
+            String digits;
+            int exp;
+            SignificantDigits(Value, Precision, digits, exp);
+            if (exp >= Precision)
+                return GeneralFloat(Value, Precision, Settings);
+            const String c = digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : String("0")) +
+                             "e" + std::to_string(exp);
+            double rounded = 0;
+            std::from_chars(c.data(), c.data() + c.size(), rounded);
+            Value = Value < 0 ? -rounded : rounded;
+        }
+        return FixedFloat(Value, Digits, Format == ffNumber, Settings, true);
+    }
+    case ffGeneral:
+    default: return GeneralFloat(Value, Precision, Settings);
+    }
+}
+
 namespace {
 // One section of a FormatFloat picture, taken apart.
 struct Picture {
     String prefix, suffix;  // literal text before and after the number
+    int intDigits = 0;      // '0' and '#' before the decimal point
     int intZeros = 0;       // '0' before the decimal point
     int fracZeros = 0;      // '0' after it
     int fracHashes = 0;     // '#' after it
@@ -385,21 +463,35 @@ struct Picture {
     bool expPlus = false;   // "E+": the sign also for positive exponents
     int expDigits = 0;
     char expChar = 'E';
+    // Text between the integer placeholders ("### ### ##0"): each with the
+    // number of placeholders before it.
+    std::vector<std::pair<int, String>> inserts;
 };
 
 Picture ParsePicture(const String &Section)
 {
     Picture p;
     bool inNumber = false, afterNumber = false, afterPoint = false;
+    // Literal text met inside the integer placeholders: it lies between
+    // them when another placeholder follows, else it is the suffix.
+    String pending;
     size_t i = 0, n = Section.size();
     auto literal = [&](char c) {
-        if (inNumber || afterNumber) {
+        if (afterNumber)
+            p.suffix += c;
+        else if (inNumber && !afterPoint)
+            pending += c;
+        else if (inNumber) {
             afterNumber = true;
             inNumber = false;
             p.suffix += c;
         } else {
             p.prefix += c;
         }
+    };
+    auto endNumber = [&] {
+        p.suffix.insert(0, pending);
+        pending.clear();
     };
     while (i < n) {
         char c = Section[i];
@@ -413,6 +505,19 @@ Picture ParsePicture(const String &Section)
             continue;
         }
         if (!afterNumber && (c == '0' || c == '#' || c == '.' || c == ',')) {
+            if (!pending.empty()) {
+                if (afterPoint || c == '.' || c == ',') {
+                    // Only text between integer digits is kept there.
+                    endNumber();
+                    afterNumber = true;
+                    inNumber = false;
+                    literal(c);
+                    ++i;
+                    continue;
+                }
+                p.inserts.emplace_back(p.intDigits, pending);
+                pending.clear();
+            }
             inNumber = true;
             if (c == '.')
                 afterPoint = true;
@@ -420,13 +525,17 @@ Picture ParsePicture(const String &Section)
                 p.thousands = p.thousands || !afterPoint;
             else if (afterPoint)
                 (c == '0' ? p.fracZeros : p.fracHashes)++;
-            else if (c == '0')
-                ++p.intZeros;
+            else {
+                ++p.intDigits;
+                if (c == '0')
+                    ++p.intZeros;
+            }
             ++i;
             continue;
         }
         if (inNumber && !p.scientific && (c == 'E' || c == 'e') && i + 1 < n &&
             (Section[i + 1] == '+' || Section[i + 1] == '-')) {
+            endNumber();
             p.scientific = true;
             p.expChar = c;
             p.expPlus = Section[i + 1] == '+';
@@ -442,7 +551,27 @@ Picture ParsePicture(const String &Section)
         literal(c);
         ++i;
     }
+    endNumber();
     return p;
+}
+
+// The integer digits with the picture's text between them: each piece of
+// text stands where as many digits follow it as placeholders follow it in
+// the picture, and only once a digit stands before it.
+String InsertBetweenDigits(const String &Digits, const Picture &p)
+{
+    String r;
+    const int length = static_cast<int>(Digits.size());
+    for (int k = 0; k <= length; ++k) {
+        const int right = length - k; // digits from here to the end
+        if (k > 0)
+            for (const auto &[before, text] : p.inserts)
+                if (p.intDigits - before == right)
+                    r += text;
+        if (k < length)
+            r += Digits[size_t(k)];
+    }
+    return r;
 }
 
 String ApplyPicture(const Picture &p, double Value, bool WithSign, const TFormatSettings &Settings)
@@ -473,7 +602,7 @@ String ApplyPicture(const Picture &p, double Value, bool WithSign, const TFormat
             number += '+';
         number += expText;
     } else {
-        String c = FixedDigits(Value, maxFrac);
+        String c = FixedDigits(Value, maxFrac, true);
         size_t dot = c.find('.');
         String intPart = c.substr(0, dot);
         String frac = dot == String::npos ? String() : c.substr(dot + 1);
@@ -484,7 +613,10 @@ String ApplyPicture(const Picture &p, double Value, bool WithSign, const TFormat
         intPart = lead == String::npos ? String() : intPart.substr(lead);
         if (static_cast<int>(intPart.size()) < p.intZeros)
             intPart.insert(0, static_cast<size_t>(p.intZeros) - intPart.size(), '0');
-        number = p.thousands ? GroupThousands(intPart, Settings.ThousandSeparator) : intPart;
+        if (!p.inserts.empty())
+            number = InsertBetweenDigits(intPart, p);
+        else
+            number = p.thousands ? GroupThousands(intPart, Settings.ThousandSeparator) : intPart;
         if (!frac.empty()) {
             number += Settings.DecimalSeparator;
             number += frac;

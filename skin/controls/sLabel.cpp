@@ -17,19 +17,6 @@ namespace {
 // repainting from inside a paint).
 bool labelPainting = false;
 
-// Sets a flag for one scope and puts its old value back.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool &Flag) : flag_(Flag), old_(Flag) { Flag = true; }
-    ~TFlagScope() { flag_ = old_; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
-
 // The default manager, when its loaded skin is applied.
 TsSkinManager *ActiveSkinManager()
 {

@@ -11,6 +11,8 @@
 #include "sConst.h"
 #include "sCustomComboEdit.h"
 #include "sDialogs.h"
+// The date edit.
+#include "sTooledit_Date.h"
 
 // The file names of a dropped-files block (a DROPFILES header, then the
 // names, ANSI or wide, each ended by a NUL, the list by one more) of Size

@@ -90,6 +90,20 @@ bool IsKindOf(const TObject *Object, const char *ClassName);
 bool Destroying(const TComponent *Component);
 // A component being read from a form description (nil is not).
 bool Loading(const TComponent *Component);
+
+// A flag set for one scope and given back its old value after it (a
+// control that rewrites its own text marks the change as its own).
+class TFlagScope {
+public:
+    explicit TFlagScope(bool &Flag) : flag_(Flag), old_(Flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = old_; }
+    TFlagScope(const TFlagScope &) = delete;
+    TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+    bool &flag_;
+    bool old_;
+};
 // A component in a form designer (nil is not).
 bool Designing(const TComponent *Component);
 
