@@ -84,6 +84,8 @@ TekCustomShellTreeView::TekCustomShellTreeView(TComponent *AOwner)
 
 TekCustomShellTreeView::~TekCustomShellTreeView()
 {
+    SetShellComboBox(nullptr);
+    SetShellListView(nullptr);
     FreeAndNil(notifier_);
     ClearItems();
     rootFolder_.reset();
@@ -115,6 +117,10 @@ void TekCustomShellTreeView::RootChanged()
         return;
     FlagScope updating(updating_);
     CreateRoot();
+    if (shellComboBox_)
+        shellComboBox_->SetRoot(root_);
+    if (shellListView_)
+        shellListView_->SetRoot(root_);
 }
 
 void TekCustomShellTreeView::CreateRoot()
@@ -253,9 +259,27 @@ bool TekCustomShellTreeView::CanChange(TTreeNode *Node)
 {
     if (!Inherited::CanChange(Node))
         return false;
-    if (!updating_ && Node && autoRefresh_)
-        WatchNode(Node);
+    if (!updating_ && Node) {
+        // The partners show the node's folder, or the folder holding it.
+        if (TekShellFolder *item = ItemOf(Node)) {
+            TekPidl list = PidlClone(item->AbsoluteID());
+            if (!item->IsFolder())
+                PidlDropLast(list);
+            FlagScope updating(updating_);
+            UpdatePartners(list);
+        }
+        if (autoRefresh_)
+            WatchNode(Node);
+    }
     return true;
+}
+
+void TekCustomShellTreeView::UpdatePartners(LPCITEMIDLIST List)
+{
+    if (shellComboBox_)
+        shellComboBox_->TreeUpdate(List);
+    if (shellListView_)
+        shellListView_->TreeUpdate(List);
 }
 
 void TekCustomShellTreeView::Delete(TTreeNode *Node)
@@ -323,6 +347,11 @@ void TekCustomShellTreeView::SetPathFromID(LPCITEMIDLIST List)
             found->SetSelected(true);
     }
     if (found) {
+        {
+            FlagScope updating(updating_);
+            TekPidl list = PidlClone(List);
+            UpdatePartners(list);
+        }
         found->MakeVisible();
         if (autoRefresh_)
             WatchNode(found);
@@ -390,6 +419,55 @@ void TekCustomShellTreeView::Refresh(TTreeNode *Node)
 }
 
 void TekCustomShellTreeView::RefreshEvent() { Refresh(Selected()); }
+
+// ---- links --------------------------------------------------------------------------------------
+
+void TekCustomShellTreeView::SetShellComboBox(TekCustomShellComboBox *Value)
+{
+    if (shellComboBox_ == Value)
+        return;
+    TekCustomShellComboBox *old = shellComboBox_;
+    shellComboBox_ = Value;
+    if (old) {
+        RemoveFreeNotification(old);
+        if (old->ShellTreeView() == this)
+            old->SetShellTreeView(nullptr);
+    }
+    if (Value) {
+        FreeNotification(Value);
+        Value->SetRoot(root_);
+        Value->SetShellTreeView(this);
+    }
+}
+
+void TekCustomShellTreeView::SetShellListView(TekCustomShellListView *Value)
+{
+    if (shellListView_ == Value)
+        return;
+    TekCustomShellListView *old = shellListView_;
+    shellListView_ = Value;
+    if (old) {
+        RemoveFreeNotification(old);
+        if (old->ShellTreeView() == this)
+            old->SetShellTreeView(nullptr);
+    }
+    if (Value) {
+        FreeNotification(Value);
+        Value->SetRoot(root_);
+        Value->SetShellTreeView(this);
+    }
+}
+
+void TekCustomShellTreeView::Notification(TComponent *AComponent, TOperation Operation)
+{
+    Inherited::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == shellComboBox_)
+        shellComboBox_ = nullptr;
+    if (AComponent == shellListView_)
+        shellListView_ = nullptr;
+}
 
 // ---- images -------------------------------------------------------------------------------------
 
@@ -560,6 +638,8 @@ static const auto RegisteredCustomShellTreeView =
               true)
         .Bool("AutoRefresh", &TekCustomShellTreeView::AutoRefresh, &TekCustomShellTreeView::SetAutoRefresh, false)
         .Enum("ShowExt", &TekCustomShellTreeView::ShowExt, &TekCustomShellTreeView::SetShowExt, seSystem)
+        .Object("ShellComboBox", &TekCustomShellTreeView::ShellComboBox, &TekCustomShellTreeView::SetShellComboBox)
+        .Object("ShellListView", &TekCustomShellTreeView::ShellListView, &TekCustomShellTreeView::SetShellListView)
         .Event("OnAddFolder", &TekCustomShellTreeView::OnAddFolder);
 static const auto RegisteredShellTreeView =
     RegisterClassInfo<TsShellTreeView, TekCustomShellTreeView>("TsShellTreeView");
