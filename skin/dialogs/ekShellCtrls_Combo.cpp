@@ -50,13 +50,15 @@ private:
 
 } // namespace
 
-TekCustomShellComboBox::TekCustomShellComboBox(TComponent *AOwner) : Inherited(AOwner)
+TekCustomShellComboBox::TekCustomShellComboBox(TComponent *AOwner)
+    : Inherited(AOwner), boundLabel_(this, SkinData())
 {
     SetDropDownCount(14);
 }
 
 TekCustomShellComboBox::~TekCustomShellComboBox()
 {
+    boundLabel_.Release();
     SetShellTreeView(nullptr);
     SetShellListView(nullptr);
     ClearItems();
@@ -396,6 +398,12 @@ void TekCustomShellComboBox::Click()
     Inherited::Click();
 }
 
+void TekCustomShellComboBox::WndProc(TMessage &Message)
+{
+    Inherited::WndProc(Message);
+    boundLabel_.Follow(Message);
+}
+
 // ---- links --------------------------------------------------------------------------------------
 
 void TekCustomShellComboBox::SetShellTreeView(TekCustomShellTreeView *Value)
@@ -452,6 +460,7 @@ static const auto RegisteredCustomShellComboBox =
         .String("Root", &TekCustomShellComboBox::Root, &TekCustomShellComboBox::SetRoot)
         .Set("ObjectTypes", &TekCustomShellComboBox::ObjectTypes, &TekCustomShellComboBox::SetObjectTypes,
              TekShellObjectTypes{otFolders})
+        .Object("BoundLabel", &TekCustomShellComboBox::BoundLabel, nullptr)
         .Object("ShellTreeView", &TekCustomShellComboBox::ShellTreeView, &TekCustomShellComboBox::SetShellTreeView)
         .Object("ShellListView", &TekCustomShellComboBox::ShellListView, &TekCustomShellComboBox::SetShellListView)
         .Bool("UseShellImages", &TekCustomShellComboBox::UseShellImages,

@@ -4,6 +4,7 @@
 // shell list view, it follows them and they follow it.
 #pragma once
 #include "ekShellCtrls.h"
+#include "sBoundLabelHolder.h"
 #include "sComboBoxes.h"
 
 class TekCustomShellListView;
@@ -30,6 +31,7 @@ public:
     TekCustomShellListView *ShellListView() const { return shellListView_; }
     void SetShellListView(TekCustomShellListView *Value);
     TekGetImageIndexEvent OnGetImageIndex;
+    TsBoundLabel *BoundLabel() const { return boundLabel_.Get(); }
 
     // ---- navigation
     // The selected folder's path ending with "\" ("" without a selection).
@@ -60,6 +62,7 @@ public:
     int Enumerations() const { return enumerations_; }
 
     void Loaded() override;
+    void WndProc(TMessage &Message) override;
     void Click() override;
 
 protected:
@@ -77,6 +80,7 @@ private:
     void DropChain();
     void ApplyImages();
 
+    TsBoundLabelHolder boundLabel_;
     TekRoot root_ = "rfDesktop";
     TekRoot previousRoot_;
     std::unique_ptr<TekShellFolder> rootFolder_;
