@@ -9,6 +9,7 @@
 // gets an empty answer.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include "ComCtrls.h"
 #include "Forms.h"
 
@@ -130,6 +131,30 @@ void TCustomListView::OwnerDataDispInfo(NMLVDISPINFOA &Info)
         lv.lParam = reinterpret_cast<LPARAM>(item->Data());
 }
 
+namespace {
+
+// The text of a search. Wine hands an ANSI parent the wide text under the
+// ANSI notification (its list view converts the code, not the text): a text
+// whose second and fourth bytes are zero while the first and third are not is
+// read as wide. A one-letter text reads the same either way.
+String FindText(const char *Text)
+{
+    if (!Text)
+        return String();
+    if (Text[0] && !Text[1] && Text[2] && !Text[3]) {
+        const auto *wide = reinterpret_cast<const wchar_t *>(Text);
+        const int length = static_cast<int>(wcsnlen(wide, MAX_PATH));
+        const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+        String narrow(static_cast<size_t>(std::max(bytes, 0)), '\0');
+        if (bytes > 0)
+            WideCharToMultiByte(CP_ACP, 0, wide, length, narrow.data(), bytes, nullptr, nullptr);
+        return narrow;
+    }
+    return Text;
+}
+
+} // namespace
+
 LRESULT TCustomListView::OwnerDataFindItem(const NMLVFINDITEMA &Info)
 {
     const LVFINDINFOA &f = Info.lvfi;
@@ -157,7 +182,7 @@ LRESULT TCustomListView::OwnerDataFindItem(const NMLVFINDITEMA &Info)
     default:
         break;
     }
-    const String text = (f.flags & (LVFI_STRING | LVFI_PARTIAL)) && f.psz ? String(f.psz) : String();
+    const String text = (f.flags & (LVFI_STRING | LVFI_PARTIAL)) ? FindText(f.psz) : String();
     try {
         const int index = OwnerDataFind(find, text, TPoint{f.pt.x, f.pt.y}, reinterpret_cast<void *>(f.lParam),
                                         Info.iStart, direction, (f.flags & LVFI_WRAP) != 0);

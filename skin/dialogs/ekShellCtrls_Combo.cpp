@@ -364,6 +364,7 @@ void TekCustomShellComboBox::TreeUpdate(LPCITEMIDLIST List)
     if (TekShellFolder *shown = GetFolder(ItemIndex()); shown && ItemIndex() >= 0 && PidlSame(shown->AbsoluteID(), List))
         return;
     FlagScope updating(updating_);
+    passedOn_ = PidlClone(List);
     SetPathFromID(List);
     OnChange(this);
 }
@@ -373,13 +374,26 @@ void TekCustomShellComboBox::Change()
     if (ItemsEx()->UpdateCount() > 0)
         return;
     Inherited::Change();
-    const int i = ItemIndex();
-    if (i < 0 || GetUpdating() || DroppedDown())
-        return;
-    TekShellFolder *folder = GetFolder(i);
-    if (!folder)
+    if (ItemIndex() >= 0 && !GetUpdating() && !DroppedDown())
+        PassOn();
+}
+
+void TekCustomShellComboBox::CloseUp()
+{
+    Inherited::CloseUp();
+    // A folder chosen with the keys while the list was down is passed on as
+    // the list closes: the change itself was not, while it was down.
+    if (ItemIndex() >= 0 && !GetUpdating() && ItemsEx()->UpdateCount() == 0)
+        PassOn();
+}
+
+void TekCustomShellComboBox::PassOn()
+{
+    TekShellFolder *folder = GetFolder(ItemIndex());
+    if (!folder || (passedOn_ && PidlSame(passedOn_, folder->AbsoluteID())))
         return;
     FlagScope updating(updating_);
+    passedOn_ = PidlClone(folder->AbsoluteID());
     TekPidl list = PidlClone(folder->AbsoluteID());
     if (shellTreeView_)
         shellTreeView_->SetPathFromID(list);

@@ -71,6 +71,7 @@ protected:
     void DestroyWnd() override;
     void Notification(TComponent *AComponent, TOperation Operation) override;
     void Change() override;
+    void CloseUp() override;
 
 private:
     int ShellImage(TekShellFolder *Folder) const;
@@ -79,6 +80,9 @@ private:
     // children that a navigation inserted.
     void DropChain();
     void ApplyImages();
+    // The linked tree and list show the selected item's folder (unless they
+    // were told of it last).
+    void PassOn();
 
     TsBoundLabelHolder boundLabel_;
     TekRoot root_ = "rfDesktop";
@@ -94,6 +98,8 @@ private:
     int enumerations_ = 0;
     // The folders a navigation inserted (owned, like every item's folder).
     std::vector<TekShellFolder *> chain_;
+    // The folder the partners were last told of (or told this box of).
+    TekPidl passedOn_;
 };
 
 class TsShellComboBox : public TekCustomShellComboBox {
