@@ -868,7 +868,10 @@ void TCustomListView::CNNotify(TMessage &Message)
             OwnerDataDispInfo(*reinterpret_cast<NMLVDISPINFOA *>(Message.LParam));
         break;
     case LVN_ODFINDITEMA:
-        Message.Result = ownerData_ ? OwnerDataFindItem(*reinterpret_cast<const NMLVFINDITEMA *>(Message.LParam)) : -1;
+    case LVN_ODFINDITEMW:
+        Message.Result = ownerData_ ? OwnerDataFindItem(*reinterpret_cast<const NMLVFINDITEMA *>(Message.LParam),
+                                                        hdr->code == LVN_ODFINDITEMW)
+                                    : -1;
         break;
     case NM_CUSTOMDRAW:
         Message.Result = CustomDrawNotify(*reinterpret_cast<const NMLVCUSTOMDRAW *>(Message.LParam));

@@ -350,8 +350,9 @@ protected:
 private:
     // LVN_GETDISPINFO and LVN_ODFINDITEM of an owner-data list: the program's
     // answer, or nothing when it raised (the exception goes to the application).
+    // The wide search (its layout is the ANSI one's) carries UTF-16 text.
     void OwnerDataDispInfo(NMLVDISPINFOA &Info);
-    LRESULT OwnerDataFindItem(const NMLVFINDITEMA &Info);
+    LRESULT OwnerDataFindItem(const NMLVFINDITEMA &Info, bool Wide);
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
     TViewStyle viewStyle_ = vsIcon;

@@ -133,29 +133,26 @@ void TCustomListView::OwnerDataDispInfo(NMLVDISPINFOA &Info)
 
 namespace {
 
-// The text of a search. Wine hands an ANSI parent the wide text under the
-// ANSI notification (its list view converts the code, not the text): a text
-// whose second and fourth bytes are zero while the first and third are not is
-// read as wide. A one-letter text reads the same either way.
-String FindText(const char *Text)
+// The text of a search: an ANSI notification carries 8-bit text, the wide one
+// (Wine sends it to an ANSI parent too) UTF-16.
+String FindText(const char *Text, bool Wide)
 {
     if (!Text)
         return String();
-    if (Text[0] && !Text[1] && Text[2] && !Text[3]) {
-        const auto *wide = reinterpret_cast<const wchar_t *>(Text);
-        const int length = static_cast<int>(wcsnlen(wide, MAX_PATH));
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-        String narrow(static_cast<size_t>(std::max(bytes, 0)), '\0');
-        if (bytes > 0)
-            WideCharToMultiByte(CP_ACP, 0, wide, length, narrow.data(), bytes, nullptr, nullptr);
-        return narrow;
-    }
-    return Text;
+    if (!Wide)
+        return Text;
+    const auto *wide = reinterpret_cast<const wchar_t *>(Text);
+    const int length = static_cast<int>(wcsnlen(wide, MAX_PATH));
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    String narrow(static_cast<size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide, length, narrow.data(), bytes, nullptr, nullptr);
+    return narrow;
 }
 
 } // namespace
 
-LRESULT TCustomListView::OwnerDataFindItem(const NMLVFINDITEMA &Info)
+LRESULT TCustomListView::OwnerDataFindItem(const NMLVFINDITEMA &Info, bool Wide)
 {
     const LVFINDINFOA &f = Info.lvfi;
     TItemFind find = ifData;
@@ -182,10 +179,10 @@ LRESULT TCustomListView::OwnerDataFindItem(const NMLVFINDITEMA &Info)
     default:
         break;
     }
-    const String text = (f.flags & (LVFI_STRING | LVFI_PARTIAL)) ? FindText(f.psz) : String();
+    const String text = (f.flags & (LVFI_STRING | LVFI_PARTIAL)) ? FindText(f.psz, Wide) : String();
     try {
         const int index = OwnerDataFind(find, text, TPoint{f.pt.x, f.pt.y}, reinterpret_cast<void *>(f.lParam),
-                                        Info.iStart, direction, (f.flags & LVFI_WRAP) != 0);
+                                        std::max(Info.iStart, 0), direction, (f.flags & LVFI_WRAP) != 0);
         return index >= 0 && index < items_->Count() ? index : -1;
     } catch (...) {
         if (Application)

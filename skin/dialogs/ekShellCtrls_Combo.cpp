@@ -112,8 +112,7 @@ void TekCustomShellComboBox::CreateRoot()
         Init();
     }
     foldersKnown_ = true;
-    if (HandleAllocated())
-        SetItemIndex(0);
+    ChooseItem(0);
     ApplyImages();
 }
 
@@ -237,6 +236,8 @@ void TekCustomShellComboBox::CreateWnd()
     ApplyImages();
     if (ItemsEx()->Count() == 0 && !updating_)
         CreateRoot();
+    else if (pendingIndex_ >= 0)
+        ChooseItem(pendingIndex_);
 }
 
 void TekCustomShellComboBox::DestroyWnd()
@@ -353,8 +354,14 @@ void TekCustomShellComboBox::SetPathFromID(LPCITEMIDLIST List)
         selected = at;
     }
     }
-    if (HandleAllocated())
-        SetItemIndex(selected);
+    ChooseItem(selected);
+}
+
+void TekCustomShellComboBox::ChooseItem(int Index)
+{
+    // Without a window the choice waits for it (its list is made then).
+    pendingIndex_ = HandleAllocated() ? -1 : Index;
+    SetItemIndex(Index);
 }
 
 void TekCustomShellComboBox::TreeUpdate(LPCITEMIDLIST List)
@@ -470,7 +477,7 @@ void TekCustomShellComboBox::Notification(TComponent *AComponent, TOperation Ope
 // ---- published ----------------------------------------------------------------------------------
 
 static const auto RegisteredCustomShellComboBox =
-    RegisterClassInfo<TekCustomShellComboBox, TsCustomComboBoxEx>("TekCustomShellComboBox")
+    RegisterClassInfo<TekCustomShellComboBox, TsComboBoxEx>("TekCustomShellComboBox")
         .String("Root", &TekCustomShellComboBox::Root, &TekCustomShellComboBox::SetRoot)
         .Set("ObjectTypes", &TekCustomShellComboBox::ObjectTypes, &TekCustomShellComboBox::SetObjectTypes,
              TekShellObjectTypes{otFolders})

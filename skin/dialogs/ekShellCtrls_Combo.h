@@ -9,8 +9,8 @@
 
 class TekCustomShellListView;
 
-class TekCustomShellComboBox : public TsCustomComboBoxEx {
-    using Inherited = TsCustomComboBoxEx;
+class TekCustomShellComboBox : public TsComboBoxEx {
+    using Inherited = TsComboBoxEx;
 
 public:
     DECLARE_CLASSNAME(TekCustomShellComboBox)
@@ -83,6 +83,8 @@ private:
     // The linked tree and list show the selected item's folder (unless they
     // were told of it last).
     void PassOn();
+    // Selects item Index, now or once the window exists.
+    void ChooseItem(int Index);
 
     TsBoundLabelHolder boundLabel_;
     TekRoot root_ = "rfDesktop";
@@ -100,6 +102,7 @@ private:
     std::vector<TekShellFolder *> chain_;
     // The folder the partners were last told of (or told this box of).
     TekPidl passedOn_;
+    int pendingIndex_ = -1;
 };
 
 class TsShellComboBox : public TekCustomShellComboBox {

@@ -74,7 +74,12 @@ private:
 
 TsOpenDialogForm::TsOpenDialogForm(TComponent *AOwner) : TForm(AOwner) {}
 
-TsOpenDialogForm::~TsOpenDialogForm() = default;
+TsOpenDialogForm::~TsOpenDialogForm()
+{
+    // OnDestroy runs while the form is whole: the form's own destructor would
+    // call FormDestroy once this part of it is gone.
+    BeforeDestruction();
+}
 
 void TsOpenDialogForm::InitLngCaptions()
 {

@@ -132,9 +132,10 @@ protected:
     std::unique_ptr<TsOpenDialog> dialog;
     std::unique_ptr<TsOpenDialogForm> form;
     std::vector<String> boxes;
+    bool yes = false;
     TScopedValue<TMessageBoxHook> answer{MessageBoxHook, [this](HWND, const String &Text, const String &, UINT) {
                                              boxes.push_back(Text);
-                                             return IDNO;
+                                             return yes ? IDYES : IDNO;
                                          }};
 };
 
@@ -142,7 +143,9 @@ TEST_F(OpenDialogForm, ItOpensOnTheFolderWithFoldersFirstAndTheFormsLayout)
 {
     Open();
     EXPECT_EQ(form->Caption(), "Open");
-    EXPECT_EQ(RowTexts(form->FileListView), (std::vector<String>{"sub", "Zeta", "a.txt", "b.log", "c.txt"}));
+    // The first type of the filter is in force.
+    EXPECT_EQ(RowTexts(form->FileListView), (std::vector<String>{"sub", "Zeta", "a.txt", "c.txt"}));
+    EXPECT_EQ(form->FileTypeBox->ItemIndex(), 0);
     EXPECT_TRUE(SameText(form->DriveComboBox->Path(), temp.Path() + "\\"));
     EXPECT_EQ(form->FileListView->ViewStyle(), vsList);
     EXPECT_TRUE(form->List1->Checked());
@@ -174,7 +177,7 @@ TEST_F(OpenDialogForm, ATypedNameIsOpenedCheckedOrRefused)
         {"b.log", {}, mrOk, "b.log", ""},
         {"missing", {ofFileMustExist}, mrNone, "missing.txt", "missing.txt\r\nFile not found"},
         {"nowhere\\x.txt", {ofPathMustExist}, mrNone, "", "nowhere\\\r\nPath not found"},
-        {"fresh", {ofCreatePrompt}, mrOk, "fresh.txt", "fresh.txt\r\nFile not found. Create?"},
+        {"fresh", {ofCreatePrompt}, mrNone, "fresh.txt", "fresh.txt\r\nFile not found. Create?"},
         {"", {}, mrNone, "", ""},
     };
     Open();
@@ -193,8 +196,14 @@ TEST_F(OpenDialogForm, ATypedNameIsOpenedCheckedOrRefused)
             EXPECT_TRUE(boxes.empty()) << c.typed;
         }
     }
-    // "Create?" answered No created nothing.
+    // "Create?" answered No created nothing; answered Yes, the file is made
+    // empty and the form closes.
     EXPECT_FALSE(FileExists(temp.File("fresh.txt")));
+    yes = true;
+    dialog->SetOptions({ofCreatePrompt, ofFileMustExist});
+    TypeAndOpen("fresh");
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_TRUE(FileExists(temp.File("fresh.txt")));
 }
 
 TEST_F(OpenDialogForm, AWildcardFiltersTheListAndAFolderNameEntersIt)
@@ -222,11 +231,11 @@ TEST_F(OpenDialogForm, AWildcardFiltersTheListAndAFolderNameEntersIt)
 TEST_F(OpenDialogForm, ADoubleClickOpensAFileOrEntersAFolder)
 {
     Open();
-    ClickRow(form.get(), RowOf(form->FileListView, "b.log"), true);
+    ClickRow(form.get(), RowOf(form->FileListView, "c.txt"), true);
     EXPECT_EQ(form->ModalResult(), mrOk);
-    EXPECT_TRUE(SameText(dialog->FileName(), temp.File("b.log")));
-    EXPECT_EQ(form->FileNameEdit->Text(), "b.log");
-    EXPECT_TRUE(SameText(form->FileName(), temp.File("b.log")));
+    EXPECT_TRUE(SameText(dialog->FileName(), temp.File("c.txt")));
+    EXPECT_EQ(form->FileNameEdit->Text(), "c.txt");
+    EXPECT_TRUE(SameText(form->FileName(), temp.File("c.txt")));
     form->SetModalResult(mrNone);
     ClickRow(form.get(), RowOf(form->FileListView, "sub"), true);
     EXPECT_EQ(form->ModalResult(), mrNone);
@@ -315,7 +324,7 @@ TEST_F(OpenDialogForm, TheViewButtonStepsThroughTheStylesEvenFromSmallIcons)
         for (TMenuItem *item : {form->Icons1, form->Icons2, form->List1, form->Smallicons1})
             EXPECT_EQ(item->Checked(), item == form.get()->*s.checked) << s.before << " " << item->Caption();
         // The folder shown stays.
-        EXPECT_EQ(form->FileListView->Items()->Count(), 5);
+        EXPECT_EQ(form->FileListView->Items()->Count(), 4);
     }
 }
 
@@ -343,11 +352,12 @@ TEST_F(OpenDialogForm, WithoutADialogComponentTheButtonsStillWork)
     auto bare = std::make_unique<TsOpenDialogForm>(Application);
     bare->AfterConstruction();
     bare->DriveComboBox->SetPath(temp.Path());
+    bare->FileListView->TreeUpdate(bare->DriveComboBox->GetFolder(bare->DriveComboBox->ItemIndex())->AbsoluteID());
     bare->Show();
     bare->FileNameEdit->SetText("a.txt");
     ClickControl(bare->sButton1);
     EXPECT_EQ(bare->ModalResult(), mrOk);
-    EXPECT_TRUE(SameText(bare->FileName(), temp.File("a.txt")));
+    EXPECT_TRUE(SameText(bare->FileName(), temp.File("a.txt"))) << bare->FileName() << " in " << bare->DriveComboBox->Path();
     bare->BtnHelpClick(bare->BtnHelp);
 }
 

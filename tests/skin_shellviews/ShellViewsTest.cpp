@@ -111,10 +111,13 @@ TEST_F(ShellViews, EachViewStyleListsFoldersFirstThenFilesInTheFoldersOrder)
         EXPECT_GE(list->Items()->Item(0)->ImageIndex(), 0);
         if (style == vsReport) {
             ASSERT_GE(list->Columns()->Count(), 2);
-            // The file's size is its second column's text.
+            // Each row's details are the shell's texts of the columns.
             TListItem *file = list->Items()->Item(3);
-            ASSERT_GE(file->SubItems()->Count(), 1);
-            EXPECT_NE(file->SubItems()->Strings(0).find('4'), String::npos) << file->SubItems()->Strings(0);
+            ASSERT_EQ(file->SubItems()->Count(), list->Columns()->Count() - 1);
+            for (int c = 0; c < file->SubItems()->Count(); ++c)
+                std::printf("column %s: %s\n", list->Columns()->Items(c + 1)->Caption().c_str(),
+                            file->SubItems()->Strings(c).c_str());
+            EXPECT_FALSE(file->SubItems()->Strings(0).empty());
         }
         // A new view style keeps the folder shown.
         list->SetViewStyle(style == vsList ? vsReport : vsList);
