@@ -104,7 +104,9 @@ String TaskKeyPath(const String &Uuid)
 {
     if (Uuid.empty())
         throw Exception("No task key could be made");
-    return String(ProductKey) + "\\" + Uuid;
+    String Path = ProductKey;
+    Path += '\\';
+    return Path + Uuid;
 }
 
 String NewTaskKey() { return TaskKeyPath(NewGuidString()); }

@@ -8,6 +8,7 @@
 //   paint_tile_618x534_us: T             a 64 x 64 texture tiled over a form
 //   paint_tile_masked_618x534_us: T      a masked 64 x 64 texture tiled over a form
 //   paint_tile_1px_1920x1080_us: T       a one-pixel texture over a full-HD image
+//   tile_masked_vs_plain: R              the masked texture's tiling against the plain one's
 // and, as a skinned program paints its faces:
 //   paint_button_us: T        PaintItem of a 75 x 25 button section (border,
 //                             gradient, half transparent over its parent)
@@ -265,6 +266,7 @@ int main()
     std::printf("paint_tile_618x534_us: %.1f\n", Tile);
     std::printf("paint_tile_masked_618x534_us: %.1f\n", TileMaskedForm);
     std::printf("paint_tile_1px_1920x1080_us: %.1f\n", TileDot);
+    std::printf("tile_masked_vs_plain: %.2f\n", TileMaskedForm / Tile);
     SectionTimes();
     return 0;
 }

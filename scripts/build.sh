@@ -4,5 +4,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
 
-cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" "$@" >/dev/null
+# A new build folder is made for Ninja; one made before keeps its generator.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  generator=(-G Ninja)
+fi
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

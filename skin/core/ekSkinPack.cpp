@@ -1,6 +1,7 @@
 // ekSkinPack: see the header.
 #include "ekSkinPack.h"
 #include <windows.h>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -22,7 +23,9 @@ constexpr std::int64_t kMaxInflateRatio = 1032;
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
-    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    String r = S.substr(0, 80);
+    if (S.size() > 80)
+        r += "...";
     for (char &c : r)
         if (static_cast<unsigned char>(c) < 32)
             c = '?';
@@ -139,11 +142,108 @@ void ExpectStreamEnd(TZDecompressionStream &Z, const String &Name)
 
 } // namespace
 
+namespace {
+
+// The first block an entry read into memory gets: the size claimed, up to
+// this. Past it the block grows fourfold each time the data fills it, up to
+// the size claimed, so a claim far beyond the data allocates little before
+// the stream ends, and a large entry is copied at most a third of its size
+// again on the way.
+constexpr std::int64_t kFirstBlock = 512 * 1024;
+
+// zlib's inflate state over one entry, ended however the reading ends.
+struct TEntryInflater {
+    z_stream Z;
+    TEntryInflater()
+    {
+        std::memset(&Z, 0, sizeof(Z));
+        const int code = inflateInit(&Z);
+        if (code != Z_OK)
+            throw EZDecompressionError(code, String());
+    }
+    ~TEntryInflater() { inflateEnd(&Z); }
+    TEntryInflater(const TEntryInflater &) = delete;
+    TEntryInflater &operator=(const TEntryInflater &) = delete;
+
+    // One step of inflate: anything but progress or the stream's end is an
+    // error (a stream asking for a dictionary can never go on).
+    int Step()
+    {
+        const int code = inflate(&Z, Z_NO_FLUSH);
+        if (code != Z_OK && code != Z_STREAM_END)
+            throw EZDecompressionError(code, String());
+        return code;
+    }
+};
+
+// The packed bytes In .. In + InSize, as much of them as zlib takes at once.
+void Feed(z_stream &Z, const unsigned char *In, std::int64_t InSize)
+{
+    const std::int64_t used = Z.next_in ? Z.next_in - In : 0;
+    const std::int64_t left = InSize - used;
+    if (left <= 0)
+        throw EReadError("Stream read error"); // the packed bytes end inside the entry
+    Z.next_in = const_cast<Bytef *>(In + used);
+    Z.avail_in = static_cast<uInt>(left < std::int64_t(UINT_MAX) ? left : std::int64_t(UINT_MAX));
+}
+
+// Inflates the entry of Size bytes whose zlib stream begins at In (InSize
+// bytes remain) straight into Dest's memory; the stream must end right after
+// Size bytes. Returns the number of packed bytes the stream took.
+std::int64_t InflateEntry(const unsigned char *In, std::int64_t InSize, TMemoryStream &Dest, std::int64_t Size)
+{
+    TEntryInflater inflater;
+    z_stream &z = inflater.Z;
+    std::int64_t have = 0, block = std::min(Size, kFirstBlock);
+    Dest.SetSize(block);
+    int code = Z_OK;
+    while (have < Size) {
+        if (have == block) {
+            block = std::min(Size, block * 4);
+            Dest.SetSize(block);
+        }
+        const std::int64_t room = std::min<std::int64_t>(block - have, UINT_MAX);
+        z.next_out = static_cast<Bytef *>(Dest.Memory()) + have;
+        z.avail_out = static_cast<uInt>(room);
+        if (z.avail_in == 0)
+            Feed(z, In, InSize);
+        code = inflater.Step();
+        have += room - z.avail_out;
+        if (code == Z_STREAM_END && have < Size)
+            throw EReadError("Stream read error"); // the stream ends short of its size
+    }
+    // The stream's end must follow: one more byte of output is damage.
+    unsigned char extra;
+    while (code != Z_STREAM_END) {
+        z.next_out = &extra;
+        z.avail_out = 1;
+        if (z.avail_in == 0)
+            Feed(z, In, InSize);
+        code = inflater.Step();
+        if (z.avail_out == 0)
+            throw EZDecompressionError(Z_DATA_ERROR, String());
+    }
+    Dest.SetPosition(Size);
+    return z.next_in - In;
+}
+
+} // namespace
+
 void TekPackReader::CopyData(TStream *Dest)
 {
     if (!dataPending_)
         throw EekSkinPackError("No packed skin entry to read");
     dataPending_ = false;
+    // Packed bytes in memory read into memory: inflated in place, with no
+    // buffer between, as fast as inflating a block.
+    auto *packed = dynamic_cast<TCustomMemoryStream *>(source_);
+    auto *memory = dynamic_cast<TMemoryStream *>(Dest);
+    if (packed && memory && memory->Size() == 0) {
+        const std::int64_t at = std::min(source_->Position(), source_->Size());
+        const auto *in = static_cast<const unsigned char *>(packed->Memory()) + at;
+        source_->SetPosition(at + InflateEntry(in, source_->Size() - at, *memory, size_));
+        return;
+    }
     TZDecompressionStream z(source_);
     std::vector<unsigned char> buffer(static_cast<size_t>(size_ < 65536 ? size_ : 65536));
     std::int64_t left = size_;

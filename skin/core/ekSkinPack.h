@@ -101,7 +101,9 @@ public:
     // raises EekSkinPackError.
     void ReadEntry(String &Name, std::int32_t &Size);
     // Inflates the current entry into Dest, or discards it when Dest is nil.
-    // Dest grows with the data inflated, never ahead of it by the size claimed.
+    // Dest grows with the data inflated, never ahead of it by the size claimed:
+    // an empty memory stream read from packed bytes in memory grows to the
+    // size claimed up to 512 KiB, then fourfold as the data fills it.
     void CopyData(TStream *Dest);
 
 private:

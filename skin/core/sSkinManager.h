@@ -631,6 +631,17 @@ using TekSkinInfo = String;
 using TekGetExtraLineData = TEvent<void(TMenuItem *FirstItem, String &SkinSection, String &Caption,
                                         TBitmap *&Glyph, bool &LineVisible)>;
 
+// What a lookup of one kind of image through a section's parents finds, for
+// every section and every property that some image of the kind has: worked
+// out when the skin is indexed, so the lookup of a paint is one search by
+// property name. Not Ready (and the lookup walks the parents) for a skin
+// whose sections times properties pass a bound that no real skin comes near.
+struct TsResolvedImages {
+    bool Ready = false;
+    // Per property, the image each section finds, by skin index; -1 none.
+    std::unordered_map<String, std::vector<int>> ByProperty;
+};
+
 class TsSkinManager : public TComponent {
 private:
     // The loaded skin; replaced whole by every load and removal. Declared
@@ -844,6 +855,8 @@ private:
         std::vector<int> Parents;
         // The first image, texture image and pattern of each section and property.
         std::unordered_map<String, int> Masks, Textures, Patterns;
+        // What a lookup through the parents finds, per kind of image.
+        TsResolvedImages ResolvedMasks, ResolvedTextures, ResolvedPatterns;
     } index_;
 };
 

@@ -56,7 +56,9 @@ bool StaysInSkin(const String &Name)
 // A hostile name shown in a message: control characters become "?".
 String Printable(const String &S)
 {
-    String r = S.size() > 80 ? S.substr(0, 80) + "..." : S;
+    String r = S.substr(0, 80);
+    if (S.size() > 80)
+        r += "...";
     for (char &c : r)
         if (static_cast<unsigned char>(c) < 32)
             c = '?';

@@ -22,6 +22,77 @@ int Find(const std::unordered_map<String, int> &Index, const String &Key)
 
 } // namespace
 
+namespace {
+
+using TResolved = TsResolvedImages;
+
+// Sections times properties beyond which a kind of image is not resolved
+// ahead: a real skin has a few hundred sections and a few dozen properties.
+constexpr std::size_t kMaxResolved = std::size_t(1) << 20;
+
+// The image each section finds for each property, walking up its parents as
+// SearchWithParents does: its own image of the property, else what its
+// parent finds; nothing past a section without a parent, with itself as
+// parent, or whose parent is not a section; nothing in a ring of parents that
+// holds no such image. First(i) is the image that the records (Section,
+// Property, index), in the order given, give first to a property and a name.
+template <class TRecords>
+TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
+                        const TRecords &Records)
+{
+    // Per property, the first image of each section name.
+    std::unordered_map<String, std::unordered_map<String, int>> holders;
+    for (const auto &[Section, Property, Index] : Records)
+        holders[Property].emplace(Section, Index);
+    TResolved r;
+    if (!Sections.empty() && holders.size() > kMaxResolved / Sections.size())
+        return r;
+    constexpr int Unknown = -2;
+    const int n = int(Sections.size());
+    std::vector<int> stamp(Sections.size(), -1);
+    std::vector<int> path;
+    for (const auto &[Property, Own] : holders) {
+        std::vector<int> found(Sections.size(), Unknown);
+        // stamp[j] == i: section j is on the walk from section i.
+        std::fill(stamp.begin(), stamp.end(), -1);
+        for (int i = 0; i < n; ++i) {
+            path.clear();
+            int result = -1;
+            for (int j = i;;) {
+                if (found[std::size_t(j)] != Unknown) {
+                    result = found[std::size_t(j)];
+                    break;
+                }
+                if (stamp[std::size_t(j)] == i)
+                    break; // round a ring of parents: nothing in it
+                stamp[std::size_t(j)] = i;
+                path.push_back(j);
+                const TsGeneralData &g = Sections[std::size_t(j)];
+                if (const auto own = Own.find(g.SectionName); own != Own.end()) {
+                    result = own->second;
+                    break;
+                }
+                if (g.ParentClass.empty() || g.ParentClass == g.SectionName || Parents[std::size_t(j)] < 0)
+                    break;
+                j = Parents[std::size_t(j)];
+            }
+            for (int j : path)
+                found[std::size_t(j)] = result;
+        }
+        r.ByProperty.emplace(Property, std::move(found));
+    }
+    r.Ready = true;
+    return r;
+}
+
+struct TImageRecord {
+    const String &Section;
+    const String &Property;
+    int Index;
+};
+
+} // namespace
+
 void TsSkinManager::IndexSkin()
 {
     TNameIndex index;
@@ -39,6 +110,19 @@ void TsSkinManager::IndexSkin()
     }
     for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
         index.Patterns.emplace(ImageKey(skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName), int(i));
+
+    std::vector<TImageRecord> masks, textures, patterns;
+    for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
+        const TsMaskData &m = skin_.Masks[i];
+        masks.push_back({m.SectionName, m.PropertyName, int(i)});
+        if (m.ImgType == itisaTexture)
+            textures.push_back({m.SectionName, m.PropertyName, int(i)});
+    }
+    for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
+        patterns.push_back({skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName, int(i)});
+    index.ResolvedMasks = ResolveImages(skin_.GeneralData, index.Parents, masks);
+    index.ResolvedTextures = ResolveImages(skin_.GeneralData, index.Parents, textures);
+    index.ResolvedPatterns = ResolveImages(skin_.GeneralData, index.Parents, patterns);
     index_ = std::move(index);
 }
 
@@ -69,11 +153,25 @@ int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int>
     return -1;
 }
 
+// A lookup of the section at SkinIndex by its own name comes from the images
+// resolved ahead; any other walks the parents.
+int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, const TResolved &Resolved,
+           const std::unordered_map<String, int> &Images, int SkinIndex, const String &Section,
+           const String &PropName)
+{
+    if (Resolved.Ready && SkinIndex >= 0 && SkinIndex < int(Sections.size()) &&
+        Sections[std::size_t(SkinIndex)].SectionName == Section && !Section.empty()) {
+        const auto found = Resolved.ByProperty.find(PropName);
+        return found == Resolved.ByProperty.end() ? -1 : found->second[std::size_t(SkinIndex)];
+    }
+    return SearchWithParents(Sections, Parents, Images, SkinIndex, Section, PropName);
+}
+
 } // namespace
 
 int TsSkinManager::GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return SearchWithParents(GeneralData, index_.Parents, index_.Masks, SkinIndex, SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.ResolvedMasks, index_.Masks, SkinIndex, SectionName, PropName);
 }
 
 int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropName) const
@@ -85,12 +183,14 @@ int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropNam
 
 int TsSkinManager::GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return SearchWithParents(GeneralData, index_.Parents, index_.Textures, SkinIndex, SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.ResolvedTextures, index_.Textures, SkinIndex, SectionName,
+                  PropName);
 }
 
 int TsSkinManager::GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return SearchWithParents(GeneralData, index_.Parents, index_.Patterns, SkinIndex, SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.ResolvedPatterns, index_.Patterns, SkinIndex, SectionName,
+                  PropName);
 }
 
 bool TsSkinManager::IsValidSkinIndex(int Index) const

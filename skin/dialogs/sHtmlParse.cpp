@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <utility>
+#include "SysUtils.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 bool IsAsciiLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
-
-// Tag, attribute and colour names are ASCII; comparing only ASCII letters
-// without regard to case leaves text of other code pages alone.
-String UpperCase(const String &S)
-{
-    String R = S;
-    std::transform(R.begin(), R.end(), R.begin(), UpperAscii);
-    return R;
-}
 
 String Trimmed(const String &S)
 {

@@ -232,6 +232,13 @@ void CopyTransRectA(TBitmap *Dst, TBitmap *Src, int X, int Y, const TRect &R, TC
                     const TCacheInfo &CI);
 // Copies all of Src to (X, Y) of Dst, leaving out its pixels of TransColor.
 void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransColor);
+// Stretches SrcRect of Src over DstRect of Dst (both pf24bit) as the
+// platform's transparent blit does, pixel for pixel, leaving out the pixels
+// that come out as TransColor (0x00BBGGRR): spreading out, destination pixel
+// i of an axis shows source pixel ((2i + 1) Src - 1) / 2 Dst; squeezing,
+// the source pixels that fall into one destination pixel are combined by
+// AND. DstRect is cut to Dst; a SrcRect not inside Src paints nothing.
+void StretchKeyed(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, TColor TransColor);
 // Copies rows Top .. Bottom - 1 and columns Left .. Right - 1 of R, after R
 // is cut to 0 .. Width - 1 and 0 .. Height - 1 of Src, to (X, Y) of Dst with
 // no key test. TransColor is not used.

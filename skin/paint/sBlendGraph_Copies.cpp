@@ -1,6 +1,7 @@
 // sBlendGraph: keyed and masked copies of skin images into a control's image.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "sBlendGraph.h"
 #include "sBlendGraph_Rows.h"
 #include "sGraphUtils.h"
@@ -450,6 +451,88 @@ void CopyTransBitmaps(TBitmap *Dst, TBitmap *Src, int X, int Y, TsColor TransCol
     const std::uint32_t Key = std::uint32_t(TransColor.R) | std::uint32_t(TransColor.G) << 8 |
                               std::uint32_t(TransColor.B) << 16;
     KeyedCopy(Dst, Src, X, Y, TRect(0, 0, Src->Width() - 1, Src->Height() - 1), Key, nullptr, EmptyCI);
+}
+
+namespace {
+
+// The source span each destination pixel of one axis shows when Src pixels
+// are stretched over Dst (both > 0), as the platform's transparent blit
+// stretches: spreading out, destination pixel i shows source pixel
+// ((2i + 1) Src - 1) / 2 Dst; squeezing, source pixel k falls into
+// destination pixel ((2k + 1) Dst - 1) / 2 Src and the pixels that fall into
+// one are combined by AND (the device's default stretch mode), the last
+// source pixel left out when all fall into one. Spans of the destination
+// pixels From .. To - 1 only, as offsets from the span's source start.
+struct TStretchSpan {
+    int Lo, Hi; // source pixels Lo .. Hi - 1
+};
+
+std::vector<TStretchSpan> StretchSpans(int Src, int Dst, int From, int To)
+{
+    std::vector<TStretchSpan> Spans(std::size_t(To - From), TStretchSpan{0, 0});
+    if (Src <= Dst) {
+        for (int i = From; i < To; ++i) {
+            const int k = int(((2 * std::int64_t(i) + 1) * Src - 1) / (2 * std::int64_t(Dst)));
+            Spans[std::size_t(i - From)] = {k, k + 1};
+        }
+        return Spans;
+    }
+    if (Dst == 1) {
+        Spans[0] = {0, Src - 1};
+        return Spans;
+    }
+    for (int k = 0; k < Src; ++k) {
+        const int i = int(((2 * std::int64_t(k) + 1) * Dst - 1) / (2 * std::int64_t(Src)));
+        if (i < From || i >= To)
+            continue;
+        TStretchSpan &S = Spans[std::size_t(i - From)];
+        if (S.Hi == S.Lo)
+            S.Lo = k;
+        S.Hi = k + 1;
+    }
+    return Spans;
+}
+
+} // namespace
+
+void StretchKeyed(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, TColor TransColor)
+{
+    if (!Is24(Dst) || !Is24(Src) || DstRect.IsEmpty() || SrcRect.IsEmpty() || SrcRect.Left < 0 ||
+        SrcRect.Top < 0 || SrcRect.Right > Src->Width() || SrcRect.Bottom > Src->Height())
+        return;
+    // The visible part of the destination; the stretch stays that of all of it.
+    const int W = int(std::int64_t(DstRect.Right) - DstRect.Left), H = int(std::int64_t(DstRect.Bottom) - DstRect.Top);
+    const int X0 = int(std::max<std::int64_t>(0, -std::int64_t(DstRect.Left)));
+    const int Y0 = int(std::max<std::int64_t>(0, -std::int64_t(DstRect.Top)));
+    const int X1 = int(std::min<std::int64_t>(W, std::int64_t(Dst->Width()) - DstRect.Left));
+    const int Y1 = int(std::min<std::int64_t>(H, std::int64_t(Dst->Height()) - DstRect.Top));
+    if (X0 >= X1 || Y0 >= Y1)
+        return;
+    const std::vector<TStretchSpan> Cols = StretchSpans(SrcRect.Width(), W, X0, X1);
+    const std::vector<TStretchSpan> Rows = StretchSpans(SrcRect.Height(), H, Y0, Y1);
+    const std::uint32_t Key = std::uint32_t(TransColor) & 0xFFFFFF;
+    TRows DstRows(Dst), SrcRows(Src);
+    for (int y = Y0; y < Y1; ++y) {
+        const TStretchSpan &R = Rows[std::size_t(y - Y0)];
+        std::uint8_t *d = DstRows.Px(DstRect.Left + X0, DstRect.Top + y);
+        for (int x = X0; x < X1; ++x, d += 3) {
+            const TStretchSpan &C = Cols[std::size_t(x - X0)];
+            std::uint8_t p[3] = {255, 255, 255};
+            for (int sy = R.Lo; sy < R.Hi; ++sy) {
+                const std::uint8_t *s = SrcRows.Px(SrcRect.Left + C.Lo, SrcRect.Top + sy);
+                for (int sx = C.Lo; sx < C.Hi; ++sx, s += 3) {
+                    p[0] &= s[0];
+                    p[1] &= s[1];
+                    p[2] &= s[2];
+                }
+            }
+            if (!SameBGR(p, Key)) {
+                d[0] = p[0];
+                d[1] = p[1];
+                d[2] = p[2];
+            }
+        }
+    }
 }
 
 void CopyRect(TBitmap *Dst, TBitmap *Src, int X, int Y, TRect R, TColor)

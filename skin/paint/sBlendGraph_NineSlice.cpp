@@ -47,8 +47,7 @@ struct TSlicePainter {
         // Key pixels of edges and centre show what Bmp held: the section's
         // background, never the key colour.
         if (Mask.MaskType == 0 && Mask.StretchMode != 0) {
-            TransparentBlt(Bmp->Canvas()->Handle(), P.Dst.Left, P.Dst.Top, P.Dst.Width(), P.Dst.Height(),
-                           Src->Canvas()->Handle(), P.Src.Left, P.Src.Top, P.Src.Width(), P.Src.Height(), KeyColor);
+            StretchKeyed(P.Dst, P.Src, Bmp, Src, KeyColor);
             return;
         }
         // Tiles from the piece's top-left, the last column and row cut to fit.

@@ -38,12 +38,6 @@ bool ReadFile(const std::string &path, std::string &content)
     return true;
 }
 
-bool FileExists(const std::string &path)
-{
-    DWORD attr = GetFileAttributesA(path.c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool ReadRegString(const std::string &key, const char *name, std::string &value)
 {
     DWORD type = 0, size = 0;

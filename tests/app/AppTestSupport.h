@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Convert.h" // ProductKey
+#include "SysUtils.h"  // FileExists
 #include "TempFolder.h"
 
 namespace apptest {
@@ -36,7 +37,8 @@ public:
 
 void WriteFile(const std::string &path, const std::string &content);
 bool ReadFile(const std::string &path, std::string &content);
-bool FileExists(const std::string &path);
+// The framework's own test for a file (not a folder).
+using ::FileExists;
 
 // Registry under HKEY_CURRENT_USER; a missing key or value gives false.
 bool ReadRegString(const std::string &key, const char *name, std::string &value);

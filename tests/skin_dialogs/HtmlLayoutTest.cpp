@@ -274,8 +274,11 @@ TEST(LayoutHtml, HostileTextsStayBounded)
     EXPECT_GT(L.WidestRow, 0);
 
     // A measure that answers enormous widths cannot overflow the pen.
+    std::string WideText(300, 'w');
+    WideText += "<B>";
+    WideText.append(300, 'w');
     const TsHtmlLayout Wide = LayoutHtml(
-        std::string(300, 'w') + "<B>" + std::string(300, 'w'), Origin, BaseFont(),
+        WideText, Origin, BaseFont(),
         [](const TsHtmlFont &, const String &) { return TSize(0x7FFFFFFF, 0x7FFFFFFF); });
     EXPECT_EQ(Wide.WidestRow, 0x7FFFFFFF);
     EXPECT_EQ(Wide.Height, 0x7FFFFFFF);
