@@ -289,8 +289,13 @@ void TsOpenDialogForm::FileListViewChange(TObject *, TListItem *Item, TItemChang
                 files->Add(folder->PathName());
         if (files->Count() >= 2) {
             String text;
-            for (int i = 0; i < files->Count(); ++i)
-                text += (i ? " \"" : "\"") + ExtractFileName(files->Strings(i)) + "\"";
+            for (int i = 0; i < files->Count(); ++i) {
+                if (i)
+                    text += ' ';
+                text += '"';
+                text += ExtractFileName(files->Strings(i));
+                text += '"';
+            }
             FileNameEdit->SetText(text);
             if (!text.empty())
                 dialog_->SetFileName(files->Strings(0));
