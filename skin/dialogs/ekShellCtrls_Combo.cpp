@@ -1,11 +1,14 @@
 // ekShellCtrls: the shell combo box.
 #include "ekShellCtrls_Combo.h"
 #include "ekShellCtrls_List.h"
+#include "ekShellCtrls_Scopes.h"
 #include "ekUtils.h"
 #include "sMessages.h"
 #include "sVclUtils.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+
+using ekShellDetail::FlagScope;
 
 namespace {
 
@@ -23,18 +26,6 @@ TCustomImageList *SharedShellImages()
     }();
     return images.get();
 }
-
-class FlagScope {
-public:
-    explicit FlagScope(bool &Flag) : flag_(Flag), old_(Flag) { Flag = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
 
 // The items of the box locked (one list update at the end) for a scope.
 class ItemsLock {
@@ -429,38 +420,14 @@ void TekCustomShellComboBox::WndProc(TMessage &Message)
 
 void TekCustomShellComboBox::SetShellTreeView(TekCustomShellTreeView *Value)
 {
-    if (shellTreeView_ == Value)
-        return;
-    TekCustomShellTreeView *old = shellTreeView_;
-    shellTreeView_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellComboBox() == this)
-            old->SetShellComboBox(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellComboBox(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellTreeView_, Value, &TekCustomShellTreeView::ShellComboBox,
+                                    &TekCustomShellTreeView::SetShellComboBox, root_);
 }
 
 void TekCustomShellComboBox::SetShellListView(TekCustomShellListView *Value)
 {
-    if (shellListView_ == Value)
-        return;
-    TekCustomShellListView *old = shellListView_;
-    shellListView_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellComboBox() == this)
-            old->SetShellComboBox(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellComboBox(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellListView_, Value, &TekCustomShellListView::ShellComboBox,
+                                    &TekCustomShellListView::SetShellComboBox, root_);
 }
 
 void TekCustomShellComboBox::Notification(TComponent *AComponent, TOperation Operation)

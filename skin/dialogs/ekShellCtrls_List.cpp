@@ -7,44 +7,14 @@
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ekShellCtrls_Combo.h"
+#include "ekShellCtrls_Scopes.h"
 #include "ekUtils.h"
 #include "sVclUtils.h"
 
+using ekShellDetail::BusyCursor;
+using ekShellDetail::FlagScope;
+
 namespace {
-
-class FlagScope {
-public:
-    explicit FlagScope(bool &Flag) : flag_(Flag), old_(Flag) { Flag = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
-
-// The hourglass while the shell lists a folder.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (Screen) {
-            saved_ = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~BusyCursor()
-    {
-        if (Screen)
-            Screen->SetCursor(saved_);
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    TCursor saved_ = crDefault;
-};
 
 String Lower(const String &S)
 {
@@ -621,38 +591,14 @@ void TekCustomShellListView::WndProc(TMessage &Message)
 
 void TekCustomShellListView::SetShellTreeView(TekCustomShellTreeView *Value)
 {
-    if (shellTreeView_ == Value)
-        return;
-    TekCustomShellTreeView *old = shellTreeView_;
-    shellTreeView_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellListView() == this)
-            old->SetShellListView(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellListView(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellTreeView_, Value, &TekCustomShellTreeView::ShellListView,
+                                    &TekCustomShellTreeView::SetShellListView, root_);
 }
 
 void TekCustomShellListView::SetShellComboBox(TekCustomShellComboBox *Value)
 {
-    if (shellComboBox_ == Value)
-        return;
-    TekCustomShellComboBox *old = shellComboBox_;
-    shellComboBox_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellListView() == this)
-            old->SetShellListView(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellListView(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellComboBox_, Value, &TekCustomShellComboBox::ShellListView,
+                                    &TekCustomShellComboBox::SetShellListView, root_);
 }
 
 void TekCustomShellListView::Notification(TComponent *AComponent, TOperation Operation)

@@ -5,6 +5,10 @@
 #include "Menus.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "ekShellCtrls_Scopes.h"
+
+using ekShellDetail::BusyCursor;
+using ekShellDetail::FlagScope;
 
 namespace {
 
@@ -12,19 +16,6 @@ TekShellFolder *ItemOf(const TTreeNode *Node)
 {
     return Node ? static_cast<TekShellFolder *>(Node->Data()) : nullptr;
 }
-
-// Sets a flag for the length of a scope and puts the old value back.
-class FlagScope {
-public:
-    explicit FlagScope(bool &Flag) : flag_(Flag), old_(Flag) { Flag = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
 
 // The nodes locked (no redrawing) for a scope.
 class NodesLock {
@@ -36,28 +27,6 @@ public:
 
 private:
     TTreeNodes *nodes_;
-};
-
-// The hourglass while the shell lists a folder.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (Screen) {
-            saved_ = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~BusyCursor()
-    {
-        if (Screen)
-            Screen->SetCursor(saved_);
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    TCursor saved_ = crDefault;
 };
 
 // Siblings in their folder's own order; Data is that folder.
@@ -424,38 +393,14 @@ void TekCustomShellTreeView::RefreshEvent() { Refresh(Selected()); }
 
 void TekCustomShellTreeView::SetShellComboBox(TekCustomShellComboBox *Value)
 {
-    if (shellComboBox_ == Value)
-        return;
-    TekCustomShellComboBox *old = shellComboBox_;
-    shellComboBox_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellTreeView() == this)
-            old->SetShellTreeView(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellTreeView(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellComboBox_, Value, &TekCustomShellComboBox::ShellTreeView,
+                                    &TekCustomShellComboBox::SetShellTreeView, root_);
 }
 
 void TekCustomShellTreeView::SetShellListView(TekCustomShellListView *Value)
 {
-    if (shellListView_ == Value)
-        return;
-    TekCustomShellListView *old = shellListView_;
-    shellListView_ = Value;
-    if (old) {
-        RemoveFreeNotification(old);
-        if (old->ShellTreeView() == this)
-            old->SetShellTreeView(nullptr);
-    }
-    if (Value) {
-        FreeNotification(Value);
-        Value->SetRoot(root_);
-        Value->SetShellTreeView(this);
-    }
+    ekShellDetail::LinkShellPartner(this, shellListView_, Value, &TekCustomShellListView::ShellTreeView,
+                                    &TekCustomShellListView::SetShellTreeView, root_);
 }
 
 void TekCustomShellTreeView::Notification(TComponent *AComponent, TOperation Operation)

@@ -6,6 +6,8 @@
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ekShellCtrls.h"
+#include "ekPathDialog.h"
+#include "ekShellCtrls_Scopes.h"
 #include "ekUtils.h"
 #include "sButton.h"
 #include "sCheckBox.h"
@@ -17,22 +19,9 @@
 #include "sSkinProvider.h"
 #include "sSpeedButton.h"
 
-namespace {
+using ekShellDetail::FlagScope;
 
-// The text of a string resource of the program, Fallback when it has none.
-String ResourceString(UINT Id, const String &Fallback)
-{
-    const wchar_t *text = nullptr;
-    const int length = LoadStringW(GetModuleHandleA(nullptr), Id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || !text)
-        return Fallback;
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return Fallback;
-    String result(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, result.data(), bytes, nullptr, nullptr);
-    return result;
-}
+namespace {
 
 constexpr UINT StrFolder = 58920;
 constexpr UINT StrFileName = 58921;
@@ -58,17 +47,6 @@ bool HasExtension(const String &Name)
     const size_t sep = Name.find_last_of("\\:");
     return dot != String::npos && (sep == String::npos || dot > sep);
 }
-
-class FlagScope {
-public:
-    explicit FlagScope(bool &Flag) : flag_(Flag) { Flag = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-};
 
 } // namespace
 
