@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "BenchSkins.h"
 #include "BenchUtils.h"
 #include "BuildFiles.h"
 #include "Forms.h"
@@ -31,8 +31,6 @@ using bench::Seconds;
 namespace {
 
 int Files = 10000;
-
-std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
 void Pump()
 {
@@ -98,23 +96,11 @@ int main(int argc, char **argv)
 {
     if (argc > 1)
         Files = std::max(atoi(argv[1]), 100);
-    std::istringstream list(ReadWholeFile(SkinsDir() + "\\skins.txt"));
-    std::string name;
-    std::getline(list, name);
-    if (name.empty()) {
-        std::fprintf(stderr, "bench_shell: no skins in %s\n", SkinsDir().c_str());
-        return 1;
-    }
     MessageBoxHook = [](HWND, const String &, const String &, UINT) { return IDOK; };
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
-    manager.AfterConstruction();
-    manager.SetSkinDirectory(SkinsDir() + "\\packed");
-    manager.SetSkinName(name);
-    if (!manager.SkinData->Active) {
-        std::fprintf(stderr, "bench_shell: %s did not load\n", name.c_str());
+    if (!bench::LoadFirstSkin(manager, "bench_shell"))
         return 1;
-    }
     FadingForbidden = true;
     ManyFiles folder(Files);
     char empty[MAX_PATH];
