@@ -3,7 +3,7 @@
 // files fetched only as they show, renaming in place, new folders, the three
 // shell controls following each other, the folders known to the combo box
 // kept between navigations, the watcher refreshing the list, and pictures of
-// the linked controls in every shipped skin.
+// the linked controls and of the open form in every shipped skin.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,12 @@
 #include "ScopedValue.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
+#include "PngSave.h"
 #include "ekShellCtrls.h"
+#include "sDialogs.h"
+#include "sEdit.h"
+#include "sFileCtrl.h"
+#include "sOpenDialog.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -405,6 +410,18 @@ TEST(ShellViewsGallery, EachShippedSkin)
         list->SetViewStyle(vsIcon);
         list->Back();
         Shot.Save("icons");
+        // The library's open form in the same skin, on the same folder.
+        auto dialog = std::make_unique<TsOpenDialog>(nullptr);
+        auto open = std::make_unique<TsOpenDialogForm>(Application);
+        open->AfterConstruction();
+        open->SetDialog(dialog.get());
+        open->FileTypeBox->SetFilter("All files|*.*|Texts|*.txt");
+        open->DriveComboBox->SetPath(temp.Path());
+        open->FileListView->TreeUpdate(open->DriveComboBox->GetFolder(open->DriveComboBox->ItemIndex())->AbsoluteID());
+        open->FileNameEdit->SetText("notes.txt");
+        open->Show();
+        gallery::Settle(open->Handle());
+        SaveWindowPng(open->Handle(), "shellviews_" + Shot.Skin() + "_openform");
     });
 }
 
