@@ -33,10 +33,11 @@ public:
         const String folder = ShowcaseFolder();
         if (auto *tree = Find<TsShellTreeView>("ShellTree")) {
             tree->SetRoot(folder);
-            tree->SetPath(folder + "\\skin_shellviews");
+            if (DirectoryExists(folder + "\\skin_shellviews"))
+                tree->SetPath(folder + "\\skin_shellviews");
         }
         if (auto *icons = Find<TsDlgShellListView>("IconList"))
-            icons->SetRoot(folder + "\\fixtures");
+            icons->SetRoot(DirectoryExists(folder + "\\fixtures") ? folder + "\\fixtures" : folder);
     }
 
     // What a program does to show the form: the component, the filter, the
