@@ -36,8 +36,10 @@ public:
             if (DirectoryExists(folder + "\\skin_shellviews"))
                 tree->SetPath(folder + "\\skin_shellviews");
         }
+        String fixtures = folder;
+        fixtures += "\\fixtures";
         if (auto *icons = Find<TsDlgShellListView>("IconList"))
-            icons->SetRoot(DirectoryExists(folder + "\\fixtures") ? folder + "\\fixtures" : folder);
+            icons->SetRoot(DirectoryExists(fixtures) ? fixtures : folder);
     }
 
     // What a program does to show the form: the component, the filter, the
