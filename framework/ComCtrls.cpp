@@ -115,7 +115,12 @@ TListItem::~TListItem() = default;
 
 TCustomListView *TListItem::ListView() const { return owner_ ? owner_->Owner() : nullptr; }
 
-int TListItem::Index() const { return owner_ ? owner_->IndexOf(this) : -1; }
+int TListItem::Index() const
+{
+    if (ownerIndex_ >= 0)
+        return ownerIndex_;
+    return owner_ ? owner_->IndexOf(this) : -1;
+}
 
 void TListItem::SetCaption(const String &Value)
 {
@@ -227,6 +232,8 @@ TListItem *TListItems::Item(int Index) const
 {
     if (Index < 0 || Index >= Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (owner_->OwnerData())
+        return FetchedItem(Index);
     return items_[static_cast<size_t>(Index)];
 }
 
@@ -242,6 +249,10 @@ TListItem *TListItems::Insert(int Index) { return AddItem(new TListItem(this), I
 
 TListItem *TListItems::AddItem(TListItem *Item, int Index)
 {
+    if (owner_->OwnerData()) {
+        delete Item;
+        throw EListError("An owner-data list keeps no items: set its count");
+    }
     if (!Item)
         Item = new TListItem(this);
     Item->owner_ = this;
@@ -260,6 +271,10 @@ void TListItems::Delete(int Index)
 
 void TListItems::Clear()
 {
+    if (owner_->OwnerData()) {
+        SetCount(0);
+        return;
+    }
     WithUpdate(this, [&] {
         while (!items_.empty())
             Delete(Count() - 1);
@@ -338,6 +353,8 @@ void TCustomListView::CreateParams(TCreateParams &Params)
         Params.Style |= LVS_SHOWSELALWAYS;
     if (!multiSelect_)
         Params.Style |= LVS_SINGLESEL;
+    if (ownerData_)
+        Params.Style |= LVS_OWNERDATA;
     if (!showColumnHeaders_)
         Params.Style |= LVS_NOCOLUMNHEADER;
     if (!columnClick_)
@@ -386,8 +403,10 @@ void TCustomListView::CreateWnd()
     filling_ = true;
     try {
         UpdateColumns();
-        for (int i = 0; i < items_->Count(); ++i)
-            InsertItemWindow(items_->Item(i), i);
+        if (ownerData_)
+            SendMessageA(WindowHandle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(items_->ownerCount_), 0);
+        for (size_t i = 0; i < items_->items_.size(); ++i)
+            InsertItemWindow(items_->items_[i], static_cast<int>(i));
     } catch (...) {
         filling_ = false;
         throw;
@@ -433,8 +452,8 @@ void TCustomListView::UpdateColumns()
     }
     // Sub-item texts come back with the columns.
     if (!filling_)
-        for (int i = 0; i < items_->Count(); ++i)
-            UpdateItemWindow(items_->Item(i));
+        for (TListItem *item : items_->items_)
+            UpdateItemWindow(item);
     DoAutoSize();
 }
 
@@ -597,6 +616,11 @@ void TCustomListView::SetItemFocused(TListItem *Value)
 
 int TCustomListView::ItemIndex() const
 {
+    // Asked of the window, so an owner-data list fetches nothing for it.
+    if (HandleAllocated()) {
+        const LRESULT i = SendMessageA(WindowHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        return i >= 0 && i < items_->Count() ? static_cast<int>(i) : -1;
+    }
     TListItem *item = Selected();
     return item ? item->Index() : -1;
 }
@@ -616,12 +640,20 @@ int TCustomListView::SelCount() const
 
 void TCustomListView::SelectAll()
 {
+    if (ownerData_) {
+        SetAllItemsState(LVIS_SELECTED, true);
+        return;
+    }
     for (TListItem *item : items_->items_)
         item->SetSelected(true);
 }
 
 void TCustomListView::ClearSelection()
 {
+    if (ownerData_) {
+        SetAllItemsState(LVIS_SELECTED, false);
+        return;
+    }
     for (TListItem *item : items_->items_)
         if (item->Selected())
             item->SetSelected(false);
@@ -821,20 +853,26 @@ void TCustomListView::CNNotify(TMessage &Message)
             OnColumnClick(this, columns_->Items(nm->iSubItem));
         break;
     }
-    case LVN_BEGINLABELEDITA:
-        Message.Result = readOnly_ ? TRUE : FALSE;
-        break;
-    case LVN_ENDLABELEDITA: {
+    case LVN_BEGINLABELEDITA: {
         const auto *nm = reinterpret_cast<const NMLVDISPINFOA *>(Message.LParam);
-        if (nm->item.pszText && nm->item.iItem >= 0 && nm->item.iItem < items_->Count()) {
-            TListItem *item = items_->Item(nm->item.iItem);
-            String text = nm->item.pszText;
-            OnEdited(this, item, text);
-            item->SetCaption(text);
-        }
-        Message.Result = FALSE;
+        const int i = nm->item.iItem;
+        Message.Result = readOnly_ || i < 0 || i >= items_->Count() || !CanEdit(items_->Item(i)) ? TRUE : FALSE;
         break;
     }
+    case LVN_ENDLABELEDITA:
+        Edit(reinterpret_cast<const NMLVDISPINFOA *>(Message.LParam)->item);
+        Message.Result = FALSE;
+        break;
+    case LVN_GETDISPINFOA:
+        if (ownerData_)
+            OwnerDataDispInfo(*reinterpret_cast<NMLVDISPINFOA *>(Message.LParam));
+        break;
+    case LVN_ODFINDITEMA:
+    case LVN_ODFINDITEMW:
+        Message.Result = ownerData_ ? OwnerDataFindItem(*reinterpret_cast<const NMLVFINDITEMA *>(Message.LParam),
+                                                        hdr->code == LVN_ODFINDITEMW)
+                                    : -1;
+        break;
     case NM_CUSTOMDRAW:
         Message.Result = CustomDrawNotify(*reinterpret_cast<const NMLVCUSTOMDRAW *>(Message.LParam));
         break;
@@ -933,6 +971,7 @@ const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinCon
     .Object("LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages)
     .Object("SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages)
     .Bool("MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect, false)
+    .Bool("OwnerData", &TCustomListView::OwnerData, &TCustomListView::SetOwnerData, false)
     .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
     .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
     .Bool("ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders, true)
@@ -941,7 +980,10 @@ const auto registeredCustomListView = RegisterClassInfo<TCustomListView, TWinCon
     .Event("OnChange", &TCustomListView::OnChange)
     .Event("OnColumnClick", &TCustomListView::OnColumnClick)
     .Event("OnDeletion", &TCustomListView::OnDeletion)
+    .Event("OnData", &TCustomListView::OnData)
+    .Event("OnDataFind", &TCustomListView::OnDataFind)
     .Event("OnEdited", &TCustomListView::OnEdited)
+    .Event("OnEditing", &TCustomListView::OnEditing)
     .Event("OnSelectItem", &TCustomListView::OnSelectItem);
 const auto registeredListView = RegisterClassInfo<TListView, TCustomListView>("TListView");
 } // namespace

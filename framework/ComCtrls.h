@@ -36,6 +36,12 @@ enum TCustomDrawStateItem {
 using TCustomDrawState = TSet<TCustomDrawStateItem>;
 // The stage of a whole control's custom drawing.
 enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+// What the window asks of an owner-data item it is about to show.
+enum TItemRequest { irText, irImage, irParam, irState, irIndent };
+using TItemRequests = TSet<TItemRequest>;
+// How the window looks for an owner-data item (typing its first letters).
+enum TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
+enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 
 // ---- Columns -----------------------------------------------------------------------------
 
@@ -142,6 +148,8 @@ private:
     friend class TCustomListView;
     friend class TSubItems;
     void SubItemsChanged();
+    // Empties an owner-data list's stand-in item before it is fetched as Index.
+    void ResetForFetch(int Index);
     // One LVIS_ state bit: the list view's while it has a window, else the field kept for it.
     bool ItemState(UINT Mask, bool Kept) const;
     void SetItemState(UINT Mask, bool &Kept, bool Value);
@@ -153,6 +161,8 @@ private:
     bool selected_ = false;
     bool focused_ = false;
     bool checked_ = false;
+    // The index an owner-data list's stand-in item stands for (-1 for a kept item).
+    int ownerIndex_ = -1;
 };
 
 class TListItems : public TPersistent {
@@ -161,7 +171,13 @@ public:
     explicit TListItems(TCustomListView *AOwner) : owner_(AOwner) {}
     ~TListItems() override;
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    // The items kept, or the count an owner-data list was given.
+    int Count() const;
+    // An owner-data list has no items of its own: it tells the window how many
+    // there are, and each one is fetched when it is shown (OwnerDataFetch).
+    void SetCount(int Value);
+    // In an owner-data list: one stand-in item, fetched anew for Index at each
+    // call (valid until the next call).
     TListItem *Item(int Index) const;
     TListItem *operator[](int Index) const { return Item(Index); }
     TListItem *Add();
@@ -178,9 +194,13 @@ public:
 
 private:
     friend class TCustomListView;
+    // The stand-in item filled for Index by the list's OwnerDataFetch.
+    TListItem *FetchedItem(int Index) const;
     TCustomListView *owner_;
     std::vector<TListItem *> items_;
     int updateCount_ = 0;
+    int ownerCount_ = 0;
+    mutable std::unique_ptr<TListItem> standIn_;
 };
 
 // ---- The list view -----------------------------------------------------------------------
@@ -190,6 +210,12 @@ using TLVSelectItemEvent = TEvent<void(TObject *Sender, TListItem *Item, bool Se
 using TLVDeletedEvent = TEvent<void(TObject *Sender, TListItem *Item)>;
 using TLVColumnClickEvent = TEvent<void(TObject *Sender, TListColumn *Column)>;
 using TLVEditedEvent = TEvent<void(TObject *Sender, TListItem *Item, String &S)>;
+using TLVEditingEvent = TEvent<void(TObject *Sender, TListItem *Item, bool &AllowEdit)>;
+// An owner-data item to fill: its Index says which.
+using TLVOwnerDataEvent = TEvent<void(TObject *Sender, TListItem *Item)>;
+using TLVOwnerDataFindEvent =
+    TEvent<void(TObject *Sender, TItemFind Find, const String &FindString, const TPoint &FindPosition,
+                void *FindData, int StartIndex, TSearchDirection Direction, bool Wrap, int &Index)>;
 // The list view is about to paint (or has painted) its whole client area
 // ARect; clearing DefaultDraw keeps the control from painting that stage.
 using TLVAdvancedCustomDrawEvent =
@@ -252,8 +278,17 @@ public:
     HWND HeaderHandle() const;
     // The item at a client position (nullptr when none).
     TListItem *GetItemAt(int X, int Y) const;
+    // Items are not kept but fetched from the program when shown
+    // (Items()->SetCount, OnData, OnDataFind).
+    bool OwnerData() const { return ownerData_; }
+    void SetOwnerData(bool Value);
+    // A label is being edited in place.
+    bool IsEditing() const;
 
     TLVChangeEvent OnChange;
+    TLVEditingEvent OnEditing;
+    TLVOwnerDataEvent OnData;
+    TLVOwnerDataFindEvent OnDataFind;
     TLVSelectItemEvent OnSelectItem;
     TLVDeletedEvent OnDeletion;
     TLVColumnClickEvent OnColumnClick;
@@ -276,6 +311,20 @@ public:
     // Whether the window is to be told of the post-paint stage too.
     virtual bool WantsPostPaint() const { return OnAdvancedCustomDraw.Assigned(); }
 
+    // Fills Item (its Index says which) with what Request asks; by default
+    // OnData. False when nothing was filled.
+    virtual bool OwnerDataFetch(TListItem *Item, TItemRequests Request);
+    // The index of the item a search of the window finds, -1 when none; by
+    // default OnDataFind.
+    virtual int OwnerDataFind(TItemFind Find, const String &FindString, const TPoint &FindPosition,
+                              void *FindData, int StartIndex, TSearchDirection Direction, bool Wrap);
+    // Whether the label of Item may be edited: by default OnEditing.
+    virtual bool CanEdit(TListItem *Item);
+    // An in-place edit ended with a text (Item.pszText, nullptr when it was
+    // cancelled) for the item Item.iItem: by default OnEdited may change the
+    // text, which becomes the item's caption (an owner-data list keeps none).
+    virtual void Edit(const LVITEMA &Item);
+
     // The window mirror of the columns and items.
     void UpdateColumns();
     void DoAutoSize();
@@ -292,6 +341,8 @@ protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
     void ImageListChange(TObject *Sender);
     void ApplyImageLists();
+    // One state bit of every item at once (LVM_SETITEMSTATE for item -1).
+    void SetAllItemsState(UINT Mask, bool Value);
     // The first item in a state (LVNI_SELECTED, LVNI_FOCUSED): the window's
     // answer, or while there is none the state the items keep in Kept.
     TListItem *FirstItemIn(UINT State, bool TListItem::*Kept) const;
@@ -299,6 +350,11 @@ protected:
     LRESULT CustomDrawNotify(const NMLVCUSTOMDRAW &Info);
 
 private:
+    // LVN_GETDISPINFO and LVN_ODFINDITEM of an owner-data list: the program's
+    // answer, or nothing when it raised (the exception goes to the application).
+    // The wide search (its layout is the ANSI one's) carries UTF-16 text.
+    void OwnerDataDispInfo(NMLVDISPINFOA &Info);
+    LRESULT OwnerDataFindItem(const NMLVFINDITEMA &Info, bool Wide);
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
     TViewStyle viewStyle_ = vsIcon;
@@ -318,6 +374,7 @@ private:
     std::unique_ptr<TChangeLink> largeLink_;
     bool autoSizing_ = false;
     bool filling_ = false;
+    bool ownerData_ = false;
 };
 
 class TListView : public TCustomListView {

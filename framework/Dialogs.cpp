@@ -107,7 +107,10 @@ bool TCommonDialog::Execute() { return Execute(ActiveOwner()); }
 
 // ---- TOpenDialog -------------------------------------------------------------------------
 
-TOpenDialog::TOpenDialog(TComponent *AOwner) : TCommonDialog(AOwner), files_(std::make_unique<TStringList>()) {}
+TOpenDialog::TOpenDialog(TComponent *AOwner)
+    : TCommonDialog(AOwner), files_(std::make_unique<TStringList>()), historyList_(std::make_unique<TStringList>())
+{
+}
 
 TOpenDialog::~TOpenDialog() = default;
 
@@ -402,7 +405,12 @@ const auto registeredOpenDialog = RegisterClassInfo<TOpenDialog, TCommonDialog>(
     .Int("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex, 1)
     .String("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
     .Set("Options", &TOpenDialog::Options, &TOpenDialog::SetOptions, TOpenOptions{ofHideReadOnly, ofEnableSizing})
-    .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
+    .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+    .Object("HistoryList", &TOpenDialog::HistoryList, &TOpenDialog::SetHistoryList)
+    .Event("OnCanClose", &TOpenDialog::OnCanClose)
+    .Event("OnFolderChange", &TOpenDialog::OnFolderChange)
+    .Event("OnSelectionChange", &TOpenDialog::OnSelectionChange)
+    .Event("OnTypeChange", &TOpenDialog::OnTypeChange);
 
 const auto registeredSaveDialog = RegisterClassInfo<TSaveDialog, TOpenDialog>("TSaveDialog");
 } // namespace

@@ -97,6 +97,17 @@ public:
     void SetOptions(TOpenOptions Value) { options_ = Value; }
     const String &Title() const { return title_; }
     void SetTitle(const String &Value) { title_ = Value; }
+    // Folders the program remembers for the dialog, most recent last.
+    TStrings *HistoryList() const { return historyList_.get(); }
+    void SetHistoryList(TStrings *Value) { historyList_->Assign(Value); }
+
+    // Fired by a dialog window that works on this component's behalf (the
+    // skin library's own open form), with that window or this component as
+    // Sender.
+    TCloseQueryEvent OnCanClose;
+    TNotifyEvent OnFolderChange;
+    TNotifyEvent OnSelectionChange;
+    TNotifyEvent OnTypeChange;
 
 protected:
     // Runs the dialog through the open or save seam.
@@ -110,6 +121,7 @@ private:
     String defaultExt_;
     String fileName_;
     std::unique_ptr<TStringList> files_;
+    std::unique_ptr<TStringList> historyList_;
     String filter_;
     int filterIndex_ = 1;
     String initialDir_;

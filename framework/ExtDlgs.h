@@ -53,8 +53,6 @@ public:
     // The preview (its window exists while the dialog shows).
     TPicturePreview *Preview() const { return preview_.get(); }
 
-    TNotifyEvent OnSelectionChange;
-
 protected:
     void PrepareDialog(OPENFILENAMEA &Ofn) override;
 

@@ -36,9 +36,6 @@ String NewFolderName(const String &Parent, const std::function<bool(const String
 
 String CannotCreateMessage(const String &Name) { return "Directory " + Name + " can`t be created!"; }
 
-namespace {
-
-// The text of a string resource of the program, Fallback when it has none.
 // The wide form hands out the resource's own text, whatever its length.
 String ResourceString(UINT Id, const String &Fallback)
 {
@@ -53,6 +50,8 @@ String ResourceString(UINT Id, const String &Fallback)
     WideCharToMultiByte(CP_ACP, 0, text, length, result.data(), bytes, nullptr, nullptr);
     return result;
 }
+
+namespace {
 
 constexpr UINT StrCreate = 58910;
 constexpr UINT StrSelectDirectory = 58911;

@@ -80,3 +80,7 @@ String NewFolderName(const String &Parent, const std::function<bool(const String
 
 // The text of the error shown when Name cannot be created.
 String CannotCreateMessage(const String &Name);
+
+// The text of a string resource of the program (the library's dialog forms
+// take their captions from it), Fallback when it has none.
+String ResourceString(UINT Id, const String &Fallback);

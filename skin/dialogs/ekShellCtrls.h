@@ -21,6 +21,8 @@
 #include "sTreeView.h"
 
 class TWinControl;
+class TekCustomShellComboBox;
+class TekCustomShellListView;
 
 // ---- COM interfaces -------------------------------------------------------------------------
 
@@ -353,6 +355,12 @@ public:
     void SetAutoRefresh(bool Value);
     TekShowExtension ShowExt() const { return showExt_; }
     void SetShowExt(TekShowExtension Value) { showExt_ = Value; }
+    // The linked combo box and list view follow the tree's selection and
+    // lead it; each takes the tree's Root when it is linked.
+    TekCustomShellComboBox *ShellComboBox() const { return shellComboBox_; }
+    void SetShellComboBox(TekCustomShellComboBox *Value);
+    TekCustomShellListView *ShellListView() const { return shellListView_; }
+    void SetShellListView(TekCustomShellListView *Value);
     TekAddFolderEvent OnAddFolder;
 
     // ---- navigation
@@ -399,9 +407,12 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void DoContextPopup(TPoint MousePos, bool &Handled) override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
     void CreateRoot();
 
 private:
+    // The linked combo box and list view show List.
+    void UpdatePartners(LPCITEMIDLIST List);
     void InitNode(TTreeNode *Node, LPCITEMIDLIST List, TTreeNode *ParentNode);
     void PopulateNode(TTreeNode *Node);
     void SetNodeImages(TTreeNode *Node, TekShellFolder *Item);
@@ -426,6 +437,8 @@ private:
     bool imageGuard_ = false;
     TekShellChangeNotifier *notifier_ = nullptr; // a sub-component
     String savedDir_;
+    TekCustomShellComboBox *shellComboBox_ = nullptr;
+    TekCustomShellListView *shellListView_ = nullptr;
 };
 
 class TsShellTreeView : public TekCustomShellTreeView {
@@ -433,3 +446,7 @@ public:
     DECLARE_CLASSNAME(TsShellTreeView)
     using TekCustomShellTreeView::TekCustomShellTreeView;
 };
+
+// The combo box and the list view that link with the tree.
+#include "ekShellCtrls_Combo.h"
+#include "ekShellCtrls_List.h"

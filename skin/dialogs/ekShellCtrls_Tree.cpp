@@ -5,6 +5,10 @@
 #include "Menus.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "ekShellCtrls_Scopes.h"
+
+using ekShellDetail::BusyCursor;
+using ekShellDetail::FlagScope;
 
 namespace {
 
@@ -12,19 +16,6 @@ TekShellFolder *ItemOf(const TTreeNode *Node)
 {
     return Node ? static_cast<TekShellFolder *>(Node->Data()) : nullptr;
 }
-
-// Sets a flag for the length of a scope and puts the old value back.
-class FlagScope {
-public:
-    explicit FlagScope(bool &Flag) : flag_(Flag), old_(Flag) { Flag = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool old_;
-};
 
 // The nodes locked (no redrawing) for a scope.
 class NodesLock {
@@ -36,28 +27,6 @@ public:
 
 private:
     TTreeNodes *nodes_;
-};
-
-// The hourglass while the shell lists a folder.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (Screen) {
-            saved_ = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~BusyCursor()
-    {
-        if (Screen)
-            Screen->SetCursor(saved_);
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    TCursor saved_ = crDefault;
 };
 
 // Siblings in their folder's own order; Data is that folder.
@@ -84,6 +53,8 @@ TekCustomShellTreeView::TekCustomShellTreeView(TComponent *AOwner)
 
 TekCustomShellTreeView::~TekCustomShellTreeView()
 {
+    SetShellComboBox(nullptr);
+    SetShellListView(nullptr);
     FreeAndNil(notifier_);
     ClearItems();
     rootFolder_.reset();
@@ -115,6 +86,10 @@ void TekCustomShellTreeView::RootChanged()
         return;
     FlagScope updating(updating_);
     CreateRoot();
+    if (shellComboBox_)
+        shellComboBox_->SetRoot(root_);
+    if (shellListView_)
+        shellListView_->SetRoot(root_);
 }
 
 void TekCustomShellTreeView::CreateRoot()
@@ -253,9 +228,27 @@ bool TekCustomShellTreeView::CanChange(TTreeNode *Node)
 {
     if (!Inherited::CanChange(Node))
         return false;
-    if (!updating_ && Node && autoRefresh_)
-        WatchNode(Node);
+    if (!updating_ && Node) {
+        // The partners show the node's folder, or the folder holding it.
+        if (TekShellFolder *item = ItemOf(Node)) {
+            TekPidl list = PidlClone(item->AbsoluteID());
+            if (!item->IsFolder())
+                PidlDropLast(list);
+            FlagScope updating(updating_);
+            UpdatePartners(list);
+        }
+        if (autoRefresh_)
+            WatchNode(Node);
+    }
     return true;
+}
+
+void TekCustomShellTreeView::UpdatePartners(LPCITEMIDLIST List)
+{
+    if (shellComboBox_)
+        shellComboBox_->TreeUpdate(List);
+    if (shellListView_)
+        shellListView_->TreeUpdate(List);
 }
 
 void TekCustomShellTreeView::Delete(TTreeNode *Node)
@@ -323,6 +316,11 @@ void TekCustomShellTreeView::SetPathFromID(LPCITEMIDLIST List)
             found->SetSelected(true);
     }
     if (found) {
+        {
+            FlagScope updating(updating_);
+            TekPidl list = PidlClone(List);
+            UpdatePartners(list);
+        }
         found->MakeVisible();
         if (autoRefresh_)
             WatchNode(found);
@@ -390,6 +388,31 @@ void TekCustomShellTreeView::Refresh(TTreeNode *Node)
 }
 
 void TekCustomShellTreeView::RefreshEvent() { Refresh(Selected()); }
+
+// ---- links --------------------------------------------------------------------------------------
+
+void TekCustomShellTreeView::SetShellComboBox(TekCustomShellComboBox *Value)
+{
+    ekShellDetail::LinkShellPartner(this, shellComboBox_, Value, &TekCustomShellComboBox::ShellTreeView,
+                                    &TekCustomShellComboBox::SetShellTreeView, root_);
+}
+
+void TekCustomShellTreeView::SetShellListView(TekCustomShellListView *Value)
+{
+    ekShellDetail::LinkShellPartner(this, shellListView_, Value, &TekCustomShellListView::ShellTreeView,
+                                    &TekCustomShellListView::SetShellTreeView, root_);
+}
+
+void TekCustomShellTreeView::Notification(TComponent *AComponent, TOperation Operation)
+{
+    Inherited::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == shellComboBox_)
+        shellComboBox_ = nullptr;
+    if (AComponent == shellListView_)
+        shellListView_ = nullptr;
+}
 
 // ---- images -------------------------------------------------------------------------------------
 
@@ -560,6 +583,8 @@ static const auto RegisteredCustomShellTreeView =
               true)
         .Bool("AutoRefresh", &TekCustomShellTreeView::AutoRefresh, &TekCustomShellTreeView::SetAutoRefresh, false)
         .Enum("ShowExt", &TekCustomShellTreeView::ShowExt, &TekCustomShellTreeView::SetShowExt, seSystem)
+        .Object("ShellComboBox", &TekCustomShellTreeView::ShellComboBox, &TekCustomShellTreeView::SetShellComboBox)
+        .Object("ShellListView", &TekCustomShellTreeView::ShellListView, &TekCustomShellTreeView::SetShellListView)
         .Event("OnAddFolder", &TekCustomShellTreeView::OnAddFolder);
 static const auto RegisteredShellTreeView =
     RegisterClassInfo<TsShellTreeView, TekCustomShellTreeView>("TsShellTreeView");
