@@ -536,22 +536,11 @@ void TCustomTabControl::CNDrawItem(TMessage &Message)
     const DRAWITEMSTRUCT *dis = TWMDrawItem{Message}.DrawItemStruct();
     if (!dis)
         return;
-    const int saved = SaveDC(dis->hDC);
-    canvas_->Lock();
-    try {
-        canvas_->SetHandle(dis->hDC);
-        canvas_->Font()->Assign(Font());
-        canvas_->Brush()->Assign(Brush());
-        DrawTab(static_cast<int>(dis->itemID), TRect(dis->rcItem), (dis->itemState & ODS_SELECTED) != 0);
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        RestoreDC(dis->hDC, saved);
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    RestoreDC(dis->hDC, saved);
+    TSavedDC saved(dis->hDC);
+    TCanvasDCScope scope(canvas_.get(), dis->hDC);
+    canvas_->Font()->Assign(Font());
+    canvas_->Brush()->Assign(Brush());
+    DrawTab(static_cast<int>(dis->itemID), TRect(dis->rcItem), (dis->itemState & ODS_SELECTED) != 0);
     Message.Result = TRUE;
 }
 

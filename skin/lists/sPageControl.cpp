@@ -236,6 +236,7 @@ void TsPageControl::Loaded()
 {
     Inherited::Loaded();
     UpdateBtnData();
+    UpdatePadding();
     CheckUpDown();
     ArrangeButtons();
 }
@@ -247,6 +248,7 @@ void TsPageControl::SetShowCloseBtns(bool Value)
     showCloseBtns_ = Value;
     if (Value)
         UpdateBtnData();
+    UpdatePadding();
     ArrangeButtons();
     if (SkinData()->Skinned())
         SkinData()->Invalidate();
@@ -416,6 +418,9 @@ std::unique_ptr<TBitmap> TsPageControl::ComposeTab(int PageIndex, int TabState, 
         TTabContent content;
         content.Canvas = canvas;
         content.R = local;
+        // The caption and image keep clear of the close button.
+        if (UsesCloseBtn(sheet) && (TabPosition() == tpTop || TabPosition() == tpBottom))
+            content.R.Right -= closeBtnWidth_ + 2;
         content.Caption = page->Caption();
         content.ImageIndex = GetImageIndex(tabIndex);
         content.Images = Images();
@@ -695,6 +700,26 @@ void TsPageControl::UpdateBtnData()
     closeBtnHeight_ = h;
 }
 
+void TsPageControl::UpdatePadding()
+{
+    if (!HandleAllocated() || Destroying(this))
+        return;
+    // Side tabs keep their length: a longer one would wrap the strip into
+    // more columns.
+    const bool buttons = SkinData()->Skinned(true) && showCloseBtns_ && closeBtnIndex_ >= 0 &&
+                         (TabPosition() == tpTop || TabPosition() == tpBottom);
+    const int extra = buttons ? closeBtnWidth_ + 2 : 0;
+    if (extra == paddingExtra_)
+        return;
+    paddingExtra_ = extra;
+    // The tabs grow by the close button (6 and 3 pixels are the native padding).
+    HWND wnd = WindowHandle();
+    SendMessageA(wnd, TCM_SETPADDING, 0, MAKELPARAM(6 + (extra + 1) / 2, 3));
+    SendMessageA(wnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(), Height()));
+    SkinData()->BGChanged = true;
+    Invalidate();
+}
+
 void TsPageControl::FreeButtons()
 {
     for (int i = 0; i < PageCount(); ++i)
@@ -825,12 +850,14 @@ void TsPageControl::SkinChanged(int Command)
     switch (Command) {
     case EK_REMOVESKIN:
         hotTab_ = -1;
+        UpdatePadding();
         if (scroller_.Release() && HandleAllocated() && !Loading(this))
             RecreateWnd();
         ArrangeButtons();
         break;
     default:
         UpdateBtnData();
+        UpdatePadding();
         CheckUpDown();
         ArrangeButtons();
         break;

@@ -135,6 +135,13 @@ public:
 
     void SetActivePage(TTabSheet *Page) override;
     void Loaded() override;
+    // A new window has the native padding again.
+    void CreateWnd() override
+    {
+        Inherited::CreateWnd();
+        paddingExtra_ = 0;
+        UpdatePadding();
+    }
 
 protected:
     void PaintFace(const TCacheInfo &CI) override;
@@ -163,6 +170,8 @@ private:
     void UpdateBtnData();
     void ArrangeButtons();
     void FreeButtons();
+    // Room on the tabs for their close buttons while skinned (TCM_SETPADDING).
+    void UpdatePadding();
     void CloseClick(TObject *Sender);
     // Frees the page or hides its tab, as OnCloseBtnClick decides.
     void ClosePage(TsTabSheet *Page);
@@ -192,4 +201,6 @@ private:
     std::vector<TsTabBtn *> retired_;
     bool inClose_ = false;
     bool arranging_ = false;
+    // What the tabs were widened by for the close buttons.
+    int paddingExtra_ = 0;
 };

@@ -148,7 +148,8 @@ void SetRotatedTabFont(TCanvas *Canvas, TFont *Font, int Angle, const TsSkinMana
     f->SetOrientation(Angle);
     if (Manager && Manager->IsValidSkinIndex(SectionIndex)) {
         const TsGeneralData &gd = Manager->GeneralData[static_cast<size_t>(SectionIndex)];
-        f->SetColor(State == 0 ? gd.FontColor[1] : gd.HotFontColor[1]);
+        // The first of the section's font colours is its text colour.
+        f->SetColor(State == 0 ? gd.FontColor[0] : gd.HotFontColor[0]);
     }
 }
 
