@@ -23,6 +23,10 @@
 //                                     forms' repaint; the rest of
 //                                     skin_switch_ms is painting that the
 //                                     message loop does afterwards)
+//
+// With an argument it runs one part alone and prints its lines, so that a
+// profiler sees that part only: "skinned" or "plain" (the first paints of
+// one main form), "switch" (the skin changes).
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -117,10 +121,22 @@ double FirstPaint(const TClassInfo *Class, bool Skinned)
     return asked ? seconds : -1;
 }
 
+// The lines of the first paints that were measured.
+void PrintFirstPaint(const std::vector<double> &Skinned, const std::vector<double> &Plain)
+{
+    if (!Skinned.empty())
+        std::printf("first_paint_skinned_ms: %.2f\n", Median(Skinned) * 1000.0);
+    if (!Plain.empty())
+        std::printf("first_paint_plain_ms: %.2f\n", Median(Plain) * 1000.0);
+    if (!Skinned.empty() && !Plain.empty())
+        std::printf("first_paint_skinned_vs_plain: %.2f\n", Median(Skinned) / Median(Plain));
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     ProgramInstance = GetModuleHandleA(nullptr);
     StoHtmlHelpInitialization();
     Application->Initialize();
@@ -129,20 +145,26 @@ int main()
     // One of each first: what is made once per program (classes, fonts) is
     // not the form's.
     std::vector<double> skinned, plain;
-    for (int i = 0; i <= PaintRounds; ++i) {
-        const double s = FirstPaint(ClassInfoOf<TSkinnedMainForm>(), true);
-        const double p = FirstPaint(ClassInfoOf<TPlainMainForm>(), false);
-        if (s < 0 || p < 0) {
-            std::fprintf(stderr, "bench_skinswitch: the %s main form did not finish its first paint\n",
-                         s < 0 ? "skinned" : "plain");
-            return 1;
-        }
-        if (i > 0) {
-            skinned.push_back(s);
-            plain.push_back(p);
+    const bool withSkinned = only.empty() || only == "skinned", withPlain = only.empty() || only == "plain";
+    for (int i = 0; i <= PaintRounds && (withSkinned || withPlain); ++i) {
+        for (const bool skin : {true, false}) {
+            if (!(skin ? withSkinned : withPlain))
+                continue;
+            const double t = FirstPaint(skin ? ClassInfoOf<TSkinnedMainForm>() : ClassInfoOf<TPlainMainForm>(), skin);
+            if (t < 0) {
+                std::fprintf(stderr, "bench_skinswitch: the %s main form did not finish its first paint\n",
+                             skin ? "skinned" : "plain");
+                return 1;
+            }
+            if (i > 0)
+                (skin ? skinned : plain).push_back(t);
         }
     }
-
+    if (only == "skinned" || only == "plain") {
+        StoHtmlHelpFinalization();
+        PrintFirstPaint(skinned, plain);
+        return 0;
+    }
     // The program's two forms, both open, the main form active.
     TSkinnedMainForm *main = nullptr;
     Application->CreateForm(main);
@@ -205,10 +227,7 @@ int main()
     PumpUntilPainted();
     StoHtmlHelpFinalization();
 
-    const double firstSkinned = Median(skinned), firstPlain = Median(plain);
-    std::printf("first_paint_skinned_ms: %.2f\n", firstSkinned * 1000.0);
-    std::printf("first_paint_plain_ms: %.2f\n", firstPlain * 1000.0);
-    std::printf("first_paint_skinned_vs_plain: %.2f\n", firstSkinned / firstPlain);
+    PrintFirstPaint(skinned, plain);
     std::printf("skin_switch_ms: %.2f\n", Median(all) * 1000.0);
     std::printf("skin_switch_max_ms: %.2f\n", slowest * 1000.0);
     std::printf("skin_switch_assign_ms: %.2f\n", Median(assignments) * 1000.0);
