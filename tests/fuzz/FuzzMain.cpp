@@ -25,9 +25,9 @@
 //       The harness itself: inputs FROM .. TO-1 of KIND, one after another,
 //       in this process. An input passes when every road ends in success or
 //       in one of the library's exceptions; a crash, a trap, an assertion, a
-//       standard exception, more than 10 s of processor time for the input
-//       (the process's own: a loaded machine stretches the clock many times
-//       over, the work hardly), more than 60 s on the clock (a wait that
+//       standard exception, more than 10 s of processor time in the
+//       program's own code for the input (user time: a loaded machine
+//       stretches the clock many times over, that work hardly), more than 60 s on the clock (a wait that
 //       never ends) or more than 1 GB of memory fails it: the child prints
 //       "FAIL <number> <reason>" and ends with status 3. FUZZ_LIMITS="C,W"
 //       sets the two time limits to C and W ms instead (the harness's own
@@ -109,14 +109,18 @@ SIZE_T MemoryInUse()
     return std::max(c.WorkingSetSize, c.PagefileUsage);
 }
 
-// The processor time the process has used, user and kernel, in ms.
+// The processor time the process has spent in its own code (user time), in
+// ms. The kernel's share is left out: under Wine every window and drawing
+// call goes through the system, and on a loaded machine that share swells
+// several times over (an input of 0.8 s user and 2.5 s kernel time alone
+// passed 10 s together at a load of 44 on 8 cores); work without end in the
+// library is user time, a wait without end meets the clock's limit.
 ULONGLONG CpuMs()
 {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
         return 0;
-    const auto ms = [](const FILETIME &F) { return ((ULONGLONG(F.dwHighDateTime) << 32) | F.dwLowDateTime) / 10000; };
-    return ms(kernel) + ms(user);
+    return ((ULONGLONG(user.dwHighDateTime) << 32) | user.dwLowDateTime) / 10000;
 }
 
 // The input's clocks start (again).
