@@ -70,14 +70,6 @@ std::vector<TColor> RedToGreenFrames()
     return frames;
 }
 
-TColor WindowPixel(HWND Wnd, int X, int Y)
-{
-    HDC dc = GetWindowDC(Wnd);
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd, dc);
-    return TColor(c);
-}
-
 std::unique_ptr<TsSkinManager> LoadButtonSkin(const std::string &Scratch)
 {
     const TestSkin::Picture master = ButtonMaster();

@@ -15,6 +15,7 @@
 #include "PaintTestBitmaps.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "sButton.h"
 #include "sSkinManager.h"
 
@@ -32,8 +33,6 @@ bool CutCorner(int X, int Y, int W, int H);
 // FadeFrames over the new.
 std::vector<TColor> RedToGreenFrames();
 
-// Pixel (X, Y) of the window, non-client area included.
-TColor WindowPixel(HWND Wnd, int X, int Y);
 // Glyph layout x caption alignment: the cases both glyph buttons are drawn in.
 struct GlyphLayoutCase {
     TButtonLayout layout;

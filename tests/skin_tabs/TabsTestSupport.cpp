@@ -119,15 +119,6 @@ std::unique_ptr<TBitmap> ClientBmp(HWND Wnd)
     return bmp;
 }
 
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C)
-{
-    int n = 0;
-    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
-            n += PixelColor(Bmp, x, y) == C;
-    return n;
-}
-
 TColor MainColor(TBitmap *Bmp, const TRect &R)
 {
     std::map<TColor, int> counts;

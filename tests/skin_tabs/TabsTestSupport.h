@@ -20,6 +20,7 @@
 #include "PngSave.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "sSkinManager.h"
 
 namespace tabs {
@@ -41,8 +42,6 @@ std::unique_ptr<TsSkinManager> LoadTabsSkin(const std::string &Scratch);
 
 // What the window's client area shows, as a new bitmap of its size.
 std::unique_ptr<TBitmap> ClientBmp(HWND Wnd);
-// How many pixels of Bmp inside R have colour C.
-int CountIn(TBitmap *Bmp, const TRect &R, TColor C);
 // The colour most pixels of Bmp inside R have.
 TColor MainColor(TBitmap *Bmp, const TRect &R);
 // R shrunk by D on each side.
