@@ -43,7 +43,6 @@
 #include "sSkinProvider.h"
 
 using bench::Median;
-using bench::Now;
 
 namespace {
 
@@ -72,7 +71,7 @@ namespace {
 // nothing posted or sent waits; false after ten seconds.
 bool PumpUntilPainted()
 {
-    const double start = Now();
+    const double start = bench::Now();
     for (;;) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -81,7 +80,7 @@ bool PumpUntilPainted()
         }
         if (HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
             return true;
-        if (Now() - start > 10)
+        if (bench::Now() - start > 10)
             return false;
     }
 }
@@ -100,7 +99,7 @@ void Activate(HWND Wnd)
 double FirstPaint(const TClassInfo *Class, bool Skinned)
 {
     TCustomForm *form = nullptr;
-    const double start = Now();
+    const double start = bench::Now();
     Application->CreateForm(Class, form);
     MainForm = static_cast<TMainForm *>(form);
     form->Show();
@@ -111,7 +110,7 @@ double FirstPaint(const TClassInfo *Class, bool Skinned)
         Activate(form->Handle());
         painted = PumpUntilPainted();
     }
-    const double seconds = Now() - start;
+    const double seconds = bench::Now() - start;
     const bool asked = painted && (GetSkinProvider(form) != nullptr) == Skinned &&
                        MainForm->sSkinManager1->SkinData->Active == Skinned;
     form->Hide();
@@ -198,11 +197,11 @@ int main(int argc, char **argv)
     std::vector<double> assignments;
     for (int round = 0; round <= SwitchRounds; ++round)
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const double start = Now();
+            const double start = bench::Now();
             manager->SetSkinName(names[i]);
-            const double assigned = Now() - start;
+            const double assigned = bench::Now() - start;
             const bool painted = PumpUntilPainted();
-            const double seconds = Now() - start;
+            const double seconds = bench::Now() - start;
             if (!painted || manager->SkinName() != names[i]) {
                 std::fprintf(stderr, "bench_skinswitch: %s was not applied\n", names[i].c_str());
                 return 1;
