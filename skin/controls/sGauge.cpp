@@ -337,7 +337,9 @@ const auto registeredGauge =
         .String("Suffix", [](TsGauge &g) { return g.Suffix(); }, &TsGauge::SetSuffix)
         .Enum("BorderStyle", &TsGauge::BorderStyle, &TsGauge::SetBorderStyle, bsSingle)
         .Int("ForeColor", &TsGauge::ForeColor, &TsGauge::SetForeColor)
+        .Idents(&ColorIdents)
         .Int("BackColor", &TsGauge::BackColor, &TsGauge::SetBackColor, clWhite)
+        .Idents(&ColorIdents)
         .String("ProgressSkin", [](TsGauge &g) { return g.ProgressSkin(); }, &TsGauge::SetProgressSkin)
         .Event("OnChange", &TsGauge::OnChange);
 

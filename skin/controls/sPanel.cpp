@@ -479,6 +479,7 @@ const auto registeredDragBar =
         .Enum("Alignment", &TsDragBar::Alignment, &TsDragBar::SetAlignment, taCenter)
         .Enum("Align", &TsDragBar::Align, &TsDragBar::SetAlign, alTop)
         .Int("Color", &TsDragBar::Color, &TsDragBar::SetColor, clActiveCaption)
+        .Idents(&ColorIdents)
         .Object("DraggedControl", &TsDragBar::DraggedControl,
                 [](TsDragBar &b, TObject *v) { b.SetDraggedControl(dynamic_cast<TControl *>(v)); });
 
