@@ -191,7 +191,11 @@ void Watchdog()
         const ULONGLONG start = inputStart;
         if (currentInput < 0 || !start)
             continue;
-        if (CpuMs() - inputCpuStart > inputCpuLimitMs)
+        // Two readings of the process's time on different threads are not
+        // promised to be in order: a reading below the input's start says
+        // nothing, and must not wrap around into a huge time.
+        const ULONGLONG cpu = CpuMs(), cpuStart = inputCpuStart;
+        if (cpu > cpuStart && cpu - cpuStart > inputCpuLimitMs)
             FailNow("more than " + std::to_string(inputCpuLimitMs / 1000) + " s of processor time for one input");
         if (GetTickCount64() - start > inputClockLimitMs)
             FailNow("more than " + std::to_string(inputClockLimitMs / 1000) + " s for one input (waiting)");
