@@ -56,21 +56,6 @@ std::string Border(int Left, int W, int H)
            "^0002^0002^0002^0002^3^0^0^0";
 }
 
-TestSkin::Section Plain(const std::string &Name, TColor Color, TColor Hot)
-{
-    return TestSkin::Section{Name,
-                             {
-                                 {"COLOR", std::to_string(Color)},
-                                 {"HOTCOLOR", std::to_string(Hot)},
-                                 {"FONTCOLOR", "0"},
-                                 {"HOTFONTCOLOR", "0"},
-                                 {"TCLEFT", "-1"}, {"TCTOP", "-1"}, {"TCRIGHT", "-1"}, {"TCBOTTOM", "-1"},
-                                 {"HOTTCLEFT", "-1"}, {"HOTTCTOP", "-1"}, {"HOTTCRIGHT", "-1"}, {"HOTTCBOTTOM", "-1"},
-                                 {"TRANSPARENCY", "0"},
-                                 {"HOTTRANSPARENCY", "0"},
-                                 {"FADINGENABLED", "FALSE"},
-                             }};
-}
 
 } // namespace
 
@@ -83,19 +68,19 @@ TestSkin::Options TabsOptions()
                              "SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT"})
         o.Remove(name);
     for (const char *name : {"TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT"}) {
-        TestSkin::Section s = Plain(name, TabFace[0], TabFace[1]);
+        TestSkin::Section s = TestSkin::FlatSection(name, TabFace[0], TabFace[1]);
         s.Set("BORDERSMASK", Border(0, 24, 24));
         o.Sections.push_back(s);
     }
     for (const char *name : {"BUTTON", "TOOLBUTTON"}) {
-        TestSkin::Section s = Plain(name, ButtonFace[0], ButtonFace[1]);
+        TestSkin::Section s = TestSkin::FlatSection(name, ButtonFace[0], ButtonFace[1]);
         s.Set("BORDERSMASK", Border(80, 24, 24));
         o.Sections.push_back(s);
     }
     for (const char *name : {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"})
-        o.Sections.push_back(Plain(name, PageColor, PageColor));
+        o.Sections.push_back(TestSkin::FlatSection(name, PageColor, PageColor));
     for (const char *name : {"SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT"}) {
-        TestSkin::Section s = Plain(name, ScrollFace, ScrollHot);
+        TestSkin::Section s = TestSkin::FlatSection(name, ScrollFace, ScrollHot);
         s.Set("GLYPHMASK", Image(200, Row, 218, Row + 6, 3));
         o.Sections.push_back(s);
     }
