@@ -56,13 +56,7 @@ bool TBasicAction::Update()
 
 void TBasicAction::SetActionComponent(TComponent *Value)
 {
-    if (actionComponent_ == Value)
-        return;
-    if (actionComponent_)
-        actionComponent_->RemoveFreeNotification(this);
-    actionComponent_ = Value;
-    if (actionComponent_)
-        actionComponent_->FreeNotification(this);
+    ReplaceFreeNotified(this, actionComponent_, Value);
 }
 
 void TBasicAction::Notification(TComponent *AComponent, TOperation Operation)
@@ -354,13 +348,8 @@ void TCustomActionList::RemoveAction(TContainedAction *Action)
 
 void TCustomActionList::SetImages(TCustomImageList *Value)
 {
-    if (images_ == Value)
+    if (!ReplaceFreeNotified(this, images_, Value))
         return;
-    if (images_)
-        images_->RemoveFreeNotification(this);
-    images_ = Value;
-    if (images_)
-        images_->FreeNotification(this);
     if (!destroying_)
         Change();
 }

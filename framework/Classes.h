@@ -145,6 +145,22 @@ private:
     TComponentState state_;
 };
 
+// Points Field, a reference Owner keeps to another component, at Value, and
+// moves Owner's free notification from the old component to the new one, so
+// that Owner hears when the component it points at goes. False when Field
+// pointed at Value already (nothing changed).
+template <class T, class U> bool ReplaceFreeNotified(TComponent *Owner, T *&Field, U *Value)
+{
+    if (Field == Value)
+        return false;
+    if (Field)
+        Field->RemoveFreeNotification(Owner);
+    Field = Value;
+    if (Field)
+        Field->FreeNotification(Owner);
+    return true;
+}
+
 DECLARE_EXCEPTION(EComponentError, Exception);
 
 DECLARE_EXCEPTION(EStreamError, Exception);

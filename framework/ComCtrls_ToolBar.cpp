@@ -75,13 +75,7 @@ void TToolButton::SetDown(bool Value)
 
 void TToolButton::SetDropdownMenu(TPopupMenu *Value)
 {
-    if (dropdownMenu_ == Value)
-        return;
-    if (dropdownMenu_)
-        dropdownMenu_->RemoveFreeNotification(this);
-    dropdownMenu_ = Value;
-    if (dropdownMenu_)
-        dropdownMenu_->FreeNotification(this);
+    ReplaceFreeNotified(this, dropdownMenu_, Value);
 }
 
 void TToolButton::Notification(TComponent *AComponent, TOperation Operation)
@@ -181,25 +175,15 @@ void TToolBar::SetFlat(bool Value)
 
 void TToolBar::SetImages(TCustomImageList *Value)
 {
-    if (images_ == Value)
+    if (!ReplaceFreeNotified(this, images_, Value))
         return;
-    if (images_)
-        images_->RemoveFreeNotification(this);
-    images_ = Value;
-    if (images_)
-        images_->FreeNotification(this);
     RecreateWnd();
 }
 
 void TToolBar::SetHotImages(TCustomImageList *Value)
 {
-    if (hotImages_ == Value)
+    if (!ReplaceFreeNotified(this, hotImages_, Value))
         return;
-    if (hotImages_)
-        hotImages_->RemoveFreeNotification(this);
-    hotImages_ = Value;
-    if (hotImages_)
-        hotImages_->FreeNotification(this);
     RecreateWnd();
 }
 

@@ -199,13 +199,7 @@ TsCalcForm::TsCalcForm(TComponent *AOwner) : TForm(AOwner) {}
 
 void TsCalcForm::SetEditor(TsCustomNumEdit *Value)
 {
-    if (Value == editor_)
-        return;
-    if (editor_)
-        editor_->RemoveFreeNotification(this);
-    editor_ = Value;
-    if (editor_)
-        editor_->FreeNotification(this);
+    ReplaceFreeNotified(this, editor_, Value);
 }
 
 void TsCalcForm::Notification(TComponent *AComponent, TOperation Operation)

@@ -81,13 +81,8 @@ int TsCheckBox::GlyphMaskIndex(TCheckBoxState State)
 
 void TsCheckBox::SetImages(TCustomImageList *Value)
 {
-    if (Value == images_)
+    if (!ReplaceFreeNotified(this, images_, Value))
         return;
-    if (images_)
-        images_->RemoveFreeNotification(this);
-    images_ = Value;
-    if (images_)
-        images_->FreeNotification(this);
     if (AutoSize())
         AdjustSize();
     SkinData()->Invalidate();

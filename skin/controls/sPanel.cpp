@@ -171,13 +171,7 @@ TsDragBar::TsDragBar(TComponent *AOwner) : TsPanel(AOwner, DragBarCategory)
 
 void TsDragBar::SetDraggedControl(TControl *Value)
 {
-    if (Value == dragged_)
-        return;
-    if (dragged_)
-        dragged_->RemoveFreeNotification(this);
-    dragged_ = Value;
-    if (dragged_)
-        dragged_->FreeNotification(this);
+    ReplaceFreeNotified(this, dragged_, Value);
 }
 
 void TsDragBar::Notification(TComponent *AComponent, TOperation Operation)

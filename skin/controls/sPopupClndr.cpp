@@ -8,13 +8,7 @@ TsPopupCalendar::TsPopupCalendar(TComponent *AOwner) : TForm(AOwner) {}
 
 void TsPopupCalendar::SetEditor(TsCustomDateEdit *Value)
 {
-    if (Value == editor_)
-        return;
-    if (editor_)
-        editor_->RemoveFreeNotification(this);
-    editor_ = Value;
-    if (editor_)
-        editor_->FreeNotification(this);
+    ReplaceFreeNotified(this, editor_, Value);
 }
 
 void TsPopupCalendar::Notification(TComponent *AComponent, TOperation Operation)

@@ -44,13 +44,7 @@ void TsSpeedButton::ActionChange(TObject *Sender, bool CheckDefaults)
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu *Value)
 {
-    if (Value == dropdownMenu_)
-        return;
-    if (dropdownMenu_)
-        dropdownMenu_->RemoveFreeNotification(this);
-    dropdownMenu_ = Value;
-    if (dropdownMenu_)
-        dropdownMenu_->FreeNotification(this);
+    ReplaceFreeNotified(this, dropdownMenu_, Value);
 }
 
 void TsSpeedButton::Notification(TComponent *AComponent, TOperation Operation)

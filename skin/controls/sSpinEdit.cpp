@@ -168,13 +168,7 @@ void TsSpinButton::SetDownGlyph(TBitmap *Value)
 
 void TsSpinButton::SetFocusControl(TWinControl *Value)
 {
-    if (Value == focusControl_)
-        return;
-    if (focusControl_)
-        focusControl_->RemoveFreeNotification(this);
-    focusControl_ = Value;
-    if (focusControl_)
-        focusControl_->FreeNotification(this);
+    ReplaceFreeNotified(this, focusControl_, Value);
 }
 
 void TsSpinButton::Notification(TComponent *AComponent, TOperation Operation)
