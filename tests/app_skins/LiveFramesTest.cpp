@@ -101,13 +101,6 @@ long DifferingPixels(const ScreenFrame &A, const ScreenFrame &B, RECT R)
 
 RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-RECT WindowRectOf(HWND Wnd)
-{
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    return r;
-}
-
 class LiveFrames : public ConverterSkins {
 protected:
     void SetUp() override

@@ -55,16 +55,16 @@ private:
     void *bits_ = nullptr;
 };
 
+bool SameRect(const RECT &A, const RECT &B) { return EqualRect(&A, &B) != FALSE; }
+
+} // namespace
+
 RECT WindowRectOf(HWND Wnd)
 {
     RECT r{};
     GetWindowRect(Wnd, &r);
     return r;
 }
-
-bool SameRect(const RECT &A, const RECT &B) { return EqualRect(&A, &B) != FALSE; }
-
-} // namespace
 
 ScreenSampler::ScreenSampler(HWND Wnd, RECT Area, FrameJudge Judge)
     : wnd_(Wnd), area_(Area), judge_(std::move(Judge)), thread_([this] { Run(); })

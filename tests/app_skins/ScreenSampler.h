@@ -63,5 +63,8 @@ private:
 
 // One picture of Area of the screen, taken now.
 ScreenFrame TakeScreen(HWND Wnd, RECT Area);
+
+// The window's rectangle on the screen.
+RECT WindowRectOf(HWND Wnd);
 // Writes a frame to test-output/<Name>.png.
 void SaveFrame(const ScreenFrame &F, const std::string &Name);

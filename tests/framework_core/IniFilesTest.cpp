@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 #include "IniFiles.h"
+#include "StringLines.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
 
 namespace {
 using V = std::vector<std::string>;
-
-V Lines(const TStrings &s)
-{
-    V r;
-    for (int i = 0; i < s.Count(); ++i)
-        r.push_back(s[i]);
-    return r;
-}
 
 // A memory ini object filled from text, as skin options are.
 class MemIni {

@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
+#include "StringLines.h"
 #include "Classes.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
 
 namespace {
-std::vector<std::string> Lines(const TStrings &s)
-{
-    std::vector<std::string> r;
-    for (int i = 0; i < s.Count(); ++i)
-        r.push_back(s[i]);
-    return r;
-}
 using V = std::vector<std::string>;
 } // namespace
 

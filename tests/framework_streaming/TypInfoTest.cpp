@@ -4,7 +4,7 @@
 #include "TypInfo.h"
 
 namespace {
-enum TTestAlign { taLeftSide, taCenterPart, taRightSide };
+enum TInfoAlign { taLeftSide, taCenterPart, taRightSide };
 enum TTestStyle { tsBold, tsItalic, tsUnderline };
 using TTestStyles = TSet<TTestStyle>;
 using TKeyEvent = TEvent<void(TObject *Sender, unsigned short &Key, int Shift)>;
@@ -25,8 +25,8 @@ public:
 
     int Width() const { return width_; }
     void SetWidth(int v) { width_ = v; }
-    TTestAlign Align() const { return align_; }
-    void SetAlign(TTestAlign v) { align_ = v; }
+    TInfoAlign Align() const { return align_; }
+    void SetAlign(TInfoAlign v) { align_ = v; }
     TTestStyles Style() const { return style_; }
     void SetStyle(TTestStyles v) { style_ = v; }
     const String &Caption() const { return caption_; }
@@ -46,7 +46,7 @@ public:
 
 private:
     int width_ = 10;
-    TTestAlign align_ = taLeftSide;
+    TInfoAlign align_ = taLeftSide;
     TTestStyles style_;
     String caption_;
     TGauge *gauge_ = new TGauge;
@@ -59,7 +59,7 @@ public:
     int Depth = 0;
 };
 
-const auto alignNames = RegisterEnum<TTestAlign>("TTestAlign", {"taLeftSide", "taCenterPart", "taRightSide"});
+const auto alignNames = RegisterEnum<TInfoAlign>("TTestAlign", {"taLeftSide", "taCenterPart", "taRightSide"});
 const auto styleNames = RegisterEnum<TTestStyle>("TTestStyle", {"tsBold", "tsItalic", "tsUnderline"});
 
 const auto gaugeClass = RegisterClassInfo<TGauge, TPersistent>("TGauge")
@@ -288,9 +288,9 @@ TEST(StoredProps, DefaultsAndStoredTests)
 TEST(EnumNames, ByValueAndByName)
 {
     EXPECT_EQ(GetEnumName(taRightSide), "taRightSide");
-    EXPECT_EQ(GetEnumValue(EnumInfoOf<TTestAlign>(), "TARIGHTSIDE"), 2);
-    EXPECT_EQ(GetEnumValue(EnumInfoOf<TTestAlign>(), "taNone"), -1);
-    EXPECT_EQ(GetEnumName(EnumInfoOf<TTestAlign>(), 7), "");
+    EXPECT_EQ(GetEnumValue(EnumInfoOf<TInfoAlign>(), "TARIGHTSIDE"), 2);
+    EXPECT_EQ(GetEnumValue(EnumInfoOf<TInfoAlign>(), "taNone"), -1);
+    EXPECT_EQ(GetEnumName(EnumInfoOf<TInfoAlign>(), 7), "");
     EXPECT_EQ(GetEnumName(true), "True");
     EXPECT_EQ(SetToString(EnumInfoOf<TTestStyle>(), 0b101), "[tsBold,tsUnderline]");
 }

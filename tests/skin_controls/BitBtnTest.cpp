@@ -13,7 +13,6 @@ using namespace buttons;
 
 namespace {
 
-constexpr TColor GlyphColor = 0x00FFFF;  // yellow: the glyph's up image
 constexpr TColor PressedColor = 0xFFFF00; // cyan: its pressed image
 
 using TProbeBitBtn = TProbeFace<TsBitBtn>;

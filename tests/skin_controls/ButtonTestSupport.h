@@ -23,6 +23,8 @@ namespace buttons {
 
 constexpr TColor StateColor[3] = {0x0000FF, 0x00FF00, 0xFF0000};
 constexpr int FadeFrames = 4;
+// The glyph's up image in the glyph tests: yellow.
+constexpr TColor GlyphColor = 0x00FFFF;
 
 // The pixels of a corner the region leaves out: (0, 0), (1, 0), (0, 1) and
 // their mirror images in the other corners of a W x H button.

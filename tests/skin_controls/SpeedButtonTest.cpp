@@ -17,7 +17,6 @@ using namespace buttons;
 
 namespace {
 
-constexpr TColor GlyphColor = 0x00FFFF;
 
 using TProbeSpeedButton = TProbeFace<TsSpeedButton>;
 

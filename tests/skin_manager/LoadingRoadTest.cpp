@@ -29,7 +29,7 @@ void WriteFolder(const std::string &Dir, const std::string &Author)
     TestSkin::WriteFolder(Dir, TestSkin::Files(o));
 }
 
-void AddStored(TsSkinManager &M, const std::string &Name)
+void AddStoredSkin(TsSkinManager &M, const std::string &Name)
 {
     auto *s = static_cast<TsStoredSkin *>(M.InternalSkins()->Add());
     s->SetName(Name);
@@ -90,7 +90,7 @@ TEST(LoadingRoad, SourcesAreTriedInOrder)
         auto m = NewManager();
         m->SetSkinDirectory(dir);
         for (const std::string &name : c.Stored)
-            AddStored(*m, name);
+            AddStoredSkin(*m, name);
         m->SetSkinName(c.Asked);
 
         EXPECT_EQ(m->Active(), c.Active);

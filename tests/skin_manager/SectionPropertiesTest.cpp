@@ -102,7 +102,7 @@ public:
     DECLARE_CLASSNAME(TSectionHost)
     using TComponent::TComponent;
 };
-const auto hostClass = RegisterClassInfo<TSectionHost, TComponent>("TSectionHost");
+const auto sectionHostClass = RegisterClassInfo<TSectionHost, TComponent>("TSectionHost");
 
 } // namespace
 

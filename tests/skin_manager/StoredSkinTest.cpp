@@ -1,6 +1,7 @@
 // Skins stored in the form: the packed bytes of "Data", the lookup by name and
 // the older itemised form.
 #include <gtest/gtest.h>
+#include "StreamBytes.h"
 #include "Forms.h"
 #include "SkinFixture.h"
 
@@ -15,11 +16,6 @@ TsStoredSkin *AddStored(TsSkinManager &M, const std::string &Name, const std::st
     if (!Bytes.empty())
         s->PackedData()->WriteBuffer(Bytes.data(), std::int64_t(Bytes.size()));
     return s;
-}
-
-std::string Bytes(TMemoryStream *S)
-{
-    return std::string(static_cast<const char *>(S->Memory()), std::size_t(S->Size()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A manager with stored skins read from and written to a form description:
 // each stored skin's "Data" carries exactly the bytes of a packed skin.
 #include <gtest/gtest.h>
+#include "StreamBytes.h"
 #include "FormReader.h"
 #include "SkinFixture.h"
 
@@ -14,7 +15,7 @@ public:
     DECLARE_CLASSNAME(TSkinHost)
     using TComponent::TComponent;
 };
-const auto hostClass = RegisterClassInfo<TSkinHost, TComponent>("TSkinHost");
+const auto skinHostClass = RegisterClassInfo<TSkinHost, TComponent>("TSkinHost");
 
 std::string Description(const std::string &Packed)
 {
@@ -49,11 +50,6 @@ protected:
 private:
     TekAnimatEvents saved_ = GlobalAnimateEvents;
 };
-
-std::string Bytes(TMemoryStream *S)
-{
-    return std::string(static_cast<const char *>(S->Memory()), std::size_t(S->Size()));
-}
 
 } // namespace
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sBlendGraph.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 const TRowOrder Orders[] = {TRowOrder::BottomUp, TRowOrder::TopDown};
 

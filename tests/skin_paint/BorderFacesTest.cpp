@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sBlendGraph.h"
 #include "sBorders.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 constexpr int StateW = 24, StateH = 21, Border = 5;
 

@@ -5,15 +5,13 @@
 #include "ExtCtrls.h"
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 // A skinned control of the tests, without a section of its own.
 class TPaintedControl : public TsSkinnedControl<TCustomControl> {

@@ -2,16 +2,13 @@
 // and the check mark, read back from the bitmaps they paint.
 #include <gtest/gtest.h>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
-TColor Grey(int v) { return RGBc(v, v, v); }
 
 TEST(FillDC, SystemColoursAndTheDCStateRestored)
 {

@@ -4,16 +4,13 @@
 #include "ImgList.h"
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
-TColor Grey(int v) { return RGBc(v, v, v); }
 
 // A master bitmap 60 x 20 holding:
 //  - at (0, 0): a keyed glyph of 3 states, 4 x 4 each, state k coloured with

@@ -2,11 +2,11 @@
 // bitmaps of both storage orders.
 #include <gtest/gtest.h>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sGradient.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 TEST(PrepareGradArray, EveryFiveWordsMakeOneSegment)
 {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 // ---- Working bitmaps ----------------------------------------------------------
 

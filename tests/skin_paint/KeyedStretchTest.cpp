@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "sBlendGraph.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
 
 // Pixels from a small palette (the key, white, colours one bit off the key)
 // and random colours, the same for the same seed.

@@ -1,12 +1,12 @@
 // Button layout, text measuring, the dotted focus frame and texture files.
 #include <gtest/gtest.h>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "TempFolder.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 struct TLayoutCase {
     const char *Name;

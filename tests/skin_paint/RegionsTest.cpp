@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "sBorders.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 // Owns a region for one test.
 struct TRegion {

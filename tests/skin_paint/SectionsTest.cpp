@@ -12,6 +12,7 @@
 #include "ExtCtrls.h"
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "ScopedValue.h"
 #include "sBlendGraph.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor Grey = 0x808080;
+constexpr TColor MidGrey = 0x808080;
 // The section's colour, its texture, its gradient and a masked image.
 constexpr TColor SecColor = 0x102030;
 constexpr TColor TexColor = 0x3264C8;
@@ -30,7 +30,6 @@ constexpr TColor GradColor = 0x20D040;
 constexpr TColor MaskedColor = 0xA0F000;
 constexpr TColor HotColor = 0x0000C0;
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 int Ch(TColor C, int I) { return int(C >> (8 * I)) & 0xFF; }
 TColor PerChannel(const std::function<int(int)> &F) { return RGBc(F(0), F(1), F(2)); }
 
@@ -155,7 +154,7 @@ std::unique_ptr<TBitmap> Painted(TSectionSkin &S, int Index, const char *Name, b
                                  const TCacheInfo &CI = TCacheInfo{}, int Texture = -1)
 {
     std::unique_ptr<TBitmap> bmp(CreateBmp24(30, 20));
-    FillColor(bmp.get(), Grey);
+    FillColor(bmp.get(), MidGrey);
     if (Fast)
         PaintItemBGFast(Index, Texture, Texture, Name, CI, State, TRect(0, 0, 30, 20), TPoint(0, 0), bmp.get(),
                         S.Manager());
@@ -295,7 +294,7 @@ struct TParentFixture {
     explicit TParentFixture(int Transparency, TColor Color = 0)
     {
         FillCoded(parent.get());
-        FillColor(item.get(), Grey);
+        FillColor(item.get(), MidGrey);
         index = s.Section("SEC", [&](TsGeneralData &g) {
             g.Color = Color;
             g.Transparency = Transparency;
@@ -327,8 +326,8 @@ TEST(SectionTransparency, HalfOverTheParentsImageAtTheOffset)
         for (int y = f.r.Top; y < f.r.Bottom; ++y)
             for (int x = f.r.Left; x < f.r.Right; ++x)
                 ASSERT_EQ(PixelColor(f.item.get(), x, y), Mix(f.Under(x, y), 0, 127)) << x << "," << y;
-        EXPECT_TRUE(AllOf(f.item.get(), TRect(0, 0, 30, 2), Grey)) << "nothing outside R";
-        EXPECT_TRUE(AllOf(f.item.get(), TRect(14, 0, 30, 20), Grey));
+        EXPECT_TRUE(AllOf(f.item.get(), TRect(0, 0, 30, 2), MidGrey)) << "nothing outside R";
+        EXPECT_TRUE(AllOf(f.item.get(), TRect(14, 0, 30, 20), MidGrey));
     }
     // A white parent under a black section gives 127 in every channel.
     TParentFixture white(50);
@@ -358,7 +357,7 @@ TEST(SectionTransparency, FullyTransparentShowsTheParentOrItsFlatColour)
     TParentFixture same(100);
     same.ci.Bmp = same.item.get();
     same.Paint(false);
-    EXPECT_TRUE(AllOf(same.item.get(), TRect(0, 0, 30, 20), Grey));
+    EXPECT_TRUE(AllOf(same.item.get(), TRect(0, 0, 30, 20), MidGrey));
 }
 
 TEST(SectionTransparency, WithoutAParentImageOrTransparencyTheSectionPaintsAlone)
@@ -376,7 +375,7 @@ TEST(SectionTransparency, WithoutAParentImageOrTransparencyTheSectionPaintsAlone
     // The fast painter paints nothing for a negative transparency.
     TParentFixture h(-5, SecColor);
     h.Paint(true);
-    EXPECT_TRUE(AllOf(h.item.get(), TRect(0, 0, 30, 20), Grey));
+    EXPECT_TRUE(AllOf(h.item.get(), TRect(0, 0, 30, 20), MidGrey));
 }
 
 // ---- Borders and corners ---------------------------------------------------------------
@@ -414,7 +413,7 @@ TEST(SectionBorder, ASmallItemTakesAThirdOfTheImageAsBorder)
         return m;
     }());
     std::unique_ptr<TBitmap> item(CreateBmp24(20, 15));
-    FillColor(item.get(), Grey);
+    FillColor(item.get(), MidGrey);
     PaintSmallItem(index, "SEC", TCacheInfo{}, false, 0, TRect(0, 0, 20, 15), TPoint(0, 0), item.get(), s.Manager());
     EXPECT_EQ(PixelColor(item.get(), 2, 2), TSectionSkin::StateColors[0]);
     EXPECT_EQ(PixelColor(item.get(), 10, 1), TSectionSkin::StateColors[0]);
@@ -448,7 +447,7 @@ struct TControlFixture {
     std::unique_ptr<TBitmap> Face(int State)
     {
         std::unique_ptr<TBitmap> bmp(CreateBmp24(20, 15));
-        FillColor(bmp.get(), Grey);
+        FillColor(bmp.get(), MidGrey);
         PaintItem(data.get(), TCacheInfo{}, false, State, TRect(0, 0, 20, 15), TPoint(0, 0), bmp.get(), false);
         return bmp;
     }
@@ -507,12 +506,12 @@ TEST(SectionPainting, OntoADeviceContextAtR)
     TSectionSkin s;
     const int index = s.Section("SEC");
     std::unique_ptr<TBitmap> target(CreateBmp24(40, 30));
-    FillColor(target.get(), Grey);
+    FillColor(target.get(), MidGrey);
     HDC dc = target->Canvas()->Handle();
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(5, 4, 25, 14), TPoint(0, 0), dc, s.Manager());
     EXPECT_TRUE(AllOf(target.get(), TRect(5, 4, 25, 14), SecColor));
-    EXPECT_TRUE(AllOf(target.get(), TRect(0, 0, 40, 4), Grey));
-    EXPECT_TRUE(AllOf(target.get(), TRect(25, 0, 40, 30), Grey));
+    EXPECT_TRUE(AllOf(target.get(), TRect(0, 0, 40, 4), MidGrey));
+    EXPECT_TRUE(AllOf(target.get(), TRect(25, 0, 40, 30), MidGrey));
     RECT clip;
     EXPECT_EQ(GetClipBox(dc, &clip), SIMPLEREGION);
     EXPECT_EQ(clip.right, 40);
@@ -557,7 +556,7 @@ TEST(SectionPainting, InvalidInputPaintsNothing)
         return m;
     }());
     std::unique_ptr<TBitmap> bmp(CreateBmp24(30, 20));
-    FillColor(bmp.get(), Grey);
+    FillColor(bmp.get(), MidGrey);
     const std::string before = Snapshot(bmp.get());
     const struct {
         const char *name;
@@ -638,9 +637,9 @@ TEST(SectionPainting, AGivenManagerPaintsWithoutADefaultOne)
     TsSkinManager *const saved = DefaultManager;
     DefaultManager = nullptr;
     std::unique_ptr<TBitmap> bmp(CreateBmp24(10, 10));
-    FillColor(bmp.get(), Grey);
+    FillColor(bmp.get(), MidGrey);
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(0, 0, 10, 10), TPoint(0, 0), bmp.get(), nullptr);
-    EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 10, 10), Grey)) << "no manager at all: nothing";
+    EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 10, 10), MidGrey)) << "no manager at all: nothing";
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(0, 0, 10, 10), TPoint(0, 0), bmp.get(), s.Manager());
     EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 10, 10), SecColor));
     DefaultManager = saved;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 // ---- FadeRect -----------------------------------------------------------------------------
 

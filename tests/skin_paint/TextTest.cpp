@@ -5,12 +5,11 @@
 #include <set>
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
-constexpr TColor White = 0xFFFFFF;
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Black = 0;
 

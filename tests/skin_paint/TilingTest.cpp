@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
+#include "PaintTestColours.h"
 #include "PngSave.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 
 namespace {
 
-constexpr TColor Key = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-TColor RGBc(int R, int G, int B) { return TColor(R | G << 8 | B << 16); }
 
 const char *const ModeNames[15] = {
     "fmTiled",         "fmStretched",        "fmTiledHorz", "fmTiledVert",    "fmStretchHorz",
@@ -39,7 +37,7 @@ TEST(TileGrid, TilesFromTheOriginCutToTheArea)
     EXPECT_TRUE(TileGrid(TRect(0, 0, 0, 10), 4, 4, TPoint(0, 0)).empty());
 }
 
-struct TLayoutCase {
+struct TTextureLayoutCase {
     TekFillMode Mode;
     bool Stretched;
     TRect Area;
@@ -52,7 +50,7 @@ TEST(TextureLayout, EveryFillModeOverOneRectangle)
 {
     // R is 25 x 40 at (2, 3); the tile 10 x 8.
     const TRect R(2, 3, 27, 43);
-    const TLayoutCase Cases[] = {
+    const TTextureLayoutCase Cases[] = {
         {fmTiled, false, R, {2, 3}, {}, NoRest},
         {fmStretched, true, R, {}, {0, 0, 10, 8}, NoRest},
         {fmTiledHorz, false, {2, 3, 27, 11}, {2, 3}, {}, {2, 11, 27, 43}},

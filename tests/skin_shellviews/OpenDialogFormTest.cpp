@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include "ShellRows.h"
 
 #include <fstream>
 #include <memory>
@@ -77,14 +78,6 @@ void ClickRow(TsOpenDialogForm *Form, int Index, bool Double = false)
     HWND list = Form->FileListView->Handle();
     SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
     ClickAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2, Double);
-}
-
-std::vector<String> RowTexts(TekCustomShellListView *List)
-{
-    std::vector<String> texts;
-    for (int i = 0; i < List->Items()->Count(); ++i)
-        texts.push_back(List->Items()->Item(i)->Caption());
-    return texts;
 }
 
 int RowOf(TekCustomShellListView *List, const String &Text)

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include "ShellRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +32,6 @@
 #include "sSkinManager.h"
 
 namespace {
-
-std::vector<String> RowTexts(TekCustomShellListView *List)
-{
-    std::vector<String> texts;
-    for (int i = 0; i < List->Items()->Count(); ++i)
-        texts.push_back(List->Items()->Item(i)->Caption());
-    return texts;
-}
 
 // The captions of the combo box's items, each led by two blanks per indent.
 std::vector<String> ComboTexts(TekCustomShellComboBox *Combo)
