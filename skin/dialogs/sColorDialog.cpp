@@ -468,13 +468,25 @@ TRect TsColorDialogForm::MarkerRect()
                  GradPanel->Top() + GradPanel->Height() + 4);
 }
 
+TColor TsColorDialogForm::MarkerColor()
+{
+    // Black, or on a skinned form the colour of its text: a black marker
+    // would vanish on a dark skin.
+    TsCommonData *sd = sSkinProvider1 ? sSkinProvider1->SkinData() : nullptr;
+    if (sd && sd->Skinned())
+        if (const TsGeneralData *section = sd->Section())
+            return ColorToRGB(section->FontColor[0]);
+    return clBlack;
+}
+
 void TsColorDialogForm::PaintMarker(int X, int Y)
 {
     TCanvas *canvas = Canvas();
+    const TColor color = MarkerColor();
     for (int k = 0; k <= 4; ++k)
         for (int x = X + 1 + k; x <= X + 5; ++x) {
-            canvas->SetPixel(x, Y - k, clBlack);
-            canvas->SetPixel(x, Y + k, clBlack);
+            canvas->SetPixel(x, Y - k, color);
+            canvas->SetPixel(x, Y + k, color);
         }
 }
 

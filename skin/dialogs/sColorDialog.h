@@ -94,6 +94,8 @@ public:
     void PaintMarker(int X, int Y);
     void PaintCursor(int X, int Y, TCanvas *Canvas);
     TRect MarkerRect();
+    // The marker's colour: black, or the skinned form's text colour.
+    TColor MarkerColor();
     void ExitPanels();
 
     // ---- what a caller or a test reads

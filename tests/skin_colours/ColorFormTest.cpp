@@ -190,10 +190,16 @@ TEST_F(ColorForm, SpectrumAndStripPickByClicks)
     // The column right of the strip drags the marker as the strip does.
     MouseClick(f, f->GradPanel->Left() + f->GradPanel->Width() + 4, f->GradPanel->Top() + 258);
     EXPECT_EQ(f->SelectedPanel->Color(), clBlack);
-    // The marker is drawn there, black on the form.
+    // The marker is drawn there, on the form, and moves with the row.
     PumpFor(30);
     const int mx = f->GradPanel->Left() + f->GradPanel->Width() + 3;
-    EXPECT_EQ(ClientPixelOf(f->Handle(), mx, f->GradPanel->Top() + f->GradY()), clBlack);
+    EXPECT_EQ(ClientPixelOf(f->Handle(), mx, f->GradPanel->Top() + f->GradY()), f->MarkerColor());
+    const TColor formColour = ClientPixelOf(f->Handle(), mx, f->GradPanel->Top() + 20);
+    EXPECT_NE(formColour, f->MarkerColor());
+    MouseClick(f->GradPanel, 10, 20);
+    PumpFor(30);
+    EXPECT_EQ(ClientPixelOf(f->Handle(), mx, f->GradPanel->Top() + 20), f->MarkerColor());
+    EXPECT_EQ(ClientPixelOf(f->Handle(), mx, f->GradPanel->Top() + 258), formColour) << "the old marker is gone";
     // Nothing holds the pointer any more.
     RECT clip{}, screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetClipCursor(&clip);
