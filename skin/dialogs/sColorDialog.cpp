@@ -8,6 +8,7 @@
 #include "ExtCtrls.h"
 #include "TypInfo.h"
 #include "ekPathDialog.h"
+#include "ekShellCtrls_Scopes.h"
 #include "sBitBtn.h"
 #include "sCurrencyEdit.h"
 #include "sDialogs.h"
@@ -18,6 +19,8 @@
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
 #include "sSpeedButton.h"
+
+using ekShellDetail::FlagScope;
 
 namespace {
 
@@ -53,18 +56,6 @@ std::uint8_t &Channel(TsColor &C, int I) { return I == 0 ? C.R : I == 1 ? C.G : 
 
 // A channel accumulator as a byte: rounded (halves to even), held in 0..255.
 std::uint8_t ChannelByte(double Acc) { return std::uint8_t(std::clamp(std::nearbyint(Acc), 0.0, 255.0)); }
-
-// A flag raised for a scope, lowered also when the scope ends by an exception.
-class TRaised {
-public:
-    explicit TRaised(bool &Flag) : flag_(Flag) { flag_ = true; }
-    ~TRaised() { flag_ = false; }
-    TRaised(const TRaised &) = delete;
-    TRaised &operator=(const TRaised &) = delete;
-
-private:
-    bool &flag_;
-};
 
 TRect ScreenRectOf(TControl *Control, int Width, int Height, int DX = 0, int DY = 0)
 {
@@ -271,7 +262,7 @@ void TsColorDialogForm::ReleaseConfinement()
 
 void TsColorDialogForm::SetCurrentColor(TColor C)
 {
-    TRaised changing(colorChanging_);
+    FlagScope changing(colorChanging_);
     SelectedPanel->SetColor(C);
     SelectedPanel->SkinData()->Invalidate();
     const TsColor c = ToTs(C);
@@ -314,7 +305,7 @@ void TsColorDialogForm::SetCurrentColor(TColor C)
 
 void TsColorDialogForm::SetInternalColor(int H, double S)
 {
-    TRaised changing(colorChanging_);
+    FlagScope changing(colorChanging_);
     selectedHsv_.H = H;
     selectedHsv_.S = S;
     internalColor_ = Hsv2Rgb(H, S, 1);
@@ -343,7 +334,7 @@ void TsColorDialogForm::SetColorFromEdit(TColor C, bool &Flag)
     if (colorChanging_)
         return;
     {
-        TRaised raised(Flag);
+        FlagScope raised(Flag);
         SetCurrentColor(C);
         MainPal->SetItemIndex(-1);
     }
@@ -545,31 +536,31 @@ void TsColorDialogForm::RedrawMarkerRect(bool Erase)
     RedrawWindow(WindowHandle(), &rr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | (Erase ? RDW_ERASE : 0));
 }
 
-void TsColorDialogForm::FormMouseDown(TObject *, TMouseButton Button, TShiftState Shift, int X, int Y)
+bool TsColorDialogForm::InMarkerColumn(int X, int Y, TPoint &StripPoint)
 {
     TRect r = MarkerRect();
     r.Top = GradPanel->Top();
     r.Bottom = GradPanel->Top() + GradPanel->Height();
-    if (r.Contains(TPoint(X, Y)))
-        GradPanelMouseDown(GradPanel, Button, Shift, X - GradPanel->Left() - GradPanel->Width(), Y - GradPanel->Top());
+    StripPoint = TPoint(X - GradPanel->Left() - GradPanel->Width(), Y - GradPanel->Top());
+    return r.Contains(TPoint(X, Y));
+}
+
+void TsColorDialogForm::FormMouseDown(TObject *, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (TPoint p; InMarkerColumn(X, Y, p))
+        GradPanelMouseDown(GradPanel, Button, Shift, p.X, p.Y);
 }
 
 void TsColorDialogForm::FormMouseMove(TObject *, TShiftState Shift, int X, int Y)
 {
-    TRect r = MarkerRect();
-    r.Top = GradPanel->Top();
-    r.Bottom = GradPanel->Top() + GradPanel->Height();
-    if (r.Contains(TPoint(X, Y)))
-        GradPanelMouseMove(GradPanel, Shift, X - GradPanel->Left() - GradPanel->Width(), Y - GradPanel->Top());
+    if (TPoint p; InMarkerColumn(X, Y, p))
+        GradPanelMouseMove(GradPanel, Shift, p.X, p.Y);
 }
 
 void TsColorDialogForm::FormMouseUp(TObject *, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TRect r = MarkerRect();
-    r.Top = GradPanel->Top();
-    r.Bottom = GradPanel->Top() + GradPanel->Height();
-    if (r.Contains(TPoint(X, Y)))
-        GradPanelMouseUp(GradPanel, Button, Shift, X - GradPanel->Left() - GradPanel->Width(), Y - GradPanel->Top());
+    if (TPoint p; InMarkerColumn(X, Y, p))
+        GradPanelMouseUp(GradPanel, Button, Shift, p.X, p.Y);
 }
 
 // ---- the HSV area ----------------------------------------------------------------------------
@@ -646,7 +637,7 @@ void TsColorDialogForm::GradPanelMouseDown(TObject *, TMouseButton, TShiftState,
     gradPressed_ = true;
     gradY_ = std::clamp(Y, 0, std::max(GradPanel->Height() - 1, 0));
     {
-        TRaised coords(useCoords_);
+        FlagScope coords(useCoords_);
         SetCurrentColor(GradToColor(gradY_));
     }
     RedrawMarkerRect(true);
@@ -661,7 +652,7 @@ void TsColorDialogForm::GradPanelMouseMove(TObject *, TShiftState, int, int Y)
     if (!gradPressed_)
         return;
     gradY_ = std::clamp(Y, 0, std::max(GradPanel->Height() - 1, 0));
-    TRaised coords(useCoords_);
+    FlagScope coords(useCoords_);
     SetCurrentColor(GradToColor(gradY_));
 }
 

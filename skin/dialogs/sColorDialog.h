@@ -149,6 +149,9 @@ private:
     // The marker column redrawn: into the form's skinned image (from the
     // clean column kept when the image was made) and onto the screen.
     void RedrawMarkerRect(bool Erase);
+    // The point lies in the column right of the value strip (which drags the
+    // marker as the strip does); StripPoint is where it lies for the strip.
+    bool InMarkerColumn(int X, int Y, TPoint &StripPoint);
     // Lets the pointer go (after a drag, or when the form closes).
     void ReleaseConfinement();
 
