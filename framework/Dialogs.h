@@ -166,3 +166,6 @@ TForm *CreateMessageDialog(const String &Msg, TMsgDlgType DlgType, TMsgDlgButton
 
 // Asks for a line of text: True and the text in Value when confirmed.
 bool InputQuery(const String &ACaption, const String &APrompt, String &Value);
+
+// The colour dialog.
+#include "Dialogs_Color.h"

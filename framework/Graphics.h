@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "Classes.h"
@@ -91,6 +92,11 @@ TColor ColorToRGB(TColor Color);
 // Colour names as form resources write them ("clBtnFace") and back.
 bool ColorToIdent(TColor Color, String &Ident);
 bool IdentToColor(const String &Ident, TColor &Color);
+// Calls Proc with the name of every named colour, in the table's order: the
+// sixteen standard colours (clBlack .. clWhite), the four extended ones
+// (clMoneyGreen .. clMedGray), then the system colours by name with clDefault
+// and clNone among them; 52 names.
+void GetColorValues(const std::function<void(const String &)> &Proc);
 // Identifier forms for published colour and charset properties
 // (`.Idents(&ColorIdents)`): clBtnFace, DEFAULT_CHARSET.
 struct TIdentMapInfo;

@@ -7,6 +7,10 @@
 #include "ekDials.h"
 #include "ekPathDialog.h"
 #include "ekUtils.h"
+#include "sColorDialog.h"
+#include "sPanel.h"
+#include "sBitBtn.h"
+#include "sSkinProvider.h"
 #include "sSkinManager.h"
 
 // ---- Message boxes ----------------------------------------------------------------
@@ -200,6 +204,59 @@ static const auto RegisteredOpenDialog =
     RegisterClassInfo<TsOpenDialog, TOpenDialog>("TsOpenDialog")
         .Enum("ZipShowing", &TsOpenDialog::ZipShowing, &TsOpenDialog::ZipShowing, zsAsFolder);
 
+// ---- TsColorDialog ------------------------------------------------------------------
+
+namespace {
+// The colour form's widths: compact (the left column) and full, which is the
+// form's largest width.
+constexpr int ColorFormCompactWidth = 235;
+} // namespace
+
+TsColorDialog::TsColorDialog(TComponent *AOwner) : TColorDialog(AOwner), mainColors_(std::make_unique<TStringList>())
+{
+    SetOptions({cdFullOpen});
+}
+
+TsColorDialog::~TsColorDialog() = default;
+
+void TsColorDialog::SetMainColors(TStrings *Value) { mainColors_->Assign(Value); }
+
+bool TsColorDialog::Execute(HWND ParentWnd)
+{
+    if (!DefaultManager)
+        return TColorDialog::Execute(ParentWnd);
+    auto form = std::make_unique<TsColorDialogForm>(Application);
+    form->AfterConstruction();
+    form->SetDialog(this);
+    form->InitLngCaptions();
+    if (CustomColors()->Count() > 0) {
+        form->AddPal->Colors()->Assign(CustomColors());
+        form->AddPal->GenerateColors();
+    }
+    if (mainColors_->Count() > 0) {
+        form->MainPal->Colors()->Assign(mainColors_.get());
+        form->MainPal->GenerateColors();
+    }
+    form->SetModalResult(mrCancel);
+    form->SetBorderStyle(bsSingle);
+    const bool full = Options().Contains(cdFullOpen);
+    form->sBitBtn4->SetEnabled(!full && !Options().Contains(cdPreventFullOpen));
+    // The full form is as wide as its constraints let it be.
+    const int maxWidth = form->Constraints()->MaxWidth();
+    form->SetWidth(full && maxWidth > 0 ? maxWidth : ColorFormCompactWidth);
+    form->sBitBtn5->SetVisible(Options().Contains(cdShowHelp));
+    if (form->sSkinProvider1)
+        form->sSkinProvider1->PrepareForm();
+    const bool confirmed = form->ShowModal() == mrOk;
+    // Cancelled, the custom colours stay as they were.
+    if (confirmed)
+        CustomColors()->Assign(form->AddPal->Colors());
+    DoClose();
+    if (confirmed)
+        SetColor(form->SelectedPanel->Color());
+    return confirmed;
+}
+
 static const auto RegisteredSaveDialog = RegisterClassInfo<TsSaveDialog, TSaveDialog>("TsSaveDialog");
 
 static const auto RegisteredOpenPictureDialog =
@@ -211,6 +268,12 @@ static const auto RegisteredSavePictureDialog =
     RegisterClassInfo<TsSavePictureDialog, TSavePictureDialog>("TsSavePictureDialog")
         .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
         .Stored(&TOpenPictureDialog::IsFilterStored);
+
+static const auto RegisteredColorDialog =
+    RegisterClassInfo<TsColorDialog, TColorDialog>("TsColorDialog")
+        .Object("MainColors", &TsColorDialog::MainColors,
+                [](TsColorDialog &d, TObject *v) { d.SetMainColors(dynamic_cast<TStrings *>(v)); })
+        .Set("Options", &TsColorDialog::Options, &TsColorDialog::SetOptions, TColorDialogOptions{cdFullOpen});
 
 static const auto RegisteredPathDialog =
     RegisterClassInfo<TsPathDialog, TComponent>("TsPathDialog")

@@ -3,6 +3,7 @@
 // skins as they show; the folder dialog brings the library's folder picker
 // while a skin is active.
 #pragma once
+#include <memory>
 #include <vector>
 #include "Dialogs.h"
 #include "ExtDlgs.h"
@@ -94,6 +95,31 @@ public:
     DECLARE_CLASSNAME(TsSavePictureDialog)
     explicit TsSavePictureDialog(TComponent *AOwner);
     void DoSelectionChange() override;
+};
+
+// The colour dialog: while a default skin manager exists, the library's own
+// colour form (sColorDialog) in place of the platform's dialog, with a main
+// palette of its own (MainColors) besides the custom colours. The custom
+// colours come back only when the user confirms.
+class TsColorDialog : public TColorDialog {
+public:
+    DECLARE_CLASSNAME(TsColorDialog)
+    explicit TsColorDialog(TComponent *AOwner);
+    ~TsColorDialog() override;
+
+    using TColorDialog::Execute;
+    bool Execute(HWND ParentWnd) override;
+
+    // The colours of the form's main palette, one RRGGBB line each; empty:
+    // the form's own 48.
+    TStrings *MainColors() const { return mainColors_.get(); }
+    void SetMainColors(TStrings *Value);
+    // OnShow and OnClose, fired by the form.
+    virtual void DoShow() { OnShow(this); }
+    virtual void DoClose() { OnClose(this); }
+
+private:
+    std::unique_ptr<TStringList> mainColors_;
 };
 
 enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };

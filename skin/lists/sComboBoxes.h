@@ -473,3 +473,103 @@ public:
     DECLARE_CLASSNAME(TsComboBoxEx)
     using TsCustomComboBoxEx::TsCustomComboBoxEx;
 };
+
+// ---- TsCustomColorBox -------------------------------------------------------------------
+
+// The colour groups and options of a colour box.
+enum TsColorBoxStyles {
+    cbStandardColors, cbExtendedColors, cbSystemColors, cbIncludeNone, cbIncludeDefault, cbCustomColor, cbPrettyNames
+};
+using TsColorBoxStyle = TSet<TsColorBoxStyles>;
+
+// The name a colour box shows for a colour identifier: with Pretty the
+// identifier without a leading "cl" and with a space before every capital
+// letter but the first ("clMoneyGreen" gives "Money Green"), else the
+// identifier as it stands.
+String ColorBoxDisplayName(const String &Ident, bool Pretty);
+// The colour a swatch is framed with: black on a light colour (any of its
+// red, green and blue bytes above 192), else white on a selected item, else
+// the colour itself.
+TColor ColorBoxFrameColor(TColor Color, TOwnerDrawState State);
+
+// An owner-drawn combo box whose items are colours: a framed swatch and the
+// colour's name each, taken from the framework's named colours and filtered
+// by the groups of Style. With cbCustomColor the first item, "Custom...",
+// holds a colour the user picks in the library's colour dialog (one dialog
+// shared by every colour box).
+class TsCustomColorBox : public TsCommonComboBox {
+    using Inherited = TsCommonComboBox;
+
+public:
+    DECLARE_CLASSNAME(TsCustomColorBox)
+    explicit TsCustomColorBox(TComponent *AOwner);
+
+    // ---- published
+    // The colour groups and options; a change builds the list again (keeping
+    // the selected colour) and disables a box left without groups. (The
+    // combo style, always csOwnerDrawFixed, is TsCommonComboBox::Style.)
+    TsColorBoxStyle Style() const { return colorStyle_; }
+    using Inherited::SetStyle;
+    void SetStyle(TsColorBoxStyle Value);
+    // The selected colour: clNone when nothing is selected. Set: the first
+    // item of that colour; with cbCustomColor a colour in no item becomes
+    // the custom colour; a real black item wins over a black custom item.
+    TColor Selected();
+    void SetSelected(TColor Value);
+    // The edit part shows the name beside a square swatch; False: the swatch
+    // fills it.
+    bool ShowColorName() const { return showColorName_; }
+    void SetShowColorName(bool Value);
+    // The swatch's extra inset in the edit part (skinned), at most half the
+    // box's height.
+    int Margin() const { return margin_; }
+    void SetMargin(int Value);
+    // What the swatches of clDefault and clNone show.
+    TColor DefaultColorColor() const { return defaultColorColor_; }
+    void SetDefaultColorColor(TColor Value);
+    TColor NoneColorColor() const { return noneColorColor_; }
+    void SetNoneColorColor(TColor Value);
+
+    // The list built anew from the named colours (pending without a window).
+    void PopulateList();
+    // Adds the colour identifier (or number) AName as an item.
+    void ColorCallBack(const String &AName);
+    // The colour of item Index; clNone for a negative index.
+    TColor GetColor(int Index);
+    String GetColorName(int Index);
+    // The shared colour dialog for the custom item, shown with its colour;
+    // True when confirmed (the item then has the new colour).
+    virtual bool PickCustomColor();
+    // The swatch of the skinned drawing inside SourceRect.
+    TRect ColorRect(const TRect &SourceRect, TOwnerDrawState State);
+
+    void DrawItem(int Index, const TRect &Rect, TOwnerDrawState State) override;
+    void DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawState State) override;
+
+protected:
+    void CreateWnd() override;
+    void CloseUp() override;
+    void Select() override;
+    void KeyDown(Word &Key, TShiftState Shift) override;
+    void KeyPress(char &Key) override;
+
+private:
+    // What the swatch of item Index shows.
+    TColor SwatchColor(int Index);
+    bool HasCustom() const { return colorStyle_.Contains(cbCustomColor); }
+
+    TsColorBoxStyle colorStyle_ = {cbStandardColors, cbExtendedColors, cbSystemColors};
+    bool populatePending_ = false;
+    bool listSelected_ = false;
+    TColor defaultColorColor_ = clBlack;
+    TColor noneColorColor_ = clBlack;
+    TColor selected_ = clBlack;
+    bool showColorName_ = true;
+    int margin_ = 0;
+};
+
+class TsColorBox : public TsCustomColorBox {
+public:
+    DECLARE_CLASSNAME(TsColorBox)
+    using TsCustomColorBox::TsCustomColorBox;
+};
