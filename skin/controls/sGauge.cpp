@@ -26,6 +26,30 @@ void SetShapeTools(TCanvas *Canvas, TColor Pen, TColor Brush, bool Clear)
     Canvas->Brush()->SetStyle(Clear ? bsClear : bsSolid);
 }
 
+// Where the N bytes at A and B differ: the first differing byte and one
+// past the last; false when they are the same. Eight bytes at a time.
+bool DifferingBytes(const std::uint8_t *A, const std::uint8_t *B, std::size_t N, std::size_t &First, std::size_t &Last)
+{
+    const auto word = [](const std::uint8_t *P) {
+        std::uint64_t v;
+        std::memcpy(&v, P, sizeof v);
+        return v;
+    };
+    First = 0;
+    while (First + 8 <= N && word(A + First) == word(B + First))
+        First += 8;
+    while (First < N && A[First] == B[First])
+        ++First;
+    if (First == N)
+        return false;
+    Last = N;
+    while (Last >= First + 8 && word(A + Last - 8) == word(B + Last - 8))
+        Last -= 8;
+    while (Last > First && A[Last - 1] == B[Last - 1])
+        --Last;
+    return true;
+}
+
 } // namespace
 
 int GaugeFillLength(int Percent, int Extent)
@@ -162,7 +186,6 @@ bool TsGauge::PaintInPlace()
     if (!stepPending_ || sd->GetUpdating() || !StepFace(left, right)) {
         Paint();
     } else if (right > left) {
-        UpdateCorners(sd, 0);
         BitBlt(Canvas()->Handle(), left, 0, right - left, Height(), sd->FCacheBmp->Canvas()->Handle(), left, 0,
                SRCCOPY);
     }
@@ -192,15 +215,10 @@ bool TsGauge::StepFace(int &ChangedLeft, int &ChangedRight)
     ChangedLeft = w;
     ChangedRight = 0;
     for (int y = 0; y < h; ++y) {
-        const auto *was = before.data() + row * y;
-        const auto *now = static_cast<const std::uint8_t *>(cache->ScanLine(y));
-        std::size_t first = 0, last = row;
-        while (first < row && was[first] == now[first])
-            ++first;
-        if (first == row)
+        std::size_t first = 0, last = 0;
+        if (!DifferingBytes(before.data() + row * y, static_cast<const std::uint8_t *>(cache->ScanLine(y)), row, first,
+                            last))
             continue;
-        while (last > first && was[last - 1] == now[last - 1])
-            --last;
         ChangedLeft = std::min(ChangedLeft, static_cast<int>(first / 3));
         ChangedRight = std::max(ChangedRight, static_cast<int>((last + 2) / 3));
     }
