@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 #include "Graphics.h"
+#ifdef LUMETRA_BENCH_CALLGRIND
+#include <callgrind.h>
+#endif
 
 namespace bench {
 
@@ -22,11 +25,19 @@ inline double Now()
     return double(t.QuadPart) / double(Frequency.QuadPart);
 }
 
-// How long one run of Body takes, in seconds.
+// How long one run of Body takes, in seconds. A build for callgrind
+// (LUMETRA_BENCH_CALLGRIND) counts the instructions of the timed bodies
+// alone: run it with --collect-atstart=no.
 template <typename F> double Seconds(F &&Body)
 {
     double t0 = Now();
+#ifdef LUMETRA_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
     Body();
+#ifdef LUMETRA_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
     return Now() - t0;
 }
 

@@ -8,9 +8,11 @@
 //   scrollbox_scroll_ms: T   one page down (WM_VSCROLL, SB_PAGEDOWN) of a
 //                            skinned scroll box holding 200 skinned panels,
 //                            until every child that shows has repainted
+// An argument "gauge" or "scroll" runs that one alone.
 #include <windows.h>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 #include "BenchSkins.h"
 #include "BenchUtils.h"
@@ -81,8 +83,11 @@ double ScrollPage(TForm *Form)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // One of "gauge" and "scroll" runs that measurement alone (for a
+    // profile of one).
+    const std::string only = argc > 1 ? argv[1] : "";
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
     if (!bench::LoadFirstSkin(manager, "bench_bars"))
@@ -93,8 +98,10 @@ int main()
     form->SetBounds(50, 50, 400, 520);
     form->Show();
     UpdateWindow(form->Handle());
-    std::printf("gauge_step_us: %.1f\n", GaugeStep(form.get()) * 1e6);
-    std::printf("scrollbox_scroll_ms: %.2f\n", ScrollPage(form.get()) * 1e3);
+    if (only.empty() || only == "gauge")
+        std::printf("gauge_step_us: %.1f\n", GaugeStep(form.get()) * 1e6);
+    if (only.empty() || only == "scroll")
+        std::printf("scrollbox_scroll_ms: %.2f\n", ScrollPage(form.get()) * 1e3);
     form.reset();
     return 0;
 }

@@ -38,8 +38,34 @@ void TSplitter::SetBeveled(bool Value)
     Repaint();
 }
 
+int TSplitter::Axis() const
+{
+    switch (Align()) {
+    case alLeft:
+    case alRight: return 1;
+    case alTop:
+    case alBottom: return 2;
+    default: return 0;
+    }
+}
+
 void TSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    const int axis = Axis();
+    if (Parent() && Parent()->ControlState().Contains(csAligning)) {
+        // Laid out on the other axis than the one it was given its bounds
+        // on: the given thickness goes across the new alignment (the layout
+        // keeps the extent a control has across its side).
+        if (axis != 0 && givenAxis_ != 0 && axis != givenAxis_ && givenThickness_ > 0)
+            (axis == 2 ? AHeight : AWidth) = givenThickness_;
+        if (axis != 0)
+            givenAxis_ = axis;
+    } else {
+        // Bounds from the program: the smaller side is the thickness (a side
+        // the parent has not sized yet does not count).
+        givenThickness_ = AWidth > 0 && AHeight > 0 ? std::min(AWidth, AHeight) : std::max(AWidth, AHeight);
+        givenAxis_ = ComponentState().Contains(csLoading) ? 0 : axis;
+    }
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     const TCursor wanted = Horizontal() ? crSizeNS : crSizeWE;
     if (Cursor() == crDefault || Cursor() == crSizeNS || Cursor() == crSizeWE)

@@ -8,6 +8,12 @@
 // rsPattern (and rsLine) an inverted line shows where the splitter will
 // land and the neighbour is resized at the release. With AutoSnap a drag
 // below MinSize collapses the neighbour to zero.
+//
+// A splitter keeps its thickness when its alignment turns from one axis to
+// the other (alLeft to alTop, say): the thickness is the smaller side of the
+// bounds the program last gave it, so a bar six pixels wide on the left is
+// six pixels high at the top, whatever height the left alignment had
+// stretched it to. A form description is read as it stands.
 #pragma once
 #include "Controls.h"
 
@@ -29,7 +35,8 @@ public:
     void SetMinSize(int Value) { minSize_ = Value < 1 ? 1 : Value; }
     TResizeStyle ResizeStyle() const { return resizeStyle_; }
     void SetResizeStyle(TResizeStyle Value) { resizeStyle_ = Value; }
-    // The splitter's cursor follows its alignment (set by the layout).
+    // The splitter's cursor follows its alignment (set by the layout); laid
+    // out on the other axis than before, it keeps its thickness.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     // Asked before each new size: NewSize may be changed, Accept cleared.
@@ -62,6 +69,9 @@ protected:
 
 private:
     bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
+    // 1 for a bar between controls side by side (alLeft, alRight), 2 for one
+    // between controls one above the other (alTop, alBottom), 0 otherwise.
+    int Axis() const;
     // The neighbour's size for a drag to (X, Y); the drag's offset is kept
     // in split_ for the line.
     void UpdateSize(int X, int Y);
@@ -70,6 +80,10 @@ private:
     void StopSizing();
     void ReleaseLineDC();
 
+    // The thickness the program gave the splitter, and the axis it was on
+    // then (0: none yet, or read from a form description).
+    int givenThickness_ = 0;
+    int givenAxis_ = 0;
     bool autoSnap_ = true;
     bool beveled_ = false;
     int minSize_ = 30;

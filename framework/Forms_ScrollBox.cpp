@@ -283,7 +283,11 @@ void TScrollingWinControl::AlignControls(TControl *AControl, TRect &Rect)
     // Aligned children lie on the scrolled plane.
     OffsetRect(Rect, -horz_->position_, -vert_->position_);
     TWinControl::AlignControls(AControl, Rect);
-    UpdateScrollBars();
+    // While the alignment is held (a scroll moves every child, a form is
+    // read) the ranges wait for its release, which aligns again: one count
+    // of the children, not one for each child that moved.
+    if (!AlignDisabled())
+        UpdateScrollBars();
 }
 
 void TScrollingWinControl::Dispatch(TMessage &Message)

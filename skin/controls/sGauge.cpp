@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "ekUtils.h"
@@ -21,6 +24,30 @@ void SetShapeTools(TCanvas *Canvas, TColor Pen, TColor Brush, bool Clear)
     Canvas->Pen()->SetColor(Pen);
     Canvas->Brush()->SetColor(Brush);
     Canvas->Brush()->SetStyle(Clear ? bsClear : bsSolid);
+}
+
+// Where the N bytes at A and B differ: the first differing byte and one
+// past the last; false when they are the same. Eight bytes at a time.
+bool DifferingBytes(const std::uint8_t *A, const std::uint8_t *B, std::size_t N, std::size_t &First, std::size_t &Last)
+{
+    const auto word = [](const std::uint8_t *P) {
+        std::uint64_t v;
+        std::memcpy(&v, P, sizeof v);
+        return v;
+    };
+    First = 0;
+    while (First + 8 <= N && word(A + First) == word(B + First))
+        First += 8;
+    while (First < N && A[First] == B[First])
+        ++First;
+    if (First == N)
+        return false;
+    Last = N;
+    while (Last >= First + 8 && word(A + Last - 8) == word(B + Last - 8))
+        Last -= 8;
+    while (Last > First && A[Last - 1] == B[Last - 1])
+        --Last;
+    return true;
 }
 
 } // namespace
@@ -92,8 +119,10 @@ void TsGauge::SetProgress(int Value)
     const int before = PercentDone();
     progress_ = v;
     if (PercentDone() != before) {
+        // Only the bar (or shape) and the text change: the section's face
+        // stays, unless something else made the whole face stale meanwhile.
         if (!RestrictDrawing && Visible())
-            SkinData()->BGChanged = true;
+            stepPending_ = true;
         // A step repaints the gauge alone, not the parent's area under it.
         if (!PaintInPlace())
             GraphRepaint();
@@ -131,6 +160,9 @@ void TsGauge::Paint()
         PaintPlain();
         return;
     }
+    int left = 0, right = 0;
+    if (stepPending_ && !StepFace(left, right))
+        sd->BGChanged = true;
     Inherited::Paint();
 }
 
@@ -148,8 +180,48 @@ bool TsGauge::PaintInPlace()
         if (c != this && c->Visible() && IntersectRect(both, me, c->BoundsRect()))
             return false;
     }
-    Paint();
+    // A step over the kept face goes on screen as the columns it changed;
+    // anything else is the whole face as a paint makes it.
+    int left = 0, right = Width();
+    if (!stepPending_ || sd->GetUpdating() || !StepFace(left, right)) {
+        Paint();
+    } else if (right > left) {
+        BitBlt(Canvas()->Handle(), left, 0, right - left, Height(), sd->FCacheBmp->Canvas()->Handle(), left, 0,
+               SRCCOPY);
+    }
     Canvas()->FreeHandle();
+    return true;
+}
+
+bool TsGauge::StepFace(int &ChangedLeft, int &ChangedRight)
+{
+    stepPending_ = false;
+    TsCommonData *sd = SkinData();
+    TBitmap *cache = sd->FCacheBmp.get();
+    const int w = Width(), h = Height();
+    if (sd->BGChanged || sd->Clipped || !back_ || !cache || back_->Width() != w || back_->Height() != h ||
+        cache->Width() != w || cache->Height() != h)
+        return false;
+    // The face as it shows now, to find the columns the step changes.
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    std::vector<std::uint8_t> before(row * static_cast<std::size_t>(h));
+    GdiFlush();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(before.data() + row * y, cache->ScanLine(y), row);
+    BitBlt(cache->Canvas()->Handle(), 0, 0, w, h, back_->Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintBody(TRect(0, 0, w, h));
+    UpdateCorners(sd, 0);
+    GdiFlush();
+    ChangedLeft = w;
+    ChangedRight = 0;
+    for (int y = 0; y < h; ++y) {
+        std::size_t first = 0, last = 0;
+        if (!DifferingBytes(before.data() + row * y, static_cast<const std::uint8_t *>(cache->ScanLine(y)), row, first,
+                            last))
+            continue;
+        ChangedLeft = std::min(ChangedLeft, static_cast<int>(first / 3));
+        ChangedRight = std::max(ChangedRight, static_cast<int>((last + 2) / 3));
+    }
     return true;
 }
 
@@ -164,22 +236,33 @@ void TsGauge::PrepareCache()
     const TRect r(0, 0, Width(), Height());
     PaintItem(sd, ci, true, 0, r, TPoint(Left(), Top()), sd->FCacheBmp.get(), false);
     ParentCenterColor = clFuchsia;
+    if (!back_)
+        back_ = std::make_unique<TBitmap>(0, 0, pf24bit);
+    back_->SetSize(r.Width(), r.Height());
+    BitBlt(back_->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), sd->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintBody(r);
+    sd->BGChanged = false;
+    stepPending_ = false;
+}
+
+void TsGauge::PaintBody(const TRect &R)
+{
+    TsCommonData *sd = SkinData();
     TCanvas *canvas = sd->FCacheBmp->Canvas();
     switch (kind_) {
     case gkHorizontalBar:
-    case gkVerticalBar: SkinPaintBar(r); break;
+    case gkVerticalBar: SkinPaintBar(R); break;
     case gkPie:
-    case gkNeedle: PaintShape(canvas, r, true); break;
+    case gkNeedle: PaintShape(canvas, R, true); break;
     case gkText: break;
     }
     if (showText_) {
         painted_detail::TakeFont(canvas, Font());
-        TRect t = r;
+        TRect t = R;
         const String s = Text();
         WriteTextEx(canvas, s.c_str(), Enabled(), t,
                     GetStringFlags(this, taCenter) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, sd, false);
     }
-    sd->BGChanged = false;
 }
 
 void TsGauge::SkinPaintBar(const TRect &R)

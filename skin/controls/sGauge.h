@@ -6,9 +6,12 @@
 // Skinned, it paints its section ("GAUGE") over the parent's image and the
 // filled part of a bar from a second section ("PROGRESSH" or "PROGRESSV",
 // or ProgressSkin), and keeps the face in its cache until the percentage or
-// a setting changes. Without a skin (or without its section) it paints
+// a setting changes. A step of the percentage alone repaints the bar and
+// the text over the section's face kept from the last build, and puts on
+// screen only the columns that changed. Without a skin (or without its section) it paints
 // BackColor and ForeColor with the text inverted over the bar.
 #pragma once
+#include <memory>
 #include "Controls.h"
 #include "sPaintedGraphicControl.h"
 
@@ -79,9 +82,17 @@ private:
         Rebuild();
     }
     // Paints the skinned face straight onto the parent's window (the gauge
-    // is opaque and covers its bounds): false, and nothing done, when it is
-    // not skinned, not on screen or another control overlaps it.
+    // is opaque and covers its bounds), only the columns that changed: false,
+    // and nothing done, when it is not skinned, not on screen or another
+    // control overlaps it.
     bool PaintInPlace();
+    // A pending step rebuilds the face from the kept section face (the bar
+    // or shape and the text over it): false when that face is gone (the
+    // whole face is then rebuilt). Changed receives the columns that differ
+    // from the face before.
+    bool StepFace(int &ChangedLeft, int &ChangedRight);
+    // The bar or shape and the text, over the section's face in the cache.
+    void PaintBody(const TRect &R);
     void PaintPlain();
     void PaintPlainShape(TCanvas *Canvas, const TRect &R);
     void PaintPlainText(TBitmap *Image, const TRect &R);
@@ -99,4 +110,9 @@ private:
     TColor foreColor_ = clBlack;
     TColor backColor_ = clWhite;
     String progressSkin_;
+    // The section's face over the parent's image, without the bar, the
+    // shape or the text: what a step repaints over.
+    std::unique_ptr<TBitmap> back_;
+    // The percentage changed since the face was built.
+    bool stepPending_ = false;
 };

@@ -59,8 +59,30 @@ void TsScrollBox::CopyFace(HDC DC, const TFacePaint &Paint)
     const int bw = FrameWidth();
     const TRect src(bw, bw, Width() - bw, Height() - bw);
     const TRect dst(0, 0, src.Width(), src.Height());
-    PaintFaceWithChildren(this, SkinData(), src, dst, DC, TPoint(0, 0), CopyUpdatesCorners(), Paint.Rebuilt,
-                          !Paint.Printed);
+    PaintFaceWithChildren(this, SkinData(), src, dst, DC, TPoint(0, 0), CopyUpdatesCorners(), Paint.Rebuilt, false);
+    if (!Paint.Printed)
+        TellChildrenPainted();
+}
+
+void TsScrollBox::TellChildrenPainted()
+{
+    // The children in view hear that the box has painted (one that held its
+    // painting paints now). Those scrolled out of view only stop holding:
+    // nothing of them shows, and each would ask its parents first.
+    const TRect client(0, 0, ClientWidth(), ClientHeight());
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto *win = dynamic_cast<TWinControl *>(Controls(i));
+        if (!win || Destroying(win))
+            continue;
+        TRect both;
+        const bool inView = IntersectRect(both, client, win->BoundsRect());
+        try {
+            SendAMessage(win, inView ? EK_PARENTUPDATED : EK_SETUPDATING, 0);
+        } catch (...) {
+            if (Application)
+                Application->HandleException(win);
+        }
+    }
 }
 
 void TsScrollBox::PaintFrame(HDC DC)

@@ -52,6 +52,9 @@ private:
     void PaintFrame(HDC DC);
     // The bars read their information again and are painted.
     void ShowBars();
+    // After a paint on screen: EK_PARENTUPDATED to the child windows in
+    // view, their hold cleared (EK_SETUPDATING off) for those out of view.
+    void TellChildrenPainted();
 
     std::unique_ptr<TControlCanvas> canvas_;
     TekOwnedScrollWnd<TekScrollWnd> scroll_{""};

@@ -192,7 +192,10 @@ void TsCommonData::InitCacheBmp()
 
 bool TsCommonData::Skinned(bool CheckActive) const
 {
-    if (auto *owner = dynamic_cast<const TComponent *>(FOwnerObject); owner && Destroying(owner))
+    // Asked at every message and paint: a control is its own component,
+    // only other owners are looked at closer.
+    const TComponent *owner = FOwnerControl ? FOwnerControl : dynamic_cast<const TComponent *>(FOwnerObject);
+    if (owner && Destroying(owner))
         return false;
     TsSkinManager *m = GetSkinManager();
     if (!m || Destroying(m))

@@ -3,6 +3,7 @@
 // text, owner-drawn and grip panels, a tool bar with images, captions, a
 // separator, a check and a drop-down button, splitters between aligned panels, a
 // scroll box scrolled part way, gauges of every kind.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "BarsTestSupport.h"
@@ -86,10 +87,7 @@ TEST(BarsGallery, EachShippedSkin)
         top->SetAlign(alTop);
         top->SetCaption("A top panel");
         auto *topSplitter = Place<TsSplitter>(f, 176, 60, 300, 6);
-        // A splitter starts aligned to the left: its height follows the
-        // new alignment only when set after it.
         topSplitter->SetAlign(alTop);
-        topSplitter->SetHeight(6);
         auto *rest = Place<TsPanel>(f, 176, 66, 300, 200);
         rest->SetAlign(alClient);
         rest->SetCaption("");
@@ -99,8 +97,10 @@ TEST(BarsGallery, EachShippedSkin)
             b->SetCaption("Button in the box " + IntToStr(i + 1));
         }
         int y = 8;
+        std::vector<TsGauge *> bars;
         for (int p : {0, 33, 100}) {
-            Place<TsGauge>(rest, 8, y, 220, 22)->SetProgress(p);
+            bars.push_back(Place<TsGauge>(rest, 8, y, 220, 22));
+            bars.back()->SetProgress(p);
             y += 30;
         }
         auto *disabled = Place<TsGauge>(rest, 8, y, 220, 22);
@@ -124,6 +124,10 @@ TEST(BarsGallery, EachShippedSkin)
         // No key colour reaches the screen.
         auto bmp = WindowBmp(f->Handle());
         EXPECT_EQ(CountIn(bmp.get(), TRect(0, 0, bmp->Width(), bmp->Height()), clFuchsia), 0) << Shot.Skin();
+        // A step of a gauge paints over the skin's masks and gradients what a
+        // whole repaint paints (and ends where the picture had it).
+        ExpectStepsPaintAsAWhole(bars[0], {1, 50, 99, 100, 37, 0}, Shot.Skin() + " bar");
+        ExpectStepsPaintAsAWhole(pie, {66, 100, 65}, Shot.Skin() + " pie");
     });
 }
 

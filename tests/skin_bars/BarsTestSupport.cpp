@@ -31,6 +31,22 @@ std::unique_ptr<TBitmap> ControlBmp(TControl *Control)
     return bmp;
 }
 
+void ExpectStepsPaintAsAWhole(TsGauge *Gauge, std::initializer_list<int> Values, const std::string &Where)
+{
+    for (int v : Values) {
+        Gauge->SetProgress(v);
+        auto stepped = ControlBmp(Gauge);
+        Gauge->SkinData()->BGChanged = true;
+        Gauge->Repaint();
+        auto whole = ControlBmp(Gauge);
+        int differing = 0;
+        for (int y = 0; y < whole->Height(); ++y)
+            for (int x = 0; x < whole->Width(); ++x)
+                differing += stepped->Canvas()->Pixels(x, y) != whole->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0) << Where << " at " << v;
+    }
+}
+
 void BarsSuite::SetUpTestSuite() { LoadSkin(LoadBarsSkin("bars")); }
 
 } // namespace bars

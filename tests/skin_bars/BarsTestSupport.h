@@ -6,6 +6,7 @@
 // children the tests put in it, "STATUSBAR" without panel or divider images, "TOOLBAR" and
 // "TOOLBUTTON" (hot in a colour of its own).
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "PngSave.h"
 #include "SkinnedFormSuite.h"
 #include "TestSkin.h"
+#include "sGauge.h"
 
 namespace bars {
 
@@ -32,6 +34,11 @@ std::unique_ptr<TsSkinManager> LoadBarsSkin(const std::string &Scratch);
 
 // What the client area of Control's parent shows under Control.
 std::unique_ptr<TBitmap> ControlBmp(TControl *Control);
+
+// Sets the gauge's progress to each of Values in turn and expects the
+// screen to show after each step what a whole repaint of the gauge shows
+// (Where names the case in the failures).
+void ExpectStepsPaintAsAWhole(TsGauge *Gauge, std::initializer_list<int> Values, const std::string &Where);
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.

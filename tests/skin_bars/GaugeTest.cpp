@@ -6,6 +6,7 @@
 
 #include "BarsTestSupport.h"
 #include "sGauge.h"
+#include "sPanel.h"
 
 using namespace bars;
 
@@ -58,6 +59,36 @@ TEST(GaugeMath, PlainBarFillsFromItsStartEdgeToTheFullExtent)
     };
     for (const Case &c : cases)
         EXPECT_EQ(GaugePlainBar(c.vertical, c.percent, r), c.fill) << c.vertical << " " << c.percent;
+}
+
+TEST_F(GaugeTest, AStepShowsWhatAWholeRepaintShows)
+{
+    // A step repaints over the kept section face and puts only the changed
+    // columns on screen: up and down, across a change of setting, with
+    // another control over the gauge (the step then goes through the
+    // parent), for every kind with its text.
+    const struct {
+        TsGaugeKind kind;
+        int w, h;
+        bool covered;
+    } cases[] = {
+        {gkHorizontalBar, 200, 20, false}, {gkVerticalBar, 24, 120, false}, {gkPie, 60, 60, false},
+        {gkNeedle, 100, 50, false},        {gkText, 80, 24, false},         {gkHorizontalBar, 200, 20, true},
+    };
+    for (const auto &c : cases) {
+        auto *g = NewGauge(c.kind, c.w, c.h);
+        g->SetShowText(true);
+        std::unique_ptr<TControl> cover;
+        if (c.covered)
+            cover.reset(Add<TsPanel>(g->Left() + 150, g->Top() + 5, 40, 40));
+        g->SetProgress(0);
+        Settle();
+        const std::string where = std::to_string(c.kind) + (c.covered ? " covered" : "");
+        ExpectStepsPaintAsAWhole(g, {1, 2, 9, 10, 47, 99, 100, 64, 3, 0}, where);
+        g->SetSuffix(" done");
+        ExpectStepsPaintAsAWhole(g, {5, 100}, where + " with a suffix");
+        delete g;
+    }
 }
 
 TEST_F(GaugeTest, SkinnedBarsFillTheirShareWithTheProgressSection)

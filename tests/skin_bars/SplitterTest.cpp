@@ -3,6 +3,7 @@
 // never pressed), MinSize, AutoSnap collapsing a neighbour and a later drag
 // opening it again, the application's hints off during a drag and back
 // after it, and the hot look.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "BarsTestSupport.h"
@@ -110,6 +111,59 @@ TEST_F(SplitterTest, OnlyTheCollapsedNeighbourIsMovedBack)
     DragBy(20);
     EXPECT_EQ(top->BoundsRect(), before);
     EXPECT_EQ(left_->Width(), 120);
+}
+
+TEST_F(SplitterTest, ASplitterTurnedToTheOtherAxisKeepsItsThickness)
+{
+    // How a program makes a splitter, and the thickness it then has
+    // across its alignment.
+    const struct {
+        const char *name;
+        TAlign align;
+        std::function<TsSplitter *()> make;
+        int thickness;
+    } cases[] = {
+        {"default width, then top", alTop,
+         [this] {
+             auto *s = new TsSplitter(form_.get());
+             s->AfterConstruction();
+             s->SetParent(form_.get());
+             return s;
+         },
+         6},
+        {"bounds of a top bar given first", alTop, [this] { return Add<TsSplitter>(0, 40, 300, 5); }, 5},
+        {"aligned to the bottom before it has a parent", alBottom,
+         [this] {
+             auto *s = new TsSplitter(form_.get());
+             s->AfterConstruction();
+             s->SetAlign(alBottom);
+             s->SetParent(form_.get());
+             return s;
+         },
+         6},
+        {"width changed while on the left", alBottom,
+         [this] {
+             auto *s = Add<TsSplitter>(0, 0, 6, 100);
+             s->SetWidth(4);
+             return s;
+         },
+         4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TsSplitter *s = c.make();
+        s->SetAlign(c.align);
+        EXPECT_EQ(s->Height(), c.thickness);
+        EXPECT_EQ(s->Width(), form_->ClientWidth());
+        EXPECT_EQ(s->Cursor(), crSizeNS);
+        // And back to the left: as thick across as it was.
+        s->SetAlign(alLeft);
+        EXPECT_EQ(s->Width(), c.thickness);
+        EXPECT_EQ(s->Height(), form_->ClientHeight());
+        delete s;
+    }
+    // The left splitter of the suite was left where it was.
+    EXPECT_EQ(splitter_->Width(), 6);
 }
 
 TEST_F(SplitterTest, AReleaseWithoutAPressLeavesTheHintsAlone)
