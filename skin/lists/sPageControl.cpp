@@ -2,6 +2,7 @@
 // buttons.
 #include "sPageControl.h"
 #include <algorithm>
+#include <utility>
 #include "Forms.h"
 #include "TypInfo.h"
 #include "ekUtils.h"
@@ -175,6 +176,12 @@ void TsTabSheet::WndProc(TMessage &Message)
             if (!skinned)
                 break;
             Message.LParam = Message.Result = GetBoolMsg(pc, EK_ISUPDATING) ? 1 : 0;
+            return;
+        case EK_ISTEXTURED:
+            // The sheet shows the page control's face: textured as it is.
+            if (!skinned)
+                break;
+            Message.LParam = Message.Result = GetBoolMsg(pc, EK_ISTEXTURED) ? 1 : 0;
             return;
         case EK_GETBGCOLOR:
             // The colour behind the sheet's children is the page's.
@@ -418,9 +425,15 @@ std::unique_ptr<TBitmap> TsPageControl::ComposeTab(int PageIndex, int TabState, 
         TTabContent content;
         content.Canvas = canvas;
         content.R = local;
-        // The caption and image keep clear of the close button.
-        if (UsesCloseBtn(sheet) && (TabPosition() == tpTop || TabPosition() == tpBottom))
-            content.R.Right -= closeBtnWidth_ + 2;
+        // The caption and image keep clear of the close button: beside it
+        // on top and bottom tabs, below it on side tabs (the button sits in
+        // the tab's top-right corner whatever the position).
+        if (UsesCloseBtn(sheet)) {
+            if (TabPosition() == tpTop || TabPosition() == tpBottom)
+                content.R.Right -= closeBtnWidth_ + 2;
+            else
+                content.R.Top += closeBtnHeight_ + 2;
+        }
         content.Caption = page->Caption();
         content.ImageIndex = GetImageIndex(tabIndex);
         content.Images = Images();
@@ -704,11 +717,11 @@ void TsPageControl::UpdatePadding()
 {
     if (!HandleAllocated() || Destroying(this))
         return;
-    // Side tabs keep their length: a longer one would wrap the strip into
-    // more columns.
-    const bool buttons = SkinData()->Skinned(true) && showCloseBtns_ && closeBtnIndex_ >= 0 &&
-                         (TabPosition() == tpTop || TabPosition() == tpBottom);
-    const int extra = buttons ? closeBtnWidth_ + 2 : 0;
+    // Every tab grows along the strip by its close button, so that the
+    // caption finds the room it had beside it (side tabs: below it).
+    const bool buttons = SkinData()->Skinned(true) && showCloseBtns_ && closeBtnIndex_ >= 0;
+    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
+    const int extra = buttons ? (across ? closeBtnWidth_ : closeBtnHeight_) + 2 : 0;
     if (extra == paddingExtra_)
         return;
     paddingExtra_ = extra;
@@ -830,6 +843,75 @@ void TsPageControl::SetActivePage(TTabSheet *Page)
     scroller_.Update();
     if (HandleAllocated() && !Loading(this))
         SkinData()->Invalidate();
+}
+
+// ---- the page-change fade
+
+int TsPageControl::PageFadeTime() const
+{
+    if (ow || Designing(this) || !HandleAllocated() || !IsWindowVisible(WindowHandle()) ||
+        !SkinData()->Skinned(true))
+        return 0;
+    TsSkinManager *m = SkinData()->GetSkinManager();
+    if (!m)
+        return 0;
+    const TekPageChange *fade = m->AnimEffects()->PageChange();
+    // A fade without frames would only cover the control with a snapshot
+    // window until the new face is ready: the page changes at once instead.
+    return fade->Active() && fade->Time() / 8 > 0 ? fade->Time() : 0;
+}
+
+void TsPageControl::DropPageFade()
+{
+    pageFade_ = 0;
+    delete ow;
+    ekSrcBmp.reset();
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_SETREDRAW, 1, 0);
+}
+
+LRESULT TsPageControl::SelChanging()
+{
+    // The snapshot shows the old face while the control draws nothing.
+    pageFade_ = PageFadeTime();
+    if (pageFade_)
+        PrepareForAnimation(this);
+    if (!ow)
+        pageFade_ = 0;
+    scroller_.Update();
+    LRESULT refused = 1;
+    try {
+        refused = Inherited::SelChanging();
+    } catch (...) {
+        if (pageFade_)
+            DropPageFade();
+        throw;
+    }
+    if (refused && pageFade_) {
+        DropPageFade();
+        // The tab under the mouse is found again.
+        SendMessageA(WindowHandle(), WM_MOUSEMOVE, 0, 0);
+    }
+    return refused;
+}
+
+void TsPageControl::SelChanged()
+{
+    const int fade = std::exchange(pageFade_, 0);
+    try {
+        Inherited::SelChanged();
+        scroller_.Update();
+    } catch (...) {
+        if (fade && ow)
+            DropPageFade();
+        throw;
+    }
+    if (!fade || !ow || !HandleAllocated())
+        return;
+    // The new face, the new sheet's included, fades in over the snapshot;
+    // then the windows draw it themselves.
+    AnimShowControl(this, fade);
+    RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TsPageControl::TabsChanged()

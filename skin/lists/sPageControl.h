@@ -151,6 +151,11 @@ protected:
     void SkinChanged(int Command) override;
     void TabsChanged() override;
     void WndProc(TMessage &Message) override;
+    // A page change asked for by the native control (a click on a tab, the
+    // arrow keys) fades the new face in over a snapshot of the old one when
+    // the manager's AnimEffects.PageChange says so.
+    LRESULT SelChanging() override;
+    void SelChanged() override;
     // Paints a close button in State (0 normal, 1 hot, 2 pressed) onto the
     // tab bitmap Tab at R (Tab coordinates).
     virtual void PaintButton(TBitmap *Tab, const TRect &R, int State);
@@ -181,6 +186,11 @@ private:
     String ScrollerSkin() const;
     void Scrolled(TObject *Sender);
     bool UsesCloseBtn(const TsTabSheet *Sheet) const;
+    // The length of the page-change fade now, 0 for none.
+    int PageFadeTime() const;
+    // Ends a prepared fade that shows no frames: the snapshot window goes,
+    // the control draws again.
+    void DropPageFade();
 
     bool showCloseBtns_ = false;
     String closeBtnSkin_;
@@ -203,4 +213,7 @@ private:
     bool arranging_ = false;
     // What the tabs were widened by for the close buttons.
     int paddingExtra_ = 0;
+    // The fade prepared at the native control's question before a page
+    // change (its length), 0 for none.
+    int pageFade_ = 0;
 };
