@@ -508,10 +508,11 @@ void TsPageControl::PaintFace(const TCacheInfo &CI)
     TsCommonData *sd = SkinData();
     TsSkinManager *m = sd->GetSkinManager();
     TBitmap *cache = sd->FCacheBmp.get();
+    stripStale_ = false;
+    pageBand_.reset();
     if (!m || !cache)
         return;
-    const bool hasTabs = Tabs()->Count() > 0;
-    if (hasTabs)
+    if (Tabs()->Count() > 0)
         DrawSkinTabs(CI);
     String section = PageSection();
     int index = m->GetSkinIndex(section);
@@ -521,18 +522,117 @@ void TsPageControl::PaintFace(const TCacheInfo &CI)
     }
     const TRect page = PageRect();
     PaintItem(index, section, CI, false, 0, page, TPoint(Left() + page.Left, Top() + page.Top), cache, m);
+    // The page frame's band under the strip is kept: a change of the tabs
+    // alone puts it back instead of painting the whole frame again.
+    const TRect band = PageBand(page);
+    if (!band.IsEmpty()) {
+        pageBand_.reset(CreateBmp24(band.Width(), band.Height()));
+        BitBlt(pageBand_->Canvas()->Handle(), 0, 0, band.Width(), band.Height(), cache->Canvas()->Handle(), band.Left,
+               band.Top, SRCCOPY);
+        bandRect_ = band;
+        bandPage_ = page;
+        bandPosition_ = TabPosition();
+    }
+    PaintOverPage();
+}
+
+void TsPageControl::PaintOverPage()
+{
+    TBitmap *cache = SkinData()->FCacheBmp.get();
     // The close buttons of the other tabs lie over the page border where
     // the tab reaches under it.
     for (int i = 0; i < PageCount(); ++i)
         if (Pages(i) != ActivePage())
             PaintButton(cache, BtnRect(i), 0);
-    if (hasTabs && ActivePage()) {
+    if (Tabs()->Count() > 0 && ActivePage()) {
         TRect r;
         std::unique_ptr<TBitmap> tab = ComposeTab(ActivePageIndex(), 2, 0, r);
         if (tab)
             BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), tab->Canvas()->Handle(), 0, 0,
                    SRCCOPY);
     }
+}
+
+TRect TsPageControl::PageBand(const TRect &Page) const
+{
+    if (Page.IsEmpty() || Tabs()->Count() == 0)
+        return TRect(0, 0, 0, 0);
+    // The selected tab grows a few pixels over the page border; a close
+    // button may reach its own size further.
+    const int depth = 8 + std::max(closeBtnWidth_, closeBtnHeight_);
+    TRect band = Page;
+    switch (TabPosition()) {
+    case tpTop:
+        band.Bottom = std::min<LONG>(Page.Bottom, Page.Top + depth);
+        break;
+    case tpBottom:
+        band.Top = std::max<LONG>(Page.Top, Page.Bottom - depth);
+        break;
+    case tpLeft:
+        band.Right = std::min<LONG>(Page.Right, Page.Left + depth);
+        break;
+    case tpRight:
+        band.Left = std::max<LONG>(Page.Left, Page.Right - depth);
+        break;
+    }
+    return band;
+}
+
+bool TsPageControl::RebuildStrip()
+{
+    TsCommonData *sd = SkinData();
+    TBitmap *cache = sd->FCacheBmp.get();
+    if (!cache || !pageBand_ || !sd->GetSkinManager() || cache->Width() != Width() || cache->Height() != Height() ||
+        TabPosition() != bandPosition_ || PageRect() != bandPage_)
+        return false;
+    const TCacheInfo ci = GetParentCache(sd);
+    {
+        painted_detail::TParentColors colors(sd, ci);
+        if (Tabs()->Count() > 0)
+            DrawSkinTabs(ci);
+        BitBlt(cache->Canvas()->Handle(), bandRect_.Left, bandRect_.Top, bandRect_.Width(), bandRect_.Height(),
+               pageBand_->Canvas()->Handle(), 0, 0, SRCCOPY);
+        PaintOverPage();
+    }
+    stripStale_ = false;
+    return true;
+}
+
+bool TsPageControl::CacheStale()
+{
+    if (Inherited::CacheStale())
+        return true;
+    if (!stripStale_ || SkinData()->ForceRepaint)
+        return false;
+    if (RebuildStrip())
+        return false;
+    // The whole face is built again: the whole window shows it.
+    if (HandleAllocated())
+        InvalidateRect(WindowHandle(), nullptr, FALSE);
+    return true;
+}
+
+void TsPageControl::InvalidateTabs()
+{
+    TsCommonData *sd = SkinData();
+    if (!HandleAllocated() || Loading(this) || Destroying(this))
+        return;
+    if (sd->BGChanged || !pageBand_ || TabPosition() != bandPosition_ || PageRect() != bandPage_) {
+        sd->Invalidate();
+        return;
+    }
+    stripStale_ = true;
+    const TRect tabs = TabsRect();
+    const RECT r{std::min(tabs.Left, bandRect_.Left), std::min(tabs.Top, bandRect_.Top),
+                 std::max(tabs.Right, bandRect_.Right), std::max(tabs.Bottom, bandRect_.Bottom)};
+    InvalidateRect(WindowHandle(), &r, FALSE);
+}
+
+void TsPageControl::RepaintTabs()
+{
+    InvalidateTabs();
+    if (HandleAllocated())
+        UpdateWindow(WindowHandle());
 }
 
 void TsPageControl::PaintTabOn(HDC DC, int PageIndex, int TabState, int BtnState)
@@ -841,8 +941,8 @@ void TsPageControl::SetActivePage(TTabSheet *Page)
     hotTab_ = -1;
     hotTabState_ = hotBtnState_ = 0;
     scroller_.Update();
-    if (HandleAllocated() && !Loading(this))
-        SkinData()->Invalidate();
+    // The tabs changed, the page frame did not.
+    InvalidateTabs();
 }
 
 // ---- the page-change fade
@@ -946,11 +1046,7 @@ void TsPageControl::SkinChanged(int Command)
     }
 }
 
-void TsPageControl::Scrolled(TObject *)
-{
-    SkinData()->BGChanged = true;
-    Invalidate();
-}
+void TsPageControl::Scrolled(TObject *) { InvalidateTabs(); }
 
 bool TsPageControl::SkinnedWndProc(TMessage &Message)
 {
@@ -973,7 +1069,9 @@ bool TsPageControl::SkinnedWndProc(TMessage &Message)
         return Inherited::SkinnedWndProc(Message);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        SkinData()->BGChanged = true;
+        // The face stays as it is (the shared handling marks it stale); the
+        // focus frame of the selected tab follows (SkinnedFollowUp).
+        staleBeforeFocus_ = SkinData()->BGChanged;
         return Inherited::SkinnedWndProc(Message);
     default:
         return Inherited::SkinnedWndProc(Message);
@@ -991,6 +1089,10 @@ void TsPageControl::SkinnedFollowUp(TMessage &Message)
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        // The focus frame lies on the selected tab.
+        SkinData()->BGChanged = staleBeforeFocus_;
+        InvalidateTabs();
+        break;
     case WM_HSCROLL:
     case CM_FONTCHANGED:
         SkinData()->Invalidate();

@@ -5,6 +5,7 @@
 // control read from and written to a form description.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 
 #include "FormReader.h"
 #include "ImgList.h"
@@ -364,6 +365,53 @@ TEST_F(PageControl, APageChangeFadesTheNewFaceInWhenTheSkinSaysSo)
     EXPECT_EQ(ekSrcBmp, nullptr);
     EXPECT_TRUE(IsWindowVisible(pc->WindowHandle()));
     EXPECT_EQ(FindWindowA("TOutputWindow", nullptr), nullptr);
+}
+
+// A change of the tabs alone (another tab selected, the focus) composes the
+// strip again over the page frame kept from the last whole build: the face
+// is the one a whole build makes, and the page frame is not painted again.
+TEST_F(PageControl, AChangeOfTheTabsAloneMakesTheFaceAWholeBuildMakes)
+{
+    for (TTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        TsPageControl *pc = Make(8, 300, 220);
+        pc->SetMultiLine(true);
+        pc->SetTabPosition(position);
+        pc->SetShowCloseBtns(true);
+        Settle();
+        pc->SetFocus();
+        PumpFor(20);
+        ASSERT_GT(pc->RowCount(), 1);
+        TBitmap *cache = pc->SkinData()->FCacheBmp.get();
+        ASSERT_TRUE(cache);
+        // A mark in the middle of the page frame: a whole build paints over it.
+        constexpr TColor Mark = 0x123456;
+        const TRect page = pc->PageRect();
+        const TPoint mark(page.Left + page.Width() / 2, page.Top + page.Height() / 2);
+        cache->Canvas()->SetPixel(mark.X, mark.Y, Mark);
+        for (int target : {6, 1, 2}) {
+            const TPoint p = TabMiddle(pc, target);
+            MouseClick(pc, p.X, p.Y);
+            ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == target; }));
+            PumpFor(20);
+        }
+        pc->ActivePage()->SetFocus(); // the focus leaves the control
+        PumpFor(20);
+        ASSERT_EQ(PixelColor(cache, mark.X, mark.Y), Mark) << "the page frame was kept";
+        auto strip = MakeBmp(cache->Width(), cache->Height());
+        BitBlt(strip->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        pc->SkinData()->BGChanged = true;
+        RedrawWindow(pc->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_NE(PixelColor(cache, mark.X, mark.Y), Mark) << "a whole build";
+        strip->Canvas()->SetPixel(mark.X, mark.Y, PixelColor(cache, mark.X, mark.Y));
+        int differ = 0;
+        const std::size_t row = std::size_t(cache->Width()) * 3;
+        for (int y = 0; y < cache->Height(); ++y)
+            differ += std::memcmp(cache->ScanLine(y), strip->ScanLine(y), row) != 0;
+        EXPECT_EQ(differ, 0) << "rows that differ";
+        delete pc;
+    }
 }
 
 TEST_F(PageControl, ASheetIsTexturedAsThePageFaceUnderIt)
