@@ -439,22 +439,7 @@ void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, 
             std::memcpy(d, DstRows.Px(T.Left, y - h), RowBytes);
             continue;
         }
-        const int ty = T.TileRow(y);
-        // One period of the row (at most two pieces of the tile), then the
-        // painted part copied onto the rest, doubling each time.
-        const std::uint8_t *s = SrcRows.Px(Tile.Left, ty);
-        std::size_t Done = std::min<std::size_t>(std::size_t(w - Phase) * 3, RowBytes);
-        std::memcpy(d, s + std::size_t(Phase) * 3, Done);
-        if (Done < RowBytes && Phase > 0) {
-            const std::size_t More = std::min<std::size_t>(std::size_t(Phase) * 3, RowBytes - Done);
-            std::memcpy(d + Done, s, More);
-            Done += More;
-        }
-        while (Done < RowBytes) {
-            const std::size_t More = std::min(Done, RowBytes - Done);
-            std::memcpy(d + Done, d, More);
-            Done += More;
-        }
+        RepeatRow(d, SrcRows.Px(Tile.Left, T.TileRow(y)), w, Phase, T.Right - T.Left);
     }
 }
 
