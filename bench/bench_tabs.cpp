@@ -5,8 +5,11 @@
 //   tab_switch_ms: T   a click on another tab of a page control of 10 sheets,
 //                      each holding 20 skinned controls, until the new sheet
 //                      and the tabs have repainted
-//   tabs_paint_us: T   the tab row of 10 tabs repainted: the face rebuilt
-//                      from the skin and the strip copied to the window
+//   tabs_paint_us: T   the tab row of 10 tabs repainted (RepaintTabs): the
+//                      strip composed again in the face and copied to the
+//                      window
+//   page_face_us: T    the whole face rebuilt from the skin (the page frame
+//                      as well) and the strip copied to the window
 #include <windows.h>
 #include <cstdio>
 #include <memory>
@@ -109,10 +112,18 @@ int main()
     }
 
     std::vector<double> strips;
+    for (int i = 0; i < Rounds; ++i) {
+        strips.push_back(Seconds([&] {
+            pc->RepaintTabs();
+            GdiFlush();
+        }));
+        pump();
+    }
+    std::vector<double> faces;
     const TRect strip = pc->TabsRect();
     const RECT rc{strip.Left, strip.Top, strip.Right, strip.Bottom};
     for (int i = 0; i < Rounds; ++i) {
-        strips.push_back(Seconds([&] {
+        faces.push_back(Seconds([&] {
             pc->SkinData()->BGChanged = true;
             RedrawWindow(wnd, &rc, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             GdiFlush();
@@ -121,6 +132,7 @@ int main()
     }
     std::printf("tab_switch_ms: %.2f\n", Median(switches) * 1e3);
     std::printf("tabs_paint_us: %.1f\n", Median(strips) * 1e6);
+    std::printf("page_face_us: %.1f\n", Median(faces) * 1e6);
     form.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 // buttons.
 #include "sPageControl.h"
 #include <algorithm>
+#include <utility>
 #include "Forms.h"
 #include "TypInfo.h"
 #include "ekUtils.h"
@@ -175,6 +176,12 @@ void TsTabSheet::WndProc(TMessage &Message)
             if (!skinned)
                 break;
             Message.LParam = Message.Result = GetBoolMsg(pc, EK_ISUPDATING) ? 1 : 0;
+            return;
+        case EK_ISTEXTURED:
+            // The sheet shows the page control's face: textured as it is.
+            if (!skinned)
+                break;
+            Message.LParam = Message.Result = GetBoolMsg(pc, EK_ISTEXTURED) ? 1 : 0;
             return;
         case EK_GETBGCOLOR:
             // The colour behind the sheet's children is the page's.
@@ -418,9 +425,15 @@ std::unique_ptr<TBitmap> TsPageControl::ComposeTab(int PageIndex, int TabState, 
         TTabContent content;
         content.Canvas = canvas;
         content.R = local;
-        // The caption and image keep clear of the close button.
-        if (UsesCloseBtn(sheet) && (TabPosition() == tpTop || TabPosition() == tpBottom))
-            content.R.Right -= closeBtnWidth_ + 2;
+        // The caption and image keep clear of the close button: beside it
+        // on top and bottom tabs, below it on side tabs (the button sits in
+        // the tab's top-right corner whatever the position).
+        if (UsesCloseBtn(sheet)) {
+            if (TabPosition() == tpTop || TabPosition() == tpBottom)
+                content.R.Right -= closeBtnWidth_ + 2;
+            else
+                content.R.Top += closeBtnHeight_ + 2;
+        }
         content.Caption = page->Caption();
         content.ImageIndex = GetImageIndex(tabIndex);
         content.Images = Images();
@@ -495,10 +508,11 @@ void TsPageControl::PaintFace(const TCacheInfo &CI)
     TsCommonData *sd = SkinData();
     TsSkinManager *m = sd->GetSkinManager();
     TBitmap *cache = sd->FCacheBmp.get();
+    stripStale_ = false;
+    pageBand_.reset();
     if (!m || !cache)
         return;
-    const bool hasTabs = Tabs()->Count() > 0;
-    if (hasTabs)
+    if (Tabs()->Count() > 0)
         DrawSkinTabs(CI);
     String section = PageSection();
     int index = m->GetSkinIndex(section);
@@ -508,18 +522,117 @@ void TsPageControl::PaintFace(const TCacheInfo &CI)
     }
     const TRect page = PageRect();
     PaintItem(index, section, CI, false, 0, page, TPoint(Left() + page.Left, Top() + page.Top), cache, m);
+    // The page frame's band under the strip is kept: a change of the tabs
+    // alone puts it back instead of painting the whole frame again.
+    const TRect band = PageBand(page);
+    if (!band.IsEmpty()) {
+        pageBand_.reset(CreateBmp24(band.Width(), band.Height()));
+        BitBlt(pageBand_->Canvas()->Handle(), 0, 0, band.Width(), band.Height(), cache->Canvas()->Handle(), band.Left,
+               band.Top, SRCCOPY);
+        bandRect_ = band;
+        bandPage_ = page;
+        bandPosition_ = TabPosition();
+    }
+    PaintOverPage();
+}
+
+void TsPageControl::PaintOverPage()
+{
+    TBitmap *cache = SkinData()->FCacheBmp.get();
     // The close buttons of the other tabs lie over the page border where
     // the tab reaches under it.
     for (int i = 0; i < PageCount(); ++i)
         if (Pages(i) != ActivePage())
             PaintButton(cache, BtnRect(i), 0);
-    if (hasTabs && ActivePage()) {
+    if (Tabs()->Count() > 0 && ActivePage()) {
         TRect r;
         std::unique_ptr<TBitmap> tab = ComposeTab(ActivePageIndex(), 2, 0, r);
         if (tab)
             BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), tab->Canvas()->Handle(), 0, 0,
                    SRCCOPY);
     }
+}
+
+TRect TsPageControl::PageBand(const TRect &Page) const
+{
+    if (Page.IsEmpty() || Tabs()->Count() == 0)
+        return TRect(0, 0, 0, 0);
+    // The selected tab grows a few pixels over the page border; a close
+    // button may reach its own size further.
+    const int depth = 8 + std::max(closeBtnWidth_, closeBtnHeight_);
+    TRect band = Page;
+    switch (TabPosition()) {
+    case tpTop:
+        band.Bottom = std::min<LONG>(Page.Bottom, Page.Top + depth);
+        break;
+    case tpBottom:
+        band.Top = std::max<LONG>(Page.Top, Page.Bottom - depth);
+        break;
+    case tpLeft:
+        band.Right = std::min<LONG>(Page.Right, Page.Left + depth);
+        break;
+    case tpRight:
+        band.Left = std::max<LONG>(Page.Left, Page.Right - depth);
+        break;
+    }
+    return band;
+}
+
+bool TsPageControl::RebuildStrip()
+{
+    TsCommonData *sd = SkinData();
+    TBitmap *cache = sd->FCacheBmp.get();
+    if (!cache || !pageBand_ || !sd->GetSkinManager() || cache->Width() != Width() || cache->Height() != Height() ||
+        TabPosition() != bandPosition_ || PageRect() != bandPage_)
+        return false;
+    const TCacheInfo ci = GetParentCache(sd);
+    {
+        painted_detail::TParentColors colors(sd, ci);
+        if (Tabs()->Count() > 0)
+            DrawSkinTabs(ci);
+        BitBlt(cache->Canvas()->Handle(), bandRect_.Left, bandRect_.Top, bandRect_.Width(), bandRect_.Height(),
+               pageBand_->Canvas()->Handle(), 0, 0, SRCCOPY);
+        PaintOverPage();
+    }
+    stripStale_ = false;
+    return true;
+}
+
+bool TsPageControl::CacheStale()
+{
+    if (Inherited::CacheStale())
+        return true;
+    if (!stripStale_ || SkinData()->ForceRepaint)
+        return false;
+    if (RebuildStrip())
+        return false;
+    // The whole face is built again: the whole window shows it.
+    if (HandleAllocated())
+        InvalidateRect(WindowHandle(), nullptr, FALSE);
+    return true;
+}
+
+void TsPageControl::InvalidateTabs()
+{
+    TsCommonData *sd = SkinData();
+    if (!HandleAllocated() || Loading(this) || Destroying(this))
+        return;
+    if (sd->BGChanged || !pageBand_ || TabPosition() != bandPosition_ || PageRect() != bandPage_) {
+        sd->Invalidate();
+        return;
+    }
+    stripStale_ = true;
+    const TRect tabs = TabsRect();
+    const RECT r{std::min(tabs.Left, bandRect_.Left), std::min(tabs.Top, bandRect_.Top),
+                 std::max(tabs.Right, bandRect_.Right), std::max(tabs.Bottom, bandRect_.Bottom)};
+    InvalidateRect(WindowHandle(), &r, FALSE);
+}
+
+void TsPageControl::RepaintTabs()
+{
+    InvalidateTabs();
+    if (HandleAllocated())
+        UpdateWindow(WindowHandle());
 }
 
 void TsPageControl::PaintTabOn(HDC DC, int PageIndex, int TabState, int BtnState)
@@ -704,11 +817,11 @@ void TsPageControl::UpdatePadding()
 {
     if (!HandleAllocated() || Destroying(this))
         return;
-    // Side tabs keep their length: a longer one would wrap the strip into
-    // more columns.
-    const bool buttons = SkinData()->Skinned(true) && showCloseBtns_ && closeBtnIndex_ >= 0 &&
-                         (TabPosition() == tpTop || TabPosition() == tpBottom);
-    const int extra = buttons ? closeBtnWidth_ + 2 : 0;
+    // Every tab grows along the strip by its close button, so that the
+    // caption finds the room it had beside it (side tabs: below it).
+    const bool buttons = SkinData()->Skinned(true) && showCloseBtns_ && closeBtnIndex_ >= 0;
+    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
+    const int extra = buttons ? (across ? closeBtnWidth_ : closeBtnHeight_) + 2 : 0;
     if (extra == paddingExtra_)
         return;
     paddingExtra_ = extra;
@@ -828,8 +941,77 @@ void TsPageControl::SetActivePage(TTabSheet *Page)
     hotTab_ = -1;
     hotTabState_ = hotBtnState_ = 0;
     scroller_.Update();
-    if (HandleAllocated() && !Loading(this))
-        SkinData()->Invalidate();
+    // The tabs changed, the page frame did not.
+    InvalidateTabs();
+}
+
+// ---- the page-change fade
+
+int TsPageControl::PageFadeTime() const
+{
+    if (ow || Designing(this) || !HandleAllocated() || !IsWindowVisible(WindowHandle()) ||
+        !SkinData()->Skinned(true))
+        return 0;
+    TsSkinManager *m = SkinData()->GetSkinManager();
+    if (!m)
+        return 0;
+    const TekPageChange *fade = m->AnimEffects()->PageChange();
+    // A fade without frames would only cover the control with a snapshot
+    // window until the new face is ready: the page changes at once instead.
+    return fade->Active() && fade->Time() / 8 > 0 ? fade->Time() : 0;
+}
+
+void TsPageControl::DropPageFade()
+{
+    pageFade_ = 0;
+    delete ow;
+    ekSrcBmp.reset();
+    if (HandleAllocated())
+        SendMessageA(WindowHandle(), WM_SETREDRAW, 1, 0);
+}
+
+LRESULT TsPageControl::SelChanging()
+{
+    // The snapshot shows the old face while the control draws nothing.
+    pageFade_ = PageFadeTime();
+    if (pageFade_)
+        PrepareForAnimation(this);
+    if (!ow)
+        pageFade_ = 0;
+    scroller_.Update();
+    LRESULT refused = 1;
+    try {
+        refused = Inherited::SelChanging();
+    } catch (...) {
+        if (pageFade_)
+            DropPageFade();
+        throw;
+    }
+    if (refused && pageFade_) {
+        DropPageFade();
+        // The tab under the mouse is found again.
+        SendMessageA(WindowHandle(), WM_MOUSEMOVE, 0, 0);
+    }
+    return refused;
+}
+
+void TsPageControl::SelChanged()
+{
+    const int fade = std::exchange(pageFade_, 0);
+    try {
+        Inherited::SelChanged();
+        scroller_.Update();
+    } catch (...) {
+        if (fade && ow)
+            DropPageFade();
+        throw;
+    }
+    if (!fade || !ow || !HandleAllocated())
+        return;
+    // The new face, the new sheet's included, fades in over the snapshot;
+    // then the windows draw it themselves.
+    AnimShowControl(this, fade);
+    RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TsPageControl::TabsChanged()
@@ -864,11 +1046,7 @@ void TsPageControl::SkinChanged(int Command)
     }
 }
 
-void TsPageControl::Scrolled(TObject *)
-{
-    SkinData()->BGChanged = true;
-    Invalidate();
-}
+void TsPageControl::Scrolled(TObject *) { InvalidateTabs(); }
 
 bool TsPageControl::SkinnedWndProc(TMessage &Message)
 {
@@ -891,7 +1069,9 @@ bool TsPageControl::SkinnedWndProc(TMessage &Message)
         return Inherited::SkinnedWndProc(Message);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        SkinData()->BGChanged = true;
+        // The face stays as it is (the shared handling marks it stale); the
+        // focus frame of the selected tab follows (SkinnedFollowUp).
+        staleBeforeFocus_ = SkinData()->BGChanged;
         return Inherited::SkinnedWndProc(Message);
     default:
         return Inherited::SkinnedWndProc(Message);
@@ -909,6 +1089,10 @@ void TsPageControl::SkinnedFollowUp(TMessage &Message)
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        // The focus frame lies on the selected tab.
+        SkinData()->BGChanged = staleBeforeFocus_;
+        InvalidateTabs();
+        break;
     case WM_HSCROLL:
     case CM_FONTCHANGED:
         SkinData()->Invalidate();

@@ -131,6 +131,10 @@ public:
     // when the tab has none.
     TRect BtnRect(int PageIndex);
     TsUpDown *Scroller() const { return scroller_.UpDown(); }
+    // Recomposes the tab strip in the face and shows it now: for a change
+    // of the tabs alone (another tab selected, the strip scrolled); the rest
+    // of the face is kept.
+    void RepaintTabs();
     void CheckUpDown() { scroller_.Check(SkinData()->Skinned(), ScrollerSkin()); }
 
     void SetActivePage(TTabSheet *Page) override;
@@ -145,12 +149,18 @@ public:
 
 protected:
     void PaintFace(const TCacheInfo &CI) override;
+    bool CacheStale() override;
     void CopyFace(HDC DC, const TFacePaint &Paint) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void SkinnedFollowUp(TMessage &Message) override;
     void SkinChanged(int Command) override;
     void TabsChanged() override;
     void WndProc(TMessage &Message) override;
+    // A page change asked for by the native control (a click on a tab, the
+    // arrow keys) fades the new face in over a snapshot of the old one when
+    // the manager's AnimEffects.PageChange says so.
+    LRESULT SelChanging() override;
+    void SelChanged() override;
     // Paints a close button in State (0 normal, 1 hot, 2 pressed) onto the
     // tab bitmap Tab at R (Tab coordinates).
     virtual void PaintButton(TBitmap *Tab, const TRect &R, int State);
@@ -162,6 +172,18 @@ private:
     // its close button in BtnState. Nullptr when the tab is not painted.
     std::unique_ptr<TBitmap> ComposeTab(int PageIndex, int TabState, int BtnState, TRect &Where);
     void DrawSkinTabs(const TCacheInfo &CI);
+    // What lies over the page frame: the close buttons of the other tabs,
+    // then the selected tab.
+    void PaintOverPage();
+    // The band of the page frame along the strip that tabs and close
+    // buttons may cover, control coordinates.
+    TRect PageBand(const TRect &Page) const;
+    // The strip recomposed in the cache over the page frame kept from the
+    // last whole build; false (nothing done) when that build no longer fits.
+    bool RebuildStrip();
+    // Marks the strip stale and invalidates it (the whole face when the
+    // strip cannot be rebuilt alone).
+    void InvalidateTabs();
     // Paints one tab onto DC (the control's window): a tab of the strip
     // behind the selected tab and the page, its close button whole.
     void PaintTabOn(HDC DC, int PageIndex, int TabState, int BtnState);
@@ -181,6 +203,11 @@ private:
     String ScrollerSkin() const;
     void Scrolled(TObject *Sender);
     bool UsesCloseBtn(const TsTabSheet *Sheet) const;
+    // The length of the page-change fade now, 0 for none.
+    int PageFadeTime() const;
+    // Ends a prepared fade that shows no frames: the snapshot window goes,
+    // the control draws again.
+    void DropPageFade();
 
     bool showCloseBtns_ = false;
     String closeBtnSkin_;
@@ -203,4 +230,17 @@ private:
     bool arranging_ = false;
     // What the tabs were widened by for the close buttons.
     int paddingExtra_ = 0;
+    // The strip alone is stale (RebuildStrip), and the page frame's band
+    // under it as the last whole build painted it, with the page rectangle
+    // and tab position it was painted for.
+    bool stripStale_ = false;
+    // Whether the face was stale before a change of the focus.
+    bool staleBeforeFocus_ = false;
+    std::unique_ptr<TBitmap> pageBand_;
+    TRect bandRect_;
+    TRect bandPage_;
+    TTabPosition bandPosition_ = tpTop;
+    // The fade prepared at the native control's question before a page
+    // change (its length), 0 for none.
+    int pageFade_ = 0;
 };

@@ -112,6 +112,30 @@ bool PlaceTiles(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src
     return T.Left < T.Right && T.Top < T.Bottom;
 }
 
+// Tiles narrower than this many pixels are laid out along the row before
+// they are mixed.
+constexpr int NarrowTile = 16;
+
+// Out receives Count pixels (3 bytes each) of the row Row, W pixels long,
+// repeated from its pixel Phase on.
+void RepeatRow(std::uint8_t *Out, const std::uint8_t *Row, int W, int Phase, int Count)
+{
+    const std::size_t total = std::size_t(Count) * 3;
+    // One period from Phase, then the filled part doubled until the row is full.
+    std::size_t filled = std::min(total, std::size_t(W - Phase) * 3);
+    std::memcpy(Out, Row + std::size_t(Phase) * 3, filled);
+    if (filled < total) {
+        const std::size_t head = std::min(total - filled, std::size_t(Phase) * 3);
+        std::memcpy(Out + filled, Row, head);
+        filled += head;
+    }
+    while (filled < total) {
+        const std::size_t n = std::min(filled, total - filled);
+        std::memcpy(Out + filled, Out, n);
+        filled += n;
+    }
+}
+
 // The block Tile of Src (opacity MaskOffset rows below) repeated over Area of
 // Dst from Area's top-left, cut to Dst; one pass, a run per tile column.
 void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset,
@@ -122,6 +146,21 @@ void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src
         return;
     const int w = Tile.Width();
     TRows DstRows(Dst), SrcRows(Src);
+    const int span = T.Right - T.Left;
+    if (w < NarrowTile && span > w) {
+        // A narrow tile (a border's edge, a stripe) would make a run of a
+        // few pixels per tile: its row and its opacity row are laid out
+        // along the whole destination row first, and mixed as one run. The
+        // pixels are the same: every one is mixed on its own either way.
+        std::vector<std::uint8_t> picture(std::size_t(span) * 3), opacity(std::size_t(span) * 3);
+        for (int y = T.Top; y < T.Bottom; ++y) {
+            const int ty = T.TileRow(y);
+            RepeatRow(picture.data(), SrcRows.Px(Tile.Left, ty), w, T.Phase, span);
+            RepeatRow(opacity.data(), SrcRows.Px(Tile.Left, ty + MaskOffset), w, T.Phase, span);
+            MaskedRun(DstRows.Px(T.Left, y), picture.data(), opacity.data(), span, Key, T.Left, y);
+        }
+        return;
+    }
     for (int y = T.Top; y < T.Bottom; ++y) {
         const int ty = T.TileRow(y);
         for (int x = T.Left, tx = T.Phase; x < T.Right; x += w - tx, tx = 0) {
@@ -400,22 +439,7 @@ void TileCopy(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, 
             std::memcpy(d, DstRows.Px(T.Left, y - h), RowBytes);
             continue;
         }
-        const int ty = T.TileRow(y);
-        // One period of the row (at most two pieces of the tile), then the
-        // painted part copied onto the rest, doubling each time.
-        const std::uint8_t *s = SrcRows.Px(Tile.Left, ty);
-        std::size_t Done = std::min<std::size_t>(std::size_t(w - Phase) * 3, RowBytes);
-        std::memcpy(d, s + std::size_t(Phase) * 3, Done);
-        if (Done < RowBytes && Phase > 0) {
-            const std::size_t More = std::min<std::size_t>(std::size_t(Phase) * 3, RowBytes - Done);
-            std::memcpy(d + Done, s, More);
-            Done += More;
-        }
-        while (Done < RowBytes) {
-            const std::size_t More = std::min(Done, RowBytes - Done);
-            std::memcpy(d + Done, d, More);
-            Done += More;
-        }
+        RepeatRow(d, SrcRows.Px(Tile.Left, T.TileRow(y)), w, Phase, T.Right - T.Left);
     }
 }
 

@@ -2,6 +2,8 @@
 // painted from a coordinate-coded tile and read back pixel by pixel; masked
 // and discrete tiling; hostile tiles.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
 #include "PaintTestColours.h"
@@ -322,6 +324,46 @@ TEST_F(MaskedTextureSkin, DiscreteTilesAndTheStripsUnderThem)
     R = TRect(0, 0, 4, 3);
     TileMasked(Bmp.get(), R, EmptyCI, Skin->Mask(Masked), fmDisTiled);
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 2), RGBc(203, 212, 0));
+}
+
+// A masked tile of any width mixes every pixel it covers by its own opacity,
+// from the area's top-left, cut to the bitmap: narrow tiles (laid out along
+// the row first) as wide ones.
+TEST(MaskedTiles, EveryPixelIsMixedByItsOpacityWhateverTheTileWidth)
+{
+    struct TCase {
+        int W, H;
+        TRect Area;
+    };
+    const TCase cases[] = {
+        {1, 1, TRect(0, 0, 40, 9)},     {2, 14, TRect(3, 1, 37, 16)}, {3, 5, TRect(-7, -2, 33, 11)},
+        {15, 4, TRect(5, 0, 41, 8)},    {16, 3, TRect(0, 0, 40, 7)},  {5, 2, TRect(10, 3, 12, 6)},
+        {4, 3, TRect(-1, 0, 3, 2)},     {7, 6, TRect(-30, -9, 50, 20)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " over " << c.Area.Left << "," << c.Area.Top);
+        // The picture above, the opacity (every value from clear to opaque) below.
+        auto Src = MakeBmp(c.W, 2 * c.H);
+        FillBytes(Src.get(), [&](int x, int y, int ch) {
+            return std::uint8_t(y < c.H ? 40 + 13 * x + 29 * y + 61 * ch : (37 * x + 71 * (y - c.H) + 97 * ch) % 256);
+        });
+        auto Dst = MakeBmp(40, 16);
+        FillBytes(Dst.get(), [](int x, int y, int ch) { return std::uint8_t(7 * x + 17 * y + 101 * ch); });
+        auto Want = MakeBmp(40, 16);
+        BitBlt(Want->Canvas()->Handle(), 0, 0, 40, 16, Dst->Canvas()->Handle(), 0, 0, SRCCOPY);
+        for (int y = std::max<int>(0, c.Area.Top); y < std::min<int>(16, c.Area.Bottom); ++y)
+            for (int x = std::max<int>(0, c.Area.Left); x < std::min<int>(40, c.Area.Right); ++x) {
+                const int tx = (x - c.Area.Left) % c.W, ty = (y - c.Area.Top) % c.H;
+                auto *d = static_cast<std::uint8_t *>(Want->ScanLine(y)) + 3 * x;
+                const auto *s = static_cast<std::uint8_t *>(Src->ScanLine(ty)) + 3 * tx;
+                const auto *m = static_cast<std::uint8_t *>(Src->ScanLine(ty + c.H)) + 3 * tx;
+                for (int ch = 0; ch < 3; ++ch)
+                    d[ch] = std::uint8_t((d[ch] * unsigned(m[ch]) + s[ch] * (256u - m[ch])) >> 8);
+            }
+        TileByMask(c.Area, TRect(0, 0, c.W, c.H), Dst.get(), Src.get(), c.H);
+        for (int y = 0; y < 16; ++y)
+            ASSERT_EQ(std::memcmp(Dst->ScanLine(y), Want->ScanLine(y), 40 * 3), 0) << "row " << y;
+    }
 }
 
 TEST_F(MaskedTextureSkin, OtherModesPaintNothing)

@@ -4,18 +4,79 @@
 // scroller when the tabs overflow, the unskinned close buttons, and a page
 // control read from and written to a form description.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 
 #include "FormReader.h"
 #include "ImgList.h"
 #include "TabsTestSupport.h"
+#include "sConst.h"
+#include "sMessages.h"
 #include "sPageControl.h"
+#include "sSkinManager.h"
 #include "sUpDown.h"
+#include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 using namespace tabs;
 
 namespace {
 
 constexpr TColor ImageColor = 0x20A020;
+
+// Stands in for the magnifier, which is told of every frame a show
+// animation draws: reads what the frame shows at At of the snapshot window.
+class TFrameProbe : public TForm {
+public:
+    DECLARE_CLASSNAME(TFrameProbe)
+    explicit TFrameProbe(TPoint P) : TForm(nullptr, 0), At(P) { HandleNeeded(); }
+    void WndProc(TMessage &Message) override
+    {
+        if (IsVornicCommand(Message, EK_REFRESH) && ow && ow->HandleAllocated()) {
+            HDC dc = GetWindowDC(ow->WindowHandle());
+            Frames.push_back(static_cast<TColor>(GetPixel(dc, At.X, At.Y)));
+            ReleaseDC(ow->WindowHandle(), dc);
+            return;
+        }
+        TForm::WndProc(Message);
+    }
+    TPoint At;
+    std::vector<TColor> Frames;
+};
+
+// Whether every channel of C lies strictly between those of A and B.
+bool Between(TColor C, TColor A, TColor B)
+{
+    for (int shift : {0, 8, 16}) {
+        const int c = (C >> shift) & 0xFF, a = (A >> shift) & 0xFF, b = (B >> shift) & 0xFF;
+        if (a != b && !(c > std::min(a, b) && c < std::max(a, b)))
+            return false;
+    }
+    return true;
+}
+
+// Whether C differs from A by at most one step in each channel.
+bool Near(TColor C, TColor A)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((C >> shift) & 0xFF) - int((A >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
+
+// The pixels of R that show neither a tab's face or frame nor a close
+// glyph: the caption and the image.
+int ContentPixels(TBitmap *Bmp, const TRect &R)
+{
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) {
+            const TColor c = PixelColor(Bmp, x, y);
+            n += c != TabFace[0] && c != TabFace[1] && c != TabFace[2] && c != TabFrame && c != CloseGlyph[0] &&
+                 c != CloseGlyph[1] && c != CloseGlyph[2] && c != PageColor && c != FormColor;
+        }
+    return n;
+}
 
 class PageControl : public TabsSuite {
 protected:
@@ -251,6 +312,159 @@ TEST_F(PageControl, ATabShowsItsPagesHint)
     page.CursorPos = TPoint(pc->Width() / 2, pc->Height() - 10);
     pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&page));
     EXPECT_EQ(page.HintStr, "The control") << "away from the tabs the control's own hint stands";
+}
+
+TEST_F(PageControl, APageChangeFadesTheNewFaceInWhenTheSkinSaysSo)
+{
+    TsPageControl *pc = Make(3);
+    pc->OnChanging = TTabChangingEvent(this, &PageControl::Changing);
+    Settle();
+    // A point of tab 1 that turns from the normal face to the selected one.
+    const TRect t = pc->TabRect(pc->Pages(1)->TabIndex());
+    TFrameProbe probe(TPoint(t.Left + 3, t.Top + 3));
+    TekPageChange *fade = manager_->AnimEffects()->PageChange();
+    fade->SetActive(true);
+    fade->SetTime(64);
+    ekMagnForm = &probe;
+    struct TRestore {
+        TekPageChange *Fade;
+        ~TRestore()
+        {
+            ekMagnForm = nullptr;
+            Fade->SetActive(false);
+            Fade->SetTime(0);
+        }
+    } restore{fade};
+
+    const TPoint p = TabMiddle(pc, 1);
+    MouseClick(pc, p.X, p.Y);
+    ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == 1; }));
+    EXPECT_EQ(ow, nullptr) << "the snapshot window is gone";
+    EXPECT_EQ(ekSrcBmp, nullptr);
+    EXPECT_TRUE(IsWindowVisible(pc->WindowHandle())) << "the control draws again";
+    // 64 ms: nine frames from the old face down to the new, then the new face.
+    ASSERT_EQ(probe.Frames.size(), 10u);
+    EXPECT_TRUE(Near(probe.Frames.front(), TabFace[0])) << std::hex << probe.Frames.front();
+    EXPECT_TRUE(Between(probe.Frames[4], TabFace[0], TabFace[2])) << std::hex << probe.Frames[4];
+    EXPECT_EQ(probe.Frames.back(), TabFace[2]);
+    PumpFor(20);
+    auto shot = ClientBmp(pc->WindowHandle());
+    EXPECT_EQ(PixelColor(shot.get(), t.Left + 3, t.Top + 3), TabFace[2]);
+    auto sheet = ClientBmp(pc->ActivePage()->WindowHandle());
+    EXPECT_EQ(MainColor(sheet.get(), TRect(0, 0, sheet->Width(), sheet->Height())), PageColor);
+
+    // A refused change ends the prepared fade at once: no frames, nothing left over.
+    probe.Frames.clear();
+    allow_ = false;
+    const TPoint q = TabMiddle(pc, 2);
+    MouseClick(pc, q.X, q.Y);
+    PumpFor(50);
+    EXPECT_EQ(pc->ActivePageIndex(), 1);
+    EXPECT_TRUE(probe.Frames.empty());
+    EXPECT_EQ(ow, nullptr);
+    EXPECT_EQ(ekSrcBmp, nullptr);
+    EXPECT_TRUE(IsWindowVisible(pc->WindowHandle()));
+    EXPECT_EQ(FindWindowA("TOutputWindow", nullptr), nullptr);
+}
+
+// A change of the tabs alone (another tab selected, the focus) composes the
+// strip again over the page frame kept from the last whole build: the face
+// is the one a whole build makes, and the page frame is not painted again.
+TEST_F(PageControl, AChangeOfTheTabsAloneMakesTheFaceAWholeBuildMakes)
+{
+    for (TTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        TsPageControl *pc = Make(8, 300, 220);
+        pc->SetMultiLine(true);
+        pc->SetTabPosition(position);
+        pc->SetShowCloseBtns(true);
+        Settle();
+        pc->SetFocus();
+        PumpFor(20);
+        ASSERT_GT(pc->RowCount(), 1);
+        TBitmap *cache = pc->SkinData()->FCacheBmp.get();
+        ASSERT_TRUE(cache);
+        // A mark in the middle of the page frame: a whole build paints over it.
+        constexpr TColor Mark = 0x123456;
+        const TRect page = pc->PageRect();
+        const TPoint mark(page.Left + page.Width() / 2, page.Top + page.Height() / 2);
+        cache->Canvas()->SetPixel(mark.X, mark.Y, Mark);
+        for (int target : {6, 1, 2}) {
+            const TPoint p = TabMiddle(pc, target);
+            MouseClick(pc, p.X, p.Y);
+            ASSERT_TRUE(PumpUntil([&] { return pc->ActivePageIndex() == target; }));
+            PumpFor(20);
+        }
+        pc->ActivePage()->SetFocus(); // the focus leaves the control
+        PumpFor(20);
+        ASSERT_EQ(PixelColor(cache, mark.X, mark.Y), Mark) << "the page frame was kept";
+        auto strip = MakeBmp(cache->Width(), cache->Height());
+        BitBlt(strip->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        pc->SkinData()->BGChanged = true;
+        RedrawWindow(pc->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_NE(PixelColor(cache, mark.X, mark.Y), Mark) << "a whole build";
+        strip->Canvas()->SetPixel(mark.X, mark.Y, PixelColor(cache, mark.X, mark.Y));
+        int differ = 0;
+        const std::size_t row = std::size_t(cache->Width()) * 3;
+        for (int y = 0; y < cache->Height(); ++y)
+            differ += std::memcmp(cache->ScanLine(y), strip->ScanLine(y), row) != 0;
+        EXPECT_EQ(differ, 0) << "rows that differ";
+        delete pc;
+    }
+}
+
+TEST_F(PageControl, ASheetIsTexturedAsThePageFaceUnderIt)
+{
+    TsPageControl *pc = Make(2);
+    Settle();
+    TWinControl *sheet = pc->ActivePage();
+    EXPECT_FALSE(GetBoolMsg(sheet, EK_ISTEXTURED)) << "a plain page face";
+    pc->SkinData()->SetSkinSection("PAGESHADED");
+    Settle();
+    EXPECT_TRUE(GetBoolMsg(sheet, EK_ISTEXTURED)) << "a page face with a gradient";
+}
+
+TEST_F(PageControl, ASideTabsCloseButtonLeavesItsCaptionWhole)
+{
+    for (TTabPosition position : {tpLeft, tpRight}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        auto make = [&](bool Buttons) {
+            // One column of tabs: each as long as its caption needs.
+            TsPageControl *pc = Make(3, 200, 330);
+            pc->SetTabPosition(position);
+            for (int i = 0; i < 3; ++i)
+                pc->Pages(i)->SetCaption("Long caption " + std::to_string(i));
+            pc->SetShowCloseBtns(Buttons);
+            pc->SetActivePageIndex(1);
+            return pc;
+        };
+        TsPageControl *plain = make(false);
+        Settle();
+        auto plainShot = ClientBmp(plain->WindowHandle());
+        std::vector<int> whole;
+        for (int i = 0; i < 3; ++i)
+            whole.push_back(ContentPixels(plainShot.get(), plain->SkinTabRect(plain->Pages(i)->TabIndex(), i == 1)));
+        delete plain;
+
+        TsPageControl *pc = make(true);
+        Settle();
+        ASSERT_EQ(pc->RowCount(), 1);
+        auto shot = ClientBmp(pc->WindowHandle());
+        SavePicture(std::string("pagecontrol_closebtns_") + (position == tpLeft ? "left" : "right"));
+        for (int i = 0; i < 3; ++i) {
+            const TRect tab = pc->SkinTabRect(pc->Pages(i)->TabIndex(), i == 1);
+            const TRect btn = pc->BtnRect(i);
+            ASSERT_FALSE(btn.IsEmpty()) << "page " << i;
+            // The tab grew by the button: the caption shows as whole as without one.
+            EXPECT_EQ(ContentPixels(shot.get(), tab), whole[i]) << "page " << i;
+            EXPECT_GT(whole[i], 0) << "page " << i;
+            // And nothing of it lies under the button or beside it.
+            const TRect band(tab.Left, btn.Top - 1, tab.Right, btn.Bottom + 1);
+            EXPECT_EQ(ContentPixels(shot.get(), band), 0) << "page " << i;
+        }
+        delete pc;
+    }
 }
 
 const char PagesForm[] = "object Form1: TForm\n"

@@ -79,6 +79,11 @@ TestSkin::Options TabsOptions()
     }
     for (const char *name : {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"})
         o.Sections.push_back(TestSkin::FlatSection(name, PageColor, PageColor));
+    // A page face with a gradient: textured.
+    TestSkin::Section shaded = TestSkin::FlatSection("PAGESHADED", PageColor, PageColor);
+    shaded.Set("GRADIENTPERCENT", "50");
+    shaded.Set("GRADIENTDATA", "16777215;8421504;50;0;0;8421504;0;0;0;0");
+    o.Sections.push_back(shaded);
     for (const char *name : {"SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT"}) {
         TestSkin::Section s = TestSkin::FlatSection(name, ScrollFace, ScrollHot);
         s.Set("GLYPHMASK", Image(200, Row, 218, Row + 6, 3));
@@ -122,7 +127,12 @@ TColor MainColor(TBitmap *Bmp, const TRect &R)
 
 TRect Inner(const TRect &R, int D) { return TRect(R.Left + D, R.Top + D, R.Right - D, R.Bottom - D); }
 
-void TabsSuite::SetUpTestSuite() { manager_ = LoadTabsSkin("tabs").release(); }
+void TabsSuite::SetUpTestSuite()
+{
+    manager_ = LoadTabsSkin("tabs").release();
+    // Pages change at once unless the fade is what a test looks at.
+    manager_->AnimEffects()->PageChange()->SetActive(false);
+}
 
 void TabsSuite::TearDownTestSuite()
 {
