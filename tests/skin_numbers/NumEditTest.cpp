@@ -279,6 +279,70 @@ TEST_F(NumEdit, PlainWhileEditedPictureOtherwise)
     }
 }
 
+namespace {
+// A numeric edit that formats its text while it is typed.
+class TGroupingEdit : public TsCalcEdit {
+public:
+    explicit TGroupingEdit(TComponent *AOwner) : TsCalcEdit(AOwner) { SetFormatOnEditing(true); }
+};
+} // namespace
+
+TEST_F(NumEdit, FormattingWhileTypingGroupsTheDigitsAndKeepsTheCaret)
+{
+    TScopedLocale locale('.', ',');
+    auto *e = Add<TGroupingEdit>(20, 20, 160, 21);
+    e->SetDisplayFormat("#,##0.00");
+    e->SetValue(1234.5);
+    PumpFor(20);
+    int changes = 0;
+    struct TCount : TObject {
+        int *n;
+        void Changed(TObject *) { ++*n; }
+    } count;
+    count.n = &changes;
+    e->OnChange = TNotifyEvent(&count, &TCount::Changed);
+    // Taking the focus groups the plain value.
+    e->SetFocus();
+    PumpFor(20);
+    EXPECT_EQ(e->Text(), "1,234.5");
+    FocusEmpty(e);
+    changes = 0;
+    TypeText("1234567");
+    EXPECT_EQ(e->Text(), "1,234,567");
+    EXPECT_EQ(changes, 7); // one change a keystroke, none for the rewriting
+    // Typed in the middle, the caret stays before the same digits.
+    KeyPress(VK_END);
+    for (int i = 0; i < 3; ++i)
+        KeyPress(VK_LEFT);
+    TypeText("8");
+    EXPECT_EQ(e->Text(), "12,348,567");
+    TypeText("9");
+    EXPECT_EQ(e->Text(), "123,489,567");
+    KeyPress(VK_END);
+    TypeText(".5");
+    EXPECT_EQ(e->Text(), "123,489,567.5");
+    // A minus alone stays as typed until a digit follows.
+    FocusEmpty(e);
+    TypeText("-");
+    EXPECT_EQ(e->Text(), "-");
+    TypeText("2500");
+    EXPECT_EQ(e->Text(), "-2,500");
+    Leave();
+    EXPECT_EQ(e->Value(), -2500);
+
+    // Without a grouping picture the text stays plain; and no edit of the
+    // library formats while typing.
+    e->SetDisplayFormat("0.00");
+    FocusEmpty(e);
+    TypeText("1234567");
+    EXPECT_EQ(e->Text(), "1234567");
+    TsCalcEdit *plain = AddCalc();
+    plain->SetDisplayFormat("#,##0.00");
+    FocusEmpty(plain);
+    TypeText("1234567");
+    EXPECT_EQ(plain->Text(), "1234567");
+}
+
 TEST_F(NumEdit, EscGivesBackTheStoredValue)
 {
     TsCalcEdit *e = AddCalc(42);
