@@ -7,6 +7,7 @@
 #include "TypInfo.h"
 #include "sCalcUnit.h"
 #include "sConst.h"
+#include "ekUtils.h"
 #include "sGraphUtils.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -341,7 +342,33 @@ void TsCustomNumEdit::Change()
 {
     if (formatting_)
         return;
+    if (formatOnEditing_)
+        ReformatEditText();
     Inherited::Change();
+}
+
+void TsCustomNumEdit::ReformatEditText()
+{
+    const String text = Text();
+    if (text.empty() || text == "-")
+        return;
+    TFlagScope formatting(formatting_);
+    const bool editing = Editing();
+    size_t fromEnd = 0;
+    if (editing) {
+        DWORD start = 0, end = 0;
+        SendMessageA(WindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        fromEnd = text.size() - std::min<size_t>(end, text.size());
+    }
+    const bool grouped = displayFormat_.find(',') != String::npos;
+    const String formatted = FormatFloatStr(NumTextToValText(text), grouped);
+    if (formatted == text)
+        return;
+    SetWindowText(formatted);
+    if (editing) {
+        const WPARAM caret = formatted.size() - std::min(fromEnd, formatted.size());
+        SendMessageA(WindowHandle(), EM_SETSEL, caret, caret);
+    }
 }
 
 void TsCustomNumEdit::SetFocused(bool Value)
@@ -358,6 +385,8 @@ void TsCustomNumEdit::SetFocused(bool Value)
 void TsCustomNumEdit::CMEnter(TMessage &Message)
 {
     SetFocused(true);
+    if (formatOnEditing_)
+        ReformatEditText();
     Inherited::CMEnter(Message);
 }
 

@@ -99,6 +99,15 @@ public:
 protected:
     // The caret stands in the window and the edit takes typing.
     bool Editing();
+    // Formatting while typing: the text is grouped anew on every change and
+    // when the edit takes the focus. Off in every edit of the library; a
+    // descendant turns it on.
+    bool FormatOnEditing() const { return formatOnEditing_; }
+    void SetFormatOnEditing(bool Value) { formatOnEditing_ = Value; }
+    // The window's text (unless empty or a lone "-") made readable and
+    // written again, its integer digits grouped in thousands when the
+    // DisplayFormat groups them; the caret keeps its distance from the end.
+    virtual void ReformatEditText();
 
 private:
     // The calculator closes: it is freed, and the next drop-down makes a new one.
@@ -125,6 +134,7 @@ private:
     bool checkOnExit_ = false;
     bool focused_ = false;
     bool formatting_ = false;
+    bool formatOnEditing_ = false;
 };
 
 class TsCalcEdit : public TsCustomNumEdit {

@@ -49,14 +49,40 @@ void TsCalendGrid::CopyFace(HDC DC, const TRect &R)
     FillDC(DC, R, Color());
 }
 
+TsCalendGrid::TCellFacts TsCalendGrid::CellFacts() const
+{
+    TCellFacts f;
+    if (!calendar_)
+        return f;
+    f.todayColor = ChangeColor(calendar_->WeekendColor(), clBlack, 0.5);
+    f.skinned = calendar_->SkinData()->Skinned();
+    if (calendar_->ShowCurrentDate()) {
+        int y, m, d;
+        DecodeDate(Date(), y, m, d);
+        if (y == calendar_->Year() && m == calendar_->Month())
+            f.todayDay = d;
+    }
+    if (f.skinned) {
+        TsSkinManager *manager = calendar_->SkinData()->GetSkinManager();
+        if (manager && manager->GetGlobalFontColor() != TColor(0xFF00FF))
+            f.dayColor = manager->GetGlobalFontColor();
+    }
+    return f;
+}
+
 void TsCalendGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
 {
     if (!calendar_)
         return;
+    const TCellFacts facts = facts_ ? *facts_ : CellFacts();
     TCanvas *c = Canvas();
-    const String s = calendar_->GetCellText(ACol, ARow);
-    const TColor today = ChangeColor(calendar_->WeekendColor(), clBlack, 0.5);
-    c->Brush()->SetColor(Color());
+    const int day = calendar_->CellDay(ACol, ARow);
+    const String s = ARow == 0 ? calendar_->GetCellText(ACol, ARow) : day > 0 ? IntToStr(day) : String();
+    // The brush: the grid's colour, then clear (below). A brush already so
+    // is left alone: a change would make a new one for the same drawing.
+    const bool brushReady = c->Brush()->Style() == bsClear && c->Brush()->Color() == Color();
+    if (!brushReady)
+        c->Brush()->SetColor(Color());
     const bool selected = AState.Contains(gdSelected);
     TFontStyles style = Font()->Style();
     if (selected && calendar_->ShowCurrentDate())
@@ -65,36 +91,30 @@ void TsCalendGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState ASta
         style.Exclude(fsBold);
     c->Font()->Assign(Font());
     c->Font()->SetStyle(style);
-    // The face behind the cell (the last column and row reach the grid's edge).
-    TRect r = ARect;
-    if (ACol == ColCount() - 1)
-        r.Right = Width();
-    if (ARow == 6)
-        r.Bottom = Height();
-    CopyFace(c->Handle(), r);
-    c->Brush()->SetStyle(bsClear);
-
-    const int day = calendar_->CellDay(ACol, ARow);
-    bool isToday = false;
-    if (day > 0 && calendar_->ShowCurrentDate()) {
-        int y, m, d;
-        DecodeDate(Date(), y, m, d);
-        isToday = y == calendar_->Year() && m == calendar_->Month() && d == day;
+    // The face behind the cell (the last column and row reach the grid's
+    // edge), unless the paint laid it under every cell at once.
+    if (!facts_) {
+        TRect r = ARect;
+        if (ACol == ColCount() - 1)
+            r.Right = Width();
+        if (ARow == 6)
+            r.Bottom = Height();
+        CopyFace(c->Handle(), r);
     }
-    const bool skinned = calendar_->SkinData()->Skinned();
+    if (!brushReady)
+        c->Brush()->SetStyle(bsClear);
+
+    const bool isToday = day > 0 && day == facts.todayDay;
     if (isToday) {
-        c->Pen()->SetColor(today);
+        c->Pen()->SetColor(facts.todayColor);
         c->RoundRect(ARect.Left + 2, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1, 2, 2);
-        c->Font()->SetColor(today);
+        c->Font()->SetColor(facts.todayColor);
     } else if (calendar_->IsWeekend(ACol, ARow)) {
         c->Font()->SetColor(calendar_->WeekendColor());
-    } else if (skinned && calendar_->SkinData()->GetSkinManager() &&
-               calendar_->SkinData()->GetSkinManager()->GetGlobalFontColor() != TColor(0xFF00FF)) {
-        c->Font()->SetColor(calendar_->SkinData()->GetSkinManager()->GetGlobalFontColor());
     } else {
-        c->Font()->SetColor(clWindowText);
+        c->Font()->SetColor(facts.dayColor);
     }
-    if (selected && !skinned) {
+    if (selected && !facts.skinned) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
     }
@@ -109,12 +129,15 @@ void TsCalendGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState ASta
             c->FillRect(ARect);
         }
     }
-    const TSize size = c->TextExtent(s);
-    c->TextRect(ARect, ARect.Left + (ARect.Width() - int(size.cx)) / 2,
-                ARect.Top + (ARect.Height() - int(size.cy)) / 2, s);
-    if (skinned && selected && c->Brush()->Style() == bsClear && Focused())
+    // An empty text draws nothing but for an opaque brush's fill.
+    if (!s.empty() || c->Brush()->Style() != bsClear) {
+        const TSize size = c->TextExtent(s);
+        c->TextRect(ARect, ARect.Left + (ARect.Width() - int(size.cx)) / 2,
+                    ARect.Top + (ARect.Height() - int(size.cy)) / 2, s);
+    }
+    if (facts.skinned && selected && c->Brush()->Style() == bsClear && Focused())
         FocusRect(c, TRect(ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1));
-    if (!skinned && selected && Focused())
+    if (!facts.skinned && selected && Focused())
         c->DrawFocusRect(TRect(ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1));
 }
 
@@ -131,11 +154,52 @@ void TsCalendGrid::Paint()
 {
     if (Destroying(this) || Loading(this))
         return;
-    Inherited::Paint();
-    // The strip right of the seven columns shows the calendar's face.
-    const int right = ColCount() * DefaultColWidth();
-    if (right < Width())
-        CopyFace(Canvas()->Handle(), TRect(right, 0, Width(), Height()));
+    const TRect client = ClientRect();
+    if (client.IsEmpty())
+        return;
+    HDC target = Canvas()->Handle();
+    // The cells are drawn on a picture of the face behind the whole grid (the
+    // strip right of the seven columns included), which then goes to the
+    // screen at once: one copy of the face instead of one a cell, and no
+    // drawing on the window a cell at a time.
+    if (!buffer_)
+        buffer_ = std::make_unique<TBitmap>(client.Width(), client.Height(), pf24bit);
+    else if (buffer_->Width() != client.Width() || buffer_->Height() != client.Height())
+        buffer_->SetSize(client.Width(), client.Height());
+    HDC picture = buffer_->Canvas()->Handle();
+    CopyFace(picture, client);
+    {
+        TCanvasDCScope onPicture(Canvas(), picture);
+        facts_ = CellFacts();
+        struct TFactsGuard {
+            std::optional<TCellFacts> &facts;
+            ~TFactsGuard() { facts.reset(); }
+        } factsGuard{facts_};
+        const TGridCoord current{Col(), Row()};
+        const bool focused = HandleAllocated() && GetFocus() == WindowHandle();
+        for (int row = 0; row < RowCount(); ++row) {
+            for (int col = 0; col < ColCount(); ++col) {
+                const TRect r = CellRect(col, row);
+                if (r.IsEmpty())
+                    continue;
+                TGridDrawState state;
+                if (row < FixedRows() || col < FixedCols())
+                    state.Include(gdFixed);
+                else if (current == TGridCoord{col, row}) {
+                    state.Include(gdSelected);
+                    if (focused)
+                        state.Include(gdFocused);
+                }
+                DrawCell(col, row, r, state);
+            }
+        }
+    }
+    Canvas()->SetHandle(target);
+    RECT box{};
+    if (GetClipBox(target, &box) == ERROR)
+        box = *client.AsRECT();
+    BitBlt(target, box.left, box.top, box.right - box.left, box.bottom - box.top, picture, box.left, box.top,
+           SRCCOPY);
 }
 
 void TsCalendGrid::Click()
@@ -293,7 +357,12 @@ int TsMonthCalendar::FirstDay() const
     return int(startOfWeek_);
 }
 
-int TsMonthCalendar::DaysThisMonth() const { return DaysPerMonth(Year(), Month()); }
+int TsMonthCalendar::DaysThisMonth() const
+{
+    int y, m, d;
+    DecodeDate(date_, y, m, d);
+    return DaysPerMonth(y, m);
+}
 
 int TsMonthCalendar::CellDay(int ACol, int ARow) const
 {

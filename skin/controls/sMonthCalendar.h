@@ -4,6 +4,8 @@
 // and a grid of seven columns, the day names on its first row, the days
 // below, painted over the panel's skinned face. TsCalendGrid is that grid.
 #pragma once
+#include <memory>
+#include <optional>
 #include "Grids.h"
 #include "sPanel.h"
 
@@ -42,10 +44,23 @@ protected:
     bool SelectCell(int ACol, int ARow) override;
 
 private:
+    // What every cell of one paint shares: worked out once per paint.
+    struct TCellFacts {
+        int todayDay = 0; // the day of the shown month that is today, or 0
+        TColor todayColor = clNone;
+        TColor dayColor = clWindowText; // the text of a day that is neither today nor a weekend day
+        bool skinned = false;
+    };
+    TCellFacts CellFacts() const;
     // The calendar's face behind R (client coordinates of the grid).
     void CopyFace(HDC DC, const TRect &R);
 
     TsMonthCalendar *calendar_;
+    // While Paint draws the cells: their shared facts, and the face already
+    // laid under all of them.
+    std::optional<TCellFacts> facts_;
+    // The picture the cells are drawn on before it goes to the screen whole.
+    std::unique_ptr<TBitmap> buffer_;
 };
 
 class TsMonthCalendar : public TsPanel {

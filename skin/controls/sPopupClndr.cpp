@@ -1,8 +1,12 @@
 #include "sPopupClndr.h"
 
+#include <algorithm>
+#include <cmath>
 #include "TypInfo.h"
+#include "sDateUtils.h"
 #include "sSkinManager.h"
 #include "sTooledit_Date.h"
+#include "sVclUtils.h"
 
 TsPopupCalendar::TsPopupCalendar(TComponent *AOwner) : TForm(AOwner) {}
 
@@ -16,6 +20,38 @@ void TsPopupCalendar::Notification(TComponent *AComponent, TOperation Operation)
     TForm::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == editor_)
         editor_ = nullptr;
+}
+
+Variant TsPopupCalendar::GetValue() const
+{
+    if (Designing(this) || !sMonthCalendar1)
+        return Variant(std::trunc(Date()));
+    return Variant(sMonthCalendar1->CalendarDate());
+}
+
+void TsPopupCalendar::SetValue(const Variant &Value)
+{
+    if (!sMonthCalendar1)
+        return;
+    const TDateTime today = std::trunc(Date());
+    if (Designing(this)) {
+        sMonthCalendar1->SetCalendarDate(today);
+        return;
+    }
+    String text = Trim(VarToStr(Value));
+    text.erase(std::remove(text.begin(), text.end(), FormatSettings.DateSeparator), text.end());
+    TDateTime d = today;
+    if (!Trim(text).empty()) {
+        try {
+            d = VarToDateTime(Value);
+        } catch (const EConvertError &) {
+            d = today;
+        }
+    }
+    // A number that is no day of the calendar (before year 1, past 9999) is unreadable too.
+    if (!ValidDate(d))
+        d = today;
+    sMonthCalendar1->SetCalendarDate(d);
 }
 
 void TsPopupCalendar::CloseUp(bool Accepted)

@@ -7,6 +7,7 @@
 #include <functional>
 #include "Forms.h"
 #include "Menus.h"
+#include "Variants.h"
 #include "sMonthCalendar.h"
 
 class TsCustomDateEdit;
@@ -26,6 +27,11 @@ public:
     // The picked date goes to the editor (unless its OnAcceptDate refuses
     // it), the editor takes the focus, the form closes.
     void Accept();
+    // The calendar's date as a variant: today while designing. A value that
+    // is empty, null, blank (only blanks and date separators) or no date
+    // sets today.
+    Variant GetValue() const;
+    void SetValue(const Variant &Value);
     // The close-up notification, when a program set one.
     virtual void CloseUp(bool Accepted);
     std::function<void(bool)> OnCloseUp;

@@ -383,6 +383,28 @@ TsDateEdit::TsDateEdit(TComponent *AOwner) : TsCustomDateEdit(AOwner)
     UpdateMask();
 }
 
+// ---- The date settings changed -------------------------------------------------------------
+
+namespace {
+void UpdateDateEdits(TWinControl *Parent)
+{
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        if (auto *edit = dynamic_cast<TsCustomDateEdit *>(Parent->Controls(i)))
+            edit->UpdateMask();
+        if (auto *container = dynamic_cast<TWinControl *>(Parent->Controls(i)))
+            UpdateDateEdits(container);
+    }
+}
+} // namespace
+
+void DateFormatChanged()
+{
+    if (!Screen)
+        return;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        UpdateDateEdits(Screen->Forms(i));
+}
+
 // ---- Published properties -------------------------------------------------------------------
 
 namespace {

@@ -120,3 +120,8 @@ public:
     DECLARE_CLASSNAME(TsDateEdit)
     explicit TsDateEdit(TComponent *AOwner);
 };
+
+// Every date edit on every form of the screen (inside containers too) makes
+// its mask and picture again from the locale's settings, keeping its date:
+// for a program that changed the date settings itself.
+void DateFormatChanged();

@@ -11,6 +11,7 @@
 #include "NumbersTestSupport.h"
 #include "sDateUtils.h"
 #include "sMonthCalendar.h"
+#include "sPanel.h"
 #include "sPopupClndr.h"
 #include "sTooledit.h"
 
@@ -186,6 +187,90 @@ TEST_F(DateEdit, TheMaskAndTheDateFollowTheLocale)
     EXPECT_EQ(e->DisplayFormat(), "YYYY/MM/DD");
     EXPECT_EQ(e->Text(), "2024-02-29");
     EXPECT_EQ(e->Date(), EncodeDate(2024, 2, 29));
+}
+
+TEST_F(DateEdit, AProgramThatChangedTheDateSettingsUpdatesEveryDateEdit)
+{
+    TsDateEdit *top = AddDate();
+    top->SetDate(EncodeDate(2024, 2, 29));
+    auto *panel = Add<TsPanel>(20, 60, 200, 60);
+    auto *inner = new TsDateEdit(form_.get());
+    inner->AfterConstruction();
+    inner->SetBounds(10, 10, 100, 21);
+    inner->SetParent(panel);
+    inner->SetDate(EncodeDate(2026, 12, 31));
+    TForm other(nullptr, 0);
+    auto *elsewhere = new TsDateEdit(&other);
+    elsewhere->AfterConstruction();
+    elsewhere->SetParent(&other);
+    elsewhere->SetDate(EncodeDate(2025, 1, 2));
+    other.Show();
+    PumpFor(20);
+    // New settings without a word from the system: nothing follows yet.
+    TScopedLocale us('.', ',', "M/d/yy", '/');
+    EXPECT_EQ(inner->DisplayFormat(), "DD/MM/YYYY");
+    DateFormatChanged();
+    struct Case {
+        TsDateEdit *edit;
+        TDateTime date;
+        const char *text;
+    } cases[] = {
+        {top, EncodeDate(2024, 2, 29), "02/29/2024"},
+        {inner, EncodeDate(2026, 12, 31), "12/31/2026"},
+        {elsewhere, EncodeDate(2025, 1, 2), "01/02/2025"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.edit->DisplayFormat(), "MM/DD/YYYY") << c.text;
+        EXPECT_EQ(c.edit->EditMask(), "!99/99/9999;1; ") << c.text;
+        EXPECT_EQ(c.edit->Text(), c.text);
+        EXPECT_EQ(c.edit->Date(), c.date) << c.text;
+    }
+    // Two-digit years follow the locale's picture where the edit leaves it to it.
+    elsewhere->SetYearDigits(dyDefault);
+    EXPECT_EQ(elsewhere->Text(), "01/02/25");
+}
+
+TEST_F(DateEdit, ThePopupCalendarsValueIsADateOrToday)
+{
+    auto *popup = new TsPopupCalendar(form_.get());
+    popup->AfterConstruction();
+    TsMonthCalendar *cal = popup->sMonthCalendar1;
+    ASSERT_NE(cal, nullptr);
+    const TDateTime today = EncodeDate(2026, 6, 15), picked = EncodeDate(2026, 8, 20);
+    // The value read back as a number (-1 when it is something else).
+    auto value = [&] {
+        const Variant v = popup->GetValue();
+        return v.AsNumber() ? *v.AsNumber() : -1.0;
+    };
+    struct Case {
+        const char *what;
+        Variant value;
+        TDateTime date;
+    } cases[] = {
+        {"a date", Variant(EncodeDate(2024, 2, 29)), EncodeDate(2024, 2, 29)},
+        {"a date and time", Variant(EncodeDate(2024, 3, 1) + 0.75), EncodeDate(2024, 3, 1)},
+        {"a text in the locale", Variant("05.11.2025"), EncodeDate(2025, 11, 5)},
+        {"empty", Variant(), today},
+        {"null", Variant::Null(), today},
+        {"an empty mask", Variant("  .  .    "), today},
+        {"no date", Variant("31.02.2024"), today},
+        {"words", Variant("soon"), today},
+        {"before the first year", Variant(-700000.0), today},
+    };
+    for (const Case &c : cases) {
+        cal->SetCalendarDate(picked);
+        popup->SetValue(c.value);
+        EXPECT_EQ(cal->CalendarDate(), c.date) << c.what;
+        EXPECT_EQ(value(), c.date) << c.what;
+    }
+    // While designing, the value is today.
+    cal->SetCalendarDate(picked);
+    popup->SetDesigning(true);
+    EXPECT_EQ(value(), today);
+    popup->SetValue(Variant(picked));
+    EXPECT_EQ(cal->CalendarDate(), today);
+    popup->SetDesigning(false);
+    delete popup;
 }
 
 TEST_F(DateEdit, LimitsHoldForEveryDate)

@@ -279,6 +279,71 @@ TEST_F(NumEdit, PlainWhileEditedPictureOtherwise)
     }
 }
 
+namespace {
+// Counts the notifications it is given.
+struct TNumEventCount : TObject {
+    int n = 0;
+    void Happened(TObject *) { ++n; }
+};
+
+// A numeric edit that formats its text while it is typed.
+class TGroupingEdit : public TsCalcEdit {
+public:
+    explicit TGroupingEdit(TComponent *AOwner) : TsCalcEdit(AOwner) { SetFormatOnEditing(true); }
+};
+} // namespace
+
+TEST_F(NumEdit, FormattingWhileTypingGroupsTheDigitsAndKeepsTheCaret)
+{
+    TScopedLocale locale('.', ',');
+    auto *e = Add<TGroupingEdit>(20, 20, 160, 21);
+    e->SetDisplayFormat("#,##0.00");
+    e->SetValue(1234.5);
+    PumpFor(20);
+    TNumEventCount changes;
+    e->OnChange = TNotifyEvent(&changes, &TNumEventCount::Happened);
+    // Taking the focus groups the plain value.
+    e->SetFocus();
+    PumpFor(20);
+    EXPECT_EQ(e->Text(), "1,234.5");
+    FocusEmpty(e);
+    changes.n = 0;
+    TypeText("1234567");
+    EXPECT_EQ(e->Text(), "1,234,567");
+    EXPECT_EQ(changes.n, 7); // one change a keystroke, none for the rewriting
+    // Typed in the middle, the caret stays before the same digits.
+    KeyPress(VK_END);
+    for (int i = 0; i < 3; ++i)
+        KeyPress(VK_LEFT);
+    TypeText("8");
+    EXPECT_EQ(e->Text(), "12,348,567");
+    TypeText("9");
+    EXPECT_EQ(e->Text(), "123,489,567");
+    KeyPress(VK_END);
+    TypeText(".5");
+    EXPECT_EQ(e->Text(), "123,489,567.5");
+    // A minus alone stays as typed until a digit follows.
+    FocusEmpty(e);
+    TypeText("-");
+    EXPECT_EQ(e->Text(), "-");
+    TypeText("2500");
+    EXPECT_EQ(e->Text(), "-2,500");
+    Leave();
+    EXPECT_EQ(e->Value(), -2500);
+
+    // Without a grouping picture the text stays plain; and no edit of the
+    // library formats while typing.
+    e->SetDisplayFormat("0.00");
+    FocusEmpty(e);
+    TypeText("1234567");
+    EXPECT_EQ(e->Text(), "1234567");
+    TsCalcEdit *plain = AddCalc();
+    plain->SetDisplayFormat("#,##0.00");
+    FocusEmpty(plain);
+    TypeText("1234567");
+    EXPECT_EQ(plain->Text(), "1234567");
+}
+
 TEST_F(NumEdit, EscGivesBackTheStoredValue)
 {
     TsCalcEdit *e = AddCalc(42);
@@ -322,17 +387,12 @@ TEST_F(NumEdit, TheCurrencyEditHasNoButton)
     SendMessageA(c->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
     // The text reaches the right edge but for the edit window's own margins.
     EXPECT_GE(r.right, c->ClientWidth() - 6);
-    int clicks = 0;
-    struct TCount : TObject {
-        int *n;
-        void Clicked(TObject *) { ++*n; }
-    } count;
-    count.n = &clicks;
-    c->OnButtonClick = TNotifyEvent(&count, &TCount::Clicked);
+    TNumEventCount clicks;
+    c->OnButtonClick = TNotifyEvent(&clicks, &TNumEventCount::Happened);
     c->SetFocus();
     PumpFor(20);
     KeyPress(VK_DOWN, false, false);
     c->DoClick();
-    EXPECT_EQ(clicks, 1); // a click from the program only: no button to press
+    EXPECT_EQ(clicks.n, 1); // a click from the program only: no button to press
     EXPECT_EQ(c->GetDisplayText(), "3.5");
 }
