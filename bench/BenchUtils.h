@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#include "Controls.h"
 #include "Graphics.h"
 #ifdef LUMETRA_BENCH_CALLGRIND
 #include <callgrind.h>
@@ -60,6 +61,16 @@ inline void FillPattern(TBitmap *Bmp, unsigned Seed)
             Row[x] = std::uint8_t(Seed >> 16);
         }
     }
+}
+
+// A control of class T owned by Owner on Parent, made as a form reads it.
+template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y, int W, int H)
+{
+    auto *c = new T(Owner);
+    c->AfterConstruction();
+    c->SetBounds(X, Y, W, H);
+    c->SetParent(Parent);
+    return c;
 }
 
 } // namespace bench

@@ -24,6 +24,7 @@
 #include "sSkinManager.h"
 
 using bench::Median;
+using bench::Place;
 using bench::Seconds;
 
 namespace {
@@ -32,18 +33,9 @@ constexpr int GaugeRounds = 501;
 constexpr int ScrollRounds = 61;
 constexpr int Children = 200;
 
-template <class T> T *Make(TForm *Form, TWinControl *Parent, int X, int Y, int W, int H)
-{
-    auto *c = new T(Form);
-    c->AfterConstruction();
-    c->SetBounds(X, Y, W, H);
-    c->SetParent(Parent);
-    return c;
-}
-
 double GaugeStep(TForm *Form)
 {
-    auto *gauge = Make<TsGauge>(Form, Form, 20, 20, 200, 20);
+    auto *gauge = Place<TsGauge>(Form, Form, 20, 20, 200, 20);
     gauge->SetProgress(0);
     UpdateWindow(Form->Handle());
     std::vector<double> times;
@@ -60,9 +52,9 @@ double GaugeStep(TForm *Form)
 
 double ScrollPage(TForm *Form)
 {
-    auto *box = Make<TsScrollBox>(Form, Form, 20, 60, 300, 400);
+    auto *box = Place<TsScrollBox>(Form, Form, 20, 60, 300, 400);
     for (int i = 0; i < Children; ++i) {
-        auto *p = Make<TsPanel>(Form, box, 8, i * 34, 240, 30);
+        auto *p = Place<TsPanel>(box, Form, 8, i * 34, 240, 30);
         p->SetCaption("A skinned panel");
     }
     UpdateWindow(Form->Handle());

@@ -57,10 +57,7 @@ int main()
     cal->SetStartOfWeek(dowMonday);
     cal->SetBounds(10, 10, 178, 139);
     cal->SetParent(form.get());
-    auto *edit = new TsCalcEdit(form.get());
-    edit->AfterConstruction();
-    edit->SetBounds(220, 10, 140, 21);
-    edit->SetParent(form.get());
+    auto *edit = bench::Place<TsCalcEdit>(form.get(), form.get(), 220, 10, 140, 21);
     form->Show();
     UpdateWindow(form->Handle());
     Pump();

@@ -26,6 +26,7 @@
 #include "sSkinManager.h"
 
 using bench::Median;
+using bench::Place;
 using bench::Seconds;
 
 namespace {
@@ -33,15 +34,6 @@ namespace {
 constexpr int Sheets = 10;
 constexpr int ControlsPerSheet = 20;
 constexpr int Rounds = 61;
-
-template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y, int W, int H)
-{
-    auto *c = new T(Owner);
-    c->AfterConstruction();
-    c->SetBounds(X, Y, W, H);
-    c->SetParent(Parent);
-    return c;
-}
 
 } // namespace
 

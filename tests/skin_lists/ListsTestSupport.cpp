@@ -88,34 +88,11 @@ int CountClientPixels(HWND Wnd, const TRect &R, TColor Color)
 TFakeSearchClock::TFakeSearchClock() : saved_(TypedSearchClock) { TypedSearchClock = &TFakeSearchClock::Now; }
 TFakeSearchClock::~TFakeSearchClock() { TypedSearchClock = saved_; }
 
-void ListsSuite::SetUpTestSuite() { manager_ = LoadListsSkin().release(); }
-
-void ListsSuite::TearDownTestSuite()
-{
-    delete manager_;
-    manager_ = nullptr;
-}
-
-void ListsSuite::SetUp()
-{
-    ASSERT_EQ(DefaultManager, manager_);
-    ASSERT_TRUE(manager_->SkinData && manager_->SkinData->Active);
-    Application->OnException = TExceptionEvent(&catcher_, &state::TExceptionCatcher::Caught);
-    form_ = state::NewForm();
-    form_->SetBounds(100, 100, 420, 320);
-    form_->SetColor(clWhite);
-    form_->Show();
-    ActivateWindow(form_->Handle());
-    MouseMoveToScreen(5, 5);
-}
-
 void ListsSuite::TearDown()
 {
     if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
         MouseLeft(false);
-    form_.reset();
-    PumpFor(10);
-    EXPECT_EQ(catcher_.count, 0) << catcher_.message;
+    SkinnedFormSuite::TearDown();
 }
 
 } // namespace lists

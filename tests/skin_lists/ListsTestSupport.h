@@ -19,6 +19,7 @@
 #include "WindowPixels.h"
 #include "sListSearch.h"
 #include "sSkinManager.h"
+#include "SkinnedFormSuite.h"
 
 namespace lists {
 
@@ -56,17 +57,12 @@ private:
 
 // A test with the lists' skin loaded as the default manager and a shown form
 // of 420 x 320 at (100, 100); exceptions handed to the application counted.
-class ListsSuite : public testing::Test {
+class ListsSuite : public SkinnedFormSuite {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
+    static void SetUpTestSuite() { LoadSkin(LoadListsSkin()); }
+    static void TearDownTestSuite() { FreeSkin(); }
+    // A test that ended with the left button held (a failed drag) lets it go.
     void TearDown() override;
-
-    static inline TsSkinManager *manager_ = nullptr;
-    PrivateApplication app_;
-    state::TExceptionCatcher catcher_;
-    std::unique_ptr<TForm> form_;
 };
 
 } // namespace lists
