@@ -188,9 +188,11 @@ const auto registeredCheckBox =
         .Object("Images", &TsCheckBox::Images,
                 [](TsCheckBox &c, TObject *v) { c.SetImages(dynamic_cast<TCustomImageList *>(v)); })
         .Int("Margin", &TsCheckBox::Margin, &TsCheckBox::SetMargin, 2)
+        .Range(-MaxBitmapDimension, MaxBitmapDimension)
         .Bool("ReadOnly", &TsCheckBox::ReadOnly, &TsCheckBox::SetReadOnly, false)
         .Bool("ShowFocus", &TsCheckBox::ShowFocus, &TsCheckBox::SetShowFocus, true)
         .Enum("State", &TsCheckBox::State, &TsCheckBox::SetState, cbUnchecked)
-        .Int("TextIndent", &TsCheckBox::TextIndent, &TsCheckBox::SetTextIndent, 0);
+        .Int("TextIndent", &TsCheckBox::TextIndent, &TsCheckBox::SetTextIndent, 0)
+        .Range(-MaxBitmapDimension, MaxBitmapDimension);
 
 } // namespace

@@ -457,6 +457,7 @@ const auto registeredGroupBox =
     RegisterSkinnedClass<TsGroupBox, TGroupBox>("TsGroupBox")
         .Enum("CaptionLayout", &TsGroupBox::CaptionLayout, &TsGroupBox::SetCaptionLayout, clTopLeft)
         .Int("CaptionYOffset", &TsGroupBox::CaptionYOffset, &TsGroupBox::SetCaptionYOffset, 0)
+        .Range(-MaxBitmapDimension, MaxBitmapDimension)
         .String("CaptionSkin", &TsGroupBox::CaptionSkin, &TsGroupBox::SetCaptionSkin);
 
 const auto registeredGroupButton = RegisterClassInfo<TsGroupButton, TsRadioButton>("TsGroupButton");

@@ -1,6 +1,7 @@
 #include "sPanel.h"
 
 #include <algorithm>
+#include <limits>
 #include "Forms.h"
 #include "FormReader.h"
 #include "TypInfo.h"
@@ -320,7 +321,13 @@ int TsColorsPanel::Selectable() const { return std::min<int>(Count(), int(cells_
 void TsColorsPanel::GenerateColors()
 {
     cells_.clear();
-    const int rows = std::max(rowCount_, 0), columns = std::max(colCount_, 0);
+    const int rows = std::clamp(rowCount_, 0, MaxColorGridSide), columns = std::clamp(colCount_, 0, MaxColorGridSide);
+    // Sizes and margins set from code may be anything: the cells' edges are
+    // worked out in 64 bits and held inside what a rectangle can count.
+    auto edge = [](long long Value) {
+        return int(std::clamp<long long>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    const long long w = itemWidth_, h = itemHeight_, m = itemMargin_;
     int i = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c, ++i) {
@@ -332,9 +339,8 @@ void TsColorsPanel::GenerateColors()
                 colors_->Add("FFFFFF");
             }
             cell.Index = i;
-            const int left = (itemWidth_ + itemMargin_) * c + itemMargin_;
-            const int top = (itemHeight_ + itemMargin_) * r + itemMargin_;
-            cell.R = TRect(left, top, left + itemWidth_, top + itemHeight_);
+            const long long left = (w + m) * c + m, top = (h + m) * r + m;
+            cell.R = TRect(edge(left), edge(top), edge(left + w), edge(top + h));
             cells_.push_back(cell);
         }
     }
@@ -483,15 +489,22 @@ const auto registeredContainer = RegisterClassInfo<TsContainer, TsPanel>("TsCont
 const auto registeredColorsPanel =
     RegisterClassInfo<TsColorsPanel, TsPanel>("TsColorsPanel")
         .Int("ColCount", &TsColorsPanel::ColCount, &TsColorsPanel::SetColCount, 5)
+        .Range(0, MaxColorGridSide)
         .Object("Colors", &TsColorsPanel::Colors,
                 [](TsColorsPanel &p, TObject *v) { p.SetColors(dynamic_cast<TStrings *>(v)); })
         .Int("ItemIndex", &TsColorsPanel::ItemIndex, &TsColorsPanel::SetItemIndex, -1)
         .Int("ItemHeight", &TsColorsPanel::ItemHeight, &TsColorsPanel::SetItemHeight, 21)
+        .Range(0, MaxControlExtent)
         .Int("ItemWidth", &TsColorsPanel::ItemWidth, &TsColorsPanel::SetItemWidth, 21)
+        .Range(0, MaxControlExtent)
         .Int("ItemMargin", &TsColorsPanel::ItemMargin, &TsColorsPanel::SetItemMargin, 6)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Int("Height", &TsColorsPanel::Height, &TsColorsPanel::SetHeight, 60)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Int("Width", &TsColorsPanel::Width, &TsColorsPanel::SetWidth, 140)
+        .Range(-MaxControlExtent, MaxControlExtent)
         .Int("RowCount", &TsColorsPanel::RowCount, &TsColorsPanel::SetRowCount, 2)
+        .Range(0, MaxColorGridSide)
         .Event("OnChange", &TsColorsPanel::OnChange);
 
 const auto registeredStdColorsPanel = RegisterClassInfo<TsStdColorsPanel, TsColorsPanel>("TsStdColorsPanel");

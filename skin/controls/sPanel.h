@@ -120,6 +120,10 @@ struct TsColorCell {
 // aside) gives black.
 TColor ColorOfLine(const String &Line);
 
+// The most columns or rows a colours panel lays out (a form may ask for more;
+// the grid stops there).
+constexpr int MaxColorGridSide = 256;
+
 class TsColorsPanel : public TsPanel {
     using Inherited = TsPanel;
 

@@ -99,8 +99,10 @@ const auto registeredRadioButton =
         .Object("GlyphUnChecked", &TsRadioButton::GlyphUnChecked,
                 [](TsRadioButton &c, TObject *v) { c.SetGlyphUnChecked(dynamic_cast<TBitmap *>(v)); })
         .Int("Margin", &TsRadioButton::Margin, &TsRadioButton::SetMargin, 2)
+        .Range(-MaxBitmapDimension, MaxBitmapDimension)
         .Bool("ReadOnly", &TsRadioButton::ReadOnly, &TsRadioButton::SetReadOnly, false)
         .Bool("ShowFocus", &TsRadioButton::ShowFocus, &TsRadioButton::SetShowFocus, true)
-        .Int("TextIndent", &TsRadioButton::TextIndent, &TsRadioButton::SetTextIndent, 0);
+        .Int("TextIndent", &TsRadioButton::TextIndent, &TsRadioButton::SetTextIndent, 0)
+        .Range(-MaxBitmapDimension, MaxBitmapDimension);
 
 } // namespace

@@ -100,7 +100,8 @@ void TsVornicListBox::SetColumnWidth()
 {
     if (!HandleAllocated() || columns_ <= 0 || Width() <= 0)
         return;
-    SendMessageA(WindowHandle(), LB_SETCOLUMNWIDTH, WPARAM(std::max((Width() + columns_ - 3) / columns_, 1)), 0);
+    const long long width = (static_cast<long long>(Width()) + columns_ - 3) / columns_;
+    SendMessageA(WindowHandle(), LB_SETCOLUMNWIDTH, WPARAM(std::max<long long>(width, 1)), 0);
 }
 
 void TsVornicListBox::Loaded()
@@ -459,6 +460,7 @@ const auto registeredVornicListBox =
         .Enum("BorderStyle", &TsVornicListBox::BorderStyle, &TsVornicListBox::SetBorderStyle, bsSingle)
         .Object("BoundLabel", &TsVornicListBox::BoundLabel, nullptr)
         .Int("Columns", &TsVornicListBox::Columns, &TsVornicListBox::SetColumns, 0)
+        .Range(0, MaxControlExtent)
         .Bool("IntegralHeight", &TsVornicListBox::IntegralHeight, &TsVornicListBox::SetIntegralHeight, false)
         .Int("ItemHeight", &TsVornicListBox::ItemHeight, &TsVornicListBox::SetItemHeight, 16)
         .Object("Items", &TsVornicListBox::Items, &TsVornicListBox::SetItems)

@@ -243,4 +243,27 @@ TEST_F(PanelTest, TheColoursPanelGrowsItsListAndSelectsAtItsEdges)
     ASSERT_TRUE(PumpUntil([&] { return colors->ItemIndex() == -1; }));
 }
 
+// Set from code, the grid's counts stop at the largest grid and its cells'
+// edges at what a rectangle counts, however large the sizes and margins.
+TEST_F(PanelTest, TheColoursPanelsGridHoldsAtExtremeSettings)
+{
+    auto *colors = Add<TsColorsPanel>(10, 10, 240, 200);
+    colors->SetColCount(2147483647);
+    colors->SetRowCount(2);
+    EXPECT_EQ(colors->Cells().size(), std::size_t(2 * MaxColorGridSide));
+    colors->SetColCount(3);
+    colors->SetItemWidth(2147483647);
+    colors->SetItemMargin(2147483647);
+    ASSERT_EQ(colors->Cells().size(), 6u);
+    EXPECT_EQ(colors->Cells()[0].R.Left, 2147483647);
+    EXPECT_EQ(colors->Cells()[2].R.Right, 2147483647);
+    colors->SetItemMargin(-2147483647 - 1);
+    colors->SetItemHeight(-2147483647 - 1);
+    EXPECT_EQ(colors->Cells()[5].R.Top, -2147483647 - 1);
+    colors->SetItemIndex(5);
+    EXPECT_EQ(colors->ItemIndex(), 5);
+    colors->Repaint();
+    PumpFor(20);
+}
+
 } // namespace

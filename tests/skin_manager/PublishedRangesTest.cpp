@@ -9,12 +9,17 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBitBtn.h"
+#include "sCheckBox.h"
 #include "sComboBox.h"
 #include "sEdit.h"
+#include "sGroupBox.h"
 #include "sHintManager.h"
 #include "sLabel.h"
+#include "sPanel.h"
+#include "sRadioButton.h"
 #include "sSkinProvider.h"
 #include "sSpeedButton.h"
+#include "sVornicListBox.h"
 
 namespace {
 
@@ -43,7 +48,8 @@ TEST(PublishedRanges, IntegersOutsideTheirRangeAreRefused)
 {
     for (TComponent *c : std::initializer_list<TComponent *>{
              new TsHintManager(nullptr), new TsBitBtn(nullptr), new TsSpeedButton(nullptr), new TsComboBox(nullptr),
-             new TsEdit(nullptr), new TsLabelFX(nullptr)})
+             new TsEdit(nullptr), new TsLabelFX(nullptr), new TsCheckBox(nullptr), new TsRadioButton(nullptr),
+             new TsGroupBox(nullptr), new TsColorsPanel(nullptr), new TsVornicListBox(nullptr)})
         delete c; // links the units that register them
     {
         TForm owner(nullptr, 0);
@@ -71,6 +77,24 @@ TEST(PublishedRanges, IntegersOutsideTheirRangeAreRefused)
         {"TsEdit", "BorderWidth", 2147483647, MaxControlExtent},
         {"TsLabelFX", "Shadow.BlurCount", 2147483647, MaxShadowBlur},
         {"TsLabelFX", "Shadow.Distance", -2147483648LL, -MaxShadowOffset},
+        // A check box's margin and indent size it; a group box's caption
+        // offset sizes the bitmap its plate is painted in.
+        {"TsCheckBox", "Margin", 2147483647, MaxBitmapDimension},
+        {"TsCheckBox", "TextIndent", -2147483648LL, -MaxBitmapDimension},
+        {"TsRadioButton", "Margin", -2147483648LL, -MaxBitmapDimension},
+        {"TsRadioButton", "TextIndent", 2147483647, MaxBitmapDimension},
+        {"TsGroupBox", "CaptionYOffset", -2147483648LL, -MaxBitmapDimension},
+        // A colours panel's grid: its counts make a cell each (and a colour
+        // line each), its sizes are multiplied by them.
+        {"TsColorsPanel", "ColCount", 2147483647, MaxColorGridSide},
+        {"TsColorsPanel", "RowCount", MaxColorGridSide + 1, MaxColorGridSide},
+        {"TsColorsPanel", "ItemWidth", 2147483647, MaxControlExtent},
+        {"TsColorsPanel", "ItemHeight", -1, 0},
+        {"TsColorsPanel", "ItemMargin", -2147483648LL, -MaxControlExtent},
+        {"TsColorsPanel", "Width", 2147483647, MaxControlExtent},
+        // A list's columns share its width.
+        {"TsVornicListBox", "Columns", 2147483647, MaxControlExtent},
+        {"TsVornicListBox", "Columns", -1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Class) + "." + c.Property);
