@@ -147,8 +147,11 @@ private:
 
 // The largest font height in pixels and size in points, and the widest pen,
 // that a form description gives (far beyond any text or line on a screen).
-constexpr int MaxFontHeight = 16384;
-constexpr int MaxFontSize = 12288;
+// The font's bound is also what its glyphs cost: the platform keeps each
+// glyph drawn as a bitmap of the height squared, so a tree view of 16,384-pixel
+// text took over half a gigabyte.
+constexpr int MaxFontHeight = 4096;
+constexpr int MaxFontSize = 3072;
 constexpr int MaxPenWidth = 4096;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

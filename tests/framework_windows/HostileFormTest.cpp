@@ -205,6 +205,9 @@ TEST(HostileForm, IntegersOutsideTheirPropertysRangeAreRefused)
         {"TBitBtn", "NumGlyphs", 5, 4},
         {"TSpeedButton", "Margin", 2147483647, MaxControlExtent},
         {"TPanel", "Font.Height", -2147483648LL, -MaxFontHeight},
+        // Text of 15,576 pixels in a shell tree view held 577 MB of glyphs.
+        {"TPanel", "Font.Height", -15576, -MaxFontHeight},
+        {"TPanel", "Font.Size", MaxFontSize + 1, MaxFontSize},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Class) + "." + c.Property + " = " + std::to_string(c.Outside));
