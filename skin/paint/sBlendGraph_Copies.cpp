@@ -172,7 +172,7 @@ private:
 // numbers (the system maps and clears its pages).
 class TTileWeights {
 public:
-    static constexpr int MinRun = 256;
+    static constexpr int MinRun = 64;
 
     TTileWeights(const TRect &Tile, const TRows &SrcRows, int MaskOffset, const TKeySource &Key,
                  std::vector<std::uint16_t> &Store)
