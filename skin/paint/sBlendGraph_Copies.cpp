@@ -139,7 +139,11 @@ void RepeatRow(std::uint8_t *Out, const std::uint8_t *Row, int W, int Phase, int
 
 // The block of numbers of a TTileWeights, kept from one tiled paint to the
 // next unless it has grown large (2 MB); a paint on another thread meanwhile
-// takes a block of its own.
+// takes a block of its own. The kept block is never destroyed: forms that
+// still live when the program ends are freed by the framework's own static
+// destructor, and they paint on their way out, after this unit's statics
+// would have been destroyed (a destroyed vector keeps its freed block's
+// address, and the paint wrote into the heap's free lists).
 class TWeightStore {
 public:
     TWeightStore() : shared_(!InUse.test_and_set(std::memory_order_acquire)) {}
@@ -147,16 +151,20 @@ public:
     {
         if (!shared_)
             return;
-        if (Kept.size() > (std::size_t(1) << 20))
-            std::vector<std::uint16_t>().swap(Kept);
+        if (Kept().size() > (std::size_t(1) << 20))
+            std::vector<std::uint16_t>().swap(Kept());
         InUse.clear(std::memory_order_release);
     }
     TWeightStore(const TWeightStore &) = delete;
     TWeightStore &operator=(const TWeightStore &) = delete;
-    std::vector<std::uint16_t> &Numbers() { return shared_ ? Kept : own_; }
+    std::vector<std::uint16_t> &Numbers() { return shared_ ? Kept() : own_; }
 
 private:
-    static inline std::vector<std::uint16_t> Kept;
+    static std::vector<std::uint16_t> &Kept()
+    {
+        static auto *const Block = new std::vector<std::uint16_t>; // lives to the process's end
+        return *Block;
+    }
     static inline std::atomic_flag InUse;
     bool shared_;
     std::vector<std::uint16_t> own_;

@@ -2,6 +2,8 @@
 // each copy read back, with the parent image, the parent colour and hostile
 // rectangles that reach outside the bitmaps.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include "Forms.h"
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
 #include "PaintTestColours.h"
@@ -391,6 +393,37 @@ TEST(TileMasterRect, PaintsWhatAMaskedCopyOfEachTilePieceWould)
         if (Order == TRowOrder::TopDown)
             SaveBitmapPng(Ours.get(), "masked_tiles_over_noise");
     }
+}
+
+// Forms still open when the program ends are freed by the framework's
+// static destructor, after the painting units' own statics, and they paint on
+// their way out. A masked tile large enough for the kept block of numbers
+// (here about 770 KB, which the heap maps and unmaps on its own) is painted,
+// then painted again by a component the application frees at the end: the
+// second paint must not use a block already given back. In a child process,
+// which must end normally.
+class TTilesWhenFreed : public TComponent {
+public:
+    explicit TTilesWhenFreed(TComponent *AOwner) : TComponent(AOwner) {}
+    ~TTilesWhenFreed() override { Paint(); }
+    static void Paint()
+    {
+        auto Src = MakeBmp(64, 2 * 1024);
+        FillNoise(Src.get(), 21);
+        auto Dst = MakeBmp(512, 1024);
+        TileByMask(TRect(0, 0, 512, 1024), TRect(0, 0, 64, 1024), Dst.get(), Src.get(), 1024);
+    }
+};
+
+TEST(TileMasterRectDeathTest, AFormFreedAtTheProgramsEndStillPaintsItsMaskedTiles)
+{
+    EXPECT_EXIT(
+        {
+            TTilesWhenFreed::Paint();
+            new TTilesWhenFreed(Application);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- Keyed copies ----------------------------------------------------------------------
