@@ -161,6 +161,116 @@ void sPaintRows::MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std:
         a[i] = std::uint8_t((a[i] * unsigned(m[i]) + b[i] * (256u - m[i])) >> 8);
 }
 
+// ---- Mix by a weight and an addend per byte ----------------------------------
+
+// d := (d * w + a) shr 8. Callers keep d * w + a within 0..65280 (w at most
+// 256), so 16-bit lanes hold it and the pack never clamps.
+namespace {
+
+__m128i WeightMix16(__m128i dv, const std::uint16_t *w, const std::uint16_t *a)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    auto Mix = [&](__m128i dw, std::size_t k) {
+        const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w + k));
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + k));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dw, wv), av), 8);
+    };
+    return _mm_packus_epi16(Mix(_mm_unpacklo_epi8(dv, Zero), 0), Mix(_mm_unpackhi_epi8(dv, Zero), 8));
+}
+
+// 16 bytes a step. A run of 16 bytes or more ends with the 16 bytes that end
+// it, worked out from the bytes as they were before the run was mixed: bytes
+// that step already mixed come out the same again.
+void WeightMixBytesSse2(std::uint8_t *d, const std::uint16_t *w, const std::uint16_t *a, std::size_t n)
+{
+    if (n < 16) {
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = std::uint8_t((d[i] * unsigned(w[i]) + a[i]) >> 8);
+        return;
+    }
+    const std::size_t Last = n - 16;
+    const __m128i LastBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + Last));
+    for (std::size_t i = 0; i < Last; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i),
+                         WeightMix16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i)), w + i, a + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + Last), WeightMix16(LastBytes, w + Last, a + Last));
+}
+
+// 32 bytes a step, the run's end as above: the bytes are widened in place (no
+// unpacking across the register's halves), and the pack's order of halves is
+// put back by a permutation.
+__attribute__((target("avx2"))) inline __m256i WeightMix32(__m128i Lo, __m128i Hi, const std::uint16_t *w,
+                                                            const std::uint16_t *a)
+{
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(Lo),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w))),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a))),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(Hi),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w + 16))),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 16))),
+        8);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+}
+
+__attribute__((target("avx2"))) void WeightMixBytesAvx2(std::uint8_t *d, const std::uint16_t *w,
+                                                         const std::uint16_t *a, std::size_t n)
+{
+    if (n < 32) {
+        WeightMixBytesSse2(d, w, a, n);
+        return;
+    }
+    const std::size_t Last = n - 32;
+    const __m128i LastLo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + Last));
+    const __m128i LastHi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + Last + 16));
+    for (std::size_t i = 0; i < Last; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + i),
+                            WeightMix32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 16)), w + i,
+                                        a + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + Last), WeightMix32(LastLo, LastHi, w + Last, a + Last));
+}
+
+using TWeightMixRun = void (*)(std::uint8_t *, const std::uint16_t *, const std::uint16_t *, std::size_t);
+
+TWeightMixRun ChooseWeightMix()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? WeightMixBytesAvx2 : WeightMixBytesSse2;
+}
+
+} // namespace
+
+void sPaintRows::WeightMixBytes(std::uint8_t *d, const std::uint16_t *w, const std::uint16_t *a, std::size_t n)
+{
+    static const TWeightMixRun Run = ChooseWeightMix();
+    Run(d, w, a, n);
+}
+
+void sPaintRows::OpacityWeights(const std::uint8_t *s, const std::uint8_t *m, std::size_t n, std::uint16_t *w,
+                                std::uint16_t *a)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Full = _mm_set1_epi16(256);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m + i));
+        auto Put = [&](__m128i sw, __m128i mw, std::size_t k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w + k), mw);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a + k), _mm_mullo_epi16(sw, _mm_sub_epi16(Full, mw)));
+        };
+        Put(_mm_unpacklo_epi8(sv, Zero), _mm_unpacklo_epi8(mv, Zero), i);
+        Put(_mm_unpackhi_epi8(sv, Zero), _mm_unpackhi_epi8(mv, Zero), i + 8);
+    }
+    for (; i < n; ++i) {
+        w[i] = m[i];
+        a[i] = std::uint16_t(s[i] * (256u - m[i]));
+    }
+}
+
 // ---- Accessors ----------------------------------------------------------------
 
 bool TekFastSum24::Attach(TBitmap *ASrc, TBitmap *ADst)

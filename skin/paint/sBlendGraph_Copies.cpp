@@ -1,5 +1,6 @@
 // sBlendGraph: keyed and masked copies of skin images into a control's image.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 #include "sBlendGraph.h"
@@ -136,8 +137,127 @@ void RepeatRow(std::uint8_t *Out, const std::uint8_t *Row, int W, int Phase, int
     }
 }
 
+// The block of numbers of a TTileWeights, kept from one tiled paint to the
+// next unless it has grown large (2 MB); a paint on another thread meanwhile
+// takes a block of its own. The kept block is never destroyed: forms that
+// still live when the program ends are freed by the framework's own static
+// destructor, and they paint on their way out, after this unit's statics
+// would have been destroyed (a destroyed vector keeps its freed block's
+// address, and the paint wrote into the heap's free lists).
+class TWeightStore {
+public:
+    TWeightStore() : shared_(!InUse.test_and_set(std::memory_order_acquire)) {}
+    ~TWeightStore()
+    {
+        if (!shared_)
+            return;
+        if (Kept().size() > (std::size_t(1) << 20))
+            std::vector<std::uint16_t>().swap(Kept());
+        InUse.clear(std::memory_order_release);
+    }
+    TWeightStore(const TWeightStore &) = delete;
+    TWeightStore &operator=(const TWeightStore &) = delete;
+    std::vector<std::uint16_t> &Numbers() { return shared_ ? Kept() : own_; }
+
+private:
+    static std::vector<std::uint16_t> &Kept()
+    {
+        static auto *const Block = new std::vector<std::uint16_t>; // lives to the process's end
+        return *Block;
+    }
+    static inline std::atomic_flag InUse;
+    bool shared_;
+    std::vector<std::uint16_t> own_;
+};
+
+// A masked tile ready to be mixed into many places: each byte's opacity rule
+// as a weight and an addend (see OpacityWeights), the key pixels' rule folded
+// in, each tile row repeated until a row of the table holds at least MinRun
+// pixels, so that even a tile one pixel wide is mixed in long runs. Key pixels
+// that show the parent's pixel are kept by the mix and listed per row, to be
+// put afterwards. The numbers live in Store, kept from one tile to the next:
+// a fresh block of this size per paint costs more than working out the
+// numbers (the system maps and clears its pages).
+class TTileWeights {
+public:
+    static constexpr int MinRun = 64;
+
+    TTileWeights(const TRect &Tile, const TRows &SrcRows, int MaskOffset, const TKeySource &Key,
+                 std::vector<std::uint16_t> &Store)
+        : w_(Tile.Width()), period_(w_ * std::max(1, (MinRun + w_ - 1) / w_)), rowBytes_(std::size_t(period_) * 3),
+          keyStart_(std::size_t(Tile.Height()) + 1, 0)
+    {
+        const std::size_t Size = rowBytes_ * std::size_t(Tile.Height());
+        if (Store.size() < 2 * Size)
+            Store.resize(2 * Size);
+        weight_ = Store.data();
+        add_ = weight_ + Size;
+        const std::size_t TileBytes = std::size_t(w_) * 3;
+        for (int ty = 0; ty < Tile.Height(); ++ty) {
+            std::uint16_t *W = &weight_[std::size_t(ty) * rowBytes_], *A = &add_[std::size_t(ty) * rowBytes_];
+            const std::uint8_t *s = SrcRows.Px(Tile.Left, Tile.Top + ty);
+            OpacityWeights(s, SrcRows.Px(Tile.Left, Tile.Top + MaskOffset + ty), TileBytes, W, A);
+            if (Key.Rule != TKeyRule::Blend)
+                for (int tx = 0; tx < w_; ++tx)
+                    if (IsKey(s + 3 * tx))
+                        FoldKey(W + 3 * tx, A + 3 * tx, tx, Key);
+            for (std::size_t Done = TileBytes; Done < rowBytes_; Done += TileBytes) {
+                std::copy_n(W, TileBytes, W + Done);
+                std::copy_n(A, TileBytes, A + Done);
+            }
+            // The parent's pixels, at every repeat of the tile in the row.
+            const std::size_t Own = keyCols_.size() - std::size_t(keyStart_[std::size_t(ty)]);
+            for (int k = 1; k < period_ / w_; ++k)
+                for (std::size_t j = 0; j < Own; ++j)
+                    keyCols_.push_back(keyCols_[std::size_t(keyStart_[std::size_t(ty)]) + j] + k * w_);
+            keyStart_[std::size_t(ty) + 1] = int(keyCols_.size());
+        }
+    }
+
+    // The bytes of one destination row whose tile row is Ty (from 0), the
+    // row's left pixel showing tile column Phase: mixed run by run, then the
+    // listed key pixels take the parent's pixels. X, Y: the row's left pixel
+    // in the destination.
+    void MixRow(std::uint8_t *d, int N, int Ty, int Phase, const TKeySource &Key, int X, int Y) const
+    {
+        const std::uint16_t *W = &weight_[std::size_t(Ty) * rowBytes_], *A = &add_[std::size_t(Ty) * rowBytes_];
+        const int *Keys = keyCols_.data() + keyStart_[std::size_t(Ty)];
+        const int KeyCount = keyStart_[std::size_t(Ty) + 1] - keyStart_[std::size_t(Ty)];
+        for (int x = 0, tx = Phase; x < N; x += period_ - tx, tx = 0) {
+            const int Run = std::min(period_ - tx, N - x);
+            WeightMixBytes(d + 3 * x, W + 3 * tx, A + 3 * tx, std::size_t(Run) * 3);
+            for (int k = 0; k < KeyCount; ++k)
+                if (Keys[k] >= tx && Keys[k] < tx + Run)
+                    FromParent(d + 3 * (x + Keys[k] - tx), Key, X + x + Keys[k] - tx, Y);
+        }
+    }
+
+private:
+    // A key pixel's rule as weight and addend: keep (also under a parent's
+    // pixel, put later), or a flat colour.
+    void FoldKey(std::uint16_t *W, std::uint16_t *A, int Tx, const TKeySource &Key)
+    {
+        std::uint8_t c[3] = {0, 0, 0};
+        PutBGR(c, Key.Colour);
+        for (int i = 0; i < 3; ++i) {
+            W[i] = Key.Rule == TKeyRule::Colour ? 0 : 256;
+            A[i] = Key.Rule == TKeyRule::Colour ? std::uint16_t(c[i] * 256u) : 0;
+        }
+        if (Key.Rule == TKeyRule::Parent)
+            keyCols_.push_back(Tx);
+    }
+
+    int w_, period_;
+    std::size_t rowBytes_;
+    std::uint16_t *weight_ = nullptr, *add_ = nullptr; // every number written before it is read
+    std::vector<int> keyStart_, keyCols_;
+};
+
 // The block Tile of Src (opacity MaskOffset rows below) repeated over Area of
-// Dst from Area's top-left, cut to Dst; one pass, a run per tile column.
+// Dst from Area's top-left, cut to Dst; one pass. Where the area shown is at
+// least twice the size of the tile's table, the tile's opacity rule is worked
+// out once (TTileWeights); else each piece of a tile is mixed straight from
+// the image.
 void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src, int MaskOffset,
                 const TKeySource &Key)
 {
@@ -146,6 +266,15 @@ void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src
         return;
     const int w = Tile.Width();
     TRows DstRows(Dst), SrcRows(Src);
+    const std::int64_t Shown = std::int64_t(T.Right - T.Left) * (T.Bottom - T.Top);
+    const std::int64_t Table = std::int64_t(std::max(w, TTileWeights::MinRun + w)) * Tile.Height();
+    if (2 * Table <= Shown) {
+        TWeightStore Store;
+        const TTileWeights Weights(Tile, SrcRows, MaskOffset, Key, Store.Numbers());
+        for (int y = T.Top; y < T.Bottom; ++y)
+            Weights.MixRow(DstRows.Px(T.Left, y), T.Right - T.Left, T.TileRow(y) - Tile.Top, T.Phase, Key, T.Left, y);
+        return;
+    }
     const int span = T.Right - T.Left;
     if (w < NarrowTile && span > w) {
         // A narrow tile (a border's edge, a stripe) would make a run of a

@@ -64,6 +64,17 @@ inline std::uint8_t OpacityMix(unsigned d, unsigned s, unsigned m)
 // run of bytes, 16 at a time.
 void MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std::uint8_t *m, std::size_t n);
 
+// The opacity rule as a weight and an addend per byte, for a picture that is
+// mixed into many destinations: w := m, a := s * (256 - m), so that
+// (d * w + a) shr 8 is OpacityMix(d, s, m). w = 256, a = 0 keeps d; w = 0,
+// a = c * 256 puts c.
+void OpacityWeights(const std::uint8_t *s, const std::uint8_t *m, std::size_t n, std::uint16_t *w,
+                    std::uint16_t *a);
+
+// d := (d * w + a) shr 8 for n bytes, 16 or 32 at a time; every d * w + a
+// must lie within 0..65280.
+void WeightMixBytes(std::uint8_t *d, const std::uint16_t *w, const std::uint16_t *a, std::size_t n);
+
 // Reads pixels of a parent's cached image, 24 or 32 bits a pixel (B, G, R
 // first either way). Any other format, or no image, is not readable.
 class TParentPixels {

@@ -2,6 +2,8 @@
 // each copy read back, with the parent image, the parent colour and hostile
 // rectangles that reach outside the bitmaps.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include "Forms.h"
 #include "PaintSkin.h"
 #include "PaintTestBitmaps.h"
 #include "PaintTestColours.h"
@@ -316,6 +318,112 @@ TEST_F(CopyMasterRectTest, NoManagerOrHostileRectanglesCopyNothing)
     Tall.R = TRect(2, 0, 5, 400);
     CopyMasterRect(TRect(0, 0, 3, 2), TRect(2, 0, 5, 2), Dst.get(), EmptyCI, Tall);
     EXPECT_EQ(Snapshot(Dst.get()), Before);
+}
+
+// ---- Masked tiling ---------------------------------------------------------------------
+
+// A masked tile repeated over an area paints what one masked copy of each
+// tile piece paints, whatever the tile's size (down to one pixel), the
+// area's place (cut at every side of the bitmap, a single row or column,
+// smaller than two tiles, outside), the key pixels' rule and the bitmap's
+// row order. The master is noise with key pixels sprinkled over it, so every
+// opacity value and key pixels in every tile occur.
+TEST(TileMasterRect, PaintsWhatAMaskedCopyOfEachTilePieceWould)
+{
+    auto Master = MakeBmp(80, 150);
+    FillNoise(Master.get(), 17);
+    unsigned Seed = 5;
+    for (int y = 0; y < Master->Height(); ++y)
+        for (int x = 0; x < Master->Width(); ++x)
+            if ((Seed = Seed * 1103515245u + 12345u) >> 27 == 0) // one pixel in 32
+                SetPixelColor(Master.get(), x, y, Key);
+    TPaintSkin Skin(Master.release());
+    const TRect Tiles[] = {{0, 0, 1, 1}, {2, 0, 5, 2}, {6, 0, 11, 7}, {12, 0, 36, 10}, {0, 20, 64, 84}};
+    struct TAreaCase {
+        const char *Name;
+        TRect Area;
+    };
+    const TAreaCase Areas[] = {
+        {"whole bitmap", {0, 0, 120, 50}},       {"inside", {7, 5, 110, 43}},
+        {"left of and above", {-9, -4, 90, 30}},  {"past right and bottom", {50, 20, 160, 90}},
+        {"one row", {3, 20, 117, 21}},            {"one column", {60, 0, 61, 50}},
+        {"smaller than two tiles", {10, 10, 25, 22}}, {"outside", {130, 0, 200, 50}},
+    };
+    // Key pixels: the parent's image (24 and 32 bits, reaching over part of
+    // the bitmap only), the parent's colour, nothing (keep), or blended.
+    enum class TRule { Parent24, Parent32, Colour, Keep, Blend };
+    auto Parent24 = MakeBmp(80, 40);
+    FillNoise(Parent24.get(), 3);
+    auto Parent32 = MakeBmp(80, 40, TRowOrder::TopDown, pf32bit);
+    FillNoise(Parent32.get(), 4);
+    for (TRowOrder Order : {TRowOrder::BottomUp, TRowOrder::TopDown}) {
+        auto Ours = MakeBmp(120, 50, Order), Want = MakeBmp(120, 50, Order);
+        for (const TRect &Tile : Tiles) {
+            const int MaskIndex = Skin.AddMask(MaskOf(TRect(Tile.Left, Tile.Top, Tile.Right,
+                                                           Tile.Top + 2 * Tile.Height()), 1, 1));
+            const TsMaskData &Mask = Skin.Mask(MaskIndex);
+            for (const TAreaCase &A : Areas)
+                for (TRule Rule : {TRule::Parent24, TRule::Parent32, TRule::Colour, TRule::Keep, TRule::Blend}) {
+                    FillNoise(Ours.get(), 9);
+                    FillNoise(Want.get(), 9);
+                    const std::string Before = Snapshot(Want.get());
+                    TCacheInfo CI = EmptyCI;
+                    if (Rule == TRule::Parent24 || Rule == TRule::Parent32)
+                        CI = ReadyCI(Rule == TRule::Parent24 ? Parent24.get() : Parent32.get(), 30, 25);
+                    TParentColourScope Scope(Rule == TRule::Colour ? RGBc(40, 50, 60) : Key);
+                    for (const TTileBlock &B : TileGrid(A.Area, Tile.Width(), Tile.Height(), A.Area.TopLeft())) {
+                        const TRect Src(Tile.Left + B.Src.Left, Tile.Top + B.Src.Top, Tile.Left + B.Src.Right,
+                                        Tile.Top + B.Src.Bottom);
+                        if (Rule == TRule::Blend)
+                            CopyByMask(B.Dst, Src, Want.get(), Skin.Master(), EmptyCI, false, Mask);
+                        else
+                            CopyMasterRect(B.Dst, Src, Want.get(), CI, Mask);
+                    }
+                    if (Rule == TRule::Blend)
+                        TileByMask(A.Area, Tile, Ours.get(), Skin.Master(), Tile.Height());
+                    else
+                        TileMasterRect(A.Area, Tile, Ours.get(), CI, Mask);
+                    const std::string Name = std::string(A.Name) + ", tile " + std::to_string(Tile.Width()) + "x" +
+                                             std::to_string(Tile.Height()) + ", rule " +
+                                             std::to_string(int(Rule)) + ", " + OrderName(Order);
+                    ASSERT_TRUE(Snapshot(Ours.get()) == Snapshot(Want.get())) << Name;
+                    EXPECT_EQ(Snapshot(Want.get()) != Before, std::string(A.Name) != "outside") << Name;
+                }
+        }
+        if (Order == TRowOrder::TopDown)
+            SaveBitmapPng(Ours.get(), "masked_tiles_over_noise");
+    }
+}
+
+// Forms still open when the program ends are freed by the framework's
+// static destructor, after the painting units' own statics, and they paint on
+// their way out. A masked tile large enough for the kept block of numbers
+// (here about 770 KB, which the heap maps and unmaps on its own) is painted,
+// then painted again by a component the application frees at the end: the
+// second paint must not use a block already given back. In a child process,
+// which must end normally.
+class TTilesWhenFreed : public TComponent {
+public:
+    explicit TTilesWhenFreed(TComponent *AOwner) : TComponent(AOwner) {}
+    ~TTilesWhenFreed() override { Paint(); }
+    static void Paint()
+    {
+        auto Src = MakeBmp(64, 2 * 1024);
+        FillNoise(Src.get(), 21);
+        auto Dst = MakeBmp(512, 1024);
+        TileByMask(TRect(0, 0, 512, 1024), TRect(0, 0, 64, 1024), Dst.get(), Src.get(), 1024);
+    }
+};
+
+TEST(TileMasterRectDeathTest, AFormFreedAtTheProgramsEndStillPaintsItsMaskedTiles)
+{
+    EXPECT_EXIT(
+        {
+            TTilesWhenFreed::Paint();
+            new TTilesWhenFreed(Application);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- Keyed copies ----------------------------------------------------------------------
