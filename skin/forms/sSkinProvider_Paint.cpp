@@ -388,6 +388,7 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     // The window has a size its image was not painted for.
     const bool newSize = FormChanged() && !Minimized(this);
+    const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
@@ -417,7 +418,8 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     // after the form shows, and the first at a new size (before the form
     // hears of it, the system has sized the window), put the whole look on
     // at once, the children at their new places.
-    if ((newSize || !LookShown) && IsWindowVisible(wnd) && !ShowAnimating && WholeLookShown()) {
+    if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
+        WholeLookShown()) {
         LookShown = true;
         ShowWholeLook(newSize);
     }
@@ -434,6 +436,13 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
     HWND wnd = FormWnd(this);
     if (!wnd)
         return;
+    ++LookShows;
+    // The look is laid out for the client area as it is now: a WM_SIZE that
+    // tells of this size later has nothing new to show.
+    RECT client{};
+    GetClientRect(wnd, &client);
+    LastSizeType = IsZoomed(wnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    LastSize = MAKELPARAM(client.right, client.bottom);
     SendMessageA(wnd, WM_SETREDRAW, 0, 0);
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.
