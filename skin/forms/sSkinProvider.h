@@ -275,9 +275,9 @@ public:
     // paint that finds the count moved during its own run (a paint nested in
     // it has put the look on, at the window's size) does not do it again.
     unsigned LookShows = 0;
-    // The size type and client size of the last WM_SIZE or whole look put
-    // on: a WM_SIZE that repeats them (the system sends one after showing
-    // the window) has nothing to repaint.
+    // The size type and client size of the last WM_SIZE, or of the first
+    // whole look put on after the form shows: a WM_SIZE that repeats them
+    // (the system sends one after showing the window) has nothing to repaint.
     WPARAM LastSizeType = WPARAM(-1);
     LPARAM LastSize = -1;
     int TitleButtonIndex = -1;

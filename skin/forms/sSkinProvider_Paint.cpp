@@ -420,8 +420,19 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     // at once, the children at their new places.
     if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
         WholeLookShown()) {
+        const bool shown = !LookShown;
         LookShown = true;
         ShowWholeLook(newSize);
+        // The first look of a window shown in its normal state is laid out
+        // for its client area as it is now: the WM_SIZE that the system
+        // sends once the window shows tells of this size again, with
+        // nothing new to show.
+        if (shown && !IsZoomed(wnd) && !IsIconic(wnd)) {
+            RECT client{};
+            GetClientRect(wnd, &client);
+            LastSizeType = SIZE_RESTORED;
+            LastSize = MAKELPARAM(client.right, client.bottom);
+        }
     }
 }
 
@@ -437,12 +448,6 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
     if (!wnd)
         return;
     ++LookShows;
-    // The look is laid out for the client area as it is now: a WM_SIZE that
-    // tells of this size later has nothing new to show.
-    RECT client{};
-    GetClientRect(wnd, &client);
-    LastSizeType = IsZoomed(wnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    LastSize = MAKELPARAM(client.right, client.bottom);
     SendMessageA(wnd, WM_SETREDRAW, 0, 0);
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.
