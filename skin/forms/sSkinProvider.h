@@ -271,6 +271,15 @@ public:
     // window in one piece since the form was last shown (its first frame
     // paint puts it there, before the windows paint themselves one by one).
     bool LookShown = false;
+    // How many times the whole look has gone on (ShowWholeLook): a frame
+    // paint that finds the count moved during its own run (a paint nested in
+    // it has put the look on, at the window's size) does not do it again.
+    unsigned LookShows = 0;
+    // The size type and client size of the last WM_SIZE, or of the first
+    // whole look put on after the form shows: a WM_SIZE that repeats them
+    // (the system sends one after showing the window) has nothing to repaint.
+    WPARAM LastSizeType = WPARAM(-1);
+    LPARAM LastSize = -1;
     int TitleButtonIndex = -1;
     bool NeedHookMDI = true;
     bool MenuInitialized = false;
@@ -284,6 +293,9 @@ public:
     std::unique_ptr<TekCtrlAdapter> Adapter;
     bool RgnUpdating = false;
     bool MenuChanged = true;
+    // While UpdateMenu rebuilds the bar: the bar changes held back (each
+    // would make the system work out and draw the frame anew), -1 otherwise.
+    int HeldMenuChanges = -1;
     std::unique_ptr<TsMDIForm> MDIForm;
     bool FormActive = true;
     std::unique_ptr<TBitmap> MenuLineBmp;

@@ -31,6 +31,11 @@ constexpr UINT RedrawFrameErase = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE
 void TsSkinProvider::NewWndProc(TMessage &Message)
 {
     try {
+        if (Message.Msg == CM_MENUCHANGED && HeldMenuChanges >= 0) {
+            ++HeldMenuChanges;
+            Message.Result = 0;
+            return;
+        }
         if (Message.Msg == SM_VORNICCMD) {
             TsSkinManager *m = Manager();
             const bool mine = Message.LParam == reinterpret_cast<LPARAM>(m);
@@ -287,6 +292,15 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         }
         return;
     case WM_SIZE: {
+        // The same size again (the system sends it once the window shows):
+        // nothing of the look changes.
+        const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
+        LastSizeType = Message.WParam;
+        LastSize = Message.LParam;
+        if (same) {
+            OldWndProc(Message);
+            return;
+        }
         skinData_->BGChanged = true;
         RgnChanged = true;
         // The first frame paint at a new size has put the whole look on, the

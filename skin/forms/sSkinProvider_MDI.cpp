@@ -159,8 +159,23 @@ void TsSkinProvider::UpdateMenu()
     TMenuItem *first = Form->Menu()->Items()->Items(0);
     const String caption = first->Caption();
     skinData_->BeginUpdate();
-    first->SetCaption("");
-    Form->Menu()->SetOwnerDraw(skinData_->Skinned(false));
-    first->SetCaption(caption);
+    // Each of the three steps tells the form that its bar changed, and the
+    // form lays its frame out and draws the bar anew each time: the form
+    // hears of the change once, when the bar is built.
+    struct THold {
+        int &Held;
+        explicit THold(int &H) : Held(H) { Held = 0; }
+        ~THold() { Held = -1; }
+    };
+    int held = 0;
+    {
+        THold hold(HeldMenuChanges);
+        first->SetCaption("");
+        Form->Menu()->SetOwnerDraw(skinData_->Skinned(false));
+        first->SetCaption(caption);
+        held = HeldMenuChanges;
+    }
+    if (held > 0 && Form->Menu()->WindowHandle())
+        SendMessageA(Form->Menu()->WindowHandle(), CM_MENUCHANGED, 0, 0);
     skinData_->EndUpdate();
 }

@@ -388,6 +388,7 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     // The window has a size its image was not painted for.
     const bool newSize = FormChanged() && !Minimized(this);
+    const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
@@ -417,9 +418,21 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     // after the form shows, and the first at a new size (before the form
     // hears of it, the system has sized the window), put the whole look on
     // at once, the children at their new places.
-    if ((newSize || !LookShown) && IsWindowVisible(wnd) && !ShowAnimating && WholeLookShown()) {
+    if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
+        WholeLookShown()) {
+        const bool shown = !LookShown;
         LookShown = true;
         ShowWholeLook(newSize);
+        // The first look of a window shown in its normal state is laid out
+        // for its client area as it is now: the WM_SIZE that the system
+        // sends once the window shows tells of this size again, with
+        // nothing new to show.
+        if (shown && !IsZoomed(wnd) && !IsIconic(wnd)) {
+            RECT client{};
+            GetClientRect(wnd, &client);
+            LastSizeType = SIZE_RESTORED;
+            LastSize = MAKELPARAM(client.right, client.bottom);
+        }
     }
 }
 
@@ -434,6 +447,7 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
     HWND wnd = FormWnd(this);
     if (!wnd)
         return;
+    ++LookShows;
     SendMessageA(wnd, WM_SETREDRAW, 0, 0);
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.

@@ -103,6 +103,35 @@ TEST_F(ConverterSkins, OpenWindowsFollowASkinChosenFromTheMainFormsWindowMenu)
     EXPECT_LE(DifferingPixels(aboutBefore, aboutBack), 0);
 }
 
+// A form shown puts its whole look on at its first frame paint, and the
+// repaints the system asks for while it shows (activation, the size it
+// tells again) then find nothing new to draw: what the first paint leaves
+// on screen is what the form shows after everything, frame, menu bar and
+// each control's face, is painted anew.
+TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
+{
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : {names.front(), std::string("Ember")}) {
+        SCOPED_TRACE(name);
+        manager->SetSkinName(name);
+        ASSERT_EQ(manager->SkinName(), name);
+        Settle();
+        MainForm->Hide();
+        PumpUntilPainted();
+        MainForm->Show();
+        Settle();
+        const Shot first = Capture(main);
+        manager->RepaintForms();
+        RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Settle();
+        const Shot full = Capture(main);
+        Save(first, "app_skins_first_paint_" + name);
+        Save(full, "app_skins_full_repaint_" + name);
+        ASSERT_GT(first.W, 0);
+        EXPECT_EQ(DifferingPixels(first, full), 0);
+    }
+}
+
 // The key colour marks what a skin leaves transparent; none of it may reach
 // the screen in the main form, a popup menu, the about box or a message box.
 TEST_F(ConverterSkins, NoKeyColourReachesAWindowInAnySkin)
