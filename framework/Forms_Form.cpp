@@ -225,13 +225,16 @@ void TCustomForm::UpdateMenu()
 {
     if (!handle_)
         return;
-    if (menu_ && formStyle_ != fsMDIChild) {
-        ::SetMenu(handle_, menu_->Handle());
+    HMENU bar = menu_ && formStyle_ != fsMDIChild ? menu_->Handle() : nullptr;
+    if (menu_ && bar)
         menu_->SetWindowHandle(handle_);
-    } else {
-        ::SetMenu(handle_, nullptr);
-    }
-    DrawMenuBar(handle_);
+    // Either call lays the frame out anew and draws the bar, each a round of
+    // frame messages: a new bar is set, the same bar (its items changed) is
+    // drawn again.
+    if (GetMenu(handle_) != bar)
+        ::SetMenu(handle_, bar);
+    else
+        DrawMenuBar(handle_);
 }
 
 void TCustomForm::SetIcon(TIcon *Value)

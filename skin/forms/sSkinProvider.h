@@ -298,6 +298,10 @@ public:
     int HeldMenuChanges = -1;
     std::unique_ptr<TsMDIForm> MDIForm;
     bool FormActive = true;
+    // The activation state (0 inactive, 1 active) whose frame WM_NCACTIVATE
+    // has just painted, -1 when none: the WM_ACTIVATE the system sends next,
+    // telling of the same state, has nothing new to show.
+    int ActivationPainted = -1;
     std::unique_ptr<TBitmap> MenuLineBmp;
     // The window row where MenuLineBmp starts: where the bar's items start.
     int MenuLineTop = 0;

@@ -334,24 +334,31 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         }
         return;
     }
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
         OldWndProc(Message);
         if (FormCreating())
             return;
-        FormActive = LOWORD(Message.WParam) != 0;
-        skinData_->BGChanged = true;
-        LinesCount = -1;
-        if (Form->FormStyle() == fsMDIChild && ProviderUsable(MDISkinProvider)) {
-            // The other children show themselves inactive now, and the main
-            // form's menu line shows this child's buttons.
-            TCustomForm *main = MDISkinProvider->Form;
-            for (int i = 0; i < main->MDIChildCount(); ++i)
-                if (TCustomForm *child = main->MDIChildren(i);
-                    child != Form && child->HandleAllocated() && IsWindowVisible(child->WindowHandle()))
-                    SendMessageA(child->WindowHandle(), WM_NCPAINT, 0, 0);
-            MDISkinProvider->SkinData()->BGChanged = true;
+        const bool active = LOWORD(Message.WParam) != 0;
+        // WM_NCACTIVATE has just painted the frame in this state, and nothing
+        // has changed it since: painting it again would only repeat it.
+        const bool painted = ActivationPainted == int(active) && FormActive == active && !skinData_->BGChanged;
+        ActivationPainted = -1;
+        FormActive = active;
+        if (!painted) {
+            skinData_->BGChanged = true;
+            LinesCount = -1;
+            if (Form->FormStyle() == fsMDIChild && ProviderUsable(MDISkinProvider)) {
+                // The other children show themselves inactive now, and the main
+                // form's menu line shows this child's buttons.
+                TCustomForm *main = MDISkinProvider->Form;
+                for (int i = 0; i < main->MDIChildCount(); ++i)
+                    if (TCustomForm *child = main->MDIChildren(i);
+                        child != Form && child->HandleAllocated() && IsWindowVisible(child->WindowHandle()))
+                        SendMessageA(child->WindowHandle(), WM_NCPAINT, 0, 0);
+                MDISkinProvider->SkinData()->BGChanged = true;
+            }
+            SendToForm(this, WM_NCPAINT);
         }
-        SendToForm(this, WM_NCPAINT);
         InitMenuItems(true);
         if (Form->FormStyle() == fsMDIForm && Form->ActiveMDIChild() &&
             Form->ActiveMDIChild()->WindowState() == wsMaximized)
@@ -359,6 +366,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         if (SystemMenu)
             SystemMenu->UpdateItems();
         return;
+    }
     case WM_SETTEXT:
         if (!Form->Visible()) {
             OldWndProc(Message);

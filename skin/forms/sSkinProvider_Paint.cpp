@@ -460,6 +460,7 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
 {
     HWND wnd = FormWnd(this);
     const bool newState = Message.WParam != 0;
+    ActivationPainted = -1;
     // The window's own visibility counts: while it is being shown the
     // form's flag may still say hidden, and the system would draw its frame.
     if (!wnd || !IsWindowVisible(wnd)) {
@@ -497,6 +498,11 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
             LinesCount = -1;
         }
     }
+    // The controls the adapter skins are skinned before the frame paint,
+    // which may put the whole look on.
+    if (skinData_->Skinned() && !Adapter)
+        AdapterCreate();
+    const unsigned lookShows = LookShows;
     SendMessageA(wnd, WM_NCPAINT, 0, 0);
     if (Form->FormStyle() == fsMDIChild) {
         skinData_->BGChanged = true;
@@ -508,10 +514,14 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
         MenuInitialized = true;
         UpdateMenu();
     }
-    if (skinData_->Skinned() && !Adapter)
-        AdapterCreate();
-    if (IsWindowVisible(wnd) && !ShowAnimating)
+    // The frame paint of the form's first activation puts the whole look on,
+    // client area and child windows included, painted now: nothing is left
+    // to repaint. Otherwise the client area and the children follow the
+    // frame into the new state.
+    if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows)
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (FormActive == newState && Form->FormStyle() != fsMDIChild && Form->FormStyle() != fsMDIForm)
+        ActivationPainted = int(newState);
     Message.Result = 1;
 }
 

@@ -2,6 +2,8 @@
 // in the active and the inactive look, cut by the window region.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GuiTest.h"
 #include "Menus.h"
 #include "PngSave.h"
@@ -75,6 +77,56 @@ TEST_P(FramePaint, WindowShowsTheCachedFrameInBothLooks)
         changed += f.Pixel(x, titleY) != activeTitle[std::size_t(x)];
     EXPECT_GT(changed, 3) << "the inactive title looks the same as the active one";
     SaveWindowPng(f.Wnd(), std::string("frame_") + GetParam() + "_inactive");
+}
+
+// Activation moving between two forms, as the system does it (WM_NCACTIVATE,
+// then WM_ACTIVATE): each frame shows the look of its state, and the look of
+// a form made active again is the one it had first.
+TEST(FrameActivation, EachFrameFollowsActivationBetweenTwoForms)
+{
+    auto m = LoadSkin("Ember");
+    ASSERT_TRUE(m->SkinData->Active);
+    SkinnedForm a, b(bsSizeable, "Second form");
+    SetWindowPos(b.Wnd(), nullptr, 500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int titleY = (a.Provider->CaptionHeight() + a.Provider->SysBorderHeight()) / 2;
+    const auto title = [titleY](const SkinnedForm &F) {
+        std::vector<COLORREF> line;
+        for (int x = 0; x < 320; ++x)
+            line.push_back(F.Pixel(x, titleY));
+        return line;
+    };
+    const auto cached = [titleY](const SkinnedForm &F) {
+        std::vector<COLORREF> line;
+        for (int x = 0; x < 320; ++x)
+            line.push_back(F.CachePixel(x, titleY));
+        return line;
+    };
+    SetActiveWindow(a.Wnd());
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), a.Wnd());
+    EXPECT_TRUE(a.Provider->FormActive);
+    EXPECT_FALSE(b.Provider->FormActive);
+    const std::vector<COLORREF> activeTitle = title(a);
+    EXPECT_EQ(activeTitle, cached(a));
+    EXPECT_EQ(title(b), cached(b));
+
+    SetActiveWindow(b.Wnd());
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), b.Wnd());
+    EXPECT_FALSE(a.Provider->FormActive);
+    EXPECT_TRUE(b.Provider->FormActive);
+    EXPECT_EQ(title(a), cached(a));
+    EXPECT_EQ(title(b), cached(b));
+    EXPECT_NE(title(a), activeTitle) << "the form made inactive still shows its active title";
+    SaveWindowPng(a.Wnd(), "frame_activation_inactive");
+
+    SetActiveWindow(a.Wnd());
+    Settle();
+    EXPECT_TRUE(a.Provider->FormActive);
+    EXPECT_FALSE(b.Provider->FormActive);
+    EXPECT_EQ(title(a), activeTitle);
+    EXPECT_EQ(title(b), cached(b));
+    SaveWindowPng(a.Wnd(), "frame_activation_active");
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Porcelain", "Ironstone", "Ember", "Beacon", "Fern", "Glacier"));
