@@ -9,6 +9,7 @@
 // table computed once per call.
 #include "sBlendGraph.h"
 #include <immintrin.h>
+#include <vector>
 #include <algorithm>
 #include <memory>
 #include "sBlendGraph_Rows.h"
@@ -233,19 +234,67 @@ __attribute__((target("avx2"))) void WeightMixBytesAvx2(std::uint8_t *d, const s
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + Last), WeightMix32(LastLo, LastHi, w + Last, a + Last));
 }
 
-using TWeightMixRun = void (*)(std::uint8_t *, const std::uint16_t *, const std::uint16_t *, std::size_t);
+// 64 bytes a step where the processor has AVX-512BW (and the system keeps
+// its registers), the run's end as above: the widening and the lanes' mix are
+// those of the 32-byte step, and the pack's order of quarters is put back by
+// one permutation. On processors that split 512-bit work in two halves this
+// still saves a fifth of the time, in instructions decoded and retired.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i WeightMix64(__m256i Lo, __m256i Hi,
+                                                                      const std::uint16_t *w, const std::uint16_t *a)
+{
+    const __m512i lo = _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(Lo), _mm512_loadu_si512(w)), _mm512_loadu_si512(a)),
+        8);
+    const __m512i hi = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(Hi),
+                                                                                 _mm512_loadu_si512(w + 32)),
+                                                              _mm512_loadu_si512(a + 32)),
+                                         8);
+    // packus leaves, per 128-bit quarter q, lo's eight bytes then hi's: the
+    // quadwords come out lo0 hi0 lo1 hi1 lo2 hi2 lo3 hi3.
+    return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), _mm512_packus_epi16(lo, hi));
+}
 
-TWeightMixRun ChooseWeightMix()
+__attribute__((target("avx512f,avx512bw"))) void WeightMixBytesAvx512(std::uint8_t *d, const std::uint16_t *w,
+                                                                     const std::uint16_t *a, std::size_t n)
+{
+    if (n < 64) {
+        WeightMixBytesAvx2(d, w, a, n);
+        return;
+    }
+    const std::size_t Last = n - 64;
+    const __m256i LastLo = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + Last));
+    const __m256i LastHi = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + Last + 32));
+    for (std::size_t i = 0; i < Last; i += 64)
+        _mm512_storeu_si512(d + i, WeightMix64(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + i)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + i + 32)),
+                                               w + i, a + i));
+    _mm512_storeu_si512(d + Last, WeightMix64(LastLo, LastHi, w + Last, a + Last));
+}
+
+// The steps this processor can take, widest first.
+std::vector<sPaintRows::TWeightMixKernel> AvailableWeightMixes()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? WeightMixBytesAvx2 : WeightMixBytesSse2;
+    std::vector<sPaintRows::TWeightMixKernel> k;
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f"))
+        k.push_back({"AVX-512BW", WeightMixBytesAvx512});
+    if (__builtin_cpu_supports("avx2"))
+        k.push_back({"AVX2", WeightMixBytesAvx2});
+    k.push_back({"SSE2", WeightMixBytesSse2});
+    return k;
 }
 
 } // namespace
 
+const std::vector<sPaintRows::TWeightMixKernel> &sPaintRows::WeightMixKernels()
+{
+    static const std::vector<TWeightMixKernel> Kernels = AvailableWeightMixes();
+    return Kernels;
+}
+
 void sPaintRows::WeightMixBytes(std::uint8_t *d, const std::uint16_t *w, const std::uint16_t *a, std::size_t n)
 {
-    static const TWeightMixRun Run = ChooseWeightMix();
+    static const TWeightMixRun Run = WeightMixKernels().front().Run;
     Run(d, w, a, n);
 }
 

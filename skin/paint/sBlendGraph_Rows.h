@@ -3,6 +3,7 @@
 // parent image of 24 or 32 bits with its bounds checked. Not for callers of the
 // painters.
 #pragma once
+#include <vector>
 #include <cstddef>
 #include <cstdint>
 #include "Graphics.h"
@@ -71,9 +72,18 @@ void MaskMixBytes(std::uint8_t *a, const std::uint8_t *b, const std::uint8_t *m,
 void OpacityWeights(const std::uint8_t *s, const std::uint8_t *m, std::size_t n, std::uint16_t *w,
                     std::uint16_t *a);
 
-// d := (d * w + a) shr 8 for n bytes, 16 or 32 at a time; every d * w + a
-// must lie within 0..65280.
+// d := (d * w + a) shr 8 for n bytes, 16, 32 or 64 at a time (the widest
+// step the processor has); every d * w + a must lie within 0..65280.
 void WeightMixBytes(std::uint8_t *d, const std::uint16_t *w, const std::uint16_t *a, std::size_t n);
+
+// The steps of WeightMixBytes this processor can take, widest first (the one
+// it uses); each must give the same bytes.
+using TWeightMixRun = void (*)(std::uint8_t *, const std::uint16_t *, const std::uint16_t *, std::size_t);
+struct TWeightMixKernel {
+    const char *Name;
+    TWeightMixRun Run;
+};
+const std::vector<TWeightMixKernel> &WeightMixKernels();
 
 // Reads pixels of a parent's cached image, 24 or 32 bits a pixel (B, G, R
 // first either way). Any other format, or no image, is not readable.

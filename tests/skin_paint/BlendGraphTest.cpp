@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "PaintTestBitmaps.h"
 #include "PaintTestColours.h"
 #include "sBlendGraph.h"
+#include "sBlendGraph_Rows.h"
 
 namespace {
 
@@ -546,3 +548,42 @@ TEST(FadeBmp, OnlyTheRectangleChanges)
 }
 
 } // namespace
+
+// The weighted mix of masked tiles, by every step this processor can take:
+// each gives the rule's bytes for runs that end inside, on and just past each
+// step's width, from unaligned starts, and writes nothing past the run. The
+// numbers span the rule's whole range: every opacity, the kept key pixel
+// (256, 0) and the flat colour (0, c * 256).
+TEST(WeightMix, EveryStepGivesTheRulesBytes)
+{
+    const auto &kernels = sPaintRows::WeightMixKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_STREQ(kernels.back().Name, "SSE2");
+    const std::size_t Lengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 95, 127, 128, 129, 191, 192, 577};
+    const std::size_t Max = 577, Offset = 3, Guard = 80;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::uint8_t> d0(Max + Offset + Guard);
+    std::vector<std::uint16_t> w(Max), a(Max);
+    for (std::size_t i = 0; i < Max; ++i) {
+        d0[i + Offset] = std::uint8_t(next());
+        const unsigned kind = next() % 8;
+        const unsigned s = next() % 256;
+        w[i] = kind == 0 ? 256 : kind == 1 ? 0 : std::uint16_t(next() % 257);
+        a[i] = kind == 0 ? 0 : std::uint16_t(s * (256u - w[i]));
+    }
+    for (const auto &k : kernels)
+        for (const std::size_t n : Lengths) {
+            std::vector<std::uint8_t> d = d0;
+            k.Run(d.data() + Offset, w.data(), a.data(), n);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                const bool inside = i >= Offset && i < Offset + n;
+                const std::uint8_t want =
+                    inside ? std::uint8_t((d0[i] * unsigned(w[i - Offset]) + a[i - Offset]) >> 8) : d0[i];
+                ASSERT_EQ(d[i], want) << k.Name << ", run of " << n << " bytes, byte " << i;
+            }
+        }
+}
