@@ -185,16 +185,21 @@ public:
     TTileWeights(const TRect &Tile, const TRows &SrcRows, int MaskOffset, const TKeySource &Key,
                  std::vector<std::uint16_t> &Store)
         : w_(Tile.Width()), period_(w_ * std::max(1, (MinRun + w_ - 1) / w_)), rowBytes_(std::size_t(period_) * 3),
+          rowStride_((rowBytes_ + RowAlign - 1) / RowAlign * RowAlign),
           keyStart_(std::size_t(Tile.Height()) + 1, 0)
     {
-        const std::size_t Size = rowBytes_ * std::size_t(Tile.Height());
-        if (Store.size() < 2 * Size)
-            Store.resize(2 * Size);
-        weight_ = Store.data();
+        const std::size_t Size = rowStride_ * std::size_t(Tile.Height());
+        if (Store.size() < 2 * Size + RowAlign)
+            Store.resize(2 * Size + RowAlign);
+        // Each table row starts on a 64-byte line: the mix reads the rows a
+        // register of up to 64 bytes at a time, and a read across two lines
+        // costs nearly twice one (the block's own place in the heap varies).
+        const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Store.data());
+        weight_ = Store.data() + (((At + 63) & ~std::uintptr_t(63)) - At) / sizeof(std::uint16_t);
         add_ = weight_ + Size;
         const std::size_t TileBytes = std::size_t(w_) * 3;
         for (int ty = 0; ty < Tile.Height(); ++ty) {
-            std::uint16_t *W = &weight_[std::size_t(ty) * rowBytes_], *A = &add_[std::size_t(ty) * rowBytes_];
+            std::uint16_t *W = &weight_[std::size_t(ty) * rowStride_], *A = &add_[std::size_t(ty) * rowStride_];
             const std::uint8_t *s = SrcRows.Px(Tile.Left, Tile.Top + ty);
             OpacityWeights(s, SrcRows.Px(Tile.Left, Tile.Top + MaskOffset + ty), TileBytes, W, A);
             if (Key.Rule != TKeyRule::Blend)
@@ -220,7 +225,7 @@ public:
     // in the destination.
     void MixRow(std::uint8_t *d, int N, int Ty, int Phase, const TKeySource &Key, int X, int Y) const
     {
-        const std::uint16_t *W = &weight_[std::size_t(Ty) * rowBytes_], *A = &add_[std::size_t(Ty) * rowBytes_];
+        const std::uint16_t *W = &weight_[std::size_t(Ty) * rowStride_], *A = &add_[std::size_t(Ty) * rowStride_];
         const int *Keys = keyCols_.data() + keyStart_[std::size_t(Ty)];
         const int KeyCount = keyStart_[std::size_t(Ty) + 1] - keyStart_[std::size_t(Ty)];
         for (int x = 0, tx = Phase; x < N; x += period_ - tx, tx = 0) {
@@ -248,7 +253,10 @@ private:
     }
 
     int w_, period_;
-    std::size_t rowBytes_;
+    // A table row's numbers, and the distance between two rows: rounded up
+    // to whole 64-byte lines.
+    static constexpr std::size_t RowAlign = 64 / sizeof(std::uint16_t);
+    std::size_t rowBytes_, rowStride_;
     std::uint16_t *weight_ = nullptr, *add_ = nullptr; // every number written before it is read
     std::vector<int> keyStart_, keyCols_;
 };
