@@ -206,7 +206,8 @@ void UnLockForms(TsSkinManager *Manager, bool Repaint)
         // and the system may put the form's picture on screen between two of
         // those repaints (a region change does): the whole new look, painted
         // off screen while the form is still held, goes onto it first.
-        if (!fade && ShowLookAtOnceHook)
+        const bool lookOn = !fade && ShowLookAtOnceHook;
+        if (lookOn)
             ShowLookAtOnceHook(Form);
         else
             SendMessageA(wnd, WM_SETREDRAW, 1, 0);
@@ -214,7 +215,11 @@ void UnLockForms(TsSkinManager *Manager, bool Repaint)
             SetWindowRgn(wnd, nullptr, FALSE);
         if (UpdateRgnHook)
             UpdateRgnHook(Provider, true);
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // The whole look was painted from the form and its windows a moment
+        // ago, with their drawing held (which left nothing of them to
+        // paint): only what the new region uncovered is painted now. After
+        // a fade every window paints itself.
+        RedrawWindow(wnd, nullptr, nullptr, (lookOn ? 0 : RDW_INVALIDATE) | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     });
 }
 

@@ -132,6 +132,32 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
     }
 }
 
+// A skin change puts the new look on the open forms at once and paints only
+// what the new window region uncovers: each form then shows what a full
+// repaint of its frame and every window in it draws, in every skin.
+TEST_F(ConverterSkins, ASkinSwitchShowsWhatAFullRepaintDraws)
+{
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        manager->SetSkinName(name);
+        ASSERT_EQ(manager->SkinName(), name);
+        Settle();
+        const Shot switched[] = {Capture(main), Capture(about)};
+        manager->RepaintForms();
+        for (HWND wnd : {main, about})
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Settle();
+        const Shot full[] = {Capture(main), Capture(about)};
+        for (int i = 0; i < 2; ++i) {
+            const std::string what = i == 0 ? "main" : "about";
+            Save(switched[i], "app_skins_switched_" + name + "_" + what);
+            ASSERT_GT(switched[i].W, 0) << what;
+            EXPECT_EQ(DifferingPixels(switched[i], full[i]), 0) << what;
+        }
+    }
+}
+
 // The key colour marks what a skin leaves transparent; none of it may reach
 // the screen in the main form, a popup menu, the about box or a message box.
 TEST_F(ConverterSkins, NoKeyColourReachesAWindowInAnySkin)
