@@ -224,6 +224,21 @@ void ConverterSkins::Settle()
     PumpFor(250);
 }
 
+bool ConverterSkins::UseSkin(const std::string &Name)
+{
+    manager->SetSkinName(Name);
+    Settle();
+    return manager->SkinName() == Name;
+}
+
+void ConverterSkins::RepaintFully(std::initializer_list<HWND> Windows)
+{
+    manager->RepaintForms();
+    for (HWND wnd : Windows)
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+}
+
 int ConverterSkins::IndexOf(const std::string &Name) const
 {
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -69,6 +69,11 @@ protected:
 
     // The main form active, every window painted.
     void Settle();
+    // The stored skin Name set from code, every window painted; false when
+    // the manager did not take it.
+    bool UseSkin(const std::string &Name);
+    // Each of Windows painted anew, frame, face and every window in it.
+    void RepaintFully(std::initializer_list<HWND> Windows);
     int IndexOf(const std::string &Name) const;
     // Opens the main form's window menu as a click on its icon does and picks
     // the skin with the keyboard: the first item is "Available skins".

@@ -113,17 +113,13 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
     ASSERT_EQ(names.size(), 6u);
     for (const std::string &name : {names.front(), std::string("Ember")}) {
         SCOPED_TRACE(name);
-        manager->SetSkinName(name);
-        ASSERT_EQ(manager->SkinName(), name);
-        Settle();
+        ASSERT_TRUE(UseSkin(name));
         MainForm->Hide();
         PumpUntilPainted();
         MainForm->Show();
         Settle();
         const Shot first = Capture(main);
-        manager->RepaintForms();
-        RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Settle();
+        RepaintFully({main});
         const Shot full = Capture(main);
         Save(first, "app_skins_first_paint_" + name);
         Save(full, "app_skins_full_repaint_" + name);
@@ -140,14 +136,9 @@ TEST_F(ConverterSkins, ASkinSwitchShowsWhatAFullRepaintDraws)
     ASSERT_EQ(names.size(), 6u);
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        manager->SetSkinName(name);
-        ASSERT_EQ(manager->SkinName(), name);
-        Settle();
+        ASSERT_TRUE(UseSkin(name));
         const Shot switched[] = {Capture(main), Capture(about)};
-        manager->RepaintForms();
-        for (HWND wnd : {main, about})
-            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Settle();
+        RepaintFully({main, about});
         const Shot full[] = {Capture(main), Capture(about)};
         for (int i = 0; i < 2; ++i) {
             const std::string what = i == 0 ? "main" : "about";
@@ -165,9 +156,7 @@ TEST_F(ConverterSkins, NoKeyColourReachesAWindowInAnySkin)
     ASSERT_EQ(names.size(), 6u);
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        manager->SetSkinName(name);
-        ASSERT_EQ(manager->SkinName(), name);
-        Settle();
+        ASSERT_TRUE(UseSkin(name));
         Shot menu, box;
         CaptureModal("#32768", menu, [](HWND) { EndMenu(); }, [] {
             TPoint p = MainForm->sButton1->ClientToScreen(TPoint(10, 10));
@@ -198,9 +187,7 @@ TEST_F(ConverterSkins, TheDroppedProfileListTakesTheSkinAndShowsEveryNameWhole)
     ASSERT_GE(box->Items()->IndexOf("Apple iPod or iPhone 480x320 mp4"), 0);
     for (const char *name : {"Ironstone", "Beacon", "Porcelain"}) {
         SCOPED_TRACE(name);
-        manager->SetSkinName(name);
-        ASSERT_EQ(manager->SkinName(), name);
-        Settle();
+        ASSERT_TRUE(UseSkin(name));
         const int boxWidth = box->Width();
         box->SetDroppedDown(true);
         ASSERT_TRUE(PumpUntil([&] { return box->ListHandle() && IsWindowVisible(box->ListHandle()); }, 2000));
