@@ -12,9 +12,28 @@ source "$top/scripts/wine-env.sh"
 wine_prefix_prepare
 wine_services_start
 
+# Window tests spend most of their time waiting (for the wine server, the X
+# server, timers and settling paints), not computing: one of them keeps about a
+# fifth of a core busy. So they run side by side, each on a lane of its own
+# (a display, a prefix and a wine server: focus, capture and the cursor are a
+# lane's own), and CTest runs as many tests at once as there are lanes and cores.
+lanes=${LUMETRA_TEST_LANES:-4}
+wine_lanes_start "$lanes"
+spec="$build/test-lanes.json"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": ['
+  for ((k = 0; k < lanes; k++)); do
+    [ "$k" -gt 0 ] && printf ', '
+    printf '{"id": "%d", "slots": 1}' "$k"
+  done
+  printf ']}]}\n'
+} > "$spec"
+jobs=$(( $(nproc) + lanes ))
+
 log="$build/ctest.log"
 set +e
-( cd "$build" && ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600 "$@" ) 2>&1 | tee "$log"
+( cd "$build" && ctest --output-on-failure --no-tests=error -j"$jobs" --resource-spec-file "$spec" \
+    --timeout 600 "$@" ) 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 wine_services_stop

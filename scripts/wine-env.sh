@@ -2,7 +2,10 @@
 # prepared once, and the services a run needs, each stopped by its own process id.
 #   wine_prefix_prepare   make $WINEPREFIX if it is not ready
 #   wine_services_start   Xvfb (unless LUMETRA_USE_DISPLAY), wine server, keep-alive
-#   wine_services_stop    stop them again (installed as an EXIT trap by the start)
+#   wine_lanes_start N    N-1 more lanes beside the first, each a display, a prefix,
+#                         a wine server and a keep-alive of its own (window tests
+#                         run side by side, one to a lane: see scripts/wine-lane.sh)
+#   wine_services_stop    stop them all again (installed as an EXIT trap by the start)
 
 # The sourcing script sets $build, the build folder that holds the prefix.
 : "${build:?wine-env.sh needs \$build, the build folder}"
@@ -52,53 +55,104 @@ REG
   touch "$WINEPREFIX/.lumetra-ready"
 }
 
-XVFB_PID=
-WINESERVER_PID=
-KEEPALIVE_PID=
+# The services of each lane, by lane number (lane 0 is the one
+# wine_services_start makes; its display may be the user's own).
+XVFB_PIDS=()
+WINESERVER_PIDS=()
+KEEPALIVE_PIDS=()
+
+# Starts a private Xvfb and prints its display (":N").
+xvfb_start() {
+  local fdfile i
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PIDS[$1]=$!
+  for i in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$fdfile" ]; then
+    echo "wine: Xvfb did not start" >&2
+    rm -f "$fdfile"
+    return 1
+  fi
+  LANE_DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+}
+
+# The wine server and keep-alive of lane $1, in the prefix and display the
+# environment names.
+lane_wine_start() {
+  "$WINESERVER_BIN" -f -p >/dev/null 2>&1 &
+  WINESERVER_PIDS[$1]=$!
+  sleep 0.3
+  if [ -x "$build/bin/keepalive.exe" ]; then
+    wine "$build/bin/keepalive.exe" >/dev/null 2>&1 &
+    KEEPALIVE_PIDS[$1]=$!
+  fi
+}
 
 wine_services_start() {
   trap wine_services_stop EXIT
   trap 'exit 130' INT TERM
   if [ -z "${LUMETRA_USE_DISPLAY:-}" ]; then
-    local fdfile
-    fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-      [ -s "$fdfile" ] && break
-      sleep 0.1
-    done
-    if [ ! -s "$fdfile" ]; then
-      echo "wine: Xvfb did not start" >&2
-      rm -f "$fdfile"
-      return 1
-    fi
-    export DISPLAY=":$(head -n1 "$fdfile")"
-    rm -f "$fdfile"
+    xvfb_start 0 || return 1
+    export DISPLAY=$LANE_DISPLAY
   fi
-  "$WINESERVER_BIN" -f -p >/dev/null 2>&1 &
-  WINESERVER_PID=$!
-  sleep 0.3
-  if [ -x "$build/bin/keepalive.exe" ]; then
-    wine "$build/bin/keepalive.exe" >/dev/null 2>&1 &
-    KEEPALIVE_PID=$!
+  lane_wine_start 0
+  export LUMETRA_LANE_0_DISPLAY=$DISPLAY LUMETRA_LANE_0_PREFIX=$WINEPREFIX
+}
+
+# A lane's prefix is a copy of the first one, made again whenever that one
+# was prepared anew.
+lane_prefix_prepare() {
+  local prefix=$1
+  if [ -f "$prefix/.lumetra-ready" ] && [ ! "$WINEPREFIX/.lumetra-ready" -nt "$prefix/.lumetra-ready" ]; then
+    return 0
   fi
+  rm -rf "$prefix"
+  cp -a "$WINEPREFIX" "$prefix"
+  touch "$prefix/.lumetra-ready"
+}
+
+# Lanes 1 to N-1 (after wine_services_start): a window test holds one lane's
+# display, so N of them run at once without taking each other's focus,
+# capture or cursor. Each lane has a prefix of its own, since a wine server
+# (which keeps the focus and the foreground window) serves one prefix.
+wine_lanes_start() {
+  local lanes=$1 k
+  for ((k = 1; k < lanes; k++)); do
+    local prefix="$build/wineprefix-lane$k"
+    lane_prefix_prepare "$prefix"
+    xvfb_start "$k" || return 1
+    export "LUMETRA_LANE_${k}_DISPLAY=$LANE_DISPLAY" "LUMETRA_LANE_${k}_PREFIX=$prefix"
+    # The lane's server and keep-alive take its prefix and display from the
+    # environment they start in.
+    local first_prefix=$WINEPREFIX first_display=${DISPLAY:-}
+    export WINEPREFIX=$prefix DISPLAY=$LANE_DISPLAY
+    lane_wine_start "$k"
+    export WINEPREFIX=$first_prefix DISPLAY=$first_display
+  done
 }
 
 wine_services_stop() {
   set +e
-  [ -n "$KEEPALIVE_PID" ] && kill "$KEEPALIVE_PID" 2>/dev/null
-  # Ends every Wine process still alive in this prefix, then the server itself.
-  [ -n "$WINESERVER_PID" ] && "$WINESERVER_BIN" -k 2>/dev/null
-  if [ -n "$WINESERVER_PID" ]; then
-    kill "$WINESERVER_PID" 2>/dev/null
-    wait "$WINESERVER_PID" 2>/dev/null
-  fi
-  [ -n "$KEEPALIVE_PID" ] && wait "$KEEPALIVE_PID" 2>/dev/null
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
-  KEEPALIVE_PID= WINESERVER_PID= XVFB_PID=
+  local k
+  for k in "${!WINESERVER_PIDS[@]}"; do
+    [ -n "${KEEPALIVE_PIDS[$k]:-}" ] && kill "${KEEPALIVE_PIDS[$k]}" 2>/dev/null
+    # Ends every Wine process still alive in the lane's prefix, then the server itself.
+    if [ "$k" = 0 ]; then
+      "$WINESERVER_BIN" -k 2>/dev/null
+    else
+      WINEPREFIX="$build/wineprefix-lane$k" "$WINESERVER_BIN" -k 2>/dev/null
+    fi
+    kill "${WINESERVER_PIDS[$k]}" 2>/dev/null
+    wait "${WINESERVER_PIDS[$k]}" 2>/dev/null
+    [ -n "${KEEPALIVE_PIDS[$k]:-}" ] && wait "${KEEPALIVE_PIDS[$k]}" 2>/dev/null
+  done
+  for k in "${!XVFB_PIDS[@]}"; do
+    kill "${XVFB_PIDS[$k]}" 2>/dev/null
+    wait "${XVFB_PIDS[$k]}" 2>/dev/null
+  done
+  XVFB_PIDS=() WINESERVER_PIDS=() KEEPALIVE_PIDS=()
 }
