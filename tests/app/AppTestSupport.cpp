@@ -127,16 +127,29 @@ ShellRedirect::ShellRedirect()
     RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(recorder.c_str()),
                    static_cast<DWORD>(recorder.size() + 1));
     RegCloseKey(key);
+    // The recorder writes where the program under test, and so the recorder
+    // it starts, finds it in the environment.
+    SetEnvironmentVariableA("SHELLRECORDER_LOG", Log().c_str());
     DeleteFileA(Log().c_str());
 }
 
 ShellRedirect::~ShellRedirect()
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, AppPathsKey);
+    SetEnvironmentVariableA("SHELLRECORDER_LOG", nullptr);
     DeleteFileA(Log().c_str());
 }
 
-std::string ShellRedirect::Log() { return ProgramFolder() + "shellrecorder.log"; }
+// One log a test process: test programs run side by side from one folder,
+// each in a Wine prefix of its own, whose process numbers may be the same; the
+// temporary folder is the prefix's own.
+std::string ShellRedirect::Log()
+{
+    char temp[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathA(sizeof(temp), temp);
+    const std::string folder = n > 0 && n < sizeof(temp) ? std::string(temp, n) : ProgramFolder();
+    return folder + "shellrecorder-" + std::to_string(GetCurrentProcessId()) + ".log";
+}
 
 int ShellRedirect::Calls() const
 {

@@ -53,7 +53,7 @@ std::vector<std::string> ValueNames(const std::string &key);
 
 // Points the shell's folder window at the recorder (shellrecorder.exe beside
 // the test) for one scope, so that folders opened through the shell are
-// written down in shellrecorder.log instead of shown.
+// written down in a log of this test process's own instead of shown.
 class ShellRedirect {
 public:
     ShellRedirect();

@@ -1,7 +1,8 @@
 // Stands in for the shell's folder window in the end-to-end test: the test
 // points the shell's "explorer" at this program, which appends its command
-// line to shellrecorder.log beside itself and ends at once, so that no
-// Explorer window outlives the converter under test.
+// line to the log the environment names (SHELLRECORDER_LOG, set by the test;
+// else shellrecorder.log beside itself) and ends at once, so that no Explorer
+// window outlives the converter under test.
 #include <windows.h>
 
 #include <string>
@@ -10,11 +11,17 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     std::vector<char> path(32768);
-    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0 || n >= path.size())
-        return 1;
-    std::string log(path.data(), n);
-    log = log.substr(0, log.find_last_of("\\/") + 1) + "shellrecorder.log";
+    std::string log;
+    DWORD n = GetEnvironmentVariableA("SHELLRECORDER_LOG", path.data(), static_cast<DWORD>(path.size()));
+    if (n > 0 && n < path.size()) {
+        log.assign(path.data(), n);
+    } else {
+        n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0 || n >= path.size())
+            return 1;
+        log.assign(path.data(), n);
+        log = log.substr(0, log.find_last_of("\\/") + 1) + "shellrecorder.log";
+    }
     HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
