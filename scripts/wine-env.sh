@@ -104,14 +104,33 @@ wine_services_start() {
 }
 
 # A lane's prefix is a copy of the first one, made again whenever that one
-# was prepared anew.
+# was prepared anew. The system's programs and libraries (nine tenths of a
+# prefix, which nothing writes once it is prepared) are hard links to the
+# first prefix's files; the registry and the users' folders are copies.
 lane_prefix_prepare() {
   local prefix=$1
   if [ -f "$prefix/.lumetra-ready" ] && [ ! "$WINEPREFIX/.lumetra-ready" -nt "$prefix/.lumetra-ready" ]; then
     return 0
   fi
   rm -rf "$prefix"
-  cp -a "$WINEPREFIX" "$prefix"
+  mkdir -p "$prefix/drive_c/windows"
+  local entry
+  for entry in "$WINEPREFIX"/* "$WINEPREFIX"/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    [ "$(basename "$entry")" = drive_c ] && continue
+    cp -a "$entry" "$prefix/"
+  done
+  for entry in "$WINEPREFIX"/drive_c/*; do
+    [ "$(basename "$entry")" = windows ] && continue
+    cp -a "$entry" "$prefix/drive_c/"
+  done
+  for entry in "$WINEPREFIX"/drive_c/windows/*; do
+    case "$(basename "$entry")" in
+      system32|syswow64|winsxs) cp -al "$entry" "$prefix/drive_c/windows/" ;;
+      *) cp -a "$entry" "$prefix/drive_c/windows/" ;;
+    esac
+  done
+  rm -f "$prefix/.lumetra-ready"
   touch "$prefix/.lumetra-ready"
 }
 
