@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,18 +77,43 @@ bool Unlike(const std::uint8_t *A, const std::uint8_t *B)
     return false;
 }
 
-// Pixels of the window's place W in F unlike Look, a whole look of the form
+// A whole look of the form at one size, and which of its pixels the
+// window's region lets through.
+struct Look {
+    Shot Pixels;
+    std::vector<bool> Shown; // row by row
+
+    explicit Look(Shot S) : Pixels(std::move(S)), Shown(std::size_t(Pixels.W) * Pixels.H, Pixels.Region == nullptr)
+    {
+        if (!Pixels.Region)
+            return;
+        const DWORD size = GetRegionData(Pixels.Region, 0, nullptr);
+        std::vector<char> data(size);
+        auto *rd = reinterpret_cast<RGNDATA *>(data.data());
+        if (!size || !GetRegionData(Pixels.Region, size, rd))
+            return;
+        const auto *rects = reinterpret_cast<const RECT *>(rd->Buffer);
+        for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+            for (int y = std::max<LONG>(rects[i].top, 0); y < std::min<LONG>(rects[i].bottom, Pixels.H); ++y)
+                for (int x = std::max<LONG>(rects[i].left, 0); x < std::min<LONG>(rects[i].right, Pixels.W); ++x)
+                    Shown[std::size_t(y) * Pixels.W + x] = true;
+    }
+    bool ShownAt(int X, int Y) const { return Shown[std::size_t(Y) * Pixels.W + X]; }
+};
+
+// Pixels of the window's place W in F unlike L, a whole look of the form
 // laid at W's top-left corner; where W reaches past the look, pixels unlike
 // the skin's face Face.
-long UnlikeLook(const FilmFrame &F, const RECT &W, const Shot &Look, COLORREF Face)
+long UnlikeLook(const FilmFrame &F, const RECT &W, const Look &L, COLORREF Face)
 {
+    const Shot &Look = L.Pixels;
     const std::uint8_t face[3] = {GetRValue(Face), GetGValue(Face), GetBValue(Face)};
     long n = 0;
     for (int y = std::max(W.top, F.Area.top); y < std::min(W.bottom, F.Area.bottom); ++y)
         for (int x = std::max(W.left, F.Area.left); x < std::min(W.right, F.Area.right); ++x) {
             const int lx = x - W.left, ly = y - W.top;
             if (lx < Look.W && ly < Look.H) {
-                if (Look.Shown(lx, ly) && Unlike(F.At(x, y), Look.At(lx, ly)))
+                if (L.ShownAt(lx, ly) && Unlike(F.At(x, y), Look.At(lx, ly)))
                     ++n;
             } else if (Unlike(F.At(x, y), face)) {
                 ++n;
@@ -180,18 +207,19 @@ protected:
 
     // A whole look of the form at each size a film shows it in, as the
     // window has it once painted at that size.
-    std::map<std::pair<int, int>, Shot> LooksBySize(const XFilm &F)
+    std::map<std::pair<int, int>, Look> LooksBySize(const XFilm &F)
     {
-        std::map<std::pair<int, int>, Shot> looks;
+        std::vector<std::pair<int, int>> sizes;
         F.Play([&](const FilmFrame &Fr, const FilmFrame *) {
-            if (Fr.Mapped)
-                looks.emplace(std::make_pair(int(Fr.Window.right - Fr.Window.left), int(Fr.Window.bottom - Fr.Window.top)),
-                              Shot{});
+            const std::pair<int, int> s{int(Fr.Window.right - Fr.Window.left), int(Fr.Window.bottom - Fr.Window.top)};
+            if (Fr.Mapped && std::find(sizes.begin(), sizes.end(), s) == sizes.end())
+                sizes.push_back(s);
         });
-        for (auto &[size, shot] : looks) {
+        std::map<std::pair<int, int>, Look> looks;
+        for (const auto &size : sizes) {
             SetWindowPos(main, nullptr, 0, 0, size.first, size.second, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             PumpUntilPainted();
-            shot = Capture(main);
+            looks.emplace(size, Look(Capture(main)));
         }
         return looks;
     }
