@@ -1,5 +1,6 @@
 #include "XFilm.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -47,15 +48,22 @@ RECT ScreenArea() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMe
 
 XFilm::XFilm(RECT Area, HWND Follow)
 {
+    // Tests run side by side on displays of their own, each with process
+    // numbers of its own: the display tells their films apart.
+    char display[256] = {};
+    GetEnvironmentVariableA("DISPLAY", display, sizeof(display));
+    std::string lane;
+    for (const char *c = display; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            lane += *c;
     static int count = 0;
-    const std::string name = "film_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count);
+    const std::string name =
+        "film_" + lane + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count);
     unixBase_ = std::string(LUMETRA_FILM_DIR) + "/" + name;
     winBase_ = WinePath(unixBase_);
     CreateDirectoryA(WinePath(LUMETRA_FILM_DIR).c_str(), nullptr);
     for (const char *ext : {"", ".stop", ".ready", ".part"})
         DeleteFileA((winBase_ + ext).c_str());
-    char display[256] = {};
-    GetEnvironmentVariableA("DISPLAY", display, sizeof(display));
     std::string cmd = "\"" + WinePath(LUMETRA_XFILM) + "\" --out " + unixBase_ + " --stop " + unixBase_ +
                       ".stop --ready " + unixBase_ + ".ready --seconds 30 --area " + std::to_string(Area.left) +
                       "," + std::to_string(Area.top) + "," + std::to_string(Area.right - Area.left) + "," +
