@@ -12,6 +12,7 @@
 // it has painted), and each change of its place and picture is one call.
 #include "sSkinProvider_Sizing.h"
 
+#include "sGraphUtils_Gdi.h"
 #include "sSkinProvider.h"
 #include "sSkinProvider_Internal.h"
 #include "sStyleSimply.h"
@@ -33,19 +34,6 @@ LRESULT CALLBACK CoverProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L)
         return DefWindowProcA(Wnd, Msg, W, L);
     }
 }
-
-// A region handle owned for a scope.
-struct Region {
-    HRGN Handle;
-    explicit Region(HRGN H) : Handle(H) {}
-    ~Region()
-    {
-        if (Handle)
-            DeleteObject(Handle);
-    }
-    Region(const Region &) = delete;
-    Region &operator=(const Region &) = delete;
-};
 
 // The screen's pixel at P, read once everything sent to the screen before
 // has reached it.
@@ -82,14 +70,13 @@ void TsSizingCover::TakeWindow(HWND Form)
         ReleaseDC(Form, dc);
     }
     // What the window's region cuts away shows what lies under the window.
-    Region window(CreateRectRgn(0, 0, 0, 0));
-    if (GetWindowRgn(Form, window.Handle) != ERROR) {
-        Region cut(CreateRectRgn(0, 0, w, h));
-        CombineRgn(cut.Handle, cut.Handle, window.Handle, RGN_DIFF);
-        OffsetRgn(cut.Handle, x, y);
-        HBRUSH key = CreateSolidBrush(CoverKey);
-        FillRgn(pic, cut.Handle, key);
-        DeleteObject(key);
+    sPaintGdi::TGdiObject<HRGN> window(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(Form, window.Get()) != ERROR) {
+        sPaintGdi::TGdiObject<HRGN> cut(CreateRectRgn(0, 0, w, h));
+        CombineRgn(cut.Get(), cut.Get(), window.Get(), RGN_DIFF);
+        OffsetRgn(cut.Get(), x, y);
+        sPaintGdi::TGdiObject<HBRUSH> key(CreateSolidBrush(CoverKey));
+        FillRgn(pic, cut.Get(), key.Get());
     }
 }
 
@@ -136,11 +123,9 @@ void TsSizingCover::Show(HWND Form, const RECT &Area, COLORREF Face)
         picture_ = std::make_unique<TBitmap>();
     picture_->SetPixelFormat(pf24bit);
     picture_->SetSize(w, h);
-    HDC dc = picture_->Canvas()->Handle();
-    HBRUSH face = CreateSolidBrush(Face);
+    sPaintGdi::TGdiObject<HBRUSH> face(CreateSolidBrush(Face));
     const RECT all{0, 0, w, h};
-    FillRect(dc, &all, face);
-    DeleteObject(face);
+    FillRect(picture_->Canvas()->Handle(), &all, face.Get());
     TakeWindow(Form);
     // A point where the cover shows the face, when the window grows: the
     // screen shows the cover once it shows the face there.

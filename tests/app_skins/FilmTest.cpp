@@ -31,43 +31,9 @@ constexpr int FilmCell = 6;
 // Corners of the window that its region may cut away.
 constexpr int CornerCut = 10;
 
-bool PureBlackOrWhite(const std::uint8_t *P)
-{
-    return (P[0] == 0 && P[1] == 0 && P[2] == 0) || (P[0] == 255 && P[1] == 255 && P[2] == 255);
-}
-
-bool NearCorner(const RECT &W, int X, int Y)
-{
-    const bool nearX = X < W.left + CornerCut || X + FilmCell > W.right - CornerCut;
-    const bool nearY = Y < W.top + CornerCut || Y + FilmCell > W.bottom - CornerCut;
-    return nearX && nearY;
-}
-
-// Squares of the window (in the picture) that are wholly one pure black or
-// pure white.
-long BlankSquares(const FilmFrame &F, RECT W)
-{
-    RECT r;
-    if (!IntersectRect(&r, &W, &F.Area))
-        return 0;
-    long n = 0;
-    for (int y = r.top; y + FilmCell <= r.bottom; y += FilmCell)
-        for (int x = r.left; x + FilmCell <= r.right; x += FilmCell) {
-            if (NearCorner(W, x, y))
-                continue;
-            const std::uint8_t *first = F.At(x, y);
-            if (!PureBlackOrWhite(first))
-                continue;
-            bool same = true;
-            for (int dy = 0; dy < FilmCell && same; ++dy)
-                for (int dx = 0; dx < FilmCell && same; ++dx) {
-                    const std::uint8_t *p = F.At(x + dx, y + dy);
-                    same = p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
-                }
-            n += same;
-        }
-    return n;
-}
+// Squares of the window W (in the picture) that are wholly one pure black
+// or pure white.
+long BlankSquares(const FilmFrame &F, const RECT &W) { return BlankSquares(F, W, FilmCell, CornerCut); }
 
 bool Unlike(const std::uint8_t *A, const std::uint8_t *B)
 {
@@ -188,11 +154,8 @@ protected:
         ConverterSkins::SetUp();
         if (HasFatalFailure())
             return;
-        ShowWindow(about, SW_HIDE);
-        manager->SetSkinName("Ember");
-        ASSERT_EQ(manager->SkinName(), "Ember");
-        Settle();
-        PumpUntilPainted();
+        // A skin whose look holds no pure black or white area.
+        MainFormAloneIn("Ember");
     }
 
     // Films Area while Change runs on this thread and the form settles.
@@ -248,22 +211,7 @@ TEST_F(Filmed, EveryPictureOfASizingDragIsTheWholeLookOfItsSize)
                     std::min<LONG>(ScreenArea().bottom, r.bottom + 120)};
     XFilm film(area, main);
     Film(film, [&] {
-        Hand([&] {
-            const POINT p{r.right - 2, r.bottom - 2};
-            SetCursorPos(p.x, p.y);
-            Sleep(60);
-            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-            Sleep(60);
-            for (int i = 1; i <= 16; ++i) {
-                const int k = i <= 8 ? i : 16 - i;
-                SetCursorPos(p.x + k * 22, p.y + k * 15);
-                mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-                Sleep(45);
-            }
-            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-            Sleep(60);
-            SetCursorPos(1279, 1023);
-        });
+        Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 8, 22, 15); });
     });
     const RECT end = WindowRectOf(main);
     EXPECT_EQ(end.right - end.left, r.right - r.left);

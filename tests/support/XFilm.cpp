@@ -56,22 +56,25 @@ XFilm::XFilm(RECT Area, HWND Follow)
     for (const char *c = display; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c)))
             lane += *c;
+    // Built by appending: GCC 12 takes chained concatenations for overflows.
     static int count = 0;
-    const std::string name =
-        "film_" + lane + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count);
-    unixBase_ = std::string(LUMETRA_FILM_DIR) + "/" + name;
+    unixBase_ = LUMETRA_FILM_DIR;
+    unixBase_.append("/film_").append(lane).append("_").append(std::to_string(GetCurrentProcessId()));
+    unixBase_.append("_").append(std::to_string(++count));
     winBase_ = WinePath(unixBase_);
     CreateDirectoryA(WinePath(LUMETRA_FILM_DIR).c_str(), nullptr);
     for (const char *ext : {"", ".stop", ".ready", ".part"})
         DeleteFileA((winBase_ + ext).c_str());
-    std::string cmd = "\"" + WinePath(LUMETRA_XFILM) + "\" --out " + unixBase_ + " --stop " + unixBase_ +
-                      ".stop --ready " + unixBase_ + ".ready --seconds 30 --area " + std::to_string(Area.left) +
-                      "," + std::to_string(Area.top) + "," + std::to_string(Area.right - Area.left) + "," +
-                      std::to_string(Area.bottom - Area.top);
+    std::string cmd = "\"";
+    cmd.append(WinePath(LUMETRA_XFILM)).append("\" --out ").append(unixBase_);
+    cmd.append(" --stop ").append(unixBase_).append(".stop --ready ").append(unixBase_).append(".ready");
+    cmd.append(" --seconds 30 --area ").append(std::to_string(Area.left)).append(",");
+    cmd.append(std::to_string(Area.top)).append(",").append(std::to_string(Area.right - Area.left)).append(",");
+    cmd.append(std::to_string(Area.bottom - Area.top));
     if (const unsigned long long x = XWindowOf(Follow))
-        cmd += " --window " + std::to_string(x);
+        cmd.append(" --window ").append(std::to_string(x));
     if (display[0])
-        cmd += std::string(" --display ") + display;
+        cmd.append(" --display ").append(display);
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
