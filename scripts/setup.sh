@@ -11,6 +11,7 @@ PACKAGES=(
   googletest libstb-dev
   fp-utils
   python3 python3-pil
+  gcc libc6-dev libx11-dev libxext-dev
 )
 
 missing=()

@@ -39,6 +39,7 @@ class TsSkinProvider;
 class TsSystemMenu;
 class TsMDIForm;
 class TekScrollWnd;
+class TsSizingCover;
 class TMainMenu;
 class TMenuItem;
 
@@ -447,6 +448,15 @@ private:
     void DrawUserGlyph(TsTitleButton *Btn, bool Pressed);
     int ButtonMaskFor(int HT, bool &Enabled);
     void PaintMenuLine(const TCacheInfo &CI);
+    // A window that stands over the form's while the system gives it a new
+    // size (see sSkinProvider_Sizing.cpp): put up by WM_WINDOWPOSCHANGING
+    // (CoverSizing) and taken away, with the new look, once the size change
+    // and the paints it brings are over: WM_WINDOWPOSCHANGED posts the form
+    // UncoverMessage, whose handling calls UncoverSizing.
+    std::unique_ptr<TsSizingCover> SizingCover;
+    void CoverSizing(const WINDOWPOS &Pos);
+    void UncoverSizing();
+    static UINT UncoverMessage();
     // The form's whole look, its child windows' included, put on its window
     // at once (its children first realigned for the window's size when
     // Realign); WholeLookShown: the form paints that way.

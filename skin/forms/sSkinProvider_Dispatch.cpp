@@ -11,6 +11,7 @@
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
 #include "sSkinProvider_Internal.h"
+#include "sSkinProvider_Sizing.h"
 #include "sStoreUtils.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -34,6 +35,10 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
         if (Message.Msg == CM_MENUCHANGED && HeldMenuChanges >= 0) {
             ++HeldMenuChanges;
             Message.Result = 0;
+            return;
+        }
+        if (Message.Msg == UncoverMessage()) {
+            UncoverSizing();
             return;
         }
         if (Message.Msg == SM_VORNICCMD) {
@@ -458,17 +463,24 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
         OldWndProc(Message);
-        if (RgnUpdating || aSkinChanging)
+        if (RgnUpdating)
             return;
-        if (Form->Visible() && FormChanged() && !FormCreating()) {
-            RgnChanged = true;
-            skinData_->BGChanged = true;
-            LinesCount = -1;
-            SendToForm(this, WM_NCPAINT);
+        if (!aSkinChanging) {
+            if (Form->Visible() && FormChanged() && !FormCreating()) {
+                RgnChanged = true;
+                skinData_->BGChanged = true;
+                LinesCount = -1;
+                SendToForm(this, WM_NCPAINT);
+            }
+            // The magnifier shows what lies under it afresh.
+            if (ekMagnForm)
+                SendAMessage(ekMagnForm, EK_REFRESH, 0);
         }
-        // The magnifier shows what lies under it afresh.
-        if (ekMagnForm)
-            SendAMessage(ekMagnForm, EK_REFRESH, 0);
+        // Once the size change and its paints are over, the new look takes
+        // the place of the sizing cover.
+        if (SizingCover && SizingCover->Shown())
+            if (HWND wnd = FormWnd(this))
+                PostMessageA(wnd, UncoverMessage(), 0, 0);
         return;
     case WM_NCHITTEST:
         WMNCHitTest(Message);

@@ -170,6 +170,23 @@ void QueueKeys(HWND Wnd, std::initializer_list<std::pair<WPARAM, int>> Keys)
             PostMessageA(Wnd, WM_KEYDOWN, key, 1);
 }
 
+void DragOutAndBack(POINT From, int Steps, int StepX, int StepY)
+{
+    SetCursorPos(From.x, From.y);
+    Sleep(100);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(60);
+    for (int i = 1; i <= 2 * Steps; ++i) {
+        const int k = i <= Steps ? i : 2 * Steps - i;
+        SetCursorPos(From.x + k * StepX, From.y + k * StepY);
+        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+        Sleep(45);
+    }
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(60);
+    SetCursorPos(1279, 1023);
+}
+
 bool PumpUntilPainted(int TimeoutMs)
 {
     return PumpUntil([] { return HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0; },
@@ -237,6 +254,15 @@ void ConverterSkins::RepaintFully(std::initializer_list<HWND> Windows)
     for (HWND wnd : Windows)
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
+}
+
+void ConverterSkins::MainFormAloneIn(const std::string &Name)
+{
+    ShowWindow(about, SW_HIDE);
+    manager->SetSkinName(Name);
+    ASSERT_EQ(manager->SkinName(), Name);
+    Settle();
+    PumpUntilPainted();
 }
 
 int ConverterSkins::IndexOf(const std::string &Name) const

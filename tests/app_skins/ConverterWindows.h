@@ -55,6 +55,43 @@ HWND ThreadWindow(const char *ClassName);
 void CaptureModal(const char *ClassName, Shot &Out, void (*Close)(HWND), const std::function<void()> &Modal);
 // Keys as a user presses them, queued for the menu loop that is about to run.
 void QueueKeys(HWND Wnd, std::initializer_list<std::pair<WPARAM, int>> Keys);
+// Squares (Side pixels a side) of R, screen coordinates, that are wholly one
+// pure black or one pure white in the picture F (a picture of the screen
+// with its Area and the pixel At a point); squares within Corners pixels
+// of R's corners, which a window's region may cut away, are left out.
+template <class Picture> long BlankSquares(const Picture &F, RECT R, int Side, int Corners = 0)
+{
+    const RECT whole = R;
+    IntersectRect(&R, &R, &F.Area);
+    const auto blank = [](const std::uint8_t *P) {
+        return (P[0] == 0 && P[1] == 0 && P[2] == 0) || (P[0] == 255 && P[1] == 255 && P[2] == 255);
+    };
+    long n = 0;
+    for (int y = R.top; y + Side <= R.bottom; y += Side)
+        for (int x = R.left; x + Side <= R.right; x += Side) {
+            const bool nearX = x < whole.left + Corners || x + Side > whole.right - Corners;
+            const bool nearY = y < whole.top + Corners || y + Side > whole.bottom - Corners;
+            if (Corners && nearX && nearY)
+                continue;
+            const std::uint8_t *first = F.At(x, y);
+            if (!blank(first))
+                continue;
+            bool same = true;
+            for (int dy = 0; dy < Side && same; ++dy)
+                for (int dx = 0; dx < Side && same; ++dx) {
+                    const std::uint8_t *p = F.At(x + dx, y + dy);
+                    same = p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
+                }
+            n += same;
+        }
+    return n;
+}
+
+// A user's hand on the real mouse: presses the button at From (screen
+// coordinates), moves Steps times by (StepX, StepY) and as many times back,
+// 45 ms apart, lets go, and leaves the pointer in the screen's corner. Runs
+// on a thread of its own while the window's thread handles its messages.
+void DragOutAndBack(POINT From, int Steps, int StepX, int StepY);
 // Handles messages until no window of this thread waits to be painted and
 // nothing posted waits; false when that took longer than TimeoutMs.
 bool PumpUntilPainted(int TimeoutMs = 5000);
@@ -75,6 +112,9 @@ protected:
     // Each of Windows painted anew, frame, face and every window in it.
     void RepaintFully(std::initializer_list<HWND> Windows);
     int IndexOf(const std::string &Name) const;
+    // The main form alone on the screen (the about box hidden) in the stored
+    // skin Name, every window painted.
+    void MainFormAloneIn(const std::string &Name);
     // Opens the main form's window menu as a click on its icon does and picks
     // the skin with the keyboard: the first item is "Available skins".
     void ChooseFromWindowMenu(const std::string &Name);

@@ -27,29 +27,9 @@ namespace {
 // pixels across holds one whole.
 constexpr int Cell = 6;
 
-bool Blank(const std::uint8_t *P) { return (P[0] == 0 && P[1] == 0 && P[2] == 0) || (P[0] == 255 && P[1] == 255 && P[2] == 255); }
-
 // Squares of R (screen coordinates) that are wholly pure black or wholly pure
 // white in the picture F.
-long BlankCells(const ScreenFrame &F, RECT R)
-{
-    IntersectRect(&R, &R, &F.Area);
-    long n = 0;
-    for (int y = R.top; y + Cell <= R.bottom; y += Cell)
-        for (int x = R.left; x + Cell <= R.right; x += Cell) {
-            const std::uint8_t *first = F.At(x, y);
-            if (!Blank(first))
-                continue;
-            bool same = true;
-            for (int dy = 0; dy < Cell && same; ++dy)
-                for (int dx = 0; dx < Cell && same; ++dx) {
-                    const std::uint8_t *p = F.At(x + dx, y + dy);
-                    same = p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
-                }
-            n += same;
-        }
-    return n;
-}
+long BlankCells(const ScreenFrame &F, RECT R) { return BlankSquares(F, R, Cell); }
 
 // What the window covered in this picture and in the one before (a window
 // just grown shows the desktop in its new part until the system has put
@@ -110,11 +90,9 @@ protected:
             return;
         // The main form alone on the screen, in a skin whose look holds no
         // pure black or white area.
-        ShowWindow(about, SW_HIDE);
-        manager->SetSkinName("Ember");
-        ASSERT_EQ(manager->SkinName(), "Ember");
-        Settle();
-        PumpUntilPainted();
+        MainFormAloneIn("Ember");
+        if (HasFatalFailure())
+            return;
         const ScreenFrame look = TakeScreen(main, WindowRectOf(main));
         ASSERT_EQ(BlankCells(look, Covered(look, nullptr)), 0) << "the look itself has a blank area";
     }
@@ -190,20 +168,7 @@ TEST_F(LiveFrames, NoPictureOfASizingDragShowsABlankArea)
     std::atomic<bool> done{false};
     Sample(sampler, [&] {
         std::thread hand([&] {
-            POINT p{r.right - 2, r.bottom - 2};
-            SetCursorPos(p.x, p.y);
-            Sleep(150);
-            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-            Sleep(100);
-            for (int i = 1; i <= 24; ++i) {
-                const int k = i <= 12 ? i : 24 - i;
-                SetCursorPos(p.x + k * 14, p.y + k * 10);
-                mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-                Sleep(45);
-            }
-            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-            Sleep(100);
-            SetCursorPos(1279, 1023);
+            DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 12, 14, 10);
             done = true;
         });
         PumpUntil([&] { return done.load(); }, 15000);

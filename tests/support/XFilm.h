@@ -1,0 +1,56 @@
+// Films the screen as the X display shows it, the way a user sees it: a
+// small Linux program beside the test programs (xfilm) takes the root
+// window through shared memory many times a second, from outside Wine,
+// while the test works a window, and keeps every picture that differs from
+// the one before. A picture taken this way holds what was on the screen at
+// that moment, whatever the program believes it drew.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct FilmFrame {
+    int Ms = 0;         // milliseconds since the film started
+    RECT Area{};        // the screen area the picture holds
+    RECT Window{};      // where the followed window stood on the screen (empty when none)
+    bool Mapped = false; // the followed window was on the screen
+    std::vector<std::uint8_t> Rgb; // top row first, R G B
+    int W() const { return Area.right - Area.left; }
+    int H() const { return Area.bottom - Area.top; }
+    // The pixel at (X, Y), screen coordinates within Area.
+    const std::uint8_t *At(int X, int Y) const
+    {
+        return &Rgb[(std::size_t(Y - Area.top) * W() + (X - Area.left)) * 3];
+    }
+};
+
+class XFilm {
+public:
+    // Starts filming Area (screen coordinates), noting with each picture where
+    // Follow's window stands (none: nullptr), and returns once the first
+    // picture is taken. A film that cannot start fails the test (Rolling()
+    // is then false).
+    explicit XFilm(RECT Area, HWND Follow = nullptr);
+    ~XFilm();
+    XFilm(const XFilm &) = delete;
+    XFilm &operator=(const XFilm &) = delete;
+
+    bool Rolling() const { return rolling_; }
+    // Ends the film and waits until it is written; false when it was not.
+    bool Stop();
+    // Each picture in order with the one before it (nullptr for the first);
+    // the number of pictures.
+    int Play(const std::function<void(const FilmFrame &Frame, const FilmFrame *Before)> &Each) const;
+
+private:
+    std::string unixBase_, winBase_;
+    bool rolling_ = false, stopped_ = false, written_ = false;
+};
+
+// Writes a picture to test-output/<Name>.png.
+void SaveFilmFrame(const FilmFrame &Frame, const std::string &Name);
+// The whole screen.
+RECT ScreenArea();
