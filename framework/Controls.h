@@ -767,6 +767,13 @@ private:
 
 // Ends the drag that runs, if any, without a drop.
 void CancelDrag();
+// For a control that begins its drag from its own press handling (a list
+// box selects the item pressed first): a left press or double click of a
+// Control with DragMode dmAutomatic, neither designed nor dragged, goes
+// straight to its message handlers with the left button held (to a
+// windowless child under the pointer instead, when there is one), not to
+// the framework's drag at once. True when the message was taken so.
+bool DispatchDragPress(TWinControl *Control, TMessage &Message);
 // Hands a key message to the running drag: Escape cancels it (true: the
 // drag took the key); Ctrl shows the target again. The application hands it
 // every key message first.

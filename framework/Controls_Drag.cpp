@@ -60,17 +60,11 @@ private:
 
 HWND TDragOperation::Window()
 {
+    // Hidden, it is never the window under the pointer; not message-only,
+    // so that it can hold the mouse.
     static HWND wnd = nullptr;
-    if (wnd && IsWindow(wnd))
-        return wnd;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TDragCapture";
-    RegisterClassA(&wc);
-    // Hidden: it is never a window under the pointer.
-    wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "TDragCapture", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
+    if (!wnd || !IsWindow(wnd))
+        wnd = AllocateHWnd("TDragCapture", WindowProc);
     return wnd;
 }
 
@@ -305,6 +299,19 @@ bool TDragOperation::KeyMessage(const MSG &Msg)
 void CancelDrag() { TDragOperation::DoneGuarded(false); }
 
 bool IsDragKeyMsg(const MSG &Msg) { return TDragOperation::KeyMessage(Msg); }
+
+bool DispatchDragPress(TWinControl *Control, TMessage &Message)
+{
+    if ((Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK) || Control->DragMode() != dmAutomatic ||
+        Control->ComponentState().Contains(csDesigning) || Control->Dragging())
+        return false;
+    if (!TControlAccess::IsControlMouseMsg(Control, Message)) {
+        TControlState state = Control->ControlState();
+        Control->SetControlState(state.Include(csLButtonDown));
+        Control->Dispatch(Message);
+    }
+    return true;
+}
 
 void ControlsInternal::DragControlGone(TControl *Control) { TDragOperation::ControlGone(Control); }
 

@@ -43,35 +43,35 @@ DWORD ConversionOf(TImeMode Mode)
     }
 }
 
+// Control's input method changed by Change: undone and set up anew when
+// the control has the focus, so the change shows at once.
+template <class F> void ChangeIme(TWinControl *Control, F &&Change)
+{
+    const bool focused = Control->HandleAllocated() && Control->Focused();
+    if (focused)
+        Control->ResetIme();
+    Change();
+    if (focused)
+        Control->SetIme();
+}
+
 } // namespace
 
 void TWinControl::SetImeMode(TImeMode Value)
 {
-    if (imeMode_ == Value)
-        return;
-    const bool focused = HandleAllocated() && Focused();
-    if (focused)
-        ResetIme();
-    imeMode_ = Value;
-    if (focused)
-        SetIme();
+    if (imeMode_ != Value)
+        ChangeIme(this, [&] { imeMode_ = Value; });
 }
 
 void TWinControl::SetImeName(const String &Value)
 {
-    if (imeName_ == Value)
-        return;
-    const bool focused = HandleAllocated() && Focused();
-    if (focused)
-        ResetIme();
-    imeName_ = Value;
-    if (focused)
-        SetIme();
+    if (imeName_ != Value)
+        ChangeIme(this, [&] { imeName_ = Value; });
 }
 
 void TWinControl::SetIme()
 {
-    if (!handle_ || ComponentState().Contains(csDesigning))
+    if (!handle_ || ComponentState().Contains(csDesigning) || (imeMode_ == imDontCare && imeName_.empty()))
         return;
     // The window that takes the keys: the control's own, or a child window
     // of it (a combo box's edit).

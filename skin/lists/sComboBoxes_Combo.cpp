@@ -371,16 +371,9 @@ void TsCommonCombo::WndProc(TMessage &Message)
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        // A box that drags itself takes the press in its own handler, not in
-        // the framework's, which would drag at once.
-        if (DragMode() == dmAutomatic && !Designing(this) && !Dragging()) {
-            if (!TControlAccess::IsControlMouseMsg(this, Message)) {
-                TControlState state = ControlState();
-                SetControlState(state.Include(csLButtonDown));
-                Dispatch(Message);
-            }
+        // A box that drags itself takes the press in its own handler.
+        if (DispatchDragPress(this, Message))
             return;
-        }
         break;
     case WM_SIZE:
         if (droppingDown_) {

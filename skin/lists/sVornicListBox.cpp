@@ -383,16 +383,10 @@ void TsVornicListBox::WndProc(TMessage &Message)
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        // A list that drags itself takes the press in its own handler (which
-        // begins the drag), not in the framework's, which would drag at once.
-        if (DragMode() == dmAutomatic && !Designing(this) && !Dragging()) {
-            if (!TControlAccess::IsControlMouseMsg(this, Message)) {
-                TControlState state = ControlState();
-                SetControlState(state.Include(csLButtonDown));
-                Dispatch(Message);
-            }
+        // A list that drags itself takes the press in its own handler, which
+        // begins the drag.
+        if (DispatchDragPress(this, Message))
             return;
-        }
         break;
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
