@@ -217,3 +217,16 @@ void TComponent::NotifyAll(TComponent *AComponent, TOperation Operation)
         if (c != AComponent)
             c->Notification(AComponent, Operation);
 }
+
+// ---- Helper windows -----------------------------------------------------------
+
+HWND AllocateHWnd(const char *ClassName, WNDPROC Proc, bool MessageOnly)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = ClassName;
+    RegisterClassA(&wc);
+    return CreateWindowExA(WS_EX_TOOLWINDOW, ClassName, "", WS_POPUP, 0, 0, 0, 0,
+                           MessageOnly ? HWND_MESSAGE : nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}

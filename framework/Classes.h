@@ -564,6 +564,15 @@ private:
     TPersistent *owner_;
 };
 
+// ---- Helper windows -----------------------------------------------------------
+
+// A hidden window of the program's own window class ClassName (registered at
+// the first call) whose messages go to Proc: the helper window of a timer, of
+// the popup menus, of a drag. A message-only one (MessageOnly) never takes
+// part in what the user sees, the mouse capture included. nullptr when the
+// system refuses it.
+HWND AllocateHWnd(const char *ClassName, WNDPROC Proc, bool MessageOnly = false);
+
 // ---- Threads ------------------------------------------------------------------
 
 DECLARE_EXCEPTION(EThread, Exception);

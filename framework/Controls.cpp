@@ -4,9 +4,11 @@
 #include "Controls.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include "Controls_Internal.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "SysUtils.h"
 #include "TypInfo.h"
 
 using ControlsInternal::captureControl;
@@ -36,6 +38,7 @@ TControl::~TControl()
         Application->ControlDestroyed(this);
     if (mouseControl == this)
         mouseControl = nullptr;
+    ControlsInternal::DragControlGone(this);
     if (captureControl == this) {
         captureControl = nullptr;
         ReleaseCapture();
@@ -61,7 +64,17 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
     return m.Result;
 }
 
-void TControl::WndProc(TMessage &Message) { Dispatch(Message); }
+void TControl::WndProc(TMessage &Message)
+{
+    // A left press of a control that drags itself begins the drag instead
+    // of reaching the control.
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && dragMode_ == dmAutomatic &&
+        !ComponentState().Contains(csDesigning)) {
+        BeginAutoDrag();
+        return;
+    }
+    Dispatch(Message);
+}
 
 void TControl::Dispatch(TMessage &Message)
 {
@@ -329,6 +342,7 @@ void TControl::ReadState(TReader *Reader)
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);
         if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
         if (parentBiDiMode_) Perform(CM_PARENTBIDIMODECHANGED);
+        if (auto *w = dynamic_cast<TWinControl *>(this); w && w->parentCtl3D_) Perform(CM_PARENTCTL3DCHANGED);
     }
 }
 
@@ -380,6 +394,15 @@ void TWinControl::SetCtl3D(bool Value)
     ctl3D_ = Value;
     parentCtl3D_ = false;
     Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool Value)
+{
+    if (parentCtl3D_ == Value)
+        return;
+    parentCtl3D_ = Value;
+    if (Value && Parent() && !ComponentState().Contains(csReading))
+        Perform(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::Loaded()
@@ -457,10 +480,63 @@ void TWinControl::CMColorChanged(TMessage &Message)
     TControl::CMColorChanged(Message);
 }
 
+void TWinControl::CMCtl3DChanged(TMessage &) { NotifyControls(CM_PARENTCTL3DCHANGED); }
+
+void TWinControl::CMParentCtl3DChanged(TMessage &Message)
+{
+    if (!parentCtl3D_)
+        return;
+    if (Message.WParam)
+        SetCtl3D(Message.LParam != 0);
+    else if (Parent())
+        SetCtl3D(Parent()->Ctl3D());
+    parentCtl3D_ = true;
+}
+
 // ---- Published properties ---------------------------------------------------------------
 
 namespace {
 
+const std::pair<TCursor, const char *> cursorNames[] = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crNo, "crNo"},             {crAppStart, "crAppStart"},
+    {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+};
+
+bool IdentToCursor(const String &Ident, std::int64_t &Value)
+{
+    for (const auto &[cursor, name] : cursorNames)
+        if (SameText(Ident, name)) {
+            Value = cursor;
+            return true;
+        }
+    return false;
+}
+
+bool CursorToIdent(std::int64_t Value, String &Ident)
+{
+    for (const auto &[cursor, name] : cursorNames)
+        if (cursor == Value) {
+            Ident = name;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+const TIdentMapInfo CursorIdents = {IdentToCursor, CursorToIdent};
+
+namespace {
+
+const auto enumDragMode = RegisterEnum<TDragMode>("TDragMode", {"dmManual", "dmAutomatic"});
+const auto enumDragKind = RegisterEnum<TDragKind>("TDragKind", {"dkDrag", "dkDock"});
+const auto enumImeMode = RegisterEnum<TImeMode>(
+    "TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
+                 "imChinese", "imSHanguel", "imHanguel"});
 const auto enumBiDiMode = RegisterEnum<TBiDiMode>(
     "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
 const auto enumAlign = RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
@@ -498,7 +574,10 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Stored([](TControl &c) { return !c.ParentBiDiMode(); })
     .Int("Color", &TControl::Color, &TControl::SetColor).Idents(&ColorIdents)
     .Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
-    .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+    .Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault).Idents(&CursorIdents)
+    .Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag).Idents(&CursorIdents)
+    .Enum("DragKind", &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+    .Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual)
     .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
     .Object("Font", &TControl::Font, &TControl::SetFont)
     .Int("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0)
@@ -513,6 +592,9 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Event("OnClick", &TControl::OnClick)
     .Event("OnContextPopup", &TControl::OnContextPopup)
     .Event("OnDblClick", &TControl::OnDblClick)
+    .Event("OnDragDrop", &TControl::OnDragDrop)
+    .Event("OnDragOver", &TControl::OnDragOver)
+    .Event("OnEndDrag", &TControl::OnEndDrag)
     .Event("OnMouseDown", &TControl::OnMouseDown)
     .Event("OnMouseEnter", &TControl::OnMouseEnter)
     .Event("OnMouseLeave", &TControl::OnMouseLeave)
@@ -520,6 +602,7 @@ const auto registeredControl = RegisterClassInfo<TControl, TComponent>("TControl
     .Event("OnMouseUp", &TControl::OnMouseUp)
     .Event("OnMouseWheel", &TControl::OnMouseWheel)
     .Event("OnResize", &TControl::OnResize)
+    .Event("OnStartDrag", &TControl::OnStartDrag)
     .Event("OnCanResize", &TControl::OnCanResize)
     .Event("OnConstrainedResize", &TControl::OnConstrainedResize);
 

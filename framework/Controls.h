@@ -82,7 +82,18 @@ using TBevelEdges = TSet<TBevelEdge>;
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };
-enum TImeMode { imDisable, imClose, imOpen, imDontCare };
+// What the input method does while a windowed control has the focus: nothing
+// (imDontCare), disabled, closed, open, or open in one of its conversion
+// modes (alphanumeric, half or full width; hiragana; katakana, half or full
+// width; Chinese; hangul, half or full width).
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imHanguel
+};
+// Where a drag stands towards the control asked whether it takes it: the
+// pointer came over it, moves over it, or leaves it (also when the button is
+// released over it: then its answer decides whether it gets the drop).
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -96,11 +107,19 @@ constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crSizeWE = -9;
 constexpr TCursor crUpArrow = -10;
 constexpr TCursor crHourGlass = -11;
+// An arrow with a small sheet: a drag over a control that takes it.
+constexpr TCursor crDrag = -12;
+// A crossed circle with a small sheet: a drag over a place that refuses it.
+constexpr TCursor crNoDrop = -13;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+// The names form descriptions give the cursors (crDefault, crDrag, ...), for
+// `.Idents(&CursorIdents)` after a published cursor property.
+struct TIdentMapInfo;
+extern const TIdentMapInfo CursorIdents;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -140,6 +159,17 @@ using TContextPopupEvent = TEvent<void(TObject *Sender, TPoint MousePos, bool &H
 using TMouseWheelEvent = TEvent<void(TObject *Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool &Handled)>;
 using TCanResizeEvent = TEvent<void(TObject *Sender, int &NewWidth, int &NewHeight, bool &Resize)>;
 using TConstrainedResizeEvent = TEvent<void(TObject *Sender, int &MinWidth, int &MinHeight, int &MaxWidth, int &MaxHeight)>;
+class TDragObject;
+// Source: the control being dragged (or the drag object a control's
+// OnStartDrag made); X, Y: the pointer in the target's client coordinates.
+using TDragOverEvent = TEvent<void(TObject *Sender, TObject *Source, int X, int Y, TDragState State, bool &Accept)>;
+using TDragDropEvent = TEvent<void(TObject *Sender, TObject *Source, int X, int Y)>;
+// DragObject comes in empty: a handler may give one of its own (it stays
+// the handler's), else the control drags itself.
+using TStartDragEvent = TEvent<void(TObject *Sender, TDragObject *&DragObject)>;
+// Target: the control that took the drop, nullptr when the drag was
+// cancelled or refused (X and Y are 0 then).
+using TEndDragEvent = TEvent<void(TObject *Sender, TObject *Target, int X, int Y)>;
 
 // The shift state of a key or mouse message (its key data or button flags).
 TShiftState KeysToShiftState(WORD Keys);
@@ -452,6 +482,38 @@ public:
     void SetDragKind(TDragKind Value) { dragKind_ = Value; }
     bool IsControl() const { return false; }
 
+    // -- drag and drop (Controls_Drag.cpp)
+    // A drag holds the mouse in a window of its own until the button is
+    // released (a drop where the pointer is) or Escape is pressed or the
+    // capture is taken away (cancelled); meanwhile the control under the
+    // pointer, windowed or windowless, is asked whether it takes the drag
+    // (DragOver) and the pointer shows the answer. With DragMode dmAutomatic
+    // a left press begins the drag by itself (Mouse's DragImmediate and
+    // DragThreshold).
+    //
+    // The cursor over a control that takes the drag (crDrag); over one that
+    // refuses it the pointer shows crNoDrop.
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+    // Begins dragging the control (nothing while any drag runs): OnStartDrag,
+    // then the mouse is held. Immediate: the drag is on at once; otherwise
+    // it comes on only once the pointer has moved Threshold pixels from
+    // where it is now, across or down (a negative Threshold: the system's
+    // drag distance, SM_CXDRAG across and SM_CYDRAG down), and a release
+    // before that cancels it. A control that holds the left button down
+    // hears it released first.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // This control's drag runs (until its OnEndDrag has been told).
+    bool Dragging() const;
+    // Ends this control's drag: dropped where the pointer is, or cancelled.
+    void EndDrag(bool Drop);
+    // A drag was dropped on the control (OnDragDrop).
+    virtual void DragDrop(TObject *Source, int X, int Y);
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
     // -- painting
     virtual void Invalidate();
     virtual void Update();
@@ -533,6 +595,23 @@ public:
     TMouseWheelEvent OnMouseWheel;
 
 protected:
+    // -- the drag's calls on the control dragged and the control asked
+    friend class TDragObject;
+    friend class TDragControlObject;
+    friend class TDragOperation;
+    // OnStartDrag.
+    virtual void DoStartDrag(TDragObject *&DragObject);
+    // Whether the control takes what is dragged over it: Accept comes in
+    // False; a control with an OnDragOver asks it, with Accept set True.
+    virtual void DragOver(TObject *Source, int X, int Y, TDragState State, bool &Accept);
+    // OnEndDrag.
+    virtual void DoEndDrag(TObject *Target, int X, int Y);
+    // The control's drag ended without a drop (cancelled, refused, or never
+    // moved far enough); told before OnEndDrag.
+    virtual void DragCanceled() {}
+    // The drag of a left press with DragMode dmAutomatic.
+    void BeginAutoDrag();
+
     void Notification(TComponent *AComponent, TOperation Operation) override;
     // The link a new binding uses (a control that shows more of an action,
     // a check box's checked state, returns its own kind of link).
@@ -601,6 +680,7 @@ private:
     std::unique_ptr<TControlActionLink> actionLink_;
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
+    TCursor dragCursor_ = crDrag;
 };
 
 // ---- The link of a control to its action -----------------------------------------------------
@@ -630,6 +710,74 @@ public:
 protected:
     TControl *client_;
 };
+
+// ---- What a drag carries ------------------------------------------------------------------
+
+// What is being dragged, and where the drag stands. The controls asked see
+// it as their Source (a control's own drag shows them the control). One
+// drag runs at a time.
+class TDragObject : public TObject {
+public:
+    DECLARE_CLASSNAME(TDragObject)
+    // The pointer's last screen position.
+    TPoint DragPos() const { return dragPos_; }
+    // The control under the pointer, asked whether it takes the drag;
+    // nullptr over no control of the program.
+    TControl *DragTarget() const { return dragTarget_; }
+    // DragPos in the target's client coordinates.
+    TPoint DragTargetPos() const { return dragTargetPos_; }
+    // The drag ended by a release of the button (not by Escape or a lost
+    // capture).
+    bool Dropped() const { return dropped_; }
+    // The drag is ending: the target is being told.
+    bool Cancelling() const { return cancelling_; }
+    // The cursor where the target accepts (Accepted) or refuses the drag:
+    // crDrag and crNoDrop.
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    // The drag ended: Target took the drop at X, Y (its client coordinates)
+    // when Accepted, else it is nullptr (and X, Y are 0).
+    virtual void Finished(TObject *Target, int X, int Y, bool Accepted);
+    // What the targets see as the drag's source (the object itself).
+    virtual TObject *Source() { return this; }
+
+private:
+    friend class TDragOperation;
+    TPoint dragPos_;
+    TControl *dragTarget_ = nullptr;
+    TPoint dragTargetPos_;
+    bool dropped_ = false;
+    bool cancelling_ = false;
+};
+
+// The drag of a control: the targets see the control, the pointer shows its
+// DragCursor where a target accepts, and at the end the control hears
+// DragCanceled (no drop) and OnEndDrag.
+class TDragControlObject : public TDragObject {
+public:
+    DECLARE_CLASSNAME(TDragControlObject)
+    explicit TDragControlObject(TControl *AControl) : control_(AControl) {}
+    TControl *Control() const { return control_; }
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+    void Finished(TObject *Target, int X, int Y, bool Accepted) override;
+    TObject *Source() override { return control_; }
+
+private:
+    TControl *control_;
+};
+
+// Ends the drag that runs, if any, without a drop.
+void CancelDrag();
+// For a control that begins its drag from its own press handling (a list
+// box selects the item pressed first): a left press or double click of a
+// Control with DragMode dmAutomatic, neither designed nor dragged, goes
+// straight to its message handlers with the left button held (to a
+// windowless child under the pointer instead, when there is one), not to
+// the framework's drag at once. True when the message was taken so.
+bool DispatchDragPress(TWinControl *Control, TMessage &Message);
+// Hands a key message to the running drag: Escape cancels it (true: the
+// drag took the key); Ctrl shows the target again. The application hands it
+// every key message first.
+bool IsDragKeyMsg(const MSG &Msg);
 
 // ---- TWinControl -------------------------------------------------------------------------
 
@@ -724,8 +872,31 @@ public:
     virtual void DoExit();
     bool Ctl3D() const { return ctl3D_; }
     void SetCtl3D(bool Value);
+    // ParentCtl3D: the control takes its parent's Ctl3D (and keeps taking
+    // it); setting Ctl3D turns it off. A change is announced with
+    // CM_CTL3DCHANGED and passed on to the windowed children that follow
+    // the control (CM_PARENTCTL3DCHANGED); a control whose border is drawn
+    // in 3-D makes its window again.
     bool ParentCtl3D() const { return parentCtl3D_; }
-    void SetParentCtl3D(bool Value) { parentCtl3D_ = Value; }
+    void SetParentCtl3D(bool Value);
+    // -- the input method (Controls_Ime.cpp)
+    // What the input method does while the control has the focus; set up
+    // when the control (or its child window) takes the focus (SetIme), put
+    // back when it leaves (ResetIme). imDontCare leaves it alone.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode Value);
+    // The input method to switch to while the control has the focus, by
+    // its description; empty keeps the one in use.
+    const String &ImeName() const { return imeName_; }
+    void SetImeName(const String &Value);
+    // The input method of the focused window (the control's, or a child
+    // window of it) as ImeMode and ImeName say: the one named switched to;
+    // disabled (the window loses its input context), closed, opened, or
+    // opened in a conversion mode.
+    void SetIme();
+    // Undoes what SetIme changed: the input context given back, the input
+    // method used before switched to again.
+    void ResetIme();
     // A bevel drawn in the non-client area around the control (BevelKind
     // other than bkNone), on the sides in BevelEdges.
     TBevelKind BevelKind() const { return bevelKind_; }
@@ -825,6 +996,10 @@ public:
     void CMVisibleChanged(TMessage &Message) override;
     void CMFontChanged(TMessage &Message) override;
     void CMColorChanged(TMessage &Message) override;
+    // Tells the children that follow the control (CM_PARENTCTL3DCHANGED).
+    virtual void CMCtl3DChanged(TMessage &Message);
+    // WParam 0: the parent's Ctl3D, else LParam; only while ParentCtl3D.
+    virtual void CMParentCtl3DChanged(TMessage &Message);
     // The window's reading order and scroll-bar side follow the mode, and
     // so do the children that take their parent's.
     void CMBiDiModeChanged(TMessage &Message) override;
@@ -887,6 +1062,13 @@ private:
     int borderWidth_ = 0;
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
+    TImeMode imeMode_ = imDontCare;
+    String imeName_;
+    // What SetIme changed, for ResetIme: the window whose input context it
+    // took away and that context; the keyboard layout it switched from.
+    HWND imeDisabledWnd_ = nullptr;
+    void *imeSavedContext_ = nullptr;
+    HKL imeSavedLayout_ = nullptr;
     bool doubleBuffered_ = false;
     TBevelKind bevelKind_ = bkNone;
     TBevelCut bevelInner_ = bvRaised;
@@ -1013,6 +1195,17 @@ public:
     HWND Capture() const { return GetCapture(); }
     bool MousePresent() const { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
     int WheelScrollLines() const;
+    // How a left press of a control with DragMode dmAutomatic drags it: at
+    // once (true), or once the pointer has moved DragThreshold pixels (-1:
+    // the system's drag distance).
+    bool DragImmediate() const { return dragImmediate_; }
+    void SetDragImmediate(bool Value) { dragImmediate_ = Value; }
+    int DragThreshold() const { return dragThreshold_; }
+    void SetDragThreshold(int Value) { dragThreshold_ = Value; }
+
+private:
+    bool dragImmediate_ = true;
+    int dragThreshold_ = -1;
 };
 extern TMouse *Mouse;
 
@@ -1022,7 +1215,8 @@ extern TMouse *Mouse;
 TWinControl *FindControl(HWND Handle);
 // The top-level form of a control (or nullptr).
 TCustomForm *GetParentForm(TControl *Control);
-// The control under a screen position (windowed or windowless).
+// The control under a screen position (windowed or windowless): the
+// program's window there, and its windowless child under the point.
 TControl *FindDragTarget(const TPoint &Pos, bool AllowDisabled);
 // The control that has captured the mouse (windowless ones included).
 TControl *GetCaptureControl();

@@ -85,6 +85,8 @@ void TWinControl::InsertControl(TControl *AControl)
         if (AControl->parentFont_) AControl->Perform(CM_PARENTFONTCHANGED);
         if (AControl->parentShowHint_) AControl->Perform(CM_PARENTSHOWHINTCHANGED);
         if (AControl->parentBiDiMode_) AControl->Perform(CM_PARENTBIDIMODECHANGED);
+        if (auto *w = dynamic_cast<TWinControl *>(AControl); w && w->parentCtl3D_)
+            w->Perform(CM_PARENTCTL3DCHANGED);
     }
     AControl->UpdateAnchorRules();
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);

@@ -1,5 +1,6 @@
 // Controls: what the files of the unit's implementation share: the controls
-// under the mouse and holding the capture, and the test for a windowed control.
+// under the mouse and holding the capture, the test for a windowed control,
+// and the drag's news of a control destroyed.
 #pragma once
 #include "Controls.h"
 
@@ -11,5 +12,9 @@ inline TControl *mouseControl = nullptr;
 inline TControl *captureControl = nullptr;
 
 inline bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c) != nullptr; }
+
+// A control is being destroyed: a drag it runs ends without telling it, and
+// a drag over it no longer asks it (Controls_Drag.cpp).
+void DragControlGone(TControl *Control);
 
 } // namespace ControlsInternal

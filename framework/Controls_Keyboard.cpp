@@ -208,9 +208,14 @@ void TWinControl::WMSetFocus(TMessage &Message)
     if (form && form != this && !form->SetFocusedControl(this))
         return;
     DefaultHandler(Message);
+    SetIme();
 }
 
-void TWinControl::WMKillFocus(TMessage &Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage &Message)
+{
+    DefaultHandler(Message);
+    ResetIme();
+}
 
 void TWinControl::WMKeyDown(TMessage &Message)
 {

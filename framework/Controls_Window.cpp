@@ -419,6 +419,8 @@ void TWinControl::Dispatch(TMessage &Message)
     case CM_INVALIDATE: CMInvalidate(Message); break;
     case CM_CONTROLLISTCHANGE: CMControlListChange(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
     case CM_CHILDKEY:
         if (Parent())
             Parent()->PerformMessage(Message);

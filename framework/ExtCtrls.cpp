@@ -7,13 +7,7 @@
 
 TTimer::TTimer(TComponent *AOwner) : TComponent(AOwner)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = TimerWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TTimerWindow";
-    RegisterClassA(&wc);
-    window_ = CreateWindowExA(0, "TTimerWindow", "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+    window_ = AllocateHWnd("TTimerWindow", TimerWndProc, true);
     if (!window_)
         throw EOutOfResources("Not enough timers available");
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

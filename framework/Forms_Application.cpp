@@ -217,6 +217,8 @@ bool TApplication::IsKeyMsg(MSG &Msg)
 {
     if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST)
         return false;
+    if (IsDragKeyMsg(Msg))
+        return true;
     TWinControl *control = nullptr;
     for (HWND w = Msg.hwnd; w && !control; w = GetParent(w))
         control = FindControl(w);

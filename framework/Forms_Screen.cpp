@@ -2,6 +2,10 @@
 // fonts, cursors and the desktop's metrics).
 #include "Forms.h"
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 // ---- TScreen --------------------------------------------------------------------------------
 
@@ -118,6 +122,69 @@ void TScreen::SetCursor(TCursor Value)
                      MAKELPARAM(SendMessageA(wnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), WM_MOUSEMOVE));
 }
 
+namespace {
+
+// The sheet both drag cursors carry below the pointer: white, framed in
+// black, with two lines of "text".
+char SheetPixel(int X, int Y)
+{
+    if (X < 6 || X > 19 || Y < 17 || Y > 27)
+        return ' ';
+    if (X == 6 || X == 19 || Y == 17 || Y == 27)
+        return 'X';
+    if ((Y == 20 && X >= 9 && X <= 16) || (Y == 23 && X >= 9 && X <= 14))
+        return 'X';
+    return 'o';
+}
+
+// The arrow of crDrag, hot spot at its tip (0, 0).
+char DragPixel(int X, int Y)
+{
+    static const char *const arrow[] = {
+        "X",          "XX",          "XoX",        "XooX",       "XoooX",     "XooooX",
+        "XoooooX",    "XooooooX",    "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX",
+        "XoX XooX",   "XX  XooX",    "X    XooX",  "     XooX",  "      XX",
+    };
+    if (Y < int(std::size(arrow)) && X < int(std::strlen(arrow[Y])) && arrow[Y][X] != ' ')
+        return arrow[Y][X];
+    return SheetPixel(X, Y);
+}
+
+// The crossed circle of crNoDrop, hot spot at its centre (8, 8): a black
+// ring and bar with a white rim.
+char NoDropPixel(int X, int Y)
+{
+    const double dx = X - 8, dy = Y - 8;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const bool bar = std::abs(dx - dy) <= 1.5 && r <= 6.0;
+    if ((r >= 5.0 && r <= 7.5) || bar)
+        return 'X';
+    if (r <= 8.5 && (r > 7.5 || std::abs(dx - dy) <= 2.5))
+        return 'o';
+    return SheetPixel(X, Y);
+}
+
+// A 32 x 32 cursor of Pixel: 'X' black, 'o' white, anything else clear.
+HCURSOR MakeCursor(char (*Pixel)(int, int), int HotX, int HotY)
+{
+    BYTE andMask[32 * 4], xorMask[32 * 4];
+    std::fill(std::begin(andMask), std::end(andMask), BYTE(0xFF));
+    std::fill(std::begin(xorMask), std::end(xorMask), BYTE(0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const char c = Pixel(x, y);
+            if (c != 'X' && c != 'o')
+                continue;
+            const BYTE bit = BYTE(0x80 >> (x % 8));
+            andMask[y * 4 + x / 8] &= BYTE(~bit);
+            if (c == 'o')
+                xorMask[y * 4 + x / 8] |= bit;
+        }
+    return CreateCursor(GetModuleHandleA(nullptr), HotX, HotY, 32, 32, andMask, xorMask);
+}
+
+} // namespace
+
 HCURSOR TScreen::Cursors(TCursor Index)
 {
     for (auto &entry : cursors_)
@@ -139,6 +206,13 @@ HCURSOR TScreen::Cursors(TCursor Index)
     case crHelp: id = IDC_HELP; break;
     case crHandPoint: id = IDC_HAND; break;
     case crSizeAll: id = IDC_SIZEALL; break;
+    case crDrag:
+    case crNoDrop: {
+        // Drawn once, kept for the program's life.
+        static const HCURSOR drag = MakeCursor(DragPixel, 0, 0);
+        static const HCURSOR noDrop = MakeCursor(NoDropPixel, 8, 8);
+        return Index == crDrag ? drag : noDrop;
+    }
     default: break;
     }
     return LoadCursor(nullptr, id);

@@ -72,13 +72,7 @@ HWND PopupListWindow()
     static HWND wnd = nullptr;
     if (wnd && IsWindow(wnd))
         return wnd;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PopupListProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TPopupList";
-    RegisterClassA(&wc);
-    wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "TPopupList", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
+    wnd = AllocateHWnd("TPopupList", PopupListProc);
     return wnd;
 }
 

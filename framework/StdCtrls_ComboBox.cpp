@@ -386,6 +386,13 @@ void TCustomComboBox::CNCommand(TMessage &Message)
     case CBN_DBLCLK:
         DblClick();
         break;
+    // The edit child takes the focus: the input method is set up for it.
+    case CBN_SETFOCUS:
+        SetIme();
+        break;
+    case CBN_KILLFOCUS:
+        ResetIme();
+        break;
     default:
         break;
     }
@@ -416,6 +423,8 @@ const auto registeredCustomComboBox = RegisterClassInfo<TCustomComboBox, TWinCon
     .Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown)
     .Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
     .Range(0, MaxDropDownCount)
+    .Enum("ImeMode", &TCustomComboBox::ImeMode, &TCustomComboBox::SetImeMode, imDontCare)
+    .String("ImeName", &TCustomComboBox::ImeName, &TCustomComboBox::SetImeName)
     .Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight)
     .Range(0, MaxComboItemHeight)
     .Int("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength, 0)

@@ -430,6 +430,8 @@ const auto registeredCustomEdit = RegisterClassInfo<TCustomEdit, TWinControl>("T
     .Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, bsSingle)
     .Enum("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
     .Bool("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
+    .Enum("ImeMode", &TCustomEdit::ImeMode, &TCustomEdit::SetImeMode, imDontCare)
+    .String("ImeName", &TCustomEdit::ImeName, &TCustomEdit::SetImeName)
     .Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
     .Range(0, INT32_MAX)
     .Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, 0)

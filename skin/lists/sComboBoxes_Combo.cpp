@@ -369,6 +369,12 @@ bool TsCommonCombo::SkinCommand(TMessage &Message)
 void TsCommonCombo::WndProc(TMessage &Message)
 {
     switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A box that drags itself takes the press in its own handler.
+        if (DispatchDragPress(this, Message))
+            return;
+        break;
     case WM_SIZE:
         if (droppingDown_) {
             DefaultHandler(Message);
@@ -422,6 +428,11 @@ void TsCommonCombo::Dispatch(TMessage &Message)
         if (Message.LParam != reinterpret_cast<LPARAM>(this) && HandleAllocated())
             SendMessageA(WindowHandle(), CB_SHOWDROPDOWN, FALSE, 0);
         break;
+    case CM_CTL3DCHANGED:
+        if (NewStyleControls())
+            RecreateWnd();
+        Inherited::Dispatch(Message);
+        break;
     default: Inherited::Dispatch(Message); break;
     }
 }
@@ -444,11 +455,13 @@ void TsCommonCombo::CNCommand(TMessage &Message)
         isFocused_ = true;
         sd->Focused = true;
         focusChanged_ = true;
+        SetIme();
         break;
     case CBN_KILLFOCUS:
         isFocused_ = false;
         sd->Focused = false;
         focusChanged_ = true;
+        ResetIme();
         break;
     case CBN_EDITCHANGE: Change(); break;
     case CBN_DROPDOWN:
@@ -496,6 +509,16 @@ void TsCommonCombo::EditWndProc(TMessage &Message)
         return;
     }
     ComboWndProc(Message, editHandle_, editSub_);
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic &&
+        editHandle_) {
+        // The edit's own press (its caret, its selection) is over before
+        // the box is dragged.
+        POINT p{};
+        GetCursorPos(&p);
+        ::ScreenToClient(editHandle_, &p);
+        SendMessageA(editHandle_, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        BeginDrag(false, -1);
+    }
     if (Message.Msg == WM_SETFONT && editHandle_ && NewStyleControls())
         SendMessageA(editHandle_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }

@@ -424,6 +424,8 @@ const auto registeredComboBoxEx =
     RegisterClassInfo<TsComboBoxEx, TsCustomComboBoxEx>("TsComboBoxEx")
         .Set("DisabledKind", &TsComboBoxEx::DisabledKind, &TsComboBoxEx::SetDisabledKind, TsDisabledKind{dkBlended})
         .Int("DropDownCount", &TsComboBoxEx::DropDownCount, &TsComboBoxEx::SetDropDownCount, 14)
+        .Enum("ImeMode", &TsComboBoxEx::ImeMode, &TsComboBoxEx::SetImeMode, imDontCare)
+        .String("ImeName", &TsComboBoxEx::ImeName, &TsComboBoxEx::SetImeName)
         .Object("Images", &TsComboBoxEx::Images, &TsComboBoxEx::SetImages)
         .Int("ItemHeight", &TsComboBoxEx::ItemHeight, &TsComboBoxEx::SetItemHeight, 16)
         .Object("ItemsEx", &TsComboBoxEx::ItemsEx, &TsComboBoxEx::SetItemsEx)

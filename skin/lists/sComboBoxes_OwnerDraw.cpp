@@ -475,6 +475,18 @@ void TsCommonComboBox::Dispatch(TMessage &Message)
 {
     switch (Message.Msg) {
     case CN_DRAWITEM: CNDrawItem(Message); break;
+    case WM_LBUTTONDOWN:
+        // A list-only box that drags itself: a press on its face (not on the
+        // arrow) focuses it and begins the drag.
+        if (DragMode() == dmAutomatic && style_ == csDropDownList &&
+            Message.XPos() < Width() - GetSystemMetrics(SM_CXVSCROLL)) {
+            if (CanFocus())
+                SetFocus();
+            BeginDrag(false);
+            break;
+        }
+        Inherited::Dispatch(Message);
+        break;
     case WM_ERASEBKGND:
         if (HDC dc = reinterpret_cast<HDC>(Message.WParam)) {
             RECT r{};

@@ -381,6 +381,13 @@ void TsVornicListBox::RaiseVScrollAfter(TMessage &Message)
 void TsVornicListBox::WndProc(TMessage &Message)
 {
     switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A list that drags itself takes the press in its own handler, which
+        // begins the drag.
+        if (DispatchDragPress(this, Message))
+            return;
+        break;
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
@@ -431,6 +438,39 @@ bool TsVornicListBox::AnswerVirtualText(TMessage &Message)
     return true;
 }
 
+void TsVornicListBox::WMLButtonDown(TMessage &Message)
+{
+    if (DragMode() != dmAutomatic) {
+        Inherited::WMLButtonDown(Message);
+        return;
+    }
+    const TShiftState shift = KeysToShiftState(WORD(Message.WParam));
+    const bool extends = multiSelect_ && (shift.Contains(ssShift) || shift.Contains(ssCtrl));
+    if (multiSelect_ && (!shift.Contains(ssShift) || shift.Contains(ssCtrl))) {
+        const int item = ItemAtPos(TPoint(Message.XPos(), Message.YPos()), true);
+        if (item >= 0 && Selected(item)) {
+            BeginDrag(false);
+            return;
+        }
+    }
+    Inherited::WMLButtonDown(Message);
+    if (!extends)
+        BeginDrag(false);
+}
+
+void TsVornicListBox::DragCanceled()
+{
+    // Only where the pointer is over the list: a drag cancelled elsewhere
+    // leaves the selection as it was.
+    const TPoint p = HandleAllocated() ? ScreenToClient(Mouse->CursorPos()) : TPoint(-1, -1);
+    if (!ClientRect().Contains(p))
+        return;
+    TMessage press{WM_LBUTTONDOWN, 0, MAKELPARAM(p.X, p.Y), 0};
+    DefaultHandler(press);
+    TMessage release{WM_LBUTTONUP, 0, MAKELPARAM(p.X, p.Y), 0};
+    DefaultHandler(release);
+}
+
 void TsVornicListBox::CNCommand(TMessage &Message)
 {
     switch (HIWORD(Message.WParam)) {
@@ -462,6 +502,8 @@ const auto registeredVornicListBox =
         .Int("Columns", &TsVornicListBox::Columns, &TsVornicListBox::SetColumns, 0)
         .Range(0, MaxControlExtent)
         .Bool("IntegralHeight", &TsVornicListBox::IntegralHeight, &TsVornicListBox::SetIntegralHeight, false)
+        .Enum("ImeMode", &TsVornicListBox::ImeMode, &TsVornicListBox::SetImeMode, imDontCare)
+        .String("ImeName", &TsVornicListBox::ImeName, &TsVornicListBox::SetImeName)
         .Int("ItemHeight", &TsVornicListBox::ItemHeight, &TsVornicListBox::SetItemHeight, 16)
         .Object("Items", &TsVornicListBox::Items, &TsVornicListBox::SetItems)
         .Bool("Sorted", &TsVornicListBox::Sorted, &TsVornicListBox::SetSorted, false)

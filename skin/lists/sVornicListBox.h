@@ -2,8 +2,9 @@
 // over the native LISTBOX window so that the skin owns its background, frame
 // and scroll bars. It carries the whole list-box behaviour itself: items kept
 // in the window (TListBoxStrings), owner-drawn and virtual styles, multiple
-// selection, columns, tab stops, and a search by typed text that forgets
-// what was typed after a pause (AutoComplete, AutoCompleteDelay).
+// selection, columns, tab stops, the start of a drag, and a search by typed
+// text that forgets what was typed after a pause (AutoComplete,
+// AutoCompleteDelay).
 //
 // Skinned, the background comes from the control's cached image (section
 // "EDIT" unless another is named), the frame and scroll bars from an edit
@@ -183,6 +184,15 @@ protected:
     void WMEraseBkgnd(TMessage &Message) override;
     void CMFontChanged(TMessage &Message) override;
     void CMEnabledChanged(TMessage &Message) override;
+    // With DragMode dmAutomatic a press begins a drag: after the list's own
+    // press handling, unless Shift or Ctrl extends a multiple selection;
+    // instead of it on a selected item of a multiple selection (unless Shift
+    // alone extends the selection), so that the selection is dragged whole.
+    void WMLButtonDown(TMessage &Message) override;
+    // A drag that came to nothing: the list gets a press and a release at
+    // the pointer, when the pointer is over it (the click a press on a
+    // selected item held back).
+    void DragCanceled() override;
 
 private:
     // The section's colour and first font colour, unless kept.

@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "BuildFiles.h"
+#include "GuiTest.h"
 #include "PngWrite.h"
 #include "PngSave.h"
 #include "ToolRun.h"
@@ -78,6 +79,8 @@ public:
         return std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
     }
     void Save(const std::string &Name) const { WritePngFile(TestOutputDir() + "\\" + Name + ".png", pixels_, w_, h_); }
+    // The child window of the page at the client point (X, Y).
+    HWND ChildAt(int X, int Y) const { return ChildWindowFromPointEx(wnd_, POINT{X, Y}, CWP_SKIPINVISIBLE); }
     // Closes the window as its close button would; the exit code.
     DWORD Close()
     {
@@ -121,6 +124,84 @@ TEST(Showcase, EveryPageOpensItsWindowAndEndsWhenClosed)
 
 // The same skin read three ways shows the same form colour; another skin
 // shows another.
+namespace {
+
+// The screen point of the middle of a list box's item Index, counted from
+// its top item.
+POINT ListItemCentre(HWND List, int Index)
+{
+    const int h = int(SendMessageA(List, LB_GETITEMHEIGHT, 0, 0));
+    const int top = int(SendMessageA(List, LB_GETTOPINDEX, 0, 0));
+    POINT p{30, (Index - top) * h + h / 2};
+    ClientToScreen(List, &p);
+    return p;
+}
+
+// The text of a list box's item in another process: asked for in its wide
+// form, which is how the system carries it between processes.
+std::string ListItemText(HWND List, int Index)
+{
+    const LRESULT n = SendMessageW(List, LB_GETTEXTLEN, WPARAM(Index), 0);
+    if (n < 0)
+        return std::string();
+    std::wstring wide(std::size_t(n) + 1, L'\0');
+    const LRESULT got = SendMessageW(List, LB_GETTEXT, WPARAM(Index), reinterpret_cast<LPARAM>(wide.data()));
+    if (got < 0)
+        return std::string();
+    std::string text;
+    for (wchar_t c : wide.substr(0, std::size_t(got)))
+        text += c < 0x80 ? char(c) : '?';
+    return text;
+}
+
+// The left button pressed, the pointer moved from From to To in steps as a
+// hand moves it, the button released.
+void DragWithTheMouse(POINT From, POINT To)
+{
+    MouseMoveToScreen(From.x, From.y);
+    MouseLeft(true);
+    for (int i = 1; i <= 8; ++i)
+        MouseMoveToScreen(From.x + (To.x - From.x) * i / 8, From.y + (To.y - From.y) * i / 8);
+    MouseLeft(false);
+}
+
+} // namespace
+
+TEST(Showcase, TheListsPageTakesAClipDraggedWithTheMouseOntoItsDropList)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("lists", skin));
+        // Where the page's description puts the first list and the drop list.
+        const HWND clips = run.ChildAt(20, 40), drops = run.ChildAt(230, 350);
+        ASSERT_NE(clips, nullptr);
+        ASSERT_NE(drops, nullptr);
+        ASSERT_NE(clips, drops);
+        ASSERT_EQ(SendMessageA(drops, LB_GETCOUNT, 0, 0), 0);
+        RECT target{};
+        GetWindowRect(drops, &target);
+        const POINT middle{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+
+        DragWithTheMouse(ListItemCentre(clips, 1), middle);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(drops, LB_GETCOUNT, 0, 0) == 1; }, 5000))
+            << "the drop list has no clip";
+        EXPECT_EQ(ListItemText(drops, 0), "Holiday clip 2.avi");
+        EXPECT_EQ(ListItemText(clips, int(SendMessageA(clips, LB_GETCURSEL, 0, 0))), "Holiday clip 2.avi")
+            << "the press chose the clip dragged";
+
+        // A clip dropped back on its own list is refused: nothing is added.
+        DragWithTheMouse(ListItemCentre(clips, 4), ListItemCentre(clips, 8));
+        DragWithTheMouse(ListItemCentre(clips, 5), middle);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(drops, LB_GETCOUNT, 0, 0) == 2; }, 5000));
+        EXPECT_EQ(ListItemText(drops, 1), "Holiday clip 6.avi");
+        EXPECT_EQ(SendMessageA(clips, LB_GETCOUNT, 0, 0), 200);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        run.Save(std::string("showcase_lists_dropped_") + skin);
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
 TEST(Showcase, TheSkinArgumentNamesAStoredSkinAFolderOrAPackedFile)
 {
     const struct {

@@ -3,7 +3,8 @@
 // combo boxes (owner-drawn, image combo with an indented tree of places,
 // each with more and with fewer items than its drop-down shows), the font
 // combo box and the filter combo box, anchored so that a larger window
-// shows more of the lists.
+// shows more of the lists. The clips of the first list can be dragged onto
+// the drop list, which adds each one dropped.
 #include "ShowcasePages.h"
 
 #include <string>
@@ -86,6 +87,22 @@ public:
         }
     }
 
+    // The drop list takes the clips of the first list alone.
+    void DropListDragOver(TObject *, TObject *Source, int, int, TDragState, bool &Accept)
+    {
+        Accept = Source && Source == Find<TsListBox>("ManyList");
+    }
+    // The clip dropped is added, selected and shown.
+    void DropListDragDrop(TObject *Sender, TObject *Source, int, int)
+    {
+        auto *from = dynamic_cast<TsListBox *>(Source);
+        auto *to = dynamic_cast<TsListBox *>(Sender);
+        if (!from || !to || from->ItemIndex() < 0)
+            return;
+        to->Items()->Add(from->Items()->Strings(from->ItemIndex()));
+        to->SetItemIndex(to->Items()->Count() - 1);
+    }
+
 private:
     void DrawStripe(TWinControl *Control, int Index, TRect Rect, TOwnerDrawState)
     {
@@ -102,6 +119,8 @@ private:
     TImageList *images_ = nullptr;
 };
 
-const auto registered = RegisterShowcasePage<TListsPage>("lists", "TListsPage");
+const auto registered = RegisterShowcasePage<TListsPage>("lists", "TListsPage")
+                            .Method("DropListDragOver", &TListsPage::DropListDragOver)
+                            .Method("DropListDragDrop", &TListsPage::DropListDragDrop);
 
 } // namespace
