@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "BuildFiles.h"
+#include "Forms.h"
 #include "PngSave.h"
 #include "Graphics.h"
+#include "ScopedValue.h"
 #include "ShippedSkins.h"
 #include "sConst.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+#include "sLabel.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -104,6 +107,10 @@ const TextPlace Places[] = {
     {"BARTITLE", "BARTITLE", "FORM", 2, 200, 20},
     {"DRAGBAR", "DRAGBAR", "FORM", 1, 200, 20},
     {"GAUGE", "GAUGE", "FORM", 1, 200, 20},
+    // A gauge writes its text across its bar as well as its background.
+    {"GAUGE", "PROGRESSH", "GAUGE", 1, 200, 20},
+    {"GAUGE", "PROGRESSV", "GAUGE", 1, 40, 140},
+    {"TRACKBAR", "TRACKBAR", "FORM", 1, 160, 30},
     {"PAGECONTROL", "PAGECONTROL", "FORM", 1, 200, 100},
     {"TABSHEET", "TABSHEET", "PAGECONTROL", 1, 200, 100},
     {"TABTOP", "TABTOP", "PAGECONTROL", 3, 70, 22},
@@ -176,6 +183,108 @@ TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
     }
 }
 
+// A label with a shadow (its skin's shadow and text colour) on the form's
+// face: its text reads against what borders its strokes, the shadow blended
+// into the face, at nearly every point (the 5 % least clear of the bordering
+// pixels may fall below, where a stroke's corner meets the shadow's core).
+TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        TScopedValue<TsSkinManager *> inForce(DefaultManager, m.get());
+        const double need = name == LowVisionSkin ? 7.0 : 4.5;
+        auto form = std::make_unique<TForm>(nullptr, 0);
+        form->SetBounds(0, 0, 400, 100);
+        auto *label = new TsLabelFX(form.get());
+        label->SetParent(form.get());
+        label->SetParentFont(false);
+        label->Font()->SetHeight(-13);
+        label->SetCaption("A label with a shadow");
+        const int w = label->Width(), h = label->Height();
+        ASSERT_GT(w, 20);
+        // The label painted over the middle of a form's face, clear of its frame.
+        const int margin = 40;
+        std::unique_ptr<TBitmap> formFace(CreateBmp24(w + 2 * margin, h + 2 * margin));
+        PaintItem(m->GetSkinIndex("FORM"), "FORM", EmptyCI, true, 0,
+                  TRect(0, 0, formFace->Width(), formFace->Height()), TPoint(0, 0), formFace.get(), m.get());
+        auto paint = [&] {
+            std::unique_ptr<TBitmap> bmp(CreateBmp24(w, h));
+            BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, formFace->Canvas()->Handle(), margin, margin, SRCCOPY);
+            label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+            return bmp;
+        };
+        auto shown = paint();
+        const TsFXShadow shadow = label->EffectiveShadow();
+        if (shadow.Blur == 0 || shadow.Color == clNone) {
+            // No shadow: a plain label, written in its font's colour.
+            const unsigned text = unsigned(ColorToRGB(label->Font()->Color()));
+            const double plain = Contrast(text, PixelAt(formFace.get(), margin + w / 2, margin + h / 2));
+            std::printf("contrast_label_shadow_%s: %.2f (no shadow)\n", name.c_str(), plain);
+            EXPECT_GE(plain, need);
+            continue;
+        }
+        const unsigned text = unsigned(label->TextColor());
+        // The strokes with their smoothed edges: what changes when the text
+        // alone takes another colour.
+        label->Kind()->SetKindType(ktCustom);
+        label->Kind()->SetColor(TColor(Luminance(text) > 0.2 ? 0x000000 : 0xFFFFFF));
+        auto marked = paint();
+        auto stroke = [&](int X, int Y) { return PixelAt(shown.get(), X, Y) != PixelAt(marked.get(), X, Y); };
+        std::vector<double> borders;
+        for (int y = 1; y + 1 < h; ++y)
+            for (int x = 1; x + 1 < w; ++x) {
+                if (stroke(x, y))
+                    continue;
+                bool bordering = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        bordering = bordering || stroke(x + dx, y + dy);
+                if (bordering)
+                    borders.push_back(Contrast(text, PixelAt(shown.get(), x, y)));
+            }
+        ASSERT_GT(borders.size(), 50u) << "the text was not drawn";
+        std::sort(borders.begin(), borders.end());
+        const double clear = borders[borders.size() / 20];
+        std::printf("contrast_label_shadow_%s: %.2f\n", name.c_str(), clear);
+        EXPECT_GE(clear, need);
+        if (clear < need)
+            SaveBitmapPng(shown.get(), "label_shadow_contrast_" + name);
+    }
+}
+
+// A disabled page control writes the captions of its side tabs in a fixed
+// grey: it stands out from each face a side tab has at 3 : 1, the measure
+// for the parts of controls (a disabled caption is meant to be fainter than
+// text).
+TEST(TextContrast, ADisabledSideTabsGreyCaptionStandsOutFromEveryTabFace)
+{
+    constexpr unsigned DisabledSideTabText = 0x808080;
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        double lowest = 1e9;
+        for (const char *section : {"TABLEFT", "TABRIGHT"})
+            for (int state = 0; state < 3; ++state) {
+                const TextPlace p{section, section, "PAGECONTROL", 3, 22, 70};
+                auto face = PaintFace(*m, p, state);
+                double worst = 1e9;
+                for (int y = p.H / 2 - 4; y <= p.H / 2 + 4; ++y)
+                    for (int x = p.W / 2 - 2; x <= p.W / 2 + 2; ++x)
+                        worst = std::min(worst, Contrast(DisabledSideTabText, PixelAt(face.get(), x, y)));
+                EXPECT_GE(worst, 3.0) << section << " in state " << state;
+                lowest = std::min(lowest, worst);
+            }
+        std::printf("contrast_disabled_side_tab_%s: %.2f\n", name.c_str(), lowest);
+    }
+}
+
 namespace {
 
 // One glyph of the skin on the face it is drawn over: the image (Section,
@@ -213,6 +322,11 @@ const GlyphPlace Glyphs[] = {
     {"GLOBALINFO", "RADIOCHECKED", "FORM", "", 3},
     {"GLOBALINFO", "SMALLCHECKED", "FORM", "", 3},
     {"GLOBALINFO", "CHECK", "MENUITEM", "MAINMENU", 2},
+    // The arrows of up-down buttons, on the buttons' faces.
+    {"SCROLLBTNTOP", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNBOTTOM", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNLEFT", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNRIGHT", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
 };
 
 // How many pixels of a glyph must stand out: the smallest marks (a

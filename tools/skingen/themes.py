@@ -18,6 +18,34 @@ def readable(fg, bg, need):
         c = towards(fg, step)
     return c
 
+# The grey of a disabled control's side tab captions.
+DISABLED_TAB_TEXT = 0x808080
+
+
+def clear_of(c, other, need):
+    """c moved away from other (lighter when it is the lighter of the two,
+    else darker) until the two differ at the given contrast ratio."""
+    towards = lighten if luminance(c) >= luminance(other) else darken
+    step = 0.0
+    moved = c
+    while contrast(moved, other) < need and step < 1.0:
+        step += 0.02
+        moved = towards(c, step)
+    return moved
+
+
+def readable_under(colours, text, need):
+    """The colours of a face moved together (lighter under dark text, darker
+    under light text) until text in the given colour reads on each of them at
+    the given contrast ratio; their order of light and dark is kept."""
+    towards = lighten if contrast(text, 0xFFFFFF) > contrast(text, 0x000000) else darken
+    step = 0.0
+    moved = list(colours)
+    while min(contrast(c, text) for c in moved) < need and step < 1.0:
+        step += 0.02
+        moved = [towards(c, step) for c in colours]
+    return moved
+
 PORCELAIN = dict(
     name="Porcelain",
     description="Warm paper-white surfaces, soft grey frames and a steel-blue accent.",
@@ -154,9 +182,16 @@ def complete(t):
     t.setdefault("arrow", mix(text, face, 0.35) if not hc else 0xFFFFFF)
     t.setdefault("arrow_hot", accent if not hc else 0x000000)
     t.setdefault("header", 0x000000 if hc else [lighten(face, 0.5), face] if not dark else [lighten(face, 0.08), face])
-    t.setdefault("tab", darken(face, 0.05) if not dark else darken(face, 0.12))
-    t.setdefault("tab_hot", lighten(face, 0.5) if not dark else lighten(face, 0.08))
-    t.setdefault("progress", [lighten(accent, 0.35), accent, darken(accent, 0.12)])
+    # A disabled control writes its side tabs' captions in a fixed grey: every
+    # tab face keeps clear of it (lighter in a light skin, darker in a dark one).
+    t.setdefault("tab", clear_of(darken(face, 0.05) if not dark else darken(face, 0.2), DISABLED_TAB_TEXT, 3.2))
+    t.setdefault("tab_hot", clear_of(lighten(face, 0.5) if not dark else face, DISABLED_TAB_TEXT, 3.2))
+    # A gauge writes its text in one colour across its bar and its trough:
+    # the bar stays on the trough's side of the text (light under dark text,
+    # dark under light text), by the same margin as the links below.
+    gauge_need = 7.6 if hc else 5.2
+    progress = [lighten(accent, 0.35), accent, darken(accent, 0.12)] if not hc else [0x8A7800] * 3
+    t.setdefault("progress", readable_under(progress, text, gauge_need))
     # A thin mark on the box's light or dark face: deep enough that its
     # smoothed edges stand out too.
     t.setdefault("check", readable(accent, t["edit"], 6.0) if not hc else 0xFFE000)
@@ -172,4 +207,6 @@ def complete(t):
     t["title_text_inactive"] = readable(t["title_text_inactive"], inactive[0] if not light_text else inactive[-1], need)
     t.setdefault("close_hot", 0xD8412F if not hc else 0xFFE000)
     t.setdefault("shadow", 0x000000)
+    # Under a label's text: black for light text, a grey clear of dark text.
+    t.setdefault("label_shadow", 0x000000 if dark or hc else readable_under([darken(face, 0.3)], text, need)[0])
     return t
