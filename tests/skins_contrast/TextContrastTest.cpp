@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
 #include "sLabel.h"
+#include "sOpenDialog.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -333,6 +335,29 @@ const GlyphPlace Glyphs[] = {
 // minimize bar, an arrow) have a dozen and more.
 constexpr int MarkPixels = 6;
 
+// How a glyph drawn in Box of Bmp stands out: the MarkPixels-th best
+// contrast against what it stands on, the body of its box -- the colour of
+// middle brightness there (the face, or a button's own plate, covers most of
+// the box; the mark and a frame line are the fewer, extreme pixels; a
+// gradient body has no one colour that repeats most).
+double MarkContrast(TBitmap *Bmp, const TRect &Box)
+{
+    std::vector<unsigned> box;
+    for (int y = Box.Top; y < Box.Bottom; ++y)
+        for (int x = Box.Left; x < Box.Right; ++x)
+            box.push_back(PixelAt(Bmp, x, y));
+    std::vector<std::pair<double, unsigned>> byLight;
+    for (unsigned c : box)
+        byLight.emplace_back(Contrast(c, 0), c);
+    std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
+    const unsigned body = byLight[byLight.size() / 2].second;
+    std::vector<double> ratios;
+    for (unsigned c : box)
+        ratios.push_back(Contrast(c, body));
+    std::sort(ratios.rbegin(), ratios.rend());
+    return ratios.size() >= std::size_t(MarkPixels) ? ratios[MarkPixels - 1] : 1.0;
+}
+
 } // namespace
 
 // Every glyph of every state of every skin stands out from what it is drawn
@@ -364,26 +389,7 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
                 auto bmp = PaintFace(*m, face, state);
                 const int x0 = 8, y0 = 6;
                 DrawSkinGlyph(bmp.get(), TPoint(x0, y0), state, 1, md);
-                // What the mark stands on: the body of the glyph's box, the
-                // colour of middle brightness there (the face, or a button's
-                // own plate, covers most of the box; the mark and a frame
-                // line are the fewer, extreme pixels; a gradient body has no
-                // one colour that repeats most).
-                std::vector<unsigned> box;
-                for (int y = y0; y < y0 + gh; ++y)
-                    for (int x = x0; x < x0 + gw; ++x)
-                        box.push_back(PixelAt(bmp.get(), x, y));
-                std::vector<std::pair<double, unsigned>> byLight;
-                for (unsigned c : box)
-                    byLight.emplace_back(Contrast(c, 0), c);
-                std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
-                const unsigned body = byLight[byLight.size() / 2].second;
-                // The MarkPixels-th best contrast against that colour.
-                std::vector<double> ratios;
-                for (unsigned c : box)
-                    ratios.push_back(Contrast(c, body));
-                std::sort(ratios.rbegin(), ratios.rend());
-                const double mark = ratios.size() >= std::size_t(MarkPixels) ? ratios[MarkPixels - 1] : 1.0;
+                const double mark = MarkContrast(bmp.get(), TRect(x0, y0, x0 + gw, y0 + gh));
                 const std::string where = std::string(g.Section) + "." + g.Image + " state " + std::to_string(state);
                 EXPECT_GE(mark, need) << where << " on " << g.Face;
                 if (mark < lowest.Ratio)
@@ -394,6 +400,44 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
             }
         }
         std::printf("glyph_contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
+    }
+}
+
+// The glyphs of the library's open dialog form stand out from its tool
+// buttons' faces, normal and hot, as the skin's own glyphs do.
+TEST(GlyphContrast, TheOpenDialogsToolGlyphsStandOutOnTheirButtons)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        const double need = name == LowVisionSkin ? 4.5 : 3.0;
+        const TsOpenDialogInk ink = OpenDialogGlyphInk(m.get());
+        double lowest = 1e9;
+        for (TsOpenDialogGlyph kind : {TsOpenDialogGlyph::Back, TsOpenDialogGlyph::Up, TsOpenDialogGlyph::NewFolder,
+                                       TsOpenDialogGlyph::ViewStyle}) {
+            TBitmap glyph;
+            PaintOpenDialogGlyph(kind, &glyph, ink);
+            for (int state = 0; state < 2; ++state) {
+                const TextPlace button{"TOOLBUTTON", "TOOLBUTTON", "DIALOG", 2, 32, 28};
+                auto bmp = PaintFace(*m, button, state);
+                const int x0 = 8, y0 = 6;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (const unsigned c = PixelAt(&glyph, x, y); c != 0xFF00FF) {
+                            auto *p = static_cast<unsigned char *>(bmp->ScanLine(y0 + y)) + (x0 + x) * 3;
+                            p[0] = std::uint8_t(c >> 16);
+                            p[1] = std::uint8_t(c >> 8);
+                            p[2] = std::uint8_t(c);
+                        }
+                const double mark = MarkContrast(bmp.get(), TRect(x0, y0, x0 + 16, y0 + 16));
+                EXPECT_GE(mark, need) << "glyph " << int(kind) << " in state " << state;
+                lowest = std::min(lowest, mark);
+            }
+        }
+        std::printf("glyph_contrast_open_dialog_%s: %.2f\n", name.c_str(), lowest);
     }
 }
 

@@ -1027,13 +1027,19 @@ class SkinBuilder:
         if not hc:
             fill.fill(0xFFFFFF, intersect(ring(w, h, (1, 1, w - 1, h - 1), max(0, r - 1), 1), rect(w, h, (0, 0, w, b))), 0.35)
             fill.fill(darken(t["accent"], 0.3), ring(w, h, (0, 0, w, h), r, 1), 0.6)
-        else:
-            # A dark bar under the white text, outlined in yellow on the black trough.
-            fill.fill(0xFFE000, ring(w, h, (0, 0, w, h), 0, 2))
         prog = t["progress"] if not hc else t["progress"][0]
         for name, mode in (("PROGRESSH", 0), ("PROGRESSV", 1)):
             s = self.sec(name)
             self.face(s, prog, prog, mode=mode)
+            if hc:
+                # A dark bar under the white text, edged in yellow along its
+                # length; its growing end stays open, so no line runs through
+                # the text there.
+                fill = Sprite(w, h)
+                sides = (rect(w, h, (0, 0, w, 2)), rect(w, h, (0, h - 2, w, h))) if mode == 0 else \
+                    (rect(w, h, (0, 0, 2, h)), rect(w, h, (w - 2, 0, w, h)))
+                for side in sides:
+                    fill.fill(0xFFE000, side)
             s["BORDERSMASK"] = self.img.border([fill], (b, b, b, b))
             contour = t["fonts_contour"] if not hc and paint.luminance(t["accent_text"]) > 0.5 else None
             self.font(s, t["accent_text"], t["accent_text"], contour, contour)
