@@ -110,28 +110,6 @@ bool Near(std::uint32_t A, std::uint32_t B, int Tolerance)
     return true;
 }
 
-// The child window of Parent (at any depth) with the text Text.
-HWND ChildTitled(HWND Parent, const std::string &Text)
-{
-    struct Find {
-        const std::string *text;
-        HWND found;
-    } f{&Text, nullptr};
-    EnumChildWindows(
-        Parent,
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            char text[256] = {};
-            GetWindowTextA(Wnd, text, sizeof(text));
-            if (*f->text != text)
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 double Lightness(std::uint32_t Rgb)
 {
     return (0.2126 * ((Rgb >> 16) & 0xFF) + 0.7152 * ((Rgb >> 8) & 0xFF) + 0.0722 * (Rgb & 0xFF)) / 255.0;
@@ -332,7 +310,7 @@ TEST(Showcase, EachKindOfHintShowsByItsButton)
     HWND last = nullptr;
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.button);
-        const HWND button = ChildTitled(run.Window(), k.button);
+        const HWND button = FindChild(run.Window(), k.button);
         ASSERT_NE(button, nullptr);
         RECT b{};
         GetWindowRect(button, &b);

@@ -71,6 +71,21 @@ std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
     return m;
 }
 
+// Check(name, manager) for each stored skin as the library loads it, the
+// skin's name traced.
+template <class F> void ForEachSkin(F Check)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    ASSERT_NE(std::find(names.begin(), names.end(), LowVisionSkin), names.end());
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        Check(name, m.get());
+    }
+}
+
 // One text of the skin: the section whose font colours write it, the section
 // painted under it and, for a face that lets its parent show, the parent's
 // section; the states it is drawn in and the size of the face.
@@ -148,13 +163,7 @@ struct Lowest {
 // Each skin's text colours against the centre of each face they are written on.
 TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    ASSERT_NE(std::find(names.begin(), names.end(), LowVisionSkin), names.end());
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         const double need = name == LowVisionSkin ? 7.0 : 4.5;
         Lowest lowest;
         for (const TextPlace &p : Places) {
@@ -182,7 +191,7 @@ TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
         if (selection < lowest.Ratio)
             lowest = {selection, "list selection"};
         std::printf("contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
-    }
+    });
 }
 
 // A label with a shadow (its skin's shadow and text colour) on the form's
@@ -191,13 +200,8 @@ TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
 // pixels may fall below, where a stroke's corner meets the shadow's core).
 TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
-        TScopedValue<TsSkinManager *> inForce(DefaultManager, m.get());
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
+        TScopedValue<TsSkinManager *> inForce(DefaultManager, m);
         const double need = name == LowVisionSkin ? 7.0 : 4.5;
         auto form = std::make_unique<TForm>(nullptr, 0);
         form->SetBounds(0, 0, 400, 100);
@@ -212,7 +216,7 @@ TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
         const int margin = 40;
         std::unique_ptr<TBitmap> formFace(CreateBmp24(w + 2 * margin, h + 2 * margin));
         PaintItem(m->GetSkinIndex("FORM"), "FORM", EmptyCI, true, 0,
-                  TRect(0, 0, formFace->Width(), formFace->Height()), TPoint(0, 0), formFace.get(), m.get());
+                  TRect(0, 0, formFace->Width(), formFace->Height()), TPoint(0, 0), formFace.get(), m);
         auto paint = [&] {
             std::unique_ptr<TBitmap> bmp(CreateBmp24(w, h));
             BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, formFace->Canvas()->Handle(), margin, margin, SRCCOPY);
@@ -227,7 +231,7 @@ TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
             const double plain = Contrast(text, PixelAt(formFace.get(), margin + w / 2, margin + h / 2));
             std::printf("contrast_label_shadow_%s: %.2f (no shadow)\n", name.c_str(), plain);
             EXPECT_GE(plain, need);
-            continue;
+            return;
         }
         const unsigned text = unsigned(label->TextColor());
         // The strokes with their smoothed edges: what changes when the text
@@ -255,7 +259,7 @@ TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
         EXPECT_GE(clear, need);
         if (clear < need)
             SaveBitmapPng(shown.get(), "label_shadow_contrast_" + name);
-    }
+    });
 }
 
 // A disabled page control writes the captions of its side tabs in a fixed
@@ -265,12 +269,7 @@ TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
 TEST(TextContrast, ADisabledSideTabsGreyCaptionStandsOutFromEveryTabFace)
 {
     constexpr unsigned DisabledSideTabText = 0x808080;
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         double lowest = 1e9;
         for (const char *section : {"TABLEFT", "TABRIGHT"})
             for (int state = 0; state < 3; ++state) {
@@ -284,7 +283,7 @@ TEST(TextContrast, ADisabledSideTabsGreyCaptionStandsOutFromEveryTabFace)
                 lowest = std::min(lowest, worst);
             }
         std::printf("contrast_disabled_side_tab_%s: %.2f\n", name.c_str(), lowest);
-    }
+    });
 }
 
 namespace {
@@ -367,12 +366,7 @@ double MarkContrast(TBitmap *Bmp, const TRect &Box)
 // controls, and 4.5 : 1 in the skin made for low vision.
 TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         const double need = name == LowVisionSkin ? 4.5 : 3.0;
         Lowest lowest;
         for (const GlyphPlace &g : Glyphs) {
@@ -400,21 +394,16 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
             }
         }
         std::printf("glyph_contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
-    }
+    });
 }
 
 // The glyphs of the library's open dialog form stand out from its tool
 // buttons' faces, normal and hot, as the skin's own glyphs do.
 TEST(GlyphContrast, TheOpenDialogsToolGlyphsStandOutOnTheirButtons)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         const double need = name == LowVisionSkin ? 4.5 : 3.0;
-        const TsOpenDialogInk ink = OpenDialogGlyphInk(m.get());
+        const TsOpenDialogInk ink = OpenDialogGlyphInk(m);
         double lowest = 1e9;
         for (TsOpenDialogGlyph kind : {TsOpenDialogGlyph::Back, TsOpenDialogGlyph::Up, TsOpenDialogGlyph::NewFolder,
                                        TsOpenDialogGlyph::ViewStyle}) {
@@ -438,7 +427,7 @@ TEST(GlyphContrast, TheOpenDialogsToolGlyphsStandOutOnTheirButtons)
             }
         }
         std::printf("glyph_contrast_open_dialog_%s: %.2f\n", name.c_str(), lowest);
-    }
+    });
 }
 
 // The measure itself: the known extremes and a mid grey.

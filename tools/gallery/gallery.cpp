@@ -737,49 +737,13 @@ const struct {
     {"From the skin, markup", "skin_markup"},
 };
 
-// The child window of Parent (at any depth) with the text Text.
-HWND FindChildTitled(HWND Parent, const std::string &Text)
-{
-    struct Find {
-        const std::string *text;
-        HWND found;
-    } f{&Text, nullptr};
-    EnumChildWindows(
-        Parent,
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            char text[256] = {};
-            GetWindowTextA(Wnd, text, sizeof(text));
-            if (*f->text != text)
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
-// A hint window the process shows (its class names it a hint window).
+// A hint window the process shows.
 HWND FindHint(DWORD Process)
 {
-    struct Find {
-        DWORD process;
-        HWND found;
-    } f{Process, nullptr};
-    EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            char cls[256] = {};
-            GetClassNameA(Wnd, cls, sizeof(cls));
-            if (pid != f->process || !IsWindowVisible(Wnd) || !std::string(cls).ends_with("HintWindow"))
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    for (const char *cls : {"TsSimplyHintWindow", "TsComicsHintWindow", "TsEllipseHintWindow", "TsBalloonHintWindow"})
+        if (HWND w = FindTop(Process, cls))
+            return w;
+    return nullptr;
 }
 
 // The pointer rests on each button of the hints page in turn: the window and
@@ -793,7 +757,7 @@ int HintShots(DWORD Process, HWND Wnd, const std::string &Out, const std::string
         const std::string name = std::string("showcase_hints_") + b.Kind + "_" + Skin;
         SetCursorPos(away.x, away.y);
         WaitUntil([&] { return !FindHint(Process); }, 3000);
-        const HWND button = FindChildTitled(Wnd, b.Caption);
+        const HWND button = FindChild(Wnd, b.Caption);
         HWND hint = nullptr;
         if (button) {
             const RECT r = WindowRect(button);

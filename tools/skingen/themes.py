@@ -7,16 +7,23 @@ sections of one skin share one palette.
 from paint import contrast, darken, lighten, luminance, mix
 
 
+def moved_until(colours, towards, done):
+    """The colours moved together by lighten or darken (towards) in steps of
+    2 %, from where they are, until done(moved colours) holds or they reach
+    white or black."""
+    step = 0.0
+    moved = list(colours)
+    while not done(moved) and step < 1.0:
+        step += 0.02
+        moved = [towards(c, step) for c in colours]
+    return moved
+
+
 def readable(fg, bg, need):
     """fg moved away from bg (darker on light, lighter on dark) until text in
     it reads at the given contrast ratio."""
     towards = darken if bg > 0x808080 or contrast(bg, 0xFFFFFF) < contrast(bg, 0x000000) else lighten
-    step = 0.0
-    c = fg
-    while contrast(c, bg) < need and step < 1.0:
-        step += 0.02
-        c = towards(fg, step)
-    return c
+    return moved_until([fg], towards, lambda m: contrast(m[0], bg) >= need)[0]
 
 # The grey of a disabled control's side tab captions.
 DISABLED_TAB_TEXT = 0x808080
@@ -26,12 +33,7 @@ def clear_of(c, other, need):
     """c moved away from other (lighter when it is the lighter of the two,
     else darker) until the two differ at the given contrast ratio."""
     towards = lighten if luminance(c) >= luminance(other) else darken
-    step = 0.0
-    moved = c
-    while contrast(moved, other) < need and step < 1.0:
-        step += 0.02
-        moved = towards(c, step)
-    return moved
+    return moved_until([c], towards, lambda m: contrast(m[0], other) >= need)[0]
 
 
 def readable_under(colours, text, need):
@@ -39,12 +41,7 @@ def readable_under(colours, text, need):
     under light text) until text in the given colour reads on each of them at
     the given contrast ratio; their order of light and dark is kept."""
     towards = lighten if contrast(text, 0xFFFFFF) > contrast(text, 0x000000) else darken
-    step = 0.0
-    moved = list(colours)
-    while min(contrast(c, text) for c in moved) < need and step < 1.0:
-        step += 0.02
-        moved = [towards(c, step) for c in colours]
-    return moved
+    return moved_until(colours, towards, lambda m: min(contrast(c, text) for c in m) >= need)
 
 PORCELAIN = dict(
     name="Porcelain",
