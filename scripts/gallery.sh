@@ -7,7 +7,7 @@
 # box's list dropped down, the open-file dialog gone up one folder in its
 # details view, the main form maximised, and the skin's sheet of every section
 # in its three states; then every page of the controls showcase (tools/showcase)
-# in every skin.
+# in every skin, and each hint of its page "hints" shown.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -49,6 +49,11 @@ pictures=(main "the main form, a conversion under way"
           open2 "the open-file dialog gone up one folder, in its details view"
           maximised "the main form maximised"
           sheet "every section in its three states")
+# The hints of the showcase page "hints", as gallery.exe names them.
+hints=(simple "a simple hint" comics "a comics hint" ellipse "an ellipse hint" balloon "a balloon hint"
+       skin "a hint from the skin" simple_markup "a simple hint with markup"
+       comics_markup "a comics hint with markup" ellipse_markup "an ellipse hint with markup"
+       balloon_markup "a balloon hint with markup" skin_markup "a hint from the skin with markup")
 {
   echo '<!DOCTYPE html>'
   echo '<html><head><meta charset="utf-8"><title>Lumetra in its skins</title>'
@@ -75,6 +80,16 @@ pictures=(main "the main form, a conversion under way"
         echo "<figure><img src=\"$file\" alt=\"$skin: the showcase page $page\"><figcaption>the showcase page $page</figcaption></figure>"
       else
         echo "<figure><figcaption>the showcase page $page: not taken</figcaption></figure>"
+      fi
+      if [ "$page" = hints ]; then
+        for ((i = 0; i < ${#hints[@]}; i += 2)); do
+          file="showcase_hints_${hints[i]}_${skin}.png"
+          if [ -f "$out/$file" ]; then
+            echo "<figure><img src=\"$file\" alt=\"$skin: ${hints[i+1]}\"><figcaption>${hints[i+1]}</figcaption></figure>"
+          else
+            echo "<figure><figcaption>${hints[i+1]}: not taken</figcaption></figure>"
+          fi
+        done
       fi
     done
   done

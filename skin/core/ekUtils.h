@@ -171,6 +171,13 @@ TColor AverageColor(TColor C1, TColor C2);
 // Color1 weighted by p against Color2 (1 gives Color1, 0 gives Color2); the
 // top byte is Color1's.
 TColor MixColors(TColor Color1, TColor Color2, double p);
+// The relative luminance of a colour value (0 black .. 1 white; the channels
+// linearised from sRGB, green weighing most); system colours are converted.
+double RelativeLuminance(TColor Color);
+// How far two colours stand apart, (L1 + 0.05) / (L2 + 0.05) of their
+// relative luminances, the lighter above: 1 for equal colours, 21 for black
+// on white.
+double ContrastRatio(TColor A, TColor B);
 
 // ---- Colour space and re-tint primitives --------------------------------------
 

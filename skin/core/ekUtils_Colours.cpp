@@ -2,6 +2,7 @@
 // re-tint primitives) and the gradient descriptions of skin sections.
 #include "ekUtils.h"
 #include <algorithm>
+#include <cmath>
 #include "Graphics.h"
 #include "SysUtils.h"
 
@@ -141,6 +142,22 @@ TColor MixColors(TColor Color1, TColor Color2, double p)
            MakeRGB(Channel(RedOf(Color1), RedOf(Color2)),
                    Channel(GreenOf(Color1), GreenOf(Color2)),
                    Channel(BlueOf(Color1), BlueOf(Color2)));
+}
+
+double RelativeLuminance(TColor Color)
+{
+    const TColor c = ColorToRGB(Color);
+    auto linear = [](std::uint8_t V) {
+        const double x = V / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
+}
+
+double ContrastRatio(TColor A, TColor B)
+{
+    const double a = RelativeLuminance(A), b = RelativeLuminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // ---- Colour space and re-tint primitives --------------------------------------

@@ -1,6 +1,7 @@
 // sOpenDialog: see the header.
 #include "sOpenDialog.h"
 #include <windows.h>
+#include <vector>
 #include "ActnList.h"
 #include "Menus.h"
 #include "SysUtils.h"
@@ -94,9 +95,11 @@ void TsOpenDialogForm::FormCreate(TObject *)
                                                                      {UpBtn, TsOpenDialogGlyph::Up},
                                                                      {CreateDirBtn, TsOpenDialogGlyph::NewFolder},
                                                                      {KindBtn, TsOpenDialogGlyph::ViewStyle}};
+    const TsOpenDialogInk ink =
+        OpenDialogGlyphInk(sSkinProvider1 ? sSkinProvider1->SkinData()->GetSkinManager() : DefaultManager);
     for (const auto &[button, glyph] : glyphs) {
         TBitmap bitmap;
-        PaintOpenDialogGlyph(glyph, &bitmap);
+        PaintOpenDialogGlyph(glyph, &bitmap, ink);
         button->Glyph()->Assign(&bitmap);
     }
 }
@@ -411,13 +414,28 @@ void TsOpenDialogForm::OnHistClick(TObject *Sender)
 
 // ---- glyphs -------------------------------------------------------------------------------------
 
-void PaintOpenDialogGlyph(TsOpenDialogGlyph Glyph, TBitmap *Target)
+TsOpenDialogInk OpenDialogGlyphInk(const TsSkinManager *Manager)
+{
+    TsOpenDialogInk ink;
+    if (!Manager || !Manager->SkinData || !Manager->SkinData->Active)
+        return ink;
+    const int i = Manager->GetSkinIndex("TOOLBUTTON");
+    if (!Manager->IsValidSkinIndex(i))
+        return ink;
+    const TsGeneralData &section = Manager->GeneralData[static_cast<std::size_t>(i)];
+    ink.Ink = ColorToRGB(section.FontColor[0]);
+    const TColor hot = ColorToRGB(section.HotFontColor[0]);
+    if (hot != ink.Ink)
+        ink.Halo = hot;
+    return ink;
+}
+
+void PaintOpenDialogGlyph(TsOpenDialogGlyph Glyph, TBitmap *Target, const TsOpenDialogInk &Ink)
 {
     Target->SetPixelFormat(pf24bit);
     Target->SetSize(16, 16);
     HDC dc = Target->Canvas()->Handle();
     const COLORREF key = RGB(255, 0, 255);
-    const COLORREF ink = RGB(40, 52, 72);
     const COLORREF folder = RGB(236, 190, 80);
     const RECT all{0, 0, 16, 16};
     HBRUSH keyBrush = CreateSolidBrush(key);
@@ -429,44 +447,65 @@ void PaintOpenDialogGlyph(TsOpenDialogGlyph Glyph, TBitmap *Target)
         FillRect(dc, &r, b);
         DeleteObject(b);
     };
-    auto polygon = [&](std::initializer_list<POINT> Points, COLORREF C) {
-        HBRUSH b = CreateSolidBrush(C);
-        HPEN p = CreatePen(PS_SOLID, 1, C);
-        HGDIOBJ ob = SelectObject(dc, b);
-        HGDIOBJ op = SelectObject(dc, p);
-        Polygon(dc, Points.begin(), static_cast<int>(Points.size()));
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(b);
-        DeleteObject(p);
+    // The marks, moved by (DX, DY), in C.
+    auto marks = [&](int DX, int DY, COLORREF C) {
+        auto at = [&](std::initializer_list<POINT> Points) {
+            std::vector<POINT> moved(Points);
+            for (POINT &p : moved) {
+                p.x += DX;
+                p.y += DY;
+            }
+            HBRUSH b = CreateSolidBrush(C);
+            HPEN p = CreatePen(PS_SOLID, 1, C);
+            HGDIOBJ ob = SelectObject(dc, b);
+            HGDIOBJ op = SelectObject(dc, p);
+            Polygon(dc, moved.data(), static_cast<int>(moved.size()));
+            SelectObject(dc, ob);
+            SelectObject(dc, op);
+            DeleteObject(b);
+            DeleteObject(p);
+        };
+        auto box = [&](int L, int T, int R, int B) { fill(L + DX, T + DY, R + DX, B + DY, C); };
+        switch (Glyph) {
+        case TsOpenDialogGlyph::Back:
+            // An arrow to the left.
+            at({{1, 8}, {7, 2}, {7, 6}, {14, 6}, {14, 10}, {7, 10}, {7, 14}});
+            break;
+        case TsOpenDialogGlyph::Up:
+            // An arrow rising out of the folder.
+            at({{8, 1}, {12, 5}, {10, 5}, {10, 11}, {6, 11}, {6, 5}, {4, 5}});
+            break;
+        case TsOpenDialogGlyph::NewFolder:
+            // A star in the folder's corner.
+            box(11, 1, 16, 2);
+            box(13, 0, 14, 5);
+            box(11, 3, 12, 4);
+            box(15, 3, 16, 4);
+            break;
+        case TsOpenDialogGlyph::ViewStyle:
+            // Four small tiles.
+            for (int y : {2, 9})
+                for (int x : {2, 9})
+                    box(x, y, x + 5, y + 5);
+            break;
+        }
     };
-    switch (Glyph) {
-    case TsOpenDialogGlyph::Back:
-        // An arrow to the left.
-        polygon({{1, 8}, {7, 2}, {7, 6}, {14, 6}, {14, 10}, {7, 10}, {7, 14}}, ink);
-        break;
-    case TsOpenDialogGlyph::Up:
-        // A folder with an arrow rising out of it.
+    // The folders under the marks.
+    if (Glyph == TsOpenDialogGlyph::Up) {
         fill(1, 8, 15, 15, folder);
         fill(1, 6, 7, 8, folder);
-        polygon({{8, 1}, {12, 5}, {10, 5}, {10, 11}, {6, 11}, {6, 5}, {4, 5}}, ink);
-        break;
-    case TsOpenDialogGlyph::NewFolder:
-        // A folder with a star in its corner.
+    } else if (Glyph == TsOpenDialogGlyph::NewFolder) {
         fill(1, 7, 13, 15, folder);
         fill(1, 5, 6, 7, folder);
-        fill(11, 1, 16, 2, ink);
-        fill(13, 0, 14, 5, ink);
-        fill(11, 3, 12, 4, ink);
-        fill(15, 3, 16, 4, ink);
-        break;
-    case TsOpenDialogGlyph::ViewStyle:
-        // Four small tiles.
-        for (int y : {2, 9})
-            for (int x : {2, 9})
-                fill(x, y, x + 5, y + 5, ink);
-        break;
     }
+    const auto colour = [](TColor C) {
+        const TColor c = ColorToRGB(C);
+        return RGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    };
+    if (Ink.Halo != clNone)
+        for (const auto &[dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            marks(dx, dy, colour(Ink.Halo));
+    marks(0, 0, colour(Ink.Ink));
 }
 
 // ---- published ----------------------------------------------------------------------------------

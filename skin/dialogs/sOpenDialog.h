@@ -124,7 +124,19 @@ public:
     using TOpenDialog::TOpenDialog;
 };
 
+class TsSkinManager;
+
 // The glyphs of the form's four tool buttons (back, up, new folder, view
 // style): 16 x 16 on the transparent magenta.
 enum class TsOpenDialogGlyph { Back, Up, NewFolder, ViewStyle };
-void PaintOpenDialogGlyph(TsOpenDialogGlyph Glyph, TBitmap *Target);
+// What the marks of the glyphs (arrows, star, tiles) are drawn in: Ink, and
+// around them a one-pixel Halo (clNone: none).
+struct TsOpenDialogInk {
+    TColor Ink = 0x483428;
+    TColor Halo = clNone;
+};
+// The ink of the skin's tool buttons (their text colour) with a halo of their
+// hot text colour where the two differ, so that a mark reads on a button's
+// normal and hot face alike; the dark ink alone without an active skin.
+TsOpenDialogInk OpenDialogGlyphInk(const TsSkinManager *Manager);
+void PaintOpenDialogGlyph(TsOpenDialogGlyph Glyph, TBitmap *Target, const TsOpenDialogInk &Ink = {});

@@ -491,6 +491,11 @@ String ColorBoxDisplayName(const String &Ident, bool Pretty);
 // red, green and blue bytes above 192), else white on a selected item, else
 // the colour itself.
 TColor ColorBoxFrameColor(TColor Color, TOwnerDrawState State);
+// The frame of a swatch drawn on Field: ColorBoxFrameColor, unless neither
+// that frame nor the swatch stands out from the field (3 : 1, as the parts
+// of controls must; a black swatch on the black list of a dark skin): then
+// Ink, the colour the item's name is written in, so the swatch keeps an edge.
+TColor ColorBoxFrameOn(TColor Color, TOwnerDrawState State, TColor Field, TColor Ink);
 
 // An owner-drawn combo box whose items are colours: a framed swatch and the
 // colour's name each, taken from the framework's named colours and filtered

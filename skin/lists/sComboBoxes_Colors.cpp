@@ -71,6 +71,15 @@ TColor ColorBoxFrameColor(TColor Color, TOwnerDrawState State)
     return State.Contains(odSelected) ? TColor(clWhite) : TColor(c);
 }
 
+TColor ColorBoxFrameOn(TColor Color, TOwnerDrawState State, TColor Field, TColor Ink)
+{
+    constexpr double StandsOut = 3.0;
+    const TColor frame = ColorBoxFrameColor(Color, State);
+    if (ContrastRatio(frame, Field) >= StandsOut || ContrastRatio(Color, Field) >= StandsOut)
+        return frame;
+    return ColorToRGB(Ink);
+}
+
 TsCustomColorBox::TsCustomColorBox(TComponent *AOwner) : Inherited(AOwner)
 {
     Inherited::SetStyle(csOwnerDrawFixed);
@@ -324,7 +333,7 @@ void TsCustomColorBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState St
         s.Right = s.Left + (s.Bottom - s.Top);
     InflateRect(s, -1, -1);
     const TColor swatch = SwatchColor(Index);
-    FillFramed(canvas, s, swatch, ColorBoxFrameColor(swatch, State));
+    FillFramed(canvas, s, swatch, ColorBoxFrameOn(swatch, State, brush, canvas->Font()->Color()));
     canvas->Brush()->SetColor(brush);
     if (State.Contains(odComboBoxEdit) && !showColorName_)
         return;
@@ -340,8 +349,8 @@ void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawStat
         return;
     const TColor swatch = SwatchColor(Index);
     // The swatch is framed by its own colour (a frame taken from the box's
-    // colour vanishes on a swatch close to it).
-    const TColor frame = ColorBoxFrameColor(swatch, State);
+    // colour vanishes on a swatch close to it), or by the text's colour where
+    // neither shows on the item's field.
     if (!State.Contains(odComboBoxEdit)) {
         canvas->Brush()->SetStyle(bsSolid);
         if (State.Contains(odFocused)) {
@@ -354,6 +363,7 @@ void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawStat
             canvas->FillRect(Rect);
             canvas->Font()->SetColor(Font()->Color());
         }
+        const TColor frame = ColorBoxFrameOn(swatch, State, canvas->Brush()->Color(), canvas->Font()->Color());
         TRect s(Rect.Left, Rect.Top, Rect.Left + Rect.Height(), Rect.Bottom);
         InflateRect(s, -1, -1);
         FillFramed(canvas, s, swatch, frame);
@@ -374,6 +384,8 @@ void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawStat
     const TsGeneralData *section = sd->Section();
     const bool showFocus = State.Contains(odFocused) && section && section->ShowFocus;
     const TRect swatchRect = ColorRect(TRect(0, 0, Rect.Width(), Rect.Height()), State);
+    const TColor frame =
+        section ? ColorBoxFrameOn(swatch, State, section->Color, section->FontColor[0]) : ColorBoxFrameColor(swatch, State);
     if (showFocus) {
         TRect area = showColorName_ ? TRect(swatchRect.Right + 3, w.Top + 1, w.Right - 3, w.Bottom - 1) : w;
         if (showColorName_) {

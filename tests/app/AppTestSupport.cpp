@@ -277,6 +277,27 @@ HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title)
     return data.found;
 }
 
+HWND FindChild(HWND Parent, const char *Text)
+{
+    struct Find {
+        const char *text;
+        HWND found;
+    } f{Text, nullptr};
+    EnumChildWindows(
+        Parent,
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto *f = reinterpret_cast<Find *>(Param);
+            char text[256] = {};
+            GetWindowTextA(Wnd, text, sizeof(text));
+            if (std::string(text) != f->text)
+                return TRUE;
+            f->found = Wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
 {
     RECT r{};

@@ -96,6 +96,9 @@ bool WaitUntil(const std::function<bool()> &Condition, DWORD TimeoutMs);
 // The first visible top-level window of Process with that class and title
 // (nullptr matches any); nullptr when there is none.
 HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title);
+// The first child window of Parent, at any depth, with the text Text;
+// nullptr when there is none (the window may belong to another process).
+HWND FindChild(HWND Parent, const char *Text);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);

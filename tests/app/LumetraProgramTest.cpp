@@ -19,30 +19,6 @@ using namespace apptest;
 
 namespace {
 
-struct ChildData {
-    const char *text;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildByText(HWND wnd, LPARAM param)
-{
-    auto *data = reinterpret_cast<ChildData *>(param);
-    char text[256] = {};
-    GetWindowTextA(wnd, text, sizeof(text));
-    if (std::string(text) == data->text) {
-        data->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindChild(HWND parent, const char *text)
-{
-    ChildData data = {text, nullptr};
-    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&data));
-    return data.found;
-}
-
 // Types Text into the file dialog's name box and presses Open.
 void EnterInFileDialog(HWND dialog, const std::string &text)
 {

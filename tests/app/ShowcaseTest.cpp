@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "AppTestSupport.h"
 #include "BuildFiles.h"
@@ -14,6 +16,7 @@
 #include "PngWrite.h"
 #include "PngSave.h"
 #include "ToolRun.h"
+#include "sSkinManager.h"
 
 using namespace apptest;
 
@@ -81,6 +84,9 @@ public:
     void Save(const std::string &Name) const { WritePngFile(TestOutputDir() + "\\" + Name + ".png", pixels_, w_, h_); }
     // The child window of the page at the client point (X, Y).
     HWND ChildAt(int X, int Y) const { return ChildWindowFromPointEx(wnd_, POINT{X, Y}, CWP_SKIPINVISIBLE); }
+    // The page's window and the showcase's process.
+    HWND Window() const { return wnd_; }
+    DWORD Process() { return program_.Id(); }
     // Closes the window as its close button would; the exit code.
     DWORD Close()
     {
@@ -102,6 +108,31 @@ bool Near(std::uint32_t A, std::uint32_t B, int Tolerance)
         if (std::abs(int((A >> shift) & 0xFF) - int((B >> shift) & 0xFF)) > Tolerance)
             return false;
     return true;
+}
+
+double Lightness(std::uint32_t Rgb)
+{
+    return (0.2126 * ((Rgb >> 16) & 0xFF) + 0.7152 * ((Rgb >> 8) & 0xFF) + 0.0722 * (Rgb & 0xFF)) / 255.0;
+}
+
+// The colour of middle lightness in the middle of a window's body (the band
+// from 40 to 60 % of its height, a half of its width wide): the body's face,
+// whatever gradient it has, not the thinner strokes of its text.
+std::uint32_t BodyColour(HWND Wnd)
+{
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = ScreenPixels(Wnd, w, h);
+    std::vector<std::pair<double, std::uint32_t>> band;
+    for (int y = h * 2 / 5; y < h * 3 / 5; ++y)
+        for (int x = w / 4; x < w * 3 / 4; ++x) {
+            const std::uint8_t *c = &px[(std::size_t(y) * w + x) * 3];
+            const std::uint32_t rgb = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+            band.emplace_back(Lightness(rgb), rgb);
+        }
+    if (band.empty())
+        return 0xFFFFFFFF;
+    std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
+    return band[band.size() / 2].second;
 }
 
 } // namespace
@@ -240,4 +271,90 @@ TEST(Showcase, AWrongCommandLineEndsWith2AndListsThePages)
         for (const std::string &page : Pages())
             EXPECT_NE(listed.find(" " + page + " "), std::string::npos) << page << " is not in: " << listed;
     }
+}
+
+// The page of hints in a skinned window (a dark skin): the pointer resting on
+// a button brings a hint window of that button's kind, placed by the button
+// (its corner at the hint point below the pointer), in its look: the fixed
+// looks light under their dark text, the skin's own look in the colour of the
+// skin's hint section, with plain text and with markup.
+TEST(Showcase, EachKindOfHintShowsByItsButton)
+{
+    auto skin = std::make_unique<TsSkinManager>(nullptr);
+    skin->AfterConstruction();
+    skin->SetSkinDirectory(SkinsDir() + "\\packed");
+    skin->SetSkinName("Ironstone");
+    const int hintSection = skin->GetSkinIndex("HINT");
+    ASSERT_GE(hintSection, 0);
+    const TColor hintFace = ColorToRGB(skin->GeneralData[std::size_t(hintSection)].Color);
+    const std::uint32_t hintRgb = (hintFace & 0xFF) << 16 | (hintFace & 0xFF00) | (hintFace >> 16 & 0xFF);
+    skin.reset();
+
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("hints", "Ironstone"));
+    // From the bottom up: a hint opens below the pointer, so it never covers
+    // the next button, and the pointer goes straight from one to the next
+    // (the next hint comes after the shorter pause between hints).
+    const struct {
+        const char *button, *windowClass, *name;
+        bool fromSkin;
+    } kinds[] = {
+        {"From the skin, markup", "TsSimplyHintWindow", "skin_markup", true},
+        {"From the skin", "TsSimplyHintWindow", "skin", true},
+        {"Balloon", "TsBalloonHintWindow", "balloon", false},
+        {"Ellipse", "TsEllipseHintWindow", "ellipse", false},
+        {"Comics", "TsComicsHintWindow", "comics", false},
+        {"Simple", "TsSimplyHintWindow", "simple", false},
+    };
+    const DWORD pid = run.Process();
+    HWND last = nullptr;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.button);
+        const HWND button = FindChild(run.Window(), k.button);
+        ASSERT_NE(button, nullptr);
+        RECT b{};
+        GetWindowRect(button, &b);
+        const POINT at{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+        SetCursorPos(at.x - 1, at.y - 1);
+        SetCursorPos(at.x, at.y);
+        HWND hint = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                hint = FindWindowOf(pid, k.windowClass, nullptr);
+                return hint && hint != last && !IsWindow(last);
+            },
+            4000))
+            << "no " << k.windowClass << " appeared";
+        last = hint;
+        char text[512] = {};
+        GetWindowTextA(hint, text, sizeof(text));
+        EXPECT_GT(std::strlen(text), 10u) << "the hint's text";
+        // By the button: its corner at the pointer's column, below the
+        // pointer and not far below the button.
+        RECT r{};
+        GetWindowRect(hint, &r);
+        EXPECT_EQ(r.left, at.x);
+        EXPECT_GE(r.top, at.y);
+        EXPECT_LE(r.top, b.bottom + GetSystemMetrics(SM_CYCURSOR) + 16);
+        // Its face once it has settled on the screen (a window just mapped
+        // shows black until its first picture gets there).
+        std::uint32_t face = 0, before = 1;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                before = face;
+                face = BodyColour(hint);
+                return face != 0 && face == before;
+            },
+            3000));
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> shown = ScreenPixels(hint, w, h);
+        WritePngFile(TestOutputDir() + "\\showcase_hint_" + k.name + ".png", shown, w, h);
+        if (k.fromSkin)
+            EXPECT_TRUE(Near(face, hintRgb, 40)) << std::hex << face << " is not the skin's hint colour " << hintRgb;
+        else
+            EXPECT_GT(Lightness(face), 0.5) << std::hex << face << " is not a light body";
+    }
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    SetCursorPos(away.x, away.y);
+    EXPECT_EQ(run.Close(), 0u);
 }

@@ -247,4 +247,37 @@ TEST_F(ColorBox, FramesEachSwatchByItsOwnColour)
     EXPECT_EQ(ClientPixelOf(c->Handle(), 3 + 1, mid), clNavy) << "the edit part's frame";
 }
 
+// Where neither the frame of the rule nor the swatch shows on the item's
+// field, the frame takes the colour of the item's text.
+TEST(ColorBoxFrame, KeepsAnEdgeWhereTheSwatchWouldVanishOnItsField)
+{
+    const struct {
+        TColor swatch, field, ink, frame;
+        const char *why;
+    } cases[] = {
+        {clBlack, clBlack, clWhite, clWhite, "black on a black list"},
+        {clNavy, clBlack, clWhite, clWhite, "dark on a black list"},
+        {clSilver, clWhite, clBlack, clBlack, "pale, framed in itself, on a white list"},
+        {clNavy, clWhite, clBlack, clNavy, "dark on a white list: framed in itself"},
+        {clYellow, clWhite, clBlack, clBlack, "light: framed black"},
+        {clYellow, clBlack, clWhite, clBlack, "the swatch shows by itself"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ColorBoxFrameOn(c.swatch, TOwnerDrawState{}, c.field, c.ink), c.frame) << c.why;
+}
+
+TEST_F(ColorBox, ASwatchLikeItsListIsFramedInTheTextsColour)
+{
+    TsColorBox *c = AddBox({cbStandardColors});
+    auto bmp = MakeBmp(200, 16);
+    c->Canvas()->SetHandle(bmp->Canvas()->Handle());
+    c->Canvas()->SetFont(c->Font());
+    c->DrawSkinItem(c->Items()->IndexOf("clSilver"), TRect(0, 0, 200, 16), TOwnerDrawState{});
+    c->Canvas()->SetHandle(nullptr);
+    // Silver, framed in itself by the rule, hardly shows on the light list.
+    ASSERT_LT(ContrastRatio(clSilver, PixelColor(bmp.get(), 190, 1)), 3.0);
+    EXPECT_EQ(PixelColor(bmp.get(), 1, 1), ColorToRGB(c->Font()->Color())) << "frame";
+    EXPECT_EQ(PixelColor(bmp.get(), 7, 7), clSilver) << "swatch";
+}
+
 } // namespace

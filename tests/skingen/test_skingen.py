@@ -151,7 +151,9 @@ class Skins(unittest.TestCase):
         b.build()
         self.assertTrue(b.checks)
         for name, state, fg, bg, need, contour in b.checks:
-            self.assertGreaterEqual(paint.contrast(fg, bg), 7.0, "%s state %d" % (name, state))
+            # Text at 7 : 1; a disabled caption's fixed grey only stands out (3 : 1).
+            floor = need if fg == themes.DISABLED_TAB_TEXT else 7.0
+            self.assertGreaterEqual(paint.contrast(fg, bg), floor, "%s state %d" % (name, state))
 
 
 FORM = """object MainForm: TMainForm

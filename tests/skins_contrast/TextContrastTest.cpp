@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,12 +18,16 @@
 #include <vector>
 
 #include "BuildFiles.h"
+#include "Forms.h"
 #include "PngSave.h"
 #include "Graphics.h"
+#include "ScopedValue.h"
 #include "ShippedSkins.h"
 #include "sConst.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+#include "sLabel.h"
+#include "sOpenDialog.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -66,6 +71,21 @@ std::unique_ptr<TsSkinManager> LoadPacked(const std::string &Name)
     return m;
 }
 
+// Check(name, manager) for each stored skin as the library loads it, the
+// skin's name traced.
+template <class F> void ForEachSkin(F Check)
+{
+    const auto names = ShippedSkins(SkinsDir());
+    ASSERT_EQ(names.size(), 6u);
+    ASSERT_NE(std::find(names.begin(), names.end(), LowVisionSkin), names.end());
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        auto m = LoadPacked(name);
+        ASSERT_TRUE(m->SkinData->Active);
+        Check(name, m.get());
+    }
+}
+
 // One text of the skin: the section whose font colours write it, the section
 // painted under it and, for a face that lets its parent show, the parent's
 // section; the states it is drawn in and the size of the face.
@@ -104,6 +124,10 @@ const TextPlace Places[] = {
     {"BARTITLE", "BARTITLE", "FORM", 2, 200, 20},
     {"DRAGBAR", "DRAGBAR", "FORM", 1, 200, 20},
     {"GAUGE", "GAUGE", "FORM", 1, 200, 20},
+    // A gauge writes its text across its bar as well as its background.
+    {"GAUGE", "PROGRESSH", "GAUGE", 1, 200, 20},
+    {"GAUGE", "PROGRESSV", "GAUGE", 1, 40, 140},
+    {"TRACKBAR", "TRACKBAR", "FORM", 1, 160, 30},
     {"PAGECONTROL", "PAGECONTROL", "FORM", 1, 200, 100},
     {"TABSHEET", "TABSHEET", "PAGECONTROL", 1, 200, 100},
     {"TABTOP", "TABTOP", "PAGECONTROL", 3, 70, 22},
@@ -139,13 +163,7 @@ struct Lowest {
 // Each skin's text colours against the centre of each face they are written on.
 TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    ASSERT_NE(std::find(names.begin(), names.end(), LowVisionSkin), names.end());
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         const double need = name == LowVisionSkin ? 7.0 : 4.5;
         Lowest lowest;
         for (const TextPlace &p : Places) {
@@ -173,7 +191,99 @@ TEST(TextContrast, EveryTextReadsAgainstItsFaceInEachState)
         if (selection < lowest.Ratio)
             lowest = {selection, "list selection"};
         std::printf("contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
-    }
+    });
+}
+
+// A label with a shadow (its skin's shadow and text colour) on the form's
+// face: its text reads against what borders its strokes, the shadow blended
+// into the face, at nearly every point (the 5 % least clear of the bordering
+// pixels may fall below, where a stroke's corner meets the shadow's core).
+TEST(TextContrast, ALabelWithAShadowReadsOverItsShadow)
+{
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
+        TScopedValue<TsSkinManager *> inForce(DefaultManager, m);
+        const double need = name == LowVisionSkin ? 7.0 : 4.5;
+        auto form = std::make_unique<TForm>(nullptr, 0);
+        form->SetBounds(0, 0, 400, 100);
+        auto *label = new TsLabelFX(form.get());
+        label->SetParent(form.get());
+        label->SetParentFont(false);
+        label->Font()->SetHeight(-13);
+        label->SetCaption("A label with a shadow");
+        const int w = label->Width(), h = label->Height();
+        ASSERT_GT(w, 20);
+        // The label painted over the middle of a form's face, clear of its frame.
+        const int margin = 40;
+        std::unique_ptr<TBitmap> formFace(CreateBmp24(w + 2 * margin, h + 2 * margin));
+        PaintItem(m->GetSkinIndex("FORM"), "FORM", EmptyCI, true, 0,
+                  TRect(0, 0, formFace->Width(), formFace->Height()), TPoint(0, 0), formFace.get(), m);
+        auto paint = [&] {
+            std::unique_ptr<TBitmap> bmp(CreateBmp24(w, h));
+            BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, formFace->Canvas()->Handle(), margin, margin, SRCCOPY);
+            label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+            return bmp;
+        };
+        auto shown = paint();
+        const TsFXShadow shadow = label->EffectiveShadow();
+        if (shadow.Blur == 0 || shadow.Color == clNone) {
+            // No shadow: a plain label, written in its font's colour.
+            const unsigned text = unsigned(ColorToRGB(label->Font()->Color()));
+            const double plain = Contrast(text, PixelAt(formFace.get(), margin + w / 2, margin + h / 2));
+            std::printf("contrast_label_shadow_%s: %.2f (no shadow)\n", name.c_str(), plain);
+            EXPECT_GE(plain, need);
+            return;
+        }
+        const unsigned text = unsigned(label->TextColor());
+        // The strokes with their smoothed edges: what changes when the text
+        // alone takes another colour.
+        label->Kind()->SetKindType(ktCustom);
+        label->Kind()->SetColor(TColor(Luminance(text) > 0.2 ? 0x000000 : 0xFFFFFF));
+        auto marked = paint();
+        auto stroke = [&](int X, int Y) { return PixelAt(shown.get(), X, Y) != PixelAt(marked.get(), X, Y); };
+        std::vector<double> borders;
+        for (int y = 1; y + 1 < h; ++y)
+            for (int x = 1; x + 1 < w; ++x) {
+                if (stroke(x, y))
+                    continue;
+                bool bordering = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        bordering = bordering || stroke(x + dx, y + dy);
+                if (bordering)
+                    borders.push_back(Contrast(text, PixelAt(shown.get(), x, y)));
+            }
+        ASSERT_GT(borders.size(), 50u) << "the text was not drawn";
+        std::sort(borders.begin(), borders.end());
+        const double clear = borders[borders.size() / 20];
+        std::printf("contrast_label_shadow_%s: %.2f\n", name.c_str(), clear);
+        EXPECT_GE(clear, need);
+        if (clear < need)
+            SaveBitmapPng(shown.get(), "label_shadow_contrast_" + name);
+    });
+}
+
+// A disabled page control writes the captions of its side tabs in a fixed
+// grey: it stands out from each face a side tab has at 3 : 1, the measure
+// for the parts of controls (a disabled caption is meant to be fainter than
+// text).
+TEST(TextContrast, ADisabledSideTabsGreyCaptionStandsOutFromEveryTabFace)
+{
+    constexpr unsigned DisabledSideTabText = 0x808080;
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
+        double lowest = 1e9;
+        for (const char *section : {"TABLEFT", "TABRIGHT"})
+            for (int state = 0; state < 3; ++state) {
+                const TextPlace p{section, section, "PAGECONTROL", 3, 22, 70};
+                auto face = PaintFace(*m, p, state);
+                double worst = 1e9;
+                for (int y = p.H / 2 - 4; y <= p.H / 2 + 4; ++y)
+                    for (int x = p.W / 2 - 2; x <= p.W / 2 + 2; ++x)
+                        worst = std::min(worst, Contrast(DisabledSideTabText, PixelAt(face.get(), x, y)));
+                EXPECT_GE(worst, 3.0) << section << " in state " << state;
+                lowest = std::min(lowest, worst);
+            }
+        std::printf("contrast_disabled_side_tab_%s: %.2f\n", name.c_str(), lowest);
+    });
 }
 
 namespace {
@@ -213,11 +323,39 @@ const GlyphPlace Glyphs[] = {
     {"GLOBALINFO", "RADIOCHECKED", "FORM", "", 3},
     {"GLOBALINFO", "SMALLCHECKED", "FORM", "", 3},
     {"GLOBALINFO", "CHECK", "MENUITEM", "MAINMENU", 2},
+    // The arrows of up-down buttons, on the buttons' faces.
+    {"SCROLLBTNTOP", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNBOTTOM", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNLEFT", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
+    {"SCROLLBTNRIGHT", "GLYPHMASK", "UPDOWNBTN", "FORM", 3},
 };
 
 // How many pixels of a glyph must stand out: the smallest marks (a
 // minimize bar, an arrow) have a dozen and more.
 constexpr int MarkPixels = 6;
+
+// How a glyph drawn in Box of Bmp stands out: the MarkPixels-th best
+// contrast against what it stands on, the body of its box -- the colour of
+// middle brightness there (the face, or a button's own plate, covers most of
+// the box; the mark and a frame line are the fewer, extreme pixels; a
+// gradient body has no one colour that repeats most).
+double MarkContrast(TBitmap *Bmp, const TRect &Box)
+{
+    std::vector<unsigned> box;
+    for (int y = Box.Top; y < Box.Bottom; ++y)
+        for (int x = Box.Left; x < Box.Right; ++x)
+            box.push_back(PixelAt(Bmp, x, y));
+    std::vector<std::pair<double, unsigned>> byLight;
+    for (unsigned c : box)
+        byLight.emplace_back(Contrast(c, 0), c);
+    std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
+    const unsigned body = byLight[byLight.size() / 2].second;
+    std::vector<double> ratios;
+    for (unsigned c : box)
+        ratios.push_back(Contrast(c, body));
+    std::sort(ratios.rbegin(), ratios.rend());
+    return ratios.size() >= std::size_t(MarkPixels) ? ratios[MarkPixels - 1] : 1.0;
+}
 
 } // namespace
 
@@ -228,12 +366,7 @@ constexpr int MarkPixels = 6;
 // controls, and 4.5 : 1 in the skin made for low vision.
 TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
 {
-    const auto names = ShippedSkins(SkinsDir());
-    ASSERT_EQ(names.size(), 6u);
-    for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        auto m = LoadPacked(name);
-        ASSERT_TRUE(m->SkinData->Active);
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
         const double need = name == LowVisionSkin ? 4.5 : 3.0;
         Lowest lowest;
         for (const GlyphPlace &g : Glyphs) {
@@ -250,26 +383,7 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
                 auto bmp = PaintFace(*m, face, state);
                 const int x0 = 8, y0 = 6;
                 DrawSkinGlyph(bmp.get(), TPoint(x0, y0), state, 1, md);
-                // What the mark stands on: the body of the glyph's box, the
-                // colour of middle brightness there (the face, or a button's
-                // own plate, covers most of the box; the mark and a frame
-                // line are the fewer, extreme pixels; a gradient body has no
-                // one colour that repeats most).
-                std::vector<unsigned> box;
-                for (int y = y0; y < y0 + gh; ++y)
-                    for (int x = x0; x < x0 + gw; ++x)
-                        box.push_back(PixelAt(bmp.get(), x, y));
-                std::vector<std::pair<double, unsigned>> byLight;
-                for (unsigned c : box)
-                    byLight.emplace_back(Contrast(c, 0), c);
-                std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end());
-                const unsigned body = byLight[byLight.size() / 2].second;
-                // The MarkPixels-th best contrast against that colour.
-                std::vector<double> ratios;
-                for (unsigned c : box)
-                    ratios.push_back(Contrast(c, body));
-                std::sort(ratios.rbegin(), ratios.rend());
-                const double mark = ratios.size() >= std::size_t(MarkPixels) ? ratios[MarkPixels - 1] : 1.0;
+                const double mark = MarkContrast(bmp.get(), TRect(x0, y0, x0 + gw, y0 + gh));
                 const std::string where = std::string(g.Section) + "." + g.Image + " state " + std::to_string(state);
                 EXPECT_GE(mark, need) << where << " on " << g.Face;
                 if (mark < lowest.Ratio)
@@ -280,7 +394,40 @@ TEST(GlyphContrast, EveryGlyphStandsOutInEachState)
             }
         }
         std::printf("glyph_contrast_lowest_%s: %.2f (%s)\n", name.c_str(), lowest.Ratio, lowest.Where.c_str());
-    }
+    });
+}
+
+// The glyphs of the library's open dialog form stand out from its tool
+// buttons' faces, normal and hot, as the skin's own glyphs do.
+TEST(GlyphContrast, TheOpenDialogsToolGlyphsStandOutOnTheirButtons)
+{
+    ForEachSkin([&](const std::string &name, TsSkinManager *m) {
+        const double need = name == LowVisionSkin ? 4.5 : 3.0;
+        const TsOpenDialogInk ink = OpenDialogGlyphInk(m);
+        double lowest = 1e9;
+        for (TsOpenDialogGlyph kind : {TsOpenDialogGlyph::Back, TsOpenDialogGlyph::Up, TsOpenDialogGlyph::NewFolder,
+                                       TsOpenDialogGlyph::ViewStyle}) {
+            TBitmap glyph;
+            PaintOpenDialogGlyph(kind, &glyph, ink);
+            for (int state = 0; state < 2; ++state) {
+                const TextPlace button{"TOOLBUTTON", "TOOLBUTTON", "DIALOG", 2, 32, 28};
+                auto bmp = PaintFace(*m, button, state);
+                const int x0 = 8, y0 = 6;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (const unsigned c = PixelAt(&glyph, x, y); c != 0xFF00FF) {
+                            auto *p = static_cast<unsigned char *>(bmp->ScanLine(y0 + y)) + (x0 + x) * 3;
+                            p[0] = std::uint8_t(c >> 16);
+                            p[1] = std::uint8_t(c >> 8);
+                            p[2] = std::uint8_t(c);
+                        }
+                const double mark = MarkContrast(bmp.get(), TRect(x0, y0, x0 + 16, y0 + 16));
+                EXPECT_GE(mark, need) << "glyph " << int(kind) << " in state " << state;
+                lowest = std::min(lowest, mark);
+            }
+        }
+        std::printf("glyph_contrast_open_dialog_%s: %.2f\n", name.c_str(), lowest);
+    });
 }
 
 // The measure itself: the known extremes and a mid grey.

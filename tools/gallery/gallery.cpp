@@ -19,8 +19,9 @@
 // exit code is the number of pictures missing.
 //
 // With --showcase it starts showcase.exe (beside it) once for each page and
-// skin and keeps each window as DIR\showcase_PAGE_SKIN.png (DIR\showcase.log
-// says what it did).
+// skin and keeps each window as DIR\showcase_PAGE_SKIN.png, and on the page
+// "hints" the window with each button's hint shown as
+// DIR\showcase_hints_KIND_SKIN.png (DIR\showcase.log says what it did).
 //
 // Started by the converter's shell call in place of the folder window
 // (anything but --out on its command line), it ends at once.
@@ -718,9 +719,71 @@ HWND FindTitled(DWORD Process, const std::string &Title)
     return f.found;
 }
 
+// The buttons of the showcase page "hints" by caption, and the name each
+// one's hint is kept under: showcase_hints_KIND_SKIN.png.
+const struct {
+    const char *Caption;
+    const char *Kind;
+} HintButtons[] = {
+    {"Simple", "simple"},
+    {"Comics", "comics"},
+    {"Ellipse", "ellipse"},
+    {"Balloon", "balloon"},
+    {"From the skin", "skin"},
+    {"Simple, markup", "simple_markup"},
+    {"Comics, markup", "comics_markup"},
+    {"Ellipse, markup", "ellipse_markup"},
+    {"Balloon, markup", "balloon_markup"},
+    {"From the skin, markup", "skin_markup"},
+};
+
+// A hint window the process shows.
+HWND FindHint(DWORD Process)
+{
+    for (const char *cls : {"TsSimplyHintWindow", "TsComicsHintWindow", "TsEllipseHintWindow", "TsBalloonHintWindow"})
+        if (HWND w = FindTop(Process, cls))
+            return w;
+    return nullptr;
+}
+
+// The pointer rests on each button of the hints page in turn: the window and
+// the hint it shows, saved as showcase_hints_KIND_SKIN.png. Between two
+// hints the pointer leaves the window and the hint goes. The number missing.
+int HintShots(DWORD Process, HWND Wnd, const std::string &Out, const std::string &Skin)
+{
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    int missing = 0;
+    for (const auto &b : HintButtons) {
+        const std::string name = std::string("showcase_hints_") + b.Kind + "_" + Skin;
+        SetCursorPos(away.x, away.y);
+        WaitUntil([&] { return !FindHint(Process); }, 3000);
+        const HWND button = FindChild(Wnd, b.Caption);
+        HWND hint = nullptr;
+        if (button) {
+            const RECT r = WindowRect(button);
+            const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+            SetCursorPos(x, y);
+            Sleep(60);
+            SetCursorPos(x + 1, y + 1);
+            WaitUntil([&] { return (hint = FindHint(Process)) != nullptr; }, 4000);
+        }
+        bool ok = false;
+        if (hint) {
+            Sleep(500); // the fade-in ends and the hint is painted
+            ok = SaveScreen(Union(WindowRect(Wnd), WindowRect(hint)), Out + "\\" + name + ".png");
+        }
+        Note((ok ? "saved " : "MISSING ") + name + (!button ? ": no button captioned " + std::string(b.Caption)
+                                                  : !hint ? ": no hint appeared" : ""));
+        missing += ok ? 0 : 1;
+    }
+    SetCursorPos(away.x, away.y);
+    return missing;
+}
+
 // showcase.exe PAGE SKIN for each page and skin: the window it opens,
 // captioned "Showcase: PAGE", as the screen shows it, saved as
-// showcase_PAGE_SKIN.png in Out; the window is closed again.
+// showcase_PAGE_SKIN.png in Out; on the page "hints" also each of its hints
+// (HintShots); the window is closed again.
 int ShowcaseShots(const std::string &Out, const std::vector<std::string> &Pages, const std::vector<std::string> &Skins)
 {
     const std::string folder = ProgramFolder();
@@ -747,6 +810,8 @@ int ShowcaseShots(const std::string &Out, const std::vector<std::string> &Pages,
                 SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
                 Sleep(800); // the last paints settle
                 ok = SaveScreen(WindowRect(wnd), Out + "\\" + name + ".png");
+                if (page == "hints")
+                    missing += HintShots(pi.dwProcessId, wnd, Out, skin);
                 PostMessageA(wnd, WM_CLOSE, 0, 0);
             }
             if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) {

@@ -97,9 +97,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         TCustomForm *form = nullptr;
         Application->CreateForm(page->FormClass, form);
         form->SetCaption("Showcase: " + page->Name);
-        if (auto *showcase = dynamic_cast<TShowcaseForm *>(form))
+        auto *showcase = dynamic_cast<TShowcaseForm *>(form);
+        if (showcase) {
             showcase->Prepare();
+            showcase->SkinChanged();
+            manager->OnAfterChange = TNotifyEvent(showcase, &TShowcaseForm::AfterSkinChange);
+        }
         Application->Run();
+        manager->OnAfterChange = TNotifyEvent();
     } catch (const Exception &e) {
         Application->ShowException(&e);
         return 1;

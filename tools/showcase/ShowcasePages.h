@@ -22,10 +22,24 @@ public:
     DECLARE_CLASSNAME(TShowcaseForm)
     explicit TShowcaseForm(TComponent *AOwner) : TForm(AOwner) {}
     virtual void Prepare() {}
+    // Called once the page is prepared and after each change of skin: what
+    // the page itself colours after the skin takes the skin's colours again.
+    virtual void SkinChanged() {}
+    // The skin manager's OnAfterChange while the page shows.
+    void AfterSkinChange(TObject *) { SkinChanged(); }
     // The component of the form named Name, of class T; nullptr when there
     // is none of that name and class.
     template <class T> T *Find(const char *Name) { return dynamic_cast<T *>(FindComponent(Name)); }
 };
+
+// The colours of a section of the skin in force: its font colour, normal
+// and hot, and its face colour; false when no skin with that section is in force.
+struct TSectionColours {
+    TColor Font = 0;
+    TColor HotFont = 0;
+    TColor Face = 0;
+};
+bool SectionColours(const char *Section, TSectionColours &Colours);
 
 struct TShowcasePage {
     std::string Name;

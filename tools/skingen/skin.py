@@ -9,7 +9,7 @@ import glyphs
 import paint
 import texture
 from atlas import MASTER_FILE, SkinImages
-from themes import readable
+from themes import DISABLED_TAB_TEXT, readable
 from paint import (Sprite, contrast, darken, ellipse, ellipse_ring, intersect, lighten, mix, rect, ring, rrect, shifted,
                    subtract, tcolor, union, vgrad, hgrad, luminance)
 
@@ -1019,15 +1019,27 @@ class SkinBuilder:
         self.face(gauge, t["edit"] if not t["dark"] else t["track"], None)
         gauge["BORDERSMASK"] = self.img.border([frame], (b, b, b, b))
         self.font(gauge, t["text"], t["text"], against=t["edit"] if not t["dark"] else t["track"])
+        # The gauge's text runs across its bar too.
+        for c in ends(t["progress"]):
+            self.checks.append(("GAUGE", 0, t["text"], c, 7.0 if hc else 4.5, None))
 
         fill = Sprite(w, h, rrect(w, h, (0, 0, w, h), r))
         if not hc:
             fill.fill(0xFFFFFF, intersect(ring(w, h, (1, 1, w - 1, h - 1), max(0, r - 1), 1), rect(w, h, (0, 0, w, b))), 0.35)
             fill.fill(darken(t["accent"], 0.3), ring(w, h, (0, 0, w, h), r, 1), 0.6)
-        prog = t["progress"] if not hc else 0xFFE000
+        prog = t["progress"] if not hc else t["progress"][0]
         for name, mode in (("PROGRESSH", 0), ("PROGRESSV", 1)):
             s = self.sec(name)
             self.face(s, prog, prog, mode=mode)
+            if hc:
+                # A dark bar under the white text, edged in yellow along its
+                # length; its growing end stays open, so no line runs through
+                # the text there.
+                fill = Sprite(w, h)
+                sides = (rect(w, h, (0, 0, w, 2)), rect(w, h, (0, h - 2, w, h))) if mode == 0 else \
+                    (rect(w, h, (0, 0, 2, h)), rect(w, h, (w - 2, 0, w, h)))
+                for side in sides:
+                    fill.fill(0xFFE000, side)
             s["BORDERSMASK"] = self.img.border([fill], (b, b, b, b))
             contour = t["fonts_contour"] if not hc and paint.luminance(t["accent_text"]) > 0.5 else None
             self.font(s, t["accent_text"], t["accent_text"], contour, contour)
@@ -1043,9 +1055,12 @@ class SkinBuilder:
             shape = intersect(rrect(w, h, (0, 0, w, h + r + 2), r), rect(w, h, (0, 0, w, h)))
             s = Sprite(w, h, shape)
             line = t["button_line"] if state < 2 else mix(t["button_line"], t["accent"], 0.3)
+            # High contrast: hot and selected tabs stay black (a disabled tab's
+            # grey caption reads on black) with a yellow outline, thicker when selected.
+            lw = 1 if not hc else (1, 2, 3)[state]
             if hc:
-                line = 0xFFFFFF if state < 2 else 0xFFE000
-            outline = subtract(shape, intersect(rrect(w, h, (1, 1, w - 1, h + r + 2), max(0, r - 1)),
+                line = 0xFFFFFF if state == 0 else 0xFFE000
+            outline = subtract(shape, intersect(rrect(w, h, (lw, lw, w - lw, h + r + 2), max(0, r - lw)),
                                                 rect(w, h, (0, 0, w, h))))
             s.fill(line, outline)
             if state == 2 and not hc:
@@ -1078,8 +1093,8 @@ class SkinBuilder:
         tab, tab_hot = t["tab"], t["tab_hot"]
         for name, (states, mode) in variants.items():
             s = self.sec(name)
-            normal = [lighten(tab, 0.15), tab] if not hc else 0x000000
-            hot = [lighten(tab_hot, 0.3 if not t["dark"] else 0.1), tab_hot] if not hc else 0xFFE000
+            normal = [lighten(tab, 0.15 if not t["dark"] else 0.05), tab] if not hc else 0x000000
+            hot = [lighten(tab_hot, 0.3 if not t["dark"] else 0.04), tab_hot] if not hc else 0x000000
             if name in ("TABBOTTOM", "TABRIGHT") and not hc:
                 normal, hot = normal[::-1], hot[::-1]
             self.face(s, normal, hot, mode=mode)
@@ -1087,7 +1102,9 @@ class SkinBuilder:
                 s["BORDERSMASK"] = self.img.hash_border(states, bw=b)
             else:
                 s["BORDERSMASK"] = self.img.border(states, (b, b, b, b))
-            self.font(s, t["text"], t["text"] if not hc else 0x000000, against=normal, hot_against=hot)
+            self.font(s, t["text"], t["text"] if not hc else 0xFFE000, against=normal, hot_against=hot)
+            for state, face in ((0, normal), (1, hot)):
+                self.checks.append((name, state, DISABLED_TAB_TEXT, mid(face), 3.0, None))
             self.fading(s, iterations=4)
         self.img.log.append(("TABTOP", "BORDERSMASK", top_states))
 
@@ -1148,14 +1165,18 @@ class SkinBuilder:
         g["AUTHOR"] = AUTHOR
         g["DESCRIPTION"] = t["description"]
         g["MASTERBITMAP"] = MASTER_FILE.upper()
-        g["SHADOW1COLOR"] = tcolor(0x000000)
-        g["SHADOW1OFFSET"] = 4 if not self.hc else 0
-        g["SHADOW1BLUR"] = 6 if not self.hc else 0
+        # The shadow of labels with effects: soft and close, black under the
+        # light text of a dark skin, a grey under the dark text of a light one.
+        g["SHADOW1COLOR"] = tcolor(t["label_shadow"])
+        g["SHADOW1OFFSET"] = 2 if not self.hc else 0
+        g["SHADOW1BLUR"] = 3 if not self.hc else 0
         g["SHADOW1TRANSPARENCY"] = 70 if not t["dark"] else 55
         g["BORDERCOLOR"] = tcolor(t["frame_line"])
         g["BISPACE"] = 1 if t["caption_shape"] != "orb" else 3
         self.face(g, t["face"], t["edit"])
-        self.font(g, t["text"], t["edit_text"], against=t["face"], hot_against=t["edit"])
+        # The first contour colour is what labels with effects write in.
+        self.font(g, t["text"], t["edit_text"], t["text"], against=t["face"], hot_against=t["edit"])
+        self.checks.append(("GLOBALINFO", 0, t["text"], t["label_shadow"], 7.0 if self.hc else 4.5, None))
 
         form = self.frame()
         self.form_texture(form)

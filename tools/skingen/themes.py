@@ -7,16 +7,41 @@ sections of one skin share one palette.
 from paint import contrast, darken, lighten, luminance, mix
 
 
+def moved_until(colours, towards, done):
+    """The colours moved together by lighten or darken (towards) in steps of
+    2 %, from where they are, until done(moved colours) holds or they reach
+    white or black."""
+    step = 0.0
+    moved = list(colours)
+    while not done(moved) and step < 1.0:
+        step += 0.02
+        moved = [towards(c, step) for c in colours]
+    return moved
+
+
 def readable(fg, bg, need):
     """fg moved away from bg (darker on light, lighter on dark) until text in
     it reads at the given contrast ratio."""
     towards = darken if bg > 0x808080 or contrast(bg, 0xFFFFFF) < contrast(bg, 0x000000) else lighten
-    step = 0.0
-    c = fg
-    while contrast(c, bg) < need and step < 1.0:
-        step += 0.02
-        c = towards(fg, step)
-    return c
+    return moved_until([fg], towards, lambda m: contrast(m[0], bg) >= need)[0]
+
+# The grey of a disabled control's side tab captions.
+DISABLED_TAB_TEXT = 0x808080
+
+
+def clear_of(c, other, need):
+    """c moved away from other (lighter when it is the lighter of the two,
+    else darker) until the two differ at the given contrast ratio."""
+    towards = lighten if luminance(c) >= luminance(other) else darken
+    return moved_until([c], towards, lambda m: contrast(m[0], other) >= need)[0]
+
+
+def readable_under(colours, text, need):
+    """The colours of a face moved together (lighter under dark text, darker
+    under light text) until text in the given colour reads on each of them at
+    the given contrast ratio; their order of light and dark is kept."""
+    towards = lighten if contrast(text, 0xFFFFFF) > contrast(text, 0x000000) else darken
+    return moved_until(colours, towards, lambda m: min(contrast(c, text) for c in m) >= need)
 
 PORCELAIN = dict(
     name="Porcelain",
@@ -154,9 +179,16 @@ def complete(t):
     t.setdefault("arrow", mix(text, face, 0.35) if not hc else 0xFFFFFF)
     t.setdefault("arrow_hot", accent if not hc else 0x000000)
     t.setdefault("header", 0x000000 if hc else [lighten(face, 0.5), face] if not dark else [lighten(face, 0.08), face])
-    t.setdefault("tab", darken(face, 0.05) if not dark else darken(face, 0.12))
-    t.setdefault("tab_hot", lighten(face, 0.5) if not dark else lighten(face, 0.08))
-    t.setdefault("progress", [lighten(accent, 0.35), accent, darken(accent, 0.12)])
+    # A disabled control writes its side tabs' captions in a fixed grey: every
+    # tab face keeps clear of it (lighter in a light skin, darker in a dark one).
+    t.setdefault("tab", clear_of(darken(face, 0.05) if not dark else darken(face, 0.2), DISABLED_TAB_TEXT, 3.2))
+    t.setdefault("tab_hot", clear_of(lighten(face, 0.5) if not dark else face, DISABLED_TAB_TEXT, 3.2))
+    # A gauge writes its text in one colour across its bar and its trough:
+    # the bar stays on the trough's side of the text (light under dark text,
+    # dark under light text), by the same margin as the links below.
+    gauge_need = 7.6 if hc else 5.2
+    progress = [lighten(accent, 0.35), accent, darken(accent, 0.12)] if not hc else [0x8A7800] * 3
+    t.setdefault("progress", readable_under(progress, text, gauge_need))
     # A thin mark on the box's light or dark face: deep enough that its
     # smoothed edges stand out too.
     t.setdefault("check", readable(accent, t["edit"], 6.0) if not hc else 0xFFE000)
@@ -172,4 +204,6 @@ def complete(t):
     t["title_text_inactive"] = readable(t["title_text_inactive"], inactive[0] if not light_text else inactive[-1], need)
     t.setdefault("close_hot", 0xD8412F if not hc else 0xFFE000)
     t.setdefault("shadow", 0x000000)
+    # Under a label's text: black for light text, a grey clear of dark text.
+    t.setdefault("label_shadow", 0x000000 if dark or hc else readable_under([darken(face, 0.3)], text, need)[0])
     return t

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "ImgList.h"
+#include "sGauge.h"
+#include "sGraphUtils.h"
 #include "sStatusBar.h"
 #include "sToolBar.h"
 
@@ -34,6 +36,20 @@ public:
                 bar->SetImages(images);
     }
 
+    // The pies fill in the colour of the skin's bars, which the gauges' text
+    // reads on; the needle is drawn in the gauges' text colour.
+    void SkinChanged() override
+    {
+        TSectionColours bar, gauge;
+        if (!SectionColours("PROGRESSH", bar) || !SectionColours("GAUGE", gauge))
+            return;
+        for (const char *name : {"GaugePie0", "GaugePie1"})
+            if (auto *pie = Find<TsGauge>(name))
+                pie->SetForeColor(bar.Face);
+        if (auto *needle = Find<TsGauge>("GaugeNeedle"))
+            needle->SetForeColor(gauge.Font);
+    }
+
 private:
     // A 16 x 16 tool image: a rounded square of colour C on the key colour.
     static std::unique_ptr<TBitmap> ToolGlyph(TColor C)
@@ -49,7 +65,8 @@ private:
         c->RoundRect(2, 2, 14, 14, 4, 4);
         return b;
     }
-    // A colour swatch and the panel's text.
+    // A colour swatch and the panel's text, written as the bar writes its
+    // own panels: in the skin's colours for the bar.
     void DrawPanel(TStatusBar *Bar, TStatusPanel *Panel, const TRect &Rect)
     {
         TCanvas *c = Bar->Canvas();
@@ -58,8 +75,14 @@ private:
         c->Brush()->SetColor(TColor(0x3080E0));
         c->Pen()->SetColor(TColor(0x204080));
         c->Rectangle(Rect.Left + 2, Rect.Top + 2, Rect.Left + 2 + side, Rect.Top + 2 + side);
-        c->Brush()->SetStyle(bsClear);
-        c->TextOut(Rect.Left + side + 6, Rect.Top + (Rect.Height() - c->TextHeight("W")) / 2, Panel->Text());
+        TRect text(Rect.Left + side + 6, Rect.Top, Rect.Right, Rect.Bottom);
+        const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+        if (auto *skinned = dynamic_cast<TsStatusBar *>(Bar)) {
+            WriteTextEx(c, Panel->Text().c_str(), Bar->Enabled(), text, flags, skinned->SkinData(), false);
+        } else {
+            c->Brush()->SetStyle(bsClear);
+            c->TextRect(text, Panel->Text(), flags);
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include "sButton.h"
 #include "sComboBox.h"
 #include "sEdit.h"
+#include "sLabel.h"
 #include "sListView.h"
 #include "sMemo.h"
 #include "sSpeedButton.h"
@@ -80,6 +81,22 @@ public:
             tree->FullExpand();
             tree->SetSelected(picked);
         }
+    }
+
+    // A web label keeps the colours it is given: the page gives it the
+    // skin's colours for links.
+    void SkinChanged() override
+    {
+        TSectionColours link;
+        auto *web = Find<TsWebLabel>("WebLabel");
+        if (!web || !SectionColours("WEBBUTTON", link))
+            return;
+        TFont normal;
+        normal.Assign(web->NormalFont());
+        normal.SetColor(link.Font);
+        web->HoverFont()->Assign(&normal);
+        web->HoverFont()->SetColor(link.HotFont);
+        web->SetNormalFont(&normal);
     }
 };
 
