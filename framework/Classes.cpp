@@ -208,6 +208,12 @@ void TComponent::Notification(TComponent *AComponent, TOperation Operation)
     }
 }
 
+void TComponent::AnnounceInsertion()
+{
+    if (owner_)
+        owner_->NotifyAll(this, opInsert);
+}
+
 void TComponent::NotifyAll(TComponent *AComponent, TOperation Operation)
 {
     Notification(AComponent, Operation);

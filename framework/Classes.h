@@ -136,6 +136,11 @@ protected:
     void SetComponentStateItem(TComponentStateItem Item, bool On);
     // Sends Notification(AComponent, Operation) to this component and all it owns.
     void NotifyAll(TComponent *AComponent, TOperation Operation);
+    // Tells the owner and all it owns once more that this component was
+    // inserted. The insertion is announced while this constructor runs, when
+    // the component is still only a TComponent; a class that others look for
+    // by its type calls this when its own constructor has finished.
+    void AnnounceInsertion();
 
 private:
     TComponent *owner_ = nullptr;

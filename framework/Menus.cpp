@@ -430,6 +430,9 @@ TPopupMenu::TPopupMenu(TComponent *AOwner) : TMenu(AOwner)
 {
     PopupMenus().push_back(this);
     SetWindowHandle(PopupListWindow());
+    // Components of the owner that look for popup menus learn of this one
+    // now that it is one.
+    AnnounceInsertion();
 }
 
 TPopupMenu::~TPopupMenu()

@@ -78,15 +78,41 @@ public:
     explicit TButtonControl(TComponent *AOwner);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
+    // The checked state of a check box or radio button (a push button has
+    // none); what an action's Checked reaches.
+    virtual bool GetChecked() const { return false; }
+    virtual void SetChecked(bool) {}
+    // While set, a change of the checked state does not click the control.
+    bool ClicksDisabled() const { return clicksDisabled_; }
+    void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
 
     void Dispatch(TMessage &Message) override;
     // The button window's BN_ notifications, reflected by the parent.
     virtual void CNCommand(TMessage &Message);
+    // A control's part, then the action's Checked (with CheckDefaults only
+    // onto an unchecked control), without a click.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override;
 
 protected:
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     // The styles a check box or radio button of this alignment and wrapping has.
     void CreateCheckParams(TCreateParams &Params, DWORD ButtonStyle, TAlignment Alignment);
     bool wordWrap_ = false;
+    bool clicksDisabled_ = false;
+};
+
+// The link of a check box or radio button: besides a control's, the
+// action's Checked, set without a click while the control shows the
+// action's old value.
+class TButtonActionLink : public TControlActionLink {
+public:
+    DECLARE_CLASSNAME(TButtonActionLink)
+    explicit TButtonActionLink(TButtonControl *AClient) : TControlActionLink(AClient), button_(AClient) {}
+    bool IsCheckedLinked() const override;
+    void SetChecked(bool Value) override;
+
+private:
+    TButtonControl *button_;
 };
 
 class TButton : public TButtonControl {
@@ -129,7 +155,8 @@ public:
     TCheckBoxState State() const { return state_; }
     void SetState(TCheckBoxState Value);
     bool Checked() const { return state_ == cbChecked; }
-    virtual void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    bool GetChecked() const override { return Checked(); }
+    void SetChecked(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
     TAlignment Alignment() const { return alignment_; }
@@ -137,8 +164,6 @@ public:
     virtual void Toggle();
     // The state changed: CM_CHANGED, then OnClick.
     void Click() override;
-    bool ClicksDisabled() const { return clicksDisabled_; }
-    void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
 
     void CreateParams(TCreateParams &Params) override;
     void CreateWnd() override;
@@ -149,7 +174,6 @@ private:
     TCheckBoxState state_ = cbUnchecked;
     bool allowGrayed_ = false;
     TAlignment alignment_ = taRightJustify;
-    bool clicksDisabled_ = false;
 };
 
 class TCheckBox : public TCustomCheckBox {
@@ -163,8 +187,9 @@ public:
     DECLARE_CLASSNAME(TRadioButton)
     explicit TRadioButton(TComponent *AOwner);
     bool Checked() const { return checked_; }
+    bool GetChecked() const override { return Checked(); }
     // Checking one radio button unchecks its siblings.
-    virtual void SetChecked(bool Value);
+    void SetChecked(bool Value) override;
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value);
 

@@ -1,6 +1,7 @@
 // StdCtrls: the button controls: the push button, the check box and the radio
 // button, over the system's button class.
 #include "StdCtrls.h"
+#include "ActnList.h"
 #include "Forms.h"
 #include "StdCtrls_Internal.h"
 #include "TypInfo.h"
@@ -34,6 +35,55 @@ void TButtonControl::Dispatch(TMessage &Message)
 }
 
 void TButtonControl::CNCommand(TMessage &Message) { TWinControl::Dispatch(Message); }
+
+namespace {
+
+// A button's clicks off for a scope, back as they were when it ends.
+class TClicksOff {
+public:
+    explicit TClicksOff(TButtonControl *Button) : button_(Button), was_(Button->ClicksDisabled())
+    {
+        button_->SetClicksDisabled(true);
+    }
+    ~TClicksOff() { button_->SetClicksDisabled(was_); }
+    TClicksOff(const TClicksOff &) = delete;
+    TClicksOff &operator=(const TClicksOff &) = delete;
+
+private:
+    TButtonControl *button_;
+    bool was_;
+};
+
+} // namespace
+
+std::unique_ptr<TControlActionLink> TButtonControl::CreateActionLink()
+{
+    return std::make_unique<TButtonActionLink>(this);
+}
+
+void TButtonControl::ActionChange(TObject *Sender, bool CheckDefaults)
+{
+    TWinControl::ActionChange(Sender, CheckDefaults);
+    auto *action = dynamic_cast<TCustomAction *>(Sender);
+    if (!action || (CheckDefaults && GetChecked()))
+        return;
+    // The action's state arrives; it is no click of the user's.
+    TClicksOff off(this);
+    SetChecked(action->Checked());
+}
+
+bool TButtonActionLink::IsCheckedLinked() const
+{
+    return TControlActionLink::IsCheckedLinked() && button_->GetChecked() == CustomAction()->Checked();
+}
+
+void TButtonActionLink::SetChecked(bool Value)
+{
+    if (!IsCheckedLinked())
+        return;
+    TClicksOff off(button_);
+    button_->SetChecked(Value);
+}
 
 void TButtonControl::CreateCheckParams(TCreateParams &Params, DWORD ButtonStyle, TAlignment Alignment)
 {
@@ -240,7 +290,8 @@ void TRadioButton::SetChecked(bool Value)
         for (int i = 0; i < Parent()->ControlCount(); ++i)
             if (auto *r = dynamic_cast<TRadioButton *>(Parent()->Controls(i)); r && r != this)
                 r->SetChecked(false);
-    Click();
+    if (!clicksDisabled_)
+        Click();
 }
 
 void TRadioButton::SetAlignment(TAlignment Value)

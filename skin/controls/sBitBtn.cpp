@@ -44,6 +44,12 @@ void TsBitBtn::ActionChange(TObject *Sender, bool CheckDefaults)
         SkinData()->Invalidate();
 }
 
+bool TsBitBtn::LooksDisabled()
+{
+    auto *action = dynamic_cast<TCustomAction *>(Action());
+    return Inherited::LooksDisabled() || (action && !action->Enabled());
+}
+
 // ---- published properties ---------------------------------------------------------------------
 
 void TsBitBtn::SetShowFocus(bool Value)

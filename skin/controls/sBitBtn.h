@@ -47,6 +47,8 @@ protected:
     void SkinChanged(int Command) override;
     void GlyphSettingsChanged() override { SkinData()->Invalidate(); }
     void FaceSettingChanged() override { SkinData()->Invalidate(); }
+    // Disabled, or bound to an action that is.
+    bool LooksDisabled() override;
 
 private:
     int paintedSpacing_ = 4;

@@ -388,6 +388,12 @@ void TsCalcForm::CopyItemClick(TObject *) { Copy(); }
 
 void TsCalcForm::PasteItemClick(TObject *) { Paste(); }
 
+void TsCalcForm::PopupMenu1Popup(TObject *)
+{
+    if (PasteItem)
+        PasteItem->SetEnabled(Clipboard()->HasFormat(CF_TEXT));
+}
+
 void TsCalcForm::OkItemClick(TObject *)
 {
     if (engine_.Status() == TsCalcEngine::csError)
@@ -415,6 +421,7 @@ const auto registeredCalcForm = RegisterClassInfo<TsCalcForm, TForm>("TsCalcForm
                                     .Field("FCalcPanel", &TsCalcForm::FCalcPanel)
                                     .Field("FCalculatorPanel", &TsCalcForm::FCalculatorPanel)
                                     .Field("PopupMenu1", &TsCalcForm::PopupMenu1)
+                                    .Field("PasteItem", &TsCalcForm::PasteItem)
                                     .Method("FormCreate", &TsCalcForm::FormCreate)
                                     .Method("FormShow", &TsCalcForm::FormShow)
                                     .Method("FormDeactivate", &TsCalcForm::FormDeactivate)
@@ -426,6 +433,7 @@ const auto registeredCalcForm = RegisterClassInfo<TsCalcForm, TForm>("TsCalcForm
                                     .Method("CloseClick", &TsCalcForm::CloseClick)
                                     .Method("CopyItemClick", &TsCalcForm::CopyItemClick)
                                     .Method("PasteItemClick", &TsCalcForm::PasteItemClick)
+                                    .Method("PopupMenu1Popup", &TsCalcForm::PopupMenu1Popup)
                                     .Method("OkItemClick", &TsCalcForm::OkItemClick)
                                     .Method("CancelItemClick", &TsCalcForm::CancelItemClick);
 } // namespace

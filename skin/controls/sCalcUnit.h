@@ -77,6 +77,7 @@ public:
     TsPanel *FCalcPanel = nullptr; // the memory mark
     TsPanel *FCalculatorPanel = nullptr;
     TPopupMenu *PopupMenu1 = nullptr;
+    TMenuItem *PasteItem = nullptr;
 
     TsCalcEngine &Engine() { return engine_; }
     int Precision() const { return engine_.Precision; }
@@ -107,6 +108,8 @@ public:
     void CloseClick(TObject *Sender);
     void CopyItemClick(TObject *Sender);
     void PasteItemClick(TObject *Sender);
+    // "&Paste" is offered only while the clipboard holds text.
+    void PopupMenu1Popup(TObject *Sender);
     void OkItemClick(TObject *Sender);
     void CancelItemClick(TObject *) {}
 

@@ -131,6 +131,14 @@ public:
         this->AdjustSize();
     }
 
+    // The action's values (its Checked among them) shown at once.
+    void ActionChange(TObject *Sender, bool CheckDefaults) override
+    {
+        this->SkinData()->BGChanged = true;
+        Inherited::ActionChange(Sender, CheckDefaults);
+        this->Repaint();
+    }
+
     // The face covers the whole window and the control has no child
     // windows: a repaint paints it straight into the window, without a
     // paint message round trip, which under Wine costs several times the
@@ -143,7 +151,8 @@ public:
 
 protected:
     // ---- what the check box and the radio button say
-    // The check mark shows (checked, or the grayed state of a check box).
+    // The control is checked: the program's checked glyph shows (a grayed
+    // check box shows the unchecked one).
     virtual bool Marked() = 0;
     // The skin image of the current state, and the one that sizes the glyph
     // when the program gives none; -1 when the skin has none.
@@ -530,7 +539,7 @@ public:
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
-    bool Marked() override { return State() != cbUnchecked; }
+    bool Marked() override { return Checked(); }
     int SkinGlyphIndex() override { return GlyphMaskIndex(State()); }
     int SizingSkinGlyphIndex() override { return GlyphMaskIndex(cbChecked); }
     bool ListGlyph(std::unique_ptr<TBitmap> &Picture, TSize &Size) override;

@@ -360,11 +360,35 @@ void TsRadioGroup::ArrangeButtons()
         return;
     const int count = ButtonCount();
     const int h = CaptionRect().Height();
+    std::vector<TRect> places;
     for (int i = 0; i < count; ++i) {
         TsGroupButton *b = buttons_[std::size_t(i)];
         b->SkinData()->SetSkinManager(SkinData()->SkinManager());
-        const TRect r = RadioGroupButtonRect(i, count, columns_, Width(), Height(), h);
-        b->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        b->SetBiDiMode(BiDiMode());
+        TRect r = RadioGroupButtonRect(i, count, columns_, Width(), Height(), h);
+        // Right-to-left columns run from the right edge.
+        if (b->UseRightToLeftAlignment())
+            OffsetRect(r.AsRECT(), ClientWidth() - r.Width() - 2 * r.Left, 0);
+        places.push_back(r);
+    }
+    // The windows move in one batch, so the group is not drawn in between.
+    bool moved = false;
+    if (HDWP batch = BeginDeferWindowPos(count)) {
+        for (int i = 0; i < count && batch; ++i) {
+            TsGroupButton *b = buttons_[std::size_t(i)];
+            const TRect &r = places[std::size_t(i)];
+            if (b->HandleAllocated())
+                batch = DeferWindowPos(batch, b->WindowHandle(), nullptr, r.Left, r.Top, r.Width(), r.Height(),
+                                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        // A failed step drops the batch: every button is placed one by one.
+        moved = batch && EndDeferWindowPos(batch);
+    }
+    for (int i = 0; i < count; ++i) {
+        TsGroupButton *b = buttons_[std::size_t(i)];
+        const TRect &r = places[std::size_t(i)];
+        if (!moved || !b->HandleAllocated())
+            b->SetBounds(r.Left, r.Top, r.Width(), r.Height());
         b->SetVisible(true);
     }
 }
@@ -443,6 +467,13 @@ void TsRadioGroup::CMFontChanged(TMessage &Message)
 void TsRadioGroup::WMSize(TMessage &Message)
 {
     Inherited::WMSize(Message);
+    ArrangeButtons();
+}
+
+void TsRadioGroup::CMBiDiModeChanged(TMessage &Message)
+{
+    // The buttons take the group's new mode, and their columns its side.
+    Inherited::CMBiDiModeChanged(Message);
     ArrangeButtons();
 }
 

@@ -139,8 +139,12 @@ protected:
     void CMEnabledChanged(TMessage &Message) override;
     void CMFontChanged(TMessage &Message) override;
     void WMSize(TMessage &Message) override;
+    void CMBiDiModeChanged(TMessage &Message) override;
 
 private:
+    // Each button takes the group's manager and right-to-left mode and its
+    // place (columns from the right edge for right-to-left alignment); the
+    // windows move in one batch.
     void ArrangeButtons();
     void UpdateButtons();
     void ItemsChange(TObject *Sender);

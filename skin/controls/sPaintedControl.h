@@ -230,7 +230,7 @@ public:
             painted_detail::TParentColors colors(sd, ci);
             PaintFace(ci);
             PaintContent();
-            if (!this->Enabled() && DimsWhenDisabled())
+            if (LooksDisabled() && DimsWhenDisabled())
                 painted_detail::PaintDisabled(sd, disabledKind_);
             CacheBuilt();
         }
@@ -321,6 +321,8 @@ protected:
     // A disabled control's face is dimmed by DisabledKind (a container's is
     // not: its caption shows it, and its children dim themselves).
     virtual bool DimsWhenDisabled() { return true; }
+    // The face shows the disabled look: the control is disabled.
+    virtual bool LooksDisabled() { return !this->Enabled(); }
     virtual void AfterCacheReady() {}
     // The face is complete (disabled look included); the parent's colours
     // are still those of the build.

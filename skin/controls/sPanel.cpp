@@ -410,9 +410,8 @@ void TsColorsPanel::PaintFace(const TCacheInfo &CI)
 void TsColorsPanel::PaintContent()
 {
     WriteText(ClientRect());
-    if (OnPaint)
-        OnPaint(this, SkinData()->FCacheBmp->Canvas());
-    else
+    // A program that draws the panel itself draws at every paint (CopyFace).
+    if (!OnPaint)
         FillCells(SkinData()->FCacheBmp->Canvas()->Handle());
 }
 
@@ -447,6 +446,8 @@ void TsColorsPanel::PaintSelection(HDC DC)
 
 void TsColorsPanel::CopyFace(HDC DC, const TFacePaint &Paint)
 {
+    if (OnPaint)
+        OnPaint(this, SkinData()->FCacheBmp->Canvas());
     TsPanel::CopyFace(DC, Paint);
     PaintSelection(DC);
 }

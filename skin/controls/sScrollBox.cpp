@@ -153,6 +153,12 @@ void TsScrollBox::SkinChanged(int Command)
         if (!Destroying(this)) {
             SkinData()->SkinIndex = -1;
             SkinData()->BorderIndex = -1;
+            // Unskinned, the box paints its own background again.
+            if (ThemesEnabled()) {
+                TControlStyle style = ControlStyle();
+                style.Exclude(csParentBackground);
+                SetControlStyle(style);
+            }
             SetWindowTheme(WindowHandle(), nullptr, nullptr);
             RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }

@@ -9,6 +9,7 @@
 #include "sMessages.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
+#include "sStyleSimply.h"
 #include "sVclUtils.h"
 
 namespace {
@@ -71,6 +72,12 @@ void TsSpinTimerButton::Paint()
 {
     if (Destroying(this) || Loading(this))
         return;
+    // The button lies on an edit: what shows through its see-through parts
+    // is the window colour, not the colour of the little window holding it.
+    struct TParentColours {
+        TParentColours() { CtrlParentColor = ParentCenterColor = ColorToRGB(clWindow); }
+        ~TParentColours() { CtrlParentColor = ParentCenterColor = clFuchsia; }
+    } colours;
     Inherited::Paint();
     if (!focusRect_ || Width() < 8 || Height() < 8)
         return;
@@ -225,7 +232,17 @@ void TsSpinButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TsSpinButton::Loaded()
 {
     Inherited::Loaded();
+    TakeEditManager();
     AdjustSize(Width(), Height());
+}
+
+void TsSpinButton::TakeEditManager()
+{
+    auto *edit = dynamic_cast<TsEdit *>(edit_);
+    if (!edit)
+        return;
+    for (TsSpinTimerButton *b : {up_, down_})
+        b->SkinData()->SetSkinManager(edit->SkinData()->SkinManager());
 }
 
 void TsSpinButton::WndProc(TMessage &Message)
@@ -300,6 +317,8 @@ void TsBaseSpinEdit::Loaded()
 {
     Inherited::Loaded();
     PlaceButton();
+    // The embedded button is not read from the form: it is loaded with the edit.
+    button_->Loaded();
     button_->RedrawDefaultGlyphs();
 }
 
@@ -423,6 +442,8 @@ void TsBaseSpinEdit::WndProc(TMessage &Message)
         case EK_REMOVESKIN:
         case EK_REFRESH:
             if (Message.LParam == reinterpret_cast<LPARAM>(SkinData()->GetSkinManager())) {
+                // A manager given to the edit since it was loaded goes to the buttons too.
+                button_->TakeEditManager();
                 RelaySkinNews(this, Message);
                 button_->RedrawDefaultGlyphs();
             }

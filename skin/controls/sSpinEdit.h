@@ -75,6 +75,8 @@ public:
     void SetDownGlyph(TBitmap *Value);
     // The default arrows drawn again (in the colour of the skin's text).
     void RedrawDefaultGlyphs();
+    // Both buttons take the skin manager of the edit they lie on.
+    void TakeEditManager();
 
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;

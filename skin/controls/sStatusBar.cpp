@@ -4,6 +4,7 @@
 #include "TypInfo.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
+#include "sVclUtils.h"
 
 namespace {
 constexpr int StatusBarCategory = 151;
@@ -30,6 +31,11 @@ TRect TsStatusBar::PanelRect(int Index) const
     const int left = PanelOffset(Index);
     const bool last = Index == Panels()->Count() - 1;
     return TRect(left, 0, last ? Width() : left + Panels()->Items(Index)->Width() + 1, Height());
+}
+
+TPoint TsStatusBar::ClientOffset() const
+{
+    return HandleAllocated() ? EKClientRect(WindowHandle()).TopLeft() : TPoint(0, 0);
 }
 
 // ---- the face
@@ -137,9 +143,9 @@ void TsStatusBar::PaintGrip()
 
 void TsStatusBar::CopyFace(HDC DC, const TFacePaint &Paint)
 {
-    // The client area starts BorderWidth into the face.
-    const int bw = BorderWidth();
-    const TRect src(bw, bw, Width() - bw, Height() - bw);
+    // The client area's part of the face, from where it starts.
+    const TPoint o = ClientOffset();
+    const TRect src(o.X, o.Y, o.X + ClientWidth(), o.Y + ClientHeight());
     PaintFaceWithChildren(this, SkinData(), src, TRect(0, 0, src.Width(), src.Height()), DC, TPoint(0, 0),
                           CopyUpdatesCorners(), Paint.Rebuilt, !Paint.Printed);
 }
@@ -157,10 +163,27 @@ bool TsStatusBar::SkinnedWndProc(TMessage &Message)
 {
     switch (Message.Msg) {
     case WM_NCPAINT:
-        if (BorderWidth() > 0 && (Visible() || Designing(this)))
-            PaintFrame(nullptr, BorderWidth());
+        if (const int border = ClientOffset().X; border > 0 && (Visible() || Designing(this)))
+            PaintFrame(nullptr, border);
         Message.Result = 0;
         return true;
+    case WM_PRINT: {
+        // The border strips, then the face at the client area's place in
+        // the window, cut to the client area.
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        Message.Result = 0;
+        if (!dc || (!Visible() && !Designing(this)))
+            return true;
+        const TPoint o = ClientOffset();
+        if (o.X > 0)
+            PaintFrame(dc, o.X);
+        const int saved = SaveDC(dc);
+        OffsetViewportOrgEx(dc, o.X, o.Y, nullptr);
+        IntersectClipRect(dc, 0, 0, ClientWidth(), ClientHeight());
+        OurPaintHandler(dc);
+        RestoreDC(dc, saved);
+        return true;
+    }
     default:
         return Inherited::SkinnedWndProc(Message);
     }
@@ -177,7 +200,7 @@ void TsStatusBar::SkinnedFollowUp(TMessage &Message)
         break;
     case WM_SIZE:
         SkinData()->BGChanged = true;
-        if (Visible() && BorderWidth() > 0)
+        if (Visible() && ClientOffset().X > 0)
             Perform(WM_NCPAINT, 0, 0);
         break;
     default:

@@ -20,8 +20,14 @@ public:
     // Where panel Index is drawn in the face: from its offset to its
     // offset + Width + 1, the last one to the bar's end.
     TRect PanelRect(int Index) const;
+    // Where the client area starts in the window, and so in the face, which
+    // covers the whole window: the width of the non-client border, whose
+    // strips are painted from the face. (This framework keeps BorderWidth
+    // inside the client area, as the inset of aligned children.)
+    TPoint ClientOffset() const;
 
 protected:
+    TPoint ChildCacheOffset() override { return ClientOffset(); }
     void PaintFace(const TCacheInfo &CI) override;
     void PaintContent() override;
     void CopyFace(HDC DC, const TFacePaint &Paint) override;

@@ -4,6 +4,7 @@
 #include "TypInfo.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
+#include "sSkinMenus.h"
 #include "sThirdParty.h"
 
 namespace {
@@ -57,6 +58,19 @@ void TsToolBar::UpdateEvents()
         OnAdvancedCustomDrawButton = userDrawButton_;
         userDrawButton_ = {};
     }
+}
+
+void TsToolBar::Notification(TComponent *AComponent, TOperation Operation)
+{
+    Inherited::Notification(AComponent, Operation);
+    auto *menu = dynamic_cast<TPopupMenu *>(AComponent);
+    if (!menu || Designing(this) || menu->ComponentState().Contains(csDestroying) || !SkinData()->Skinned())
+        return;
+    // The manager's rule on popup menus holds here as on the forms' menus.
+    TsSkinManager *m = DefaultManager;
+    auto *painter = m ? dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()) : nullptr;
+    if (painter && m->SkinnedPopups())
+        painter->HookPopupMenu(menu, Operation == opInsert);
 }
 
 TPoint TsToolBar::ClientOffset() const

@@ -43,6 +43,10 @@ public:
     void Loaded() override;
 
 protected:
+    // A popup menu put on the bar's form while the bar is skinned is handed to
+    // the default manager's menu painter (one taken away, back from it), so
+    // that a menu made at run time shows the skin's look too.
+    void Notification(TComponent *AComponent, TOperation Operation) override;
     TPoint ChildCacheOffset() override { return ClientOffset(); }
     void PaintFace(const TCacheInfo &CI) override;
     void SkinChanged(int Command) override;

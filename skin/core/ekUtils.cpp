@@ -674,7 +674,7 @@ bool ClearDir(const String &Dir, bool Delete)
         if (!f.Name.empty() && f.Name[0] != '.' && !(f.Attr & faVolumeID)) {
             const String path = dir + f.Name;
             if (f.Attr & faDirectory) {
-                ok = ClearDir(path, true);
+                ok = ClearDir(path, Delete);
             } else {
                 if (f.Attr & faReadOnly)
                     ok = ekFileSetAttr(path, FILE_ATTRIBUTE_ARCHIVE) == 0;

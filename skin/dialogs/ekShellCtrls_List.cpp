@@ -449,7 +449,7 @@ void TekCustomShellListView::MakeNewFolder()
     const String dir = NormalDir(shown_->PathName());
     String name = "New Folder";
     for (int n = 2; DirExists(dir + name) && n < INT32_MAX; ++n)
-        name = "New Folder (" + IntToStr(n) + ")";
+        name = "New Folder(" + IntToStr(n) + ")";
     CreateDirectoryA((dir + name).c_str(), nullptr);
     Refresh();
     if (CanFocus())

@@ -53,7 +53,7 @@ public:
     void Back();
     // Lists the shown folder again, keeping the selected row.
     void Refresh();
-    // Makes "New Folder" (or "New Folder (n)") in the shown folder and
+    // Makes "New Folder" (or "New Folder(n)") in the shown folder and
     // starts editing its name.
     void MakeNewFolder();
     TekShellFolder *SelectedFolder() const;

@@ -33,6 +33,7 @@
 #include "sCommonData.h"
 #include "sConst.h"
 #include "sMessages.h"
+#include "sVclUtils.h"
 
 class TsSkinManager;
 class TekScrollBar;
@@ -448,6 +449,45 @@ private:
     std::unique_ptr<W> retired_;
     int depth_ = 0;
 };
+
+// The skin news (EK_NEWSKIN, EK_REMOVESKIN, EK_REFRESH) of a control whose
+// frame and bars Scroll's wrapper paints and whose colours are the skin's
+// section colours while skinned (the list box, the tree view). Only the
+// commands of the control's own manager are taken (True; another manager's
+// give False and go no further): EK_NEWSKIN takes the skin's indexes again;
+// EK_REMOVESKIN sends the wrapper away, gives the control the window colours
+// back (where they are not its own) and runs Removed, the control's way to
+// show its native look again; EK_REFRESH takes the skin and, while the
+// control is skinned and not loading, runs Refreshed (colours, bars, paint).
+template <class TSkinned, class W, class FRemoved, class FRefreshed>
+bool WrappedSkinNews(TSkinned *Control, TMessage &Message, TekOwnedScrollWnd<W> &Scroll, FRemoved &&Removed,
+                     FRefreshed &&Refreshed)
+{
+    TsCommonData *sd = Control->SkinData();
+    if (Message.LParam != reinterpret_cast<LPARAM>(sd->GetSkinManager()))
+        return false;
+    switch (VornicCommand(Message.WParam)) {
+    case EK_REMOVESKIN:
+        // The wrapper leaves; the message may have come through it, so the
+        // object lives on until the message is over.
+        Scroll.Retire(Control->WindowHandle());
+        CommonWndProc(Message, sd);
+        if (!sd->CustomColor())
+            Control->SetColor(clWindow);
+        if (!sd->CustomFont())
+            Control->Font()->SetColor(clWindowText);
+        Removed();
+        return true;
+    case EK_REFRESH:
+        CommonWndProc(Message, sd);
+        if (sd->Skinned() && !Loading(Control))
+            Refreshed();
+        return true;
+    default:
+        CommonWndProc(Message, sd);
+        return true;
+    }
+}
 // Reads both bars' scroll information again; with Repaint paints them.
 void UpdateScrolls(TekScrollWnd *ScrollWnd, bool Repaint);
 // Index 1: the bar's thickness; 0: its arrow length (with Skinned, at least

@@ -396,7 +396,7 @@ void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
 
 // ---- messages -----------------------------------------------------------------------------
 
-bool TsCustomComboBox::RefusedWhileReadOnly(const TMessage &Message) const
+bool ComboRefusedWhileReadOnly(const TMessage &Message, bool AllNotifications)
 {
     switch (Message.Msg) {
     case WM_KEYDOWN:
@@ -423,26 +423,26 @@ bool TsCustomComboBox::RefusedWhileReadOnly(const TMessage &Message) const
     case CN_COMMAND:
         // The notification code alone counts: the control's identifier,
         // in the low word, may be anything (0 too).
-        return HIWORD(Message.WParam) == CBN_DROPDOWN;
+        return AllNotifications || HIWORD(Message.WParam) == CBN_DROPDOWN;
     default: return false;
     }
 }
 
-void TsCustomComboBox::ReadOnlyClick(TMessage &Message)
+void ComboReadOnlyClick(TWinControl *Box, const TMessage &Message)
 {
-    if (CanFocus())
-        SetFocus();
+    if (Box->CanFocus())
+        Box->SetFocus();
     if (Message.Msg == WM_LBUTTONDBLCLK)
-        OnDblClick(this);
+        Box->OnDblClick(Box);
 }
 
 void TsCustomComboBox::WndProc(TMessage &Message)
 {
     if (readOnly_) {
-        if (RefusedWhileReadOnly(Message))
+        if (ComboRefusedWhileReadOnly(Message, false))
             return;
         if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-            ReadOnlyClick(Message);
+            ComboReadOnlyClick(this, Message);
             return;
         }
     }

@@ -22,6 +22,16 @@ class TekComboListWnd;
 // alignment.
 TRect ComboBoxButtonRect(int Width, int Height, int ButtonWidth, bool RightToLeft);
 
+// ---- a read-only combo box (this unit's and the owner-drawn family's)
+// Whether a read-only box refuses Message: the keys that would pick another
+// item or open the list (also with Alt; characters typed with Alt pass, so
+// the form's shortcuts keep working), a typed letter, and of the
+// notifications the drop-down one, or with AllNotifications every one.
+bool ComboRefusedWhileReadOnly(const TMessage &Message, bool AllNotifications);
+// A press or double click on a read-only Box: it only takes the focus, and
+// a double click fires OnDblClick.
+void ComboReadOnlyClick(TWinControl *Box, const TMessage &Message);
+
 class TsCustomComboBox : public TsPaintedControl<TCustomComboBox> {
 public:
     DECLARE_CLASSNAME(TsCustomComboBox)
@@ -96,10 +106,6 @@ protected:
     void DrawSkinItem(int Index, const TRect &R, TOwnerDrawState State);
 
 private:
-    // The message is one that a read-only box refuses.
-    bool RefusedWhileReadOnly(const TMessage &Message) const;
-    // A mouse press or double click on a read-only box: it only takes the focus.
-    void ReadOnlyClick(TMessage &Message);
     // The first colour request of a list that will scroll wraps it.
     void WrapListOnce(HWND List);
     // Lets go of the list wrapper; with RestoreFrame the list's thin frame

@@ -334,9 +334,6 @@ private:
     // The section's hot colour is the box's colour while it is skinned
     // (its list and its items take it), unless it keeps its own.
     void TakeFaceColor();
-    // A message refused while ReadOnly.
-    bool RefusedWhileReadOnly(const TMessage &Message) const;
-    void MouseWhileReadOnly(TMessage &Message);
     // Unskinned with a bevel: the bevel and a flat button over the native
     // frame, the item left as the window drew it.
     void PaintBevel();

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "ekSBUtils_Edits.h"
+#include "sComboBox.h"
 #include "sListSearch.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
@@ -371,49 +372,6 @@ void TsCommonComboBox::KeyPress(char &Key)
     }
 }
 
-// ---- read-only ------------------------------------------------------------------------------
-
-bool TsCommonComboBox::RefusedWhileReadOnly(const TMessage &Message) const
-{
-    switch (Message.Msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN:
-    case CN_SYSCHAR:
-        // The keys that pick another item or open the list.
-        switch (LOWORD(Message.WParam)) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_HOME:
-        case VK_END:
-        case VK_F4: return true;
-        default: return false;
-        }
-    case WM_CHAR:
-        // A typed letter would pick the item it begins.
-        return true;
-    case WM_COMMAND:
-    case CN_COMMAND:
-        // No notice at all: the selection stays, the list never drops.
-        return true;
-    default: return false;
-    }
-}
-
-void TsCommonComboBox::MouseWhileReadOnly(TMessage &Message)
-{
-    if (CanFocus())
-        SetFocus();
-    if (Message.Msg == WM_LBUTTONDBLCLK)
-        OnDblClick(this);
-}
-
 // ---- messages -------------------------------------------------------------------------------
 
 void TsCommonComboBox::Invalidate()
@@ -448,10 +406,11 @@ void TsCommonComboBox::SkinChanged(int Command)
 void TsCommonComboBox::WndProc(TMessage &Message)
 {
     if (readOnly_) {
-        if (RefusedWhileReadOnly(Message))
+        // No notification at all: the selection stays, the list never drops.
+        if (ComboRefusedWhileReadOnly(Message, true))
             return;
         if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-            MouseWhileReadOnly(Message);
+            ComboReadOnlyClick(this, Message);
             return;
         }
     }

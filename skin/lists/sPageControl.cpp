@@ -469,6 +469,12 @@ bool TsPageControl::SkinnedWndProc(TMessage &Message)
 {
     const TPoint at(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
     switch (Message.Msg) {
+    case WM_PAINT:
+        if (Message.LParam != 1 || !Message.WParam)
+            return Inherited::SkinnedWndProc(Message);
+        PaintInto(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = 0;
+        return true;
     case WM_MOUSEMOVE:
         if (!Designing(this))
             MouseMove(at);

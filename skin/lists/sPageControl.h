@@ -171,6 +171,9 @@ private:
     // rectangle (Where receives it): TabState 0 normal, 1 hot, 2 selected;
     // its close button in BtnState. Nullptr when the tab is not painted.
     std::unique_ptr<TBitmap> ComposeTab(int PageIndex, int TabState, int BtnState, TRect &Where);
+    // The face and the open page painted into DC (a WM_PAINT that brings a
+    // device context, LParam 1), as the window shows them.
+    void PaintInto(HDC DC);
     void DrawSkinTabs(const TCacheInfo &CI);
     // What lies over the page frame: the close buttons of the other tabs,
     // then the selected tab.

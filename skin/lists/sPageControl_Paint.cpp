@@ -119,6 +119,7 @@ std::unique_ptr<TBitmap> TsPageControl::ComposeTab(int PageIndex, int TabState, 
         content.Active = active;
         content.Enabled = Enabled();
         content.Focused = Focused();
+        content.FrameLitSideTab = true;
         content.SectionIndex = section.Index >= 0 ? section.Index : sd->SkinIndex;
         content.Manager = m;
         content.Font = Font();
@@ -338,6 +339,19 @@ void TsPageControl::PaintTabOn(HDC DC, int PageIndex, int TabState, int BtnState
     const TRect page = PageRect();
     ExcludeClipRect(DC, page.Left, page.Top, page.Right, page.Bottom);
     BitBlt(DC, r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, SRCCOPY);
+}
+
+void TsPageControl::PaintInto(HDC DC)
+{
+    OurPaintHandler(DC);
+    // The open page paints itself over its place.
+    TTabSheet *page = ActivePage();
+    if (!page || !page->HandleAllocated() || !page->Visible())
+        return;
+    const int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, page->Left(), page->Top(), nullptr);
+    page->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 1);
+    RestoreDC(DC, saved);
 }
 
 void TsPageControl::RepaintTab(int PageIndex, int TabState, int BtnState)

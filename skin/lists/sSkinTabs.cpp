@@ -222,7 +222,7 @@ void DrawTabContent(const TTabContent &Tab)
     }
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextRect(r, at.X, at.Y, Tab.Caption);
-    if (Tab.Focused && Tab.Active)
+    if (Tab.Focused && (Tab.Active || (Tab.FrameLitSideTab && Tab.State != 0)))
         FocusRect(canvas, focus);
     if (Tab.Font)
         canvas->Font()->Assign(Tab.Font);

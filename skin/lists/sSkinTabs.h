@@ -55,7 +55,8 @@ void PaintTabBackground(const TTabSection &Section, TsSkinManager *Manager, cons
 
 // One tab's content: the image (when Images holds ImageIndex) and the
 // caption, laid out for the position, in the section's colours (State 0
-// normal, else hot); the focus frame when Focused and the tab is Active.
+// normal, else hot); the focus frame when Focused and the tab is Active
+// (a side tab with FrameLitSideTab: when drawn hot or selected).
 struct TTabContent {
     TCanvas *Canvas = nullptr;
     // The tab's rectangle on Canvas.
@@ -68,6 +69,10 @@ struct TTabContent {
     bool Active = false;
     bool Enabled = true;
     bool Focused = false;
+    // A left or right tab drawn in any state but normal takes the focus
+    // frame too, a hot one as well as the selected one (the page control's
+    // side tabs).
+    bool FrameLitSideTab = false;
     // The tab's section (its colours) in Manager.
     int SectionIndex = -1;
     TsSkinManager *Manager = nullptr;

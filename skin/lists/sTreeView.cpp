@@ -44,40 +44,20 @@ void TsTreeView::RefreshScrolls()
 
 bool TsTreeView::SkinCommand(TMessage &Message)
 {
-    TsCommonData *sd = SkinData();
-    const int command = VornicCommand(Message.WParam);
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
-    switch (command) {
+    switch (VornicCommand(Message.WParam)) {
     case EK_NEWSKIN:
-        if (!own)
-            return false;
-        CommonWndProc(Message, sd);
-        return true;
     case EK_REMOVESKIN:
-        if (!own)
-            return false;
-        // The wrapper leaves; the message may have come through it, so the
-        // object lives on until the message is over.
-        scroll_.Retire(WindowHandle());
-        CommonWndProc(Message, sd);
-        if (!sd->CustomColor())
-            SetColor(clWindow);
-        if (!sd->CustomFont())
-            Font()->SetColor(clWindowText);
-        if (HandleAllocated())
-            RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-        return true;
-    case EK_REFRESH:
-        if (!own)
-            return false;
-        CommonWndProc(Message, sd);
-        if (sd->Skinned() && !Loading(this)) {
-            RefreshScrolls();
-            TakeColors();
+    case EK_REFRESH: {
+        auto redraw = [this] {
             if (HandleAllocated())
                 RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-        }
-        return true;
+        };
+        return WrappedSkinNews(this, Message, scroll_, redraw, [&] {
+            RefreshScrolls();
+            TakeColors();
+            redraw();
+        });
+    }
     default:
         return Inherited::SkinCommand(Message);
     }

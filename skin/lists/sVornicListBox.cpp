@@ -242,40 +242,22 @@ void TsVornicListBox::ParentUpdated()
 
 bool TsVornicListBox::SkinCommand(TMessage &Message)
 {
-    TsCommonData *sd = SkinData();
-    const int command = VornicCommand(Message.WParam);
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(sd->GetSkinManager());
-    switch (command) {
+    switch (VornicCommand(Message.WParam)) {
     case EK_NEWSKIN:
-        if (!own)
-            return false;
-        CommonWndProc(Message, sd);
-        return true;
     case EK_REMOVESKIN:
-        if (!own)
-            return false;
-        // The wrapper leaves; the message may have come through it, so the
-        // object lives on until the message is over.
-        scroll_.Retire(WindowHandle());
-        CommonWndProc(Message, sd);
-        if (!sd->CustomColor())
-            SetColor(clWindow);
-        if (!sd->CustomFont())
-            Font()->SetColor(clWindowText);
-        if (HandleAllocated())
-            Perform(CM_RECREATEWND);
-        return true;
     case EK_REFRESH:
-        if (!own)
-            return false;
-        CommonWndProc(Message, sd);
-        if (sd->Skinned() && !Loading(this)) {
-            TakeColors();
-            scroll_.Refresh(sd);
-            if (ControlIsReady(this))
-                RequestRedraw(this, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-        }
-        return true;
+        return WrappedSkinNews(
+            this, Message, scroll_,
+            [this] {
+                if (HandleAllocated())
+                    Perform(CM_RECREATEWND);
+            },
+            [this] {
+                TakeColors();
+                scroll_.Refresh(SkinData());
+                if (ControlIsReady(this))
+                    RequestRedraw(this, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            });
     default: return Inherited::SkinCommand(Message);
     }
 }

@@ -423,11 +423,8 @@ void TsVornicListBox::KeyPress(char &Key)
     if (TypedSearchPaused(lastKeyTime_, DWORD(std::max(autoCompleteDelay_, 0))))
         search_.clear();
     if (Key == 8) {
-        // A double-byte character goes whole.
-        while (search_.size() >= 2 && IsDBCSLeadByte(BYTE(search_[search_.size() - 2])))
-            search_.erase(search_.size() - 2);
-        if (!search_.empty())
-            search_.pop_back();
+        // The last character goes (a double-byte one whole).
+        DropLastTypedChar(search_);
     } else if (IsDBCSLeadByte(BYTE(Key))) {
         MSG next{};
         if (HandleAllocated() && PeekMessageA(&next, WindowHandle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {

@@ -1,8 +1,9 @@
 // The scroll box: ranges from its children, scrolled by its skinned bars
 // under real mouse input and by ScrollInView, its children painted once
 // each at their new places, the frame painted from the cache and the
-// children's background taken at the frame's offset, and its answer that it
-// is updating while its face is stale.
+// children's background taken at the frame's offset, its answer that it
+// is updating while its face is stale, and its own background again once
+// it has lost its skin.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -157,6 +158,26 @@ TEST_F(ScrollBoxTest, AStaleFaceIsReportedAsUpdating)
     EXPECT_NE(SendAMessage(box, EK_ISUPDATING), 0);
     Settle();
     EXPECT_EQ(SendAMessage(box, EK_ISUPDATING), 0);
+}
+
+// A box that showed its parent's background while skinned paints its own
+// again once it has lost its skin (visual styles are on under Wine).
+TEST_F(ScrollBoxTest, LosingItsSkinTheBoxNoLongerShowsItsParentsBackground)
+{
+    auto *box = Add<TsScrollBox>(20, 20, 200, 150);
+    TControlStyle style = box->ControlStyle();
+    style.Include(csParentBackground);
+    box->SetControlStyle(style);
+    Settle();
+    ASSERT_TRUE(ThemesEnabled());
+    ASSERT_TRUE(box->ShowsParentBackground());
+    // A section the skin does not have takes the skin away from the box.
+    box->SkinData()->SetSkinSection("NO SUCH SECTION");
+    ASSERT_FALSE(box->SkinData()->Skinned(true));
+    EXPECT_FALSE(box->ControlStyle().Contains(csParentBackground));
+    EXPECT_FALSE(box->ShowsParentBackground());
+    Settle();
+    EXPECT_EQ(ClientPixel(box->Handle(), 100, 75), COLORREF(ColorToRGB(box->Color())));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The status bar: where its panels lie, texts in their panels (shortened to
 // fit), an owner-drawn panel drawn by the program into the face, the simple
-// mode over the whole bar, and a change of text reaching the screen.
+// mode over the whole bar, a change of text reaching the screen, and the bar
+// printed as the screen shows it, with and without a border.
 #include <gtest/gtest.h>
 
 #include "BarsTestSupport.h"
@@ -87,6 +88,68 @@ TEST_F(StatusBarTest, TextsOwnerDrawingAndSimpleMode)
     EXPECT_EQ(CountIn(bmp.get(), TRect(0, 0, bar->Width(), h), Drawn), 0);
     EXPECT_GT(CountIn(bmp.get(), TRect(0, 0, 80, h), clBlack), 10);
     SaveWindowPng(bar->Handle(), "bars_statusbar_simple");
+}
+
+// A status bar with a sunken edge around it: a non-client border of two
+// pixels.
+class TEdgedStatusBar : public TsStatusBar {
+public:
+    using TsStatusBar::TsStatusBar;
+    void CreateParams(TCreateParams &Params) override
+    {
+        TsStatusBar::CreateParams(Params);
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+};
+
+// Printed, the bar shows what the screen shows: the strips of a non-client
+// border from its face, the face moved in by the border. BorderWidth, which
+// this framework keeps inside the client area (the inset of aligned
+// children), moves nothing.
+TEST_F(StatusBarTest, PrintedAsTheScreenShowsItWithAndWithoutABorder)
+{
+    struct Case {
+        int borderWidth;
+        bool edge;
+        int offset; // of the client area in the window
+    } cases[] = {{0, false, 0}, {4, false, 0}, {0, true, 2}, {3, true, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.borderWidth) + (c.edge ? " edge" : ""));
+        TsStatusBar *bar = c.edge ? new TEdgedStatusBar(form_.get()) : new TsStatusBar(form_.get());
+        bar->AfterConstruction();
+        bar->SetParent(form_.get());
+        bar->SetSizeGrip(false);
+        for (int w : {50, 60, 70})
+            bar->Panels()->Add()->SetWidth(w);
+        bar->SetBorderWidth(c.borderWidth);
+        bar->Panels()->Items(0)->SetText("Ready");
+        bar->Panels()->Items(1)->SetText("Printed");
+        Settle();
+        ASSERT_EQ(bar->ClientOffset(), TPoint(c.offset, c.offset));
+        auto screen = WindowBmp(bar->Handle());
+        const int w = screen->Width(), h = screen->Height();
+        ASSERT_EQ(w, bar->Width());
+        auto printed = MakeBmp(w, h);
+        FillColor(printed.get(), clFuchsia);
+        SendMessageA(bar->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()),
+                     PRF_CLIENT | PRF_NONCLIENT);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += PixelColor(printed.get(), x, y) != PixelColor(screen.get(), x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(CountIn(printed.get(), TRect(0, 0, w, h), clFuchsia), 0) << "every pixel printed";
+        EXPECT_GT(CountIn(printed.get(), TRect(0, 0, 50, h), clBlack), 10) << "the text is printed";
+        // The face stands where the screen shows it: its edge strips, the
+        // client area from the offset.
+        TBitmap *face = bar->SkinData()->FCacheBmp.get();
+        ASSERT_NE(face, nullptr);
+        for (const TPoint p : {TPoint(0, 0), TPoint(w - 1, h - 1), TPoint(20, h / 2), TPoint(w - 5, 5)})
+            EXPECT_EQ(PixelColor(printed.get(), p.X, p.Y), PixelColor(face, p.X, p.Y)) << p.X << "," << p.Y;
+        SaveScaledPng(printed.get(), "bars_statusbar_printed_" + std::to_string(c.borderWidth) + (c.edge ? "_edge" : ""),
+                      2);
+        delete bar;
+    }
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // The skinned check box on a real window: its state after real clicks and
 // keys, the grayed cycle, ReadOnly, a press taken off the box, the space
 // key's release, the glyph sources (skin, the program's own glyphs each at
-// its own size, an image list and its release) and where glyph and caption
-// go, read back from the screen.
+// its own size, an image list and its release, the grayed box's), where
+// glyph and caption go, read back from the screen, and an action's Checked
+// reaching the box.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ChecksTestSupport.h"
 #include "FormReader.h"
+#include "ActnList.h"
 #include "ImgList.h"
 #include "sButton.h"
 #include "sCheckBox.h"
+#include "sRadioButton.h"
 
 using namespace checks;
 
@@ -175,29 +178,70 @@ TEST_F(CheckBoxTest, TheProgramsGlyphsEachTakeTheirOwnSize)
 TEST_F(CheckBoxTest, GlyphSourcesInOrderOfPriority)
 {
     // Checked glyph alone given: unchecked shows none; an unchecked glyph
-    // alone is never used: the skin's shows.
-    const TColor own[3] = {0x00C0C0, 0x00E0E0, 0x008080};
+    // alone is never used: the skin's shows. A grayed box is not checked:
+    // the program's unchecked glyph, or none.
+    const TColor on[3] = {0x00C0C0, 0x00E0E0, 0x008080};
+    const TColor off[3] = {0xC0C000, 0xE0E000, 0x808000};
     struct Case {
-        bool checkedGlyph, uncheckedGlyph, checked;
+        bool checkedGlyph, uncheckedGlyph;
+        TCheckBoxState state;
         TColor centre; // at the glyph's centre
     } cases[] = {
-        {true, false, true, own[0]},
-        {true, false, false, FaceColor},
-        {false, true, true, CheckedGlyph[0]},
-        {false, true, false, Unchecked[0]},
+        {true, false, cbChecked, on[0]},          {true, false, cbUnchecked, FaceColor},
+        {false, true, cbChecked, CheckedGlyph[0]}, {false, true, cbUnchecked, Unchecked[0]},
+        {true, true, cbGrayed, off[0]},            {true, false, cbGrayed, FaceColor},
+        {true, true, cbChecked, on[0]},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.checkedGlyph) + std::to_string(c.uncheckedGlyph) + std::to_string(c.checked));
+        SCOPED_TRACE(std::to_string(c.checkedGlyph) + std::to_string(c.uncheckedGlyph) + std::to_string(int(c.state)));
         TsCheckBox *box = NewBox("Sources", 20, 20, 160, 20);
         if (c.checkedGlyph)
-            box->SetGlyphChecked(GlyphPicture(12, 12, own).get());
+            box->SetGlyphChecked(GlyphPicture(12, 12, on).get());
         if (c.uncheckedGlyph)
-            box->SetGlyphUnChecked(GlyphPicture(12, 12, own).get());
-        box->SetChecked(c.checked);
+            box->SetGlyphUnChecked(GlyphPicture(12, 12, c.checkedGlyph ? off : on).get());
+        box->SetAllowGrayed(true);
+        box->SetState(c.state);
         Settle();
         EXPECT_EQ(GlyphColor(box), c.centre);
         delete box;
     }
+}
+
+// An action's Checked reaches the box and the radio button bound to it, at
+// the binding and at each change, without a click (the action is not run);
+// the face shows it at once.
+TEST_F(CheckBoxTest, TheActionsCheckedReachesTheControlsBoundToIt)
+{
+    struct Counter {
+        int runs = 0;
+        void Run(TObject *) { ++runs; }
+    } counter;
+    auto *action = new TAction(form_.get());
+    action->SetCaption("Bound");
+    action->SetOnExecute(TNotifyEvent(&counter, &Counter::Run));
+    action->SetChecked(true);
+    TsCheckBox *box = NewBox("");
+    auto *radio = Add<TsRadioButton>(20, 60, 160, 20);
+    box->SetAction(action);
+    radio->SetAction(action);
+    Settle();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_EQ(GlyphColor(box), CheckedGlyph[0]);
+    action->SetChecked(false);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_FALSE(radio->Checked());
+    PumpFor(20);
+    EXPECT_EQ(GlyphColor(box), Unchecked[0]);
+    action->SetChecked(true);
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_EQ(counter.runs, 0);
+    EXPECT_EQ(clicks, 0);
+    // A click on the box runs the action once.
+    MouseClick(box, 8, 10);
+    EXPECT_TRUE(PumpUntil([&] { return counter.runs == 1; }));
+    EXPECT_FALSE(box->Checked());
 }
 
 TEST_F(CheckBoxTest, AFreedImageListLeavesTheSkinsGlyph)

@@ -3,7 +3,8 @@
 // a child's EK_GETCACHE, the skin news reaching every control once through
 // nested containers, the drag bar moving its form under real mouse input
 // and hearing the application's activation, the colours panel's cells and
-// selection at its edges, the grip's source rectangle.
+// selection at its edges and its own drawing at every paint, the grip's
+// source rectangle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,6 +242,39 @@ TEST_F(PanelTest, TheColoursPanelGrowsItsListAndSelectsAtItsEdges)
     EXPECT_EQ(PixelColor(shot.get(), first.Left + 3, first.Top + 3), TColor(0x302010));
     MouseClick(colors, colors->Width() - 2, colors->Height() - 2);
     ASSERT_TRUE(PumpUntil([&] { return colors->ItemIndex() == -1; }));
+}
+
+// A colours panel that draws its own face draws at every paint, not only
+// when its face is built anew: what it draws now reaches the screen.
+TEST_F(PanelTest, TheColoursPanelsOnPaintRunsAtEveryPaint)
+{
+    auto *colors = Add<TsColorsPanel>(10, 10, 200, 80);
+    struct Painter {
+        TColor colour = TColor(0x3050A0);
+        int calls = 0;
+        void Paint(TObject *, TCanvas *Canvas)
+        {
+            ++calls;
+            Canvas->Brush()->SetColor(colour);
+            Canvas->FillRect(TRect(40, 20, 60, 40));
+        }
+    } painter;
+    colors->OnPaint = TPaintEvent(&painter, &Painter::Paint);
+    colors->SkinData()->Invalidate();
+    Settle();
+    auto shot = WindowBmp(colors->Handle());
+    EXPECT_EQ(CountIn(shot.get(), TRect(40, 20, 60, 40), painter.colour), 400);
+    for (TColor next : {TColor(0x20A020), TColor(0xA02020)}) {
+        const int before = painter.calls;
+        painter.colour = next;
+        // A repaint with the face as it is.
+        ASSERT_FALSE(colors->SkinData()->BGChanged);
+        colors->Invalidate();
+        colors->Update();
+        EXPECT_GT(painter.calls, before);
+        shot = WindowBmp(colors->Handle());
+        EXPECT_EQ(CountIn(shot.get(), TRect(40, 20, 60, 40), next), 400);
+    }
 }
 
 // Set from code, the grid's counts stop at the largest grid and its cells'

@@ -1,7 +1,8 @@
 // The skinned radio button, the group box and the radio group on real
 // windows: clicks and arrows, one fade for one BM_SETCHECK, the window class
 // left alone, the radio group's columns and ItemIndex from a form
-// description, a removed button's focus, the group box's caption geometry.
+// description and mirrored for right-to-left alignment, a removed button's
+// focus, the group box's caption geometry.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "ChecksTestSupport.h"
 #include "ExtCtrls.h"
 #include "FormReader.h"
+#include "ScopedValue.h"
 #include "sGroupBox.h"
 #include "sRadioButton.h"
 
@@ -148,6 +150,47 @@ TEST_F(RadioTest, ARadioGroupFromAFormDescription)
         EXPECT_GT(group->Buttons(3)->Left(), group->Buttons(0)->Left());
         EXPECT_EQ(group->Buttons(3)->Top(), group->Buttons(0)->Top());
     }
+}
+
+// With right-to-left alignment the columns run from the group's right edge
+// and each button shows its glyph on the right; every button takes the
+// group's mode, and a change of it moves them.
+TEST_F(RadioTest, ARightToLeftRadioGroupMirrorsItsColumns)
+{
+    TScopedValue<bool> locale(SysLocale.MiddleEast, true);
+    auto *group = Add<TsRadioGroup>(20, 20, 240, 120);
+    group->SetColumns(2);
+    for (const char *s : {"One", "Two", "Three", "Four"})
+        group->Items()->Add(s);
+    Settle();
+    const int h = group->CaptionRect().Height();
+    struct Case {
+        TBiDiMode mode;
+        bool mirrored;
+    } cases[] = {{bdRightToLeft, true}, {bdLeftToRight, false}, {bdRightToLeftNoAlign, false}, {bdRightToLeft, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        group->SetBiDiMode(c.mode);
+        PumpFor(10);
+        for (int i = 0; i < 4; ++i) {
+            TsGroupButton *b = group->Buttons(i);
+            EXPECT_EQ(b->BiDiMode(), c.mode) << i;
+            TRect expected = RadioGroupButtonRect(i, 4, 2, 240, 120, h);
+            if (c.mirrored)
+                expected = TRect(group->ClientWidth() - expected.Right, expected.Top,
+                                 group->ClientWidth() - expected.Left, expected.Bottom);
+            EXPECT_EQ(b->BoundsRect(), expected) << i;
+            // The window stands where the control says.
+            RECT w;
+            GetWindowRect(b->Handle(), &w);
+            MapWindowPoints(HWND_DESKTOP, group->Handle(), reinterpret_cast<POINT *>(&w), 2);
+            EXPECT_EQ(TRect(w), expected) << i;
+            EXPECT_EQ(b->CheckRect().Left > b->Width() / 2, c.mirrored) << i;
+        }
+    }
+    // The first column stands right of the second.
+    EXPECT_GT(group->Buttons(0)->Left(), group->Buttons(2)->Left());
+    SaveWindowPng(group->Handle(), "checks_radio_group_right_to_left");
 }
 
 TEST_F(RadioTest, RadioGroupIndexAndColumnsStayInRange)

@@ -2,7 +2,8 @@
 // frame is one plain colour per state (state 0 silver, state 1 yellow), the
 // drop-down button one per state (red, green, blue) and the arrow a small
 // black bar, so every state can be read back from the cache and from the
-// window pixel by pixel.
+// window pixel by pixel; and what a read-only box of either combo family
+// refuses.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -376,6 +377,36 @@ TEST_F(ComboBoxSuite, TheListIsWrappedOnceAtItsFirstDropDownAndIsAsWideAsItsWide
     // A new window gets a new wrapper at its first drop-down.
     many->SetStyle(csDropDown);
     EXPECT_EQ(many->ListWnd(), nullptr);
+}
+
+// What a read-only combo box refuses, in both families: the plain box lets
+// the notifications but the drop-down one through, the owner-drawn family
+// none; neither swallows a character typed with Alt (a shortcut of the form,
+// even one whose code is that of an arrow or F4 key).
+TEST(ComboReadOnly, RefusedMessages)
+{
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        bool plain, all;
+    } cases[] = {
+        {WM_KEYDOWN, VK_DOWN, true, true},
+        {CN_KEYDOWN, VK_HOME, true, true},
+        {WM_SYSKEYDOWN, VK_DOWN, true, true},  // Alt+Down drops the list
+        {WM_SYSKEYDOWN, VK_F4, true, true},
+        {WM_KEYDOWN, VK_TAB, false, false},
+        {WM_CHAR, 'a', true, true},
+        {WM_SYSCHAR, 's', false, false},       // 's' is VK_F4's code
+        {CN_SYSCHAR, '(', false, false},       // '(' is VK_DOWN's code
+        {WM_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), true, true},
+        {CN_COMMAND, MAKEWPARAM(7, CBN_SELCHANGE), false, true},
+        {WM_LBUTTONDOWN, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        const TMessage m{c.msg, c.wParam, 0, 0};
+        EXPECT_EQ(ComboRefusedWhileReadOnly(m, false), c.plain) << std::hex << c.msg << " " << c.wParam;
+        EXPECT_EQ(ComboRefusedWhileReadOnly(m, true), c.all) << std::hex << c.msg << " " << c.wParam;
+    }
 }
 
 TEST_F(ComboBoxSuite, AReadOnlyDropDownListKeepsItsSelection)

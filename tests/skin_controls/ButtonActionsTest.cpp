@@ -1,7 +1,8 @@
 // The skinned buttons bound to an action: the caption, the enabled state and
 // the speed button's down state follow the action, the action's update runs
 // at idle time and reaches the buttons, a click runs the action, and a glyph
-// button showing the action's image dims it while the action is disabled.
+// button showing the action's image dims it while the action is disabled
+// (its whole face too, even where the program enabled the button itself).
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
@@ -145,9 +146,16 @@ TEST_F(ButtonActions, AGlyphButtonDimsTheImageOfItsDisabledAction)
     const TColor dimmed = glyphCentre();
     EXPECT_NE(dimmed, ImageColor);
     EXPECT_NE(dimmed, clRed);
+    const TColor disabledFace = b->FaceColor();
+    // Enabled by the program while its action stays disabled: the face
+    // keeps the disabled look.
+    b->SetEnabled(true);
+    EXPECT_NE(glyphCentre(), ImageColor);
+    EXPECT_EQ(b->FaceColor(), disabledFace);
     allow_ = true;
     RunIdle();
     EXPECT_EQ(glyphCentre(), ImageColor);
+    EXPECT_NE(b->FaceColor(), disabledFace);
 }
 
 } // namespace

@@ -147,10 +147,15 @@ TEST(ekUtilsFolders, CopyListAndClear)
     EXPECT_FALSE(dir.Exists("dst\\c.txt"));
 
     EXPECT_FALSE(ClearDir(dir.Path() + "missing", true));
+    // Keeping the folder keeps its sub-folders too, emptied.
     EXPECT_TRUE(ClearDir(src, false));
     EXPECT_TRUE(DirExists(src));
-    EXPECT_FALSE(dir.Exists("src\\one"));
+    EXPECT_TRUE(DirExists(src + "one\\deep"));
+    EXPECT_TRUE(DirExists(src + "two"));
+    EXPECT_FALSE(dir.Exists("src\\one\\deep\\locked.txt"));
     EXPECT_FALSE(dir.Exists("src\\a.bmp"));
+    EXPECT_TRUE(ClearDir(src, true));
+    EXPECT_FALSE(DirExists(src));
     EXPECT_TRUE(ClearDir(dir.Path() + "dst", true));
     EXPECT_FALSE(DirExists(dir.Path() + "dst"));
 }

@@ -1,5 +1,6 @@
 // The skinned list box on shown forms: its items in the window, the
-// selection by keys, mouse and wheel, the search by typed text, owner
+// selection by keys, mouse and wheel, the search by typed text (and its
+// Backspace over double-byte characters), owner
 // drawing, the virtual styles, and the skin's background, frame and bars.
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -179,6 +180,31 @@ TEST_F(ListBoxes, TypedTextFindsTheFirstItemThatBeginsWithIt)
     TypeText("x");
     PumpFor(10);
     EXPECT_EQ(l->ItemIndex(), 3);
+}
+
+// Backspace in the typed search takes off the last character: a double-byte
+// one whole (read from the text's start: a byte that ends one may also be one
+// that begins one), a single byte otherwise, never a byte more.
+TEST(TypedSearch, BackspaceTakesOffTheLastCharacterWhole)
+{
+    struct Case {
+        UINT codePage;
+        const char *text, *left;
+    } cases[] = {
+        {932, "ab", "a"},
+        {932, "a\x82\xa0", "a"},               // a, then one double-byte letter
+        {932, "\x82\xa0\x82\xa2", "\x82\xa0"},  // two double-byte letters
+        {932, "\x81\x81" "A", "\x81\x81"},     // its second byte is a lead byte too
+        {932, "x\x88\x9f", "x"},
+        {932, "a\x82", "a"},                    // a lead byte alone at the end
+        {932, "", ""},
+        {1252, "ab\x82", "ab"},                 // no double-byte letters here
+    };
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        DropLastTypedChar(text, c.codePage);
+        EXPECT_EQ(text, c.left) << c.codePage << " " << c.text;
+    }
 }
 
 TEST_F(ListBoxes, ABackspaceThatEmptiesTheSearchSelectsNothing)

@@ -1,11 +1,13 @@
 // A skinned popup menu as the user sees it: opened with TrackPopupMenu and
-// closed by a timer's EndMenu, its pixels read back from the window.
+// closed by a timer's EndMenu, its pixels read back from the window; also a
+// popup menu made at run time beside a skinned tool bar.
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
 #include "MenuFixture.h"
 #include "PngSave.h"
 #include "SysUtils.h"
+#include "sToolBar.h"
 
 using namespace menus;
 
@@ -283,4 +285,58 @@ TEST(PopupPaint, RightToLeftItemsShowTheirGlyphAndShortcutMirrored)
     const int mid = (li.left + li.right) / 2;
     EXPECT_TRUE(InkBetween(ltr, li, mid, li.right - 4));
     EXPECT_TRUE(InkBetween(rtl, ri, ri.left + 4, ri.left + (ri.right - ri.left) / 2));
+}
+
+// A popup menu made while the program runs, on a form that holds a skinned
+// tool bar: the bar hands it to the painter as it arrives (and takes it back
+// when it leaves), so it opens in the skin's look; on a form without the bar
+// nothing hooks it before the form is activated again.
+TEST(PopupPaint, AMenuMadeAtRunTimeBesideASkinnedToolBarOpensSkinned)
+{
+    auto m = LoadSkin("Glacier");
+    ASSERT_EQ(DefaultManager, m.get());
+    SkinnedForm f;
+    auto build = [] {
+        auto *menu = new TPopupMenu(nullptr);
+        for (const char *caption : {"First", "Second", "Third"}) {
+            auto *item = new TMenuItem(menu);
+            item->SetCaption(caption);
+            menu->Items()->Add(item);
+        }
+        return menu;
+    };
+    // Without a tool bar: plain.
+    TPopupMenu *alone = build();
+    f.Form->InsertComponent(alone);
+    EXPECT_FALSE(alone->OwnerDraw());
+    delete alone;
+
+    auto *bar = new TsToolBar(f.Form);
+    bar->AfterConstruction();
+    bar->SetParent(f.Form);
+    ASSERT_TRUE(bar->SkinData()->Skinned());
+    // Made with the form as its owner: hooked once it is a popup menu.
+    auto *direct = new TPopupMenu(f.Form);
+    EXPECT_TRUE(direct->OwnerDraw());
+    EXPECT_TRUE(direct->MenuAnimation().Contains(maNone));
+
+    TPopupMenu *menu = build();
+    f.Form->InsertComponent(menu);
+    ASSERT_TRUE(menu->OwnerDraw());
+    const MenuShot s = OpenMenu(menu, "menus-popup-runtime");
+    ASSERT_TRUE(s.Open);
+    ASSERT_TRUE(s.Background) << "the painter drew the menu";
+    ASSERT_EQ(s.Items.size(), 3u);
+    const int mm = m->GetSkinIndex("MAINMENU");
+    ASSERT_TRUE(m->IsValidSkinIndex(mm));
+    const RECT last = s.Items[2];
+    const int x = last.right - 6, y = (last.top + last.bottom) / 2;
+    EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), x, y), PixelOf(s.Background.get(), x, y)), 4);
+    EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), x, y), ColorToRGB(m->GeneralData[size_t(mm)].Color)), 24);
+
+    // Taken off the form: the painter lets it go.
+    f.Form->RemoveComponent(menu);
+    EXPECT_FALSE(menu->OwnerDraw());
+    EXPECT_FALSE(menu->Items()->Items(0)->OnAdvancedDrawItem);
+    delete menu;
 }

@@ -3,7 +3,8 @@
 // numbers, memory, paste), and the popup of a calculator edit driven by
 // real keys and clicks: opened by its button and by Alt+Down, placed below
 // the edit or above it near the screen's bottom, the result written back
-// by "=" and by Enter, Esc, copy and paste, a click outside.
+// by "=" and by Enter, Esc, copy and paste ("&Paste" offered only while the
+// clipboard holds text), a click outside.
 #include <gtest/gtest.h>
 
 #include "Clipbrd.h"
@@ -270,6 +271,17 @@ TEST_F(CalcPopup, CopyAndPasteThroughTheClipboard)
     SetClipboardText("12");
     KeyPress(VK_INSERT, true, false); // Shift+Insert
     EXPECT_EQ(calc->DisplayText(), "12");
+    // The context menu offers "&Paste" while the clipboard holds text only.
+    ASSERT_NE(calc->PasteItem, nullptr);
+    ASSERT_TRUE(calc->PopupMenu1->OnPopup);
+    calc->PopupMenu1->OnPopup(calc->PopupMenu1);
+    EXPECT_TRUE(calc->PasteItem->Enabled());
+    Clipboard()->Clear();
+    calc->PopupMenu1->OnPopup(calc->PopupMenu1);
+    EXPECT_FALSE(calc->PasteItem->Enabled());
+    SetClipboardText("5");
+    calc->PopupMenu1->OnPopup(calc->PopupMenu1);
+    EXPECT_TRUE(calc->PasteItem->Enabled());
     KeyPress(VK_RETURN);
     ASSERT_TRUE(Closed(e));
     EXPECT_DOUBLE_EQ(e->Value(), 12);

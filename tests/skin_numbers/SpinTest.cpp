@@ -4,10 +4,12 @@
 // the fine wheel's partial ones adding up), the keys each edit takes or
 // refuses with a beep (the minus where the range is negative, Enter without
 // a beep, nothing typed without EditorEnabled), the range applied on leaving,
-// and the time picker's fields.
+// and the time picker's fields; the buttons with the edit's own manager.
 #include <gtest/gtest.h>
 
+#include "FormReader.h"
 #include "NumbersTestSupport.h"
+#include "SkinFixture.h"
 #include "sSpinEdit.h"
 
 using namespace edits;
@@ -225,4 +227,55 @@ TEST_F(Spin, TheTimePickerStepsTheFieldUnderTheCaret)
     EXPECT_DOUBLE_EQ(t->Value(), EncodeTime(23, 58, 59, 0));
     t->SetText("7:5");
     EXPECT_EQ(t->Value(), 0);
+}
+
+// An edit on a manager of its own (not the default one): its buttons paint
+// with that manager's skin, whether the manager was given at run time or
+// read with the edit from a form description.
+TEST_F(Spin, TheButtonsTakeTheEditsOwnManager)
+{
+    constexpr TColor SmallButton = 0x00C000;
+    TestSkin::Options o = TestSkin::Sound();
+    o.Sections.push_back(TestSkin::FlatSection("SPEEDBUTTON_SMALL", std::int32_t(SmallButton), std::int32_t(SmallButton)));
+    // A form of its own owns the manager and frees it after the edits.
+    auto f = state::NewForm();
+    f->SetBounds(120, 120, 300, 200);
+    TsSkinManager *second = SkinFixture::LoadFolder(o, "spin-second", "Second").release();
+    second->SetName("Second");
+    f->InsertComponent(second);
+    ASSERT_TRUE(second->SkinData->Active);
+    ASSERT_EQ(DefaultManager, manager_);
+
+    ReadComponentText(f.get(), "object Form1: TForm\n"
+                               "  object ReadSpin: TsSpinEdit\n"
+                               "    Left = 20\n"
+                               "    Top = 60\n"
+                               "    Width = 120\n"
+                               "    Height = 21\n"
+                               "    SkinData.SkinManager = Second\n"
+                               "  end\n"
+                               "end\n");
+    auto *read = dynamic_cast<TsSpinEdit *>(f->FindComponent("ReadSpin"));
+    ASSERT_NE(read, nullptr);
+    auto *given = new TsSpinEdit(f.get());
+    given->AfterConstruction();
+    given->SetBounds(20, 20, 120, 21);
+    given->SetParent(f.get());
+    given->SkinData()->SetSkinManager(second);
+    f->Show();
+    PumpFor(30);
+    for (TsSpinEdit *e : {given, read}) {
+        SCOPED_TRACE(e == given ? "given" : "read");
+        ASSERT_EQ(e->SkinData()->GetSkinManager(), second);
+        for (TsSpinTimerButton *b : {e->Button()->UpButton(), e->Button()->DownButton()}) {
+            EXPECT_EQ(b->SkinData()->GetSkinManager(), second);
+            EXPECT_TRUE(b->SkinData()->Skinned());
+        }
+        // The default manager's skin has no small buttons: only the edit's
+        // own manager paints them green.
+        auto shot = WindowBmp(e->Button()->Handle());
+        const int w = shot->Width(), h = shot->Height();
+        EXPECT_GT(CountIn(shot.get(), TRect(0, 0, w, h), SmallButton), w * h / 2);
+    }
+    SaveWindowPicture(f->Handle(), "spin_second_manager");
 }

@@ -219,7 +219,7 @@ TEST_F(ShellViews, NewFoldersTakeTheNextFreeNameAndOpenForEditing)
         TsShellListView *list = MakeList();
         list->SetRoot(place.Path());
         list->SetAutoRefresh(watched);
-        const String names[] = {"New Folder", "New Folder (2)", "New Folder (3)"};
+        const String names[] = {"New Folder", "New Folder(2)", "New Folder(3)"};
         for (const String &name : names) {
             list->MakeNewFolder();
             EXPECT_TRUE(DirectoryExists(place.File(name))) << name;

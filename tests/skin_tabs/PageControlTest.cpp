@@ -1,14 +1,16 @@
 // The skinned page control: pages selected by clicks and keys (CanChange may
 // refuse), tabs in every position with images and close buttons, a sheet
 // closed from its button, sheets hidden and shown, hot tracking, a skinned
-// scroller when the tabs overflow, the unskinned close buttons, and a page
-// control read from and written to a form description.
+// scroller when the tabs overflow, the unskinned close buttons, a page
+// control read from and written to a form description, a paint into a
+// device context it is given, and the focus frame of a hot side tab.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 
 #include "FormReader.h"
 #include "ImgList.h"
+#include "StdCtrls.h"
 #include "TabsTestSupport.h"
 #include "sConst.h"
 #include "sMessages.h"
@@ -410,6 +412,60 @@ TEST_F(PageControl, AChangeOfTheTabsAloneMakesTheFaceAWholeBuildMakes)
         for (int y = 0; y < cache->Height(); ++y)
             differ += std::memcmp(cache->ScanLine(y), strip->ScanLine(y), row) != 0;
         EXPECT_EQ(differ, 0) << "rows that differ";
+        delete pc;
+    }
+}
+
+// A WM_PAINT that brings a device context (LParam 1) paints the control
+// into it as the window shows it: strip, tabs, page frame and open page.
+TEST_F(PageControl, APaintMessageWithADeviceContextPaintsIntoIt)
+{
+    TsPageControl *pc = Make(3);
+    pc->SetActivePageIndex(1);
+    Settle();
+    auto screen = ClientBmp(pc->WindowHandle());
+    auto painted = MakeBmp(screen->Width(), screen->Height());
+    FillColor(painted.get(), clFuchsia);
+    SendMessageA(pc->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(painted->Canvas()->Handle()), 1);
+    int differing = 0;
+    for (int y = 0; y < screen->Height(); ++y)
+        for (int x = 0; x < screen->Width(); ++x)
+            differing += PixelColor(painted.get(), x, y) != PixelColor(screen.get(), x, y);
+    EXPECT_EQ(differing, 0);
+    const TRect page = pc->PageRect();
+    EXPECT_EQ(MainColor(painted.get(), Inner(page, 4)), PageColor);
+}
+
+// A side tab under the mouse of a focused page control shows the focus
+// frame, as the selected tab does; unfocused, it shows none.
+TEST_F(PageControl, AHotSideTabOfAFocusedControlShowsTheFocusFrame)
+{
+    auto *other = Add<TButton>(10, 300, 80, 24);
+    for (TTabPosition position : {tpLeft, tpRight}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        TsPageControl *pc = Make(3);
+        pc->SetHotTrack(true);
+        pc->SetTabPosition(position);
+        Settle();
+        other->SetFocus();
+        PumpFor(20);
+        const TPoint p = TabMiddle(pc, 2);
+        MouseMoveTo(pc, p.X, p.Y);
+        ASSERT_TRUE(PumpUntil([&] { return pc->HotTab() == 2; }));
+        PumpFor(20);
+        const TRect r = pc->SkinTabRect(pc->Pages(2)->TabIndex(), false);
+        auto unfocused = ClientBmp(pc->WindowHandle());
+        EXPECT_EQ(MainColor(unfocused.get(), Inner(r, 3)), TabFace[1]);
+        pc->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return pc->Focused(); }));
+        PumpFor(20);
+        ASSERT_EQ(pc->HotTab(), 2);
+        auto focused = ClientBmp(pc->WindowHandle());
+        int frame = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                frame += PixelColor(focused.get(), x, y) != PixelColor(unfocused.get(), x, y);
+        EXPECT_GT(frame, 20) << "the dotted frame";
         delete pc;
     }
 }
