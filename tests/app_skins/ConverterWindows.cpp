@@ -170,8 +170,11 @@ void QueueKeys(HWND Wnd, std::initializer_list<std::pair<WPARAM, int>> Keys)
             PostMessageA(Wnd, WM_KEYDOWN, key, 1);
 }
 
-void DragOutAndBack(POINT From, int Steps, int StepX, int StepY)
+void DragOutAndBack(POINT From, int Steps, int StepX, int StepY, HWND Sized)
 {
+    RECT start{};
+    if (Sized)
+        GetWindowRect(Sized, &start);
     SetCursorPos(From.x, From.y);
     Sleep(100);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -181,6 +184,13 @@ void DragOutAndBack(POINT From, int Steps, int StepX, int StepY)
         SetCursorPos(From.x + k * StepX, From.y + k * StepY);
         mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
         Sleep(45);
+        for (int waited = 0; Sized && waited < 1000; waited += 5) {
+            RECT now{};
+            GetWindowRect(Sized, &now);
+            if (now.right - start.right == k * StepX && now.bottom - start.bottom == k * StepY)
+                break;
+            Sleep(5);
+        }
     }
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     Sleep(60);

@@ -211,7 +211,7 @@ TEST_F(Filmed, EveryPictureOfASizingDragIsTheWholeLookOfItsSize)
                     std::min<LONG>(ScreenArea().bottom, r.bottom + 120)};
     XFilm film(area, main);
     Film(film, [&] {
-        Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 8, 22, 15); });
+        Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 8, 22, 15, main); });
     });
     const RECT end = WindowRectOf(main);
     EXPECT_EQ(end.right - end.left, r.right - r.left);
