@@ -662,6 +662,8 @@ protected:
     int manualNotify_ = 0;
 
 private:
+    // A label edit has begun and not yet ended.
+    bool labelEditOpen_ = false;
     std::unique_ptr<TTreeNodes> items_;
     TCustomImageList *images_ = nullptr;
     std::unique_ptr<TChangeLink> imageLink_;
