@@ -16,6 +16,7 @@
 #include <string>
 #include "Forms.h"
 #include "GuiTest.h"
+#include "PngSave.h"
 #include "ShippedSkinManager.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
@@ -57,11 +58,15 @@ SIZE_T PeakMemory()
     return std::max(c.PeakWorkingSetSize, c.PeakPagefileUsage);
 }
 
+// The control's text at the largest font; a control that took the text's
+// size is placed so that the edge of its first letter shows.
 void MakeGiant(TControl *Control, TFont *Font)
 {
     Font->SetName("Tahoma");
     Font->SetHeight(-MaxFontHeight);
     Control->SetCaption(GiantCaption);
+    if (Control->Height() > MaxFontHeight / 2)
+        Control->SetBounds(-200, -2000, Control->Width(), Control->Height());
 }
 
 template <class T> T *NewGiant(TForm *Form)
@@ -146,6 +151,7 @@ TEST(GiantFont, ChildRun)
                     static_cast<unsigned long long>((peak - std::min(peak, start)) >> 20), control->Width(),
                     control->Height());
         std::fflush(stdout);
+        SaveWindowPng(form->Handle(), std::string("giant_font_") + c.Name);
         delete control;
     }
 }
