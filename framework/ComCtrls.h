@@ -551,6 +551,20 @@ using TTVEditingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &Allo
 using TTVEditedEvent = TEvent<void(TObject *Sender, TTreeNode *Node, String &S)>;
 using TTVCompareEvent = TEvent<void(TObject *Sender, TTreeNode *Node1, TTreeNode *Node2, int Data, int &Compare)>;
 
+// For a scope, a tree's own notifications are not asked or told again (the
+// program, not the user, expands or selects): Count is the tree's
+// manualNotify_.
+class TManualNotify {
+public:
+    explicit TManualNotify(int &Count) : count_(Count) { ++count_; }
+    ~TManualNotify() { --count_; }
+    TManualNotify(const TManualNotify &) = delete;
+    TManualNotify &operator=(const TManualNotify &) = delete;
+
+private:
+    int &count_;
+};
+
 class TCustomTreeView : public TWinControl {
 public:
     DECLARE_CLASSNAME(TCustomTreeView)

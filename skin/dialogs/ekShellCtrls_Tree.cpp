@@ -43,19 +43,6 @@ int CompareInFolder(TTreeNode *Node1, TTreeNode *Node2, LPARAM Data)
 // again once the in-place edit has let go of the node.
 const UINT RefreshAfterRename = RegisterWindowMessageA("ekShellTreeRefreshAfterRename");
 
-// The tree asks and tells nobody of the selection changes its window makes
-// for a scope (the program, not the user, moves the selection).
-class ReportsHeld {
-public:
-    explicit ReportsHeld(int &Count) : count_(Count) { ++count_; }
-    ~ReportsHeld() { --count_; }
-    ReportsHeld(const ReportsHeld &) = delete;
-    ReportsHeld &operator=(const ReportsHeld &) = delete;
-
-private:
-    int &count_;
-};
-
 } // namespace
 
 TekCustomShellTreeView::TekCustomShellTreeView(TComponent *AOwner)
@@ -395,7 +382,7 @@ void TekCustomShellTreeView::Refresh(TTreeNode *Node)
         // The window would move a selection off the old node to whatever
         // lies next to it and report each step: the selection goes straight
         // to the fresh copy instead, unreported until it is there.
-        ReportsHeld held(manualNotify_);
+        TManualNotify held(manualNotify_);
         NodesLock lock(Items());
         auto *fresh = new TekShellFolder(item->Parent(), item->RelativeID(), item->ShellFolder());
         TTreeNode *node = Items()->InsertObject(Node, Node->Text(), fresh);

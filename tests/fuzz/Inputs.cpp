@@ -955,20 +955,24 @@ void WriteBytes(const std::string &Path, const std::string &Bytes)
 // What an input holds besides its file, as "Name=value" lines: written
 // beside a kept input (<base>.input, its common sections in <base>.common),
 // so that it runs again as it ran.
-std::string Settings(const Input &In)
+struct Setting {
+    const char *Name;
+    int Input::*Number;
+    bool Input::*Flag;
+};
+const Setting Settings[] = {
+    {"WithHandles", nullptr, &Input::WithHandles}, {"PaintWidth", &Input::PaintWidth, nullptr},
+    {"PaintHeight", &Input::PaintHeight, nullptr},  {"Html", nullptr, &Input::Html},
+    {"Look", &Input::Look, nullptr},                {"SkinnedHint", nullptr, &Input::SkinnedHint},
+    {"HintX", &Input::HintX, nullptr},              {"HintY", &Input::HintY, nullptr},
+};
+
+std::string SettingsText(const Input &In)
 {
     std::string s;
-    const auto line = [&s](const char *Name, const std::string &Value) { s += std::string(Name) + "=" + Value + "\r\n"; };
-    line("WithHandles", In.WithHandles ? "1" : "0");
-    line("PaintWidth", std::to_string(In.PaintWidth));
-    line("PaintHeight", std::to_string(In.PaintHeight));
-    line("Html", In.Html ? "1" : "0");
-    line("Look", std::to_string(In.Look));
-    line("SkinnedHint", In.SkinnedHint ? "1" : "0");
-    line("HintX", std::to_string(In.HintX));
-    line("HintY", std::to_string(In.HintY));
-    line("Swept", In.Swept);
-    return s;
+    for (const Setting &k : Settings)
+        s += std::string(k.Name) + "=" + std::to_string(k.Number ? In.*k.Number : int(In.*k.Flag)) + "\r\n";
+    return s + "Swept=" + In.Swept + "\r\n";
 }
 
 void TakeSettings(Input &In, const std::string &Text)
@@ -980,25 +984,16 @@ void TakeSettings(Input &In, const std::string &Text)
         if (eq == std::string::npos)
             continue;
         const std::string name = l.substr(0, eq), value = l.substr(eq + 1);
-        const int number = std::atoi(value.c_str());
-        if (name == "WithHandles")
-            In.WithHandles = number != 0;
-        else if (name == "PaintWidth")
-            In.PaintWidth = number;
-        else if (name == "PaintHeight")
-            In.PaintHeight = number;
-        else if (name == "Html")
-            In.Html = number != 0;
-        else if (name == "Look")
-            In.Look = number;
-        else if (name == "SkinnedHint")
-            In.SkinnedHint = number != 0;
-        else if (name == "HintX")
-            In.HintX = number;
-        else if (name == "HintY")
-            In.HintY = number;
-        else if (name == "Swept")
+        if (name == "Swept")
             In.Swept = value;
+        for (const Setting &k : Settings)
+            if (name == k.Name) {
+                const int number = std::atoi(value.c_str());
+                if (k.Number)
+                    In.*k.Number = number;
+                else
+                    In.*k.Flag = number != 0;
+            }
     }
 }
 
@@ -1014,7 +1009,7 @@ std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Num
 {
     CreateDirectoryA(Dir.c_str(), nullptr);
     const std::string base = Dir + "\\" + KindName(In.kind) + "-" + std::to_string(Number);
-    WriteBytes(base + ".input", Settings(In));
+    WriteBytes(base + ".input", SettingsText(In));
     if (!In.CommonSections.empty())
         WriteBytes(base + ".common", In.CommonSections);
     switch (In.kind) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ChecksTestSupport.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "GuiTest.h"
@@ -20,16 +21,9 @@
 #include "sSkinManager.h"
 #include "sVclUtils.h"
 
-namespace {
+using checks::Place;
 
-template <class T> T *Child(TWinControl *Parent, int X, int Y, int W, int H)
-{
-    auto *c = new T(Parent);
-    c->AfterConstruction();
-    c->SetBounds(X, Y, W, H);
-    c->SetParent(Parent);
-    return c;
-}
+namespace {
 
 bool SameRect(const TRect &A, const TRect &B)
 {
@@ -45,11 +39,11 @@ TEST(ShownPart, EachParentsClientAreaCutsTheControl)
     // as set are the client areas).
     std::unique_ptr<TPanel> outer(new TPanel(nullptr));
     outer->SetBounds(0, 0, 300, 200);
-    TPanel *corner = Child<TPanel>(outer.get(), 250, 150, 100, 100);
-    TPanel *inCorner = Child<TPanel>(corner, 10, 10, 200, 30);
-    TPanel *beyond = Child<TPanel>(outer.get(), 400, 0, 10, 10);
-    TPanel *leftAbove = Child<TPanel>(outer.get(), -50, -20, 100, 100);
-    TPanel *inside = Child<TPanel>(outer.get(), 10, 10, 50, 40);
+    TPanel *corner = Place<TPanel>(outer.get(), outer.get(), 250, 150, 100, 100, "");
+    TPanel *inCorner = Place<TPanel>(corner, corner, 10, 10, 200, 30, "");
+    TPanel *beyond = Place<TPanel>(outer.get(), outer.get(), 400, 0, 10, 10, "");
+    TPanel *leftAbove = Place<TPanel>(outer.get(), outer.get(), -50, -20, 100, 100, "");
+    TPanel *inside = Place<TPanel>(outer.get(), outer.get(), 10, 10, 50, 40, "");
     const struct {
         const char *Name;
         TControl *Control;
@@ -78,7 +72,7 @@ TEST(ShownPart, EachParentsClientAreaCutsTheControl)
     // across at once: from its client origin while it is not shown.
     const int screen = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     outer->SetBounds(0, 0, 2 * screen + 40, 200);
-    TPanel *wide = Child<TPanel>(outer.get(), 0, 0, 2 * screen, 50);
+    TPanel *wide = Place<TPanel>(outer.get(), outer.get(), 0, 0, 2 * screen, 50, "");
     EXPECT_EQ(FaceExtent(wide).cx, screen);
     EXPECT_EQ(FaceExtent(wide).cy, 50);
 }
@@ -106,26 +100,20 @@ TEST(ShownPart, AFaceCutAtItsFormsEdgeShowsWhatTheWholeFaceShowsThere)
         std::vector<std::pair<TWinControl *, TWinControl *>> pairs;
         const auto place = [&](auto Make) { pairs.emplace_back(Make(narrow.get()), Make(wide.get())); };
         place([](TForm *F) {
-            auto *p = Child<TsPanel>(F, 200, 10, 300, 60);
-            p->SetCaption("A panel cut at the form's edge");
-            return p;
+            return Place<TsPanel>(F, F, 200, 10, 300, 60, "A panel cut at the form's edge");
         });
         place([](TForm *F) {
-            auto *g = Child<TsGroupBox>(F, 200, 80, 300, 70);
-            g->SetCaption("A group box");
-            return g;
+            return Place<TsGroupBox>(F, F, 200, 80, 300, 70, "A group box");
         });
         place([](TForm *F) {
-            auto *c = Child<TsCheckBox>(F, 200, 160, 300, 24);
+            auto *c = Place<TsCheckBox>(F, F, 200, 160, 300, 24, "");
             c->SetAutoSize(false);
             c->SetCaption("A check box with a long caption");
             c->SetBounds(200, 160, 300, 24);
             return c;
         });
         place([](TForm *F) {
-            auto *b = Child<TsButton>(F, 200, 190, 300, 30);
-            b->SetCaption("A wide button");
-            return b;
+            return Place<TsButton>(F, F, 200, 190, 300, 30, "A wide button");
         });
         for (TForm *f : {narrow.get(), wide.get()})
             RedrawWindow(f->Handle(), nullptr, nullptr,
