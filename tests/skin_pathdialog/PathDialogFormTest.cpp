@@ -317,7 +317,8 @@ TEST_F(PickerFixture, AFolderMovedAwayMidRenameLeavesItsParentSelected)
     ASSERT_TRUE(IsDir(tmp.File("a\\Clips")));
     // The other program, before the tree has built the folder again.
     ASSERT_TRUE(MoveFileA(tmp.File("a\\Clips").c_str(), tmp.File("elsewhere\\Clips").c_str()));
-    PumpFor(60);
+    // The tree builds the folder again from a posted message.
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a"); });
     EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a"));
     EXPECT_TRUE(OkEnabled());
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -338,9 +339,8 @@ TEST_F(PickerFixture, EnterOnANewNameEndsTheEditOnce)
     ASSERT_EQ(GetFocus(), edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     TypeText("Clips");
-    TTreeNode *parentBefore = NodeOf(tmp.File("a"));
     KeyPress(VK_RETURN);
-    PumpFor(60);
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a\\Clips"); });
     EXPECT_FALSE(form->sShellTreeView1->IsEditing());
     EXPECT_EQ(counter.Edited, 1);
     EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\Clips"));
@@ -351,9 +351,9 @@ TEST_F(PickerFixture, EnterOnANewNameEndsTheEditOnce)
     Select(tmp.File("a"));
     form->sBitBtn3Click(form->sBitBtn3);
     ASSERT_TRUE(form->sShellTreeView1->IsEditing());
-    parentBefore = NodeOf(tmp.File("a"));
+    TTreeNode *parentBefore = NodeOf(tmp.File("a"));
     KeyPress(VK_RETURN);
-    PumpFor(60);
+    PumpUntil([&] { return !form->sShellTreeView1->IsEditing(); });
     EXPECT_FALSE(form->sShellTreeView1->IsEditing());
     EXPECT_EQ(NodeOf(tmp.File("a")), parentBefore);
     EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\New folder1"));
@@ -372,12 +372,11 @@ TEST_F(PickerFixture, CreateDoubleClickedMakesOneFolderNamedAsTyped)
     MouseLeft(false);
     MouseLeft(true);
     MouseLeft(false);
-    PumpFor(60);
-    ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+    ASSERT_TRUE(PumpUntil([&] { return form->sShellTreeView1->IsEditing(); }));
     SendMessageA(TreeView_GetEditControl(form->sShellTreeView1->Handle()), EM_SETSEL, 0, -1);
     TypeText("Clips");
     KeyPress(VK_RETURN);
-    PumpFor(60);
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a\\Clips"); });
     EXPECT_FALSE(form->sShellTreeView1->IsEditing());
     EXPECT_TRUE(IsDir(tmp.File("a\\Clips")));
     EXPECT_FALSE(IsDir(tmp.File("a\\New folder1")));
@@ -389,9 +388,9 @@ TEST_F(PickerFixture, CreateDoubleClickedMakesOneFolderNamedAsTyped)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// Create pressed while a name is being edited (from the keyboard or by a
-// program) ends that edit first, keeping the name typed, and makes the new
-// folder in the renamed one.
+// Create pressed while a name is being edited (by a program; a press of the
+// mouse takes the focus from the name first) ends that edit first, keeping
+// the name typed, and makes the new folder in the renamed one.
 TEST_F(PickerFixture, CreatePressedWhileANameIsEditedEndsTheEditFirst)
 {
     Select(tmp.File("a"));
@@ -400,7 +399,7 @@ TEST_F(PickerFixture, CreatePressedWhileANameIsEditedEndsTheEditFirst)
     SetWindowTextA(TreeView_GetEditControl(form->sShellTreeView1->Handle()), "Clips");
     form->sBitBtn3Click(form->sBitBtn3);
     EXPECT_TRUE(form->sShellTreeView1->IsEditing());
-    PumpFor(60);
+    PumpFor(10);
     EXPECT_TRUE(IsDir(tmp.File("a\\Clips\\New folder1")));
     EXPECT_FALSE(IsDir(tmp.File("a\\New folder1")));
     EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\Clips\\New folder1"));
