@@ -551,6 +551,20 @@ using TTVEditingEvent = TEvent<void(TObject *Sender, TTreeNode *Node, bool &Allo
 using TTVEditedEvent = TEvent<void(TObject *Sender, TTreeNode *Node, String &S)>;
 using TTVCompareEvent = TEvent<void(TObject *Sender, TTreeNode *Node1, TTreeNode *Node2, int Data, int &Compare)>;
 
+// For a scope, a tree's own notifications are not asked or told again (the
+// program, not the user, expands or selects): Count is the tree's
+// manualNotify_.
+class TManualNotify {
+public:
+    explicit TManualNotify(int &Count) : count_(Count) { ++count_; }
+    ~TManualNotify() { --count_; }
+    TManualNotify(const TManualNotify &) = delete;
+    TManualNotify &operator=(const TManualNotify &) = delete;
+
+private:
+    int &count_;
+};
+
 class TCustomTreeView : public TWinControl {
 public:
     DECLARE_CLASSNAME(TCustomTreeView)
@@ -662,6 +676,8 @@ protected:
     int manualNotify_ = 0;
 
 private:
+    // A label edit has begun and not yet ended.
+    bool labelEditOpen_ = false;
     std::unique_ptr<TTreeNodes> items_;
     TCustomImageList *images_ = nullptr;
     std::unique_ptr<TChangeLink> imageLink_;

@@ -2,19 +2,6 @@
 #pragma once
 #include "ComCtrls.h"
 
-// Runs the body with the tree's own notifications not asked again (the
-// program, not the user, expands or selects).
-class TManualNotify {
-public:
-    explicit TManualNotify(int &Count) : count_(Count) { ++count_; }
-    ~TManualNotify() { --count_; }
-    TManualNotify(const TManualNotify &) = delete;
-    TManualNotify &operator=(const TManualNotify &) = delete;
-
-private:
-    int &count_;
-};
-
 // The order of AlphaSort: OnCompare when the tree has one, else the texts.
 inline int AlphaCompare(TTreeNode *Node1, TTreeNode *Node2, LPARAM Data)
 {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <cstring>
+#include <utility>
 #include "ComCtrls_Internal.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -109,6 +110,7 @@ void TCustomTreeView::DestroyWnd()
         TManualNotify manual(manualNotify_);
         TWinControl::DestroyWnd();
     }
+    labelEditOpen_ = false;
     for (TTreeNode *n = items_->GetFirstNode(); n; n = n->GetNext())
         n->itemId_ = nullptr;
 }
@@ -519,10 +521,15 @@ void TCustomTreeView::CNNotify(TMessage &Message)
         const auto *nm = reinterpret_cast<const NMTVDISPINFOA *>(Message.LParam);
         TTreeNode *node = NodeOf(nm->item);
         Message.Result = readOnly_ || !node || !CanEdit(node) ? TRUE : FALSE;
+        labelEditOpen_ = Message.Result == FALSE;
         break;
     }
     case TVN_ENDLABELEDITA:
-        Edit(reinterpret_cast<const NMTVDISPINFOA *>(Message.LParam)->item);
+        // Each edit ends once: the window tells of the end again while it
+        // hides the edit box (the box loses the focus), and that second
+        // telling would do the edit's work twice.
+        if (std::exchange(labelEditOpen_, false))
+            Edit(reinterpret_cast<const NMTVDISPINFOA *>(Message.LParam)->item);
         // The node has its text already.
         Message.Result = FALSE;
         break;

@@ -187,7 +187,7 @@ protected:
     {
         TsCommonData *sd = this->SkinData();
         painted_detail::TakeFont(sd->FCacheBmp->Canvas(), this->Font());
-        PaintItem(sd, CI, true, CurrentState(), TRect(0, 0, sd->FCacheBmp->Width(), this->Height()),
+        PaintItem(sd, CI, true, CurrentState(), TRect(0, 0, this->Width(), this->Height()),
                   TPoint(this->Left(), this->Top()), sd->FCacheBmp.get(), false);
     }
     void PaintContent() override

@@ -150,31 +150,17 @@ void TsGroupBox::WriteText(const TRect &R, const TCacheInfo &CI)
     const String section = own ? captionSkin_ : String("CHECKBOX");
     const int index = m->GetSkinIndex(section);
     const int state = Focused() ? 1 : 0;
-    // A plate that starts above the box (a negative CaptionYOffset) is
-    // painted whole in a bitmap of its own, over what the cache holds
-    // there, and only its rows inside the box are copied back.
-    const int cut = std::max<int>(0, -R.Top);
-    TBitmap plate;
-    TBitmap *target = cache;
-    TRect at = R;
-    if (cut > 0) {
-        plate.SetPixelFormat(pf24bit);
-        plate.SetSize(R.Width(), R.Height());
-        BitBlt(plate.Canvas()->Handle(), 0, cut, R.Width(), R.Bottom, cache->Canvas()->Handle(), R.Left, 0, SRCCOPY);
-        target = &plate;
-        at = TRect(0, 0, R.Width(), R.Height());
-    }
+    // A plate that starts above the box (a negative CaptionYOffset) is laid
+    // out whole and painted where it lies inside the box.
     if (own) {
         // The plate lies over the group box's own face.
-        const TCacheInfo self{target, 0, 0, CI.Ready};
-        PaintItem(index, section, self, true, state, at, TPoint(0, 0), target, m);
+        const TCacheInfo self{cache, 0, 0, CI.Ready};
+        PaintItem(index, section, self, true, state, R, TPoint(0, 0), cache, m);
     } else if (!CI.Ready && Parent()) {
-        FillDC(target->Canvas()->Handle(), at, Parent()->Color());
+        FillDC(cache->Canvas()->Handle(), R, Parent()->Color());
     } else {
-        PaintItem(index, section, CI, true, state, at, TPoint(Left() + R.Left, Top() + R.Top), target, m);
+        PaintItem(index, section, CI, true, state, R, TPoint(Left() + R.Left, Top() + R.Top), cache, m);
     }
-    if (cut > 0)
-        BitBlt(cache->Canvas()->Handle(), R.Left, 0, R.Width(), R.Bottom, plate.Canvas()->Handle(), 0, cut, SRCCOPY);
     TCanvas *canvas = cache->Canvas();
     painted_detail::TakeFont(canvas, Font());
     canvas->Brush()->SetStyle(bsClear);

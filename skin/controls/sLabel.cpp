@@ -1,6 +1,7 @@
 #include "sLabel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include "Dialogs.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -346,6 +347,21 @@ void BlurShadowGrid(std::uint8_t *Grid, const std::vector<bool> &Mask, int W, in
     }
 }
 
+TRect ShadowWorkRect(const TRect &Rect, const TRect &Visible, int Blur, int Distance)
+{
+    const TRect shown(std::max(Rect.Left, Visible.Left), std::max(Rect.Top, Visible.Top),
+                      std::min(Rect.Right, Visible.Right), std::min(Rect.Bottom, Visible.Bottom));
+    if (shown.IsEmpty())
+        return TRect();
+    // The blur spreads a pixel a pass, and its in-place averaging carries a
+    // little further along each row and column: a few pixels to spare.
+    const std::int64_t reach = std::int64_t(std::max(Blur, 0)) + std::abs(std::int64_t(Distance)) + 16;
+    return TRect(int(std::max<std::int64_t>(Rect.Left, shown.Left - reach)),
+                 int(std::max<std::int64_t>(Rect.Top, shown.Top - reach)),
+                 int(std::min<std::int64_t>(Rect.Right, shown.Right + reach)),
+                 int(std::min<std::int64_t>(Rect.Bottom, shown.Bottom + reach)));
+}
+
 TsLabelFX::TsLabelFX(TComponent *AOwner)
     : TsCustomLabel(AOwner), shadow_(std::make_unique<TsShadow>(AOwner, this)), kind_(std::make_unique<TsKind>(this)),
       work_(CreateBmp32(0, 0))
@@ -436,16 +452,29 @@ void TsLabelFX::DoDrawText(TRect &Rect, UINT Flags)
 
 void TsLabelFX::PaintShadowed(const TRect &Rect, const String &Text, UINT Flags, const TsFXShadow &S)
 {
-    const int w = Rect.Width(), h = Rect.Height();
+    TCanvas *c = Canvas();
+    // Only what can show is worked on: the part of the label inside its
+    // parents and the canvas's clipping, and the shadow's reach around it.
+    RECT clip{};
+    const int kind = GetClipBox(c->Handle(), &clip);
+    if (kind == ERROR || kind == NULLREGION)
+        return;
+    TRect visible(clip.left, clip.top, clip.right, clip.bottom);
+    if (Parent()) {
+        const TRect shown = ShownPart(this);
+        visible = TRect(std::max(visible.Left, shown.Left), std::max(visible.Top, shown.Top),
+                        std::min(visible.Right, shown.Right), std::min(visible.Bottom, shown.Bottom));
+    }
+    const TRect work = ShadowWorkRect(Rect, visible, S.Blur, S.Distance);
+    const int w = work.Width(), h = work.Height();
     if (w <= 0 || h <= 0)
         return;
-    TCanvas *c = Canvas();
     // The text's box inside Rect, clear of the shadow's margins.
     TRect textRect(Rect.Left - margins_.Lead, Rect.Top - margins_.Lead, Rect.Right - margins_.Trail,
                    Rect.Bottom - margins_.Trail);
 
     // The mask: the text in white on black, where the shadow falls (the
-    // work bitmap stands at Rect's top-left).
+    // work bitmap stands at the work rectangle's top-left).
     work_->SetSize(w, h);
     TCanvas *wc = work_->Canvas();
     wc->Brush()->SetStyle(bsSolid);
@@ -454,7 +483,7 @@ void TsLabelFX::PaintShadowed(const TRect &Rect, const String &Text, UINT Flags,
     wc->Font()->Assign(c->Font());
     wc->Brush()->SetStyle(bsClear);
     TRect maskRect = textRect;
-    OffsetRect(maskRect, S.Distance - Rect.Left, S.Distance - Rect.Top);
+    OffsetRect(maskRect, S.Distance - work.Left, S.Distance - work.Top);
     DrawTextOn(wc, Text, maskRect, Flags, 0xFFFFFF);
     GdiFlush();
 
@@ -475,7 +504,7 @@ void TsLabelFX::PaintShadowed(const TRect &Rect, const String &Text, UINT Flags,
     // label, the label's colour on an opaque one.
     const bool transparent = Transparent();
     if (transparent)
-        BitBlt(wc->Handle(), 0, 0, w, h, c->Handle(), Rect.Left, Rect.Top, SRCCOPY);
+        BitBlt(wc->Handle(), 0, 0, w, h, c->Handle(), work.Left, work.Top, SRCCOPY);
     GdiFlush();
     const TColor bg = ColorToRGB(Color());
     const int bgB = (bg >> 16) & 0xFF, bgG = (bg >> 8) & 0xFF, bgR = bg & 0xFF;
@@ -496,7 +525,7 @@ void TsLabelFX::PaintShadowed(const TRect &Rect, const String &Text, UINT Flags,
             }
         }
     }
-    BitBlt(c->Handle(), Rect.Left, Rect.Top, w, h, wc->Handle(), 0, 0, SRCCOPY);
+    BitBlt(c->Handle(), work.Left, work.Top, w, h, wc->Handle(), 0, 0, SRCCOPY);
     DrawTextOn(c, Text, textRect, Flags, TextColor());
 }
 

@@ -200,6 +200,13 @@ TsFXMargins ShadowMargins(int Blur, int Distance);
 // offset W + 3.
 void BlurShadowGrid(std::uint8_t *Grid, const std::vector<bool> &Mask, int W, int H, int Passes);
 
+// The part of Rect one paint of a shadowed label works on: what can show of
+// it (Visible) widened by the reach of a shadow of Blur passes cast Distance
+// away (text just outside casts its shadow inside), cut to Rect. Empty when
+// nothing of Rect shows. However large the label's text makes it, the work
+// is that of what shows.
+TRect ShadowWorkRect(const TRect &Rect, const TRect &Visible, int Blur, int Distance);
+
 class TsLabelFX : public TsCustomLabel {
 public:
     DECLARE_CLASSNAME(TsLabelFX)

@@ -101,8 +101,7 @@ void TsMaskEdit::Print(TMessage &Message)
         if (dc) {
             OurPaintHandler(dc);
             if (TBitmap *cache = sd->FCacheBmp.get())
-                BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-                             EditFrameWidthOf(this));
+                BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, EditFrameWidthOf(this));
         }
     } catch (...) {
         // A picture that fails is reported, not lost, and the print is left

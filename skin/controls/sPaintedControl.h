@@ -260,8 +260,8 @@ protected:
     // The prepare step of every paint of the face: Updating := whether the
     // control must wait (then nothing more, False); nothing either while a
     // fade draws the frames; a face that may be cut by its parent, or was,
-    // is rebuilt, a stale one too (CacheStale); then AfterCacheReady. True
-    // when there is a face to copy.
+    // or that holds less than can show now, is rebuilt, a stale one too
+    // (CacheStale); then AfterCacheReady. True when there is a face to copy.
     bool PrepareFace(TFacePaint &Paint)
     {
         TsCommonData *sd = this->SkinData();
@@ -270,7 +270,7 @@ protected:
             return false;
         if (fadeTimer_ && fadeTimer_->Enabled())
             return false;
-        sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this);
+        sd->BGChanged = sd->BGChanged || sd->Clipped || painted_detail::ParentClipped(this) || sd->CacheShort();
         sd->Clipped = !painted_detail::InsideParent(this);
         if (CacheStale()) {
             PrepareCache();
@@ -297,7 +297,8 @@ protected:
         if (!PrepareFace(paint))
             return;
         TBitmap *cache = this->SkinData()->FCacheBmp.get();
-        BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
+        // The strips of the whole frame: the cache may hold only what can show.
+        BitBltBorder(dc.Handle(), 0, 0, this->Width(), this->Height(), cache->Canvas()->Handle(), 0, 0, Width);
     }
 
     // Paints the face into the window's DC now, without a WM_PAINT round

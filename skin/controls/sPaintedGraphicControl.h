@@ -127,7 +127,7 @@ public:
             return;
         }
         const bool changed = FaceChanged();
-        sd->BGChanged = sd->BGChanged || changed || sd->Clipped;
+        sd->BGChanged = sd->BGChanged || changed || sd->Clipped || sd->CacheShort();
         sd->Clipped = sd->RepaintIfMoved();
         if (sd->BGChanged && !sd->ForceRepaint) {
             try {

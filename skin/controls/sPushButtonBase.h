@@ -218,7 +218,7 @@ protected:
         TsSkinManager *m = sd->GetSkinManager();
         if (m && m->IsValidImgIndex(sd->BorderIndex))
             PaintRgnBorder(sd->FCacheBmp.get(), pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)],
-                           State);
+                           State, TSize(this->Width(), this->Height()));
     }
 
     // The focus message reaches the native button with redrawing off; the

@@ -185,9 +185,21 @@ void TsCommonData::InitCacheBmp()
         FCacheBmp = std::make_unique<TBitmap>(0, 0, pf24bit);
     if (FCacheBmp->PixelFormat() != pf24bit)
         FCacheBmp->SetPixelFormat(pf24bit);
-    if (FOwnerControl &&
-        (FCacheBmp->Width() != FOwnerControl->Width() || FCacheBmp->Height() != FOwnerControl->Height()))
-        FCacheBmp->SetSize(FOwnerControl->Width(), FOwnerControl->Height());
+    if (!FOwnerControl)
+        return;
+    // What is painted is bounded by what can show, whatever the control's
+    // font, size or borders make it.
+    const TSize extent = FaceExtent(FOwnerControl);
+    if (FCacheBmp->Width() != extent.cx || FCacheBmp->Height() != extent.cy)
+        FCacheBmp->SetSize(extent.cx, extent.cy);
+}
+
+bool TsCommonData::CacheShort() const
+{
+    if (!FCacheBmp || !FOwnerControl)
+        return false;
+    const TSize extent = FaceExtent(FOwnerControl);
+    return FCacheBmp->Width() < extent.cx || FCacheBmp->Height() < extent.cy;
 }
 
 bool TsCommonData::Skinned(bool CheckActive) const

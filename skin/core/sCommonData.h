@@ -95,8 +95,13 @@ public:
     bool GetUpdating();
     // Marks the cache stale and invalidates a ready control.
     void Invalidate();
-    // Makes the cache 24-bit and device-independent, sized to the control.
+    // Makes the cache 24-bit and device-independent, sized to the part of
+    // the control that can show (FaceExtent: the control's top-left at the
+    // cache's, the control's size cut where nothing of it can show).
     void InitCacheBmp();
+    // The cache holds less of the control than can show now (its parent or
+    // its window grew, it moved): the next paint must build it again.
+    bool CacheShort() const;
     // A valid section of a live manager (whose skin is active, with CheckActive).
     bool Skinned(bool CheckActive = false) const;
     // The parent's background is not plain (its answer to EK_ISTEXTURED).

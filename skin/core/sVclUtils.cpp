@@ -269,6 +269,60 @@ TRect WorkRect()
     return TRect(r.left, r.top, r.right, r.bottom);
 }
 
+TRect ShownPart(TControl *Control)
+{
+    if (!Control)
+        return TRect();
+    // In Control's own coordinates throughout; (x, y) is Control's top-left
+    // in the client area of the parent reached so far.
+    std::int64_t left = 0, top = 0, right = Control->Width(), bottom = Control->Height();
+    std::int64_t x = 0, y = 0;
+    TControl *c = Control;
+    for (TWinControl *p = c->Parent(); p; c = p, p = p->Parent()) {
+        x += c->Left();
+        y += c->Top();
+        const TRect client = p->ClientRect();
+        left = std::max<std::int64_t>(left, client.Left - x);
+        top = std::max<std::int64_t>(top, client.Top - y);
+        right = std::min<std::int64_t>(right, client.Right - x);
+        bottom = std::min<std::int64_t>(bottom, client.Bottom - y);
+        if (left >= right || top >= bottom)
+            return TRect();
+    }
+    if (auto *w = dynamic_cast<TWinControl *>(c); w && c != Control) {
+        const TRect client = w->ClientRect();
+        const int sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        if (sw > 0 && sh > 0 && (client.Width() > sw || client.Height() > sh)) {
+            // The screen in the window's client coordinates.
+            std::int64_t sl = 0, st = 0;
+            if (w->HandleAllocated() && IsWindowVisible(w->Handle())) {
+                const TPoint origin = w->ClientOrigin();
+                sl = std::int64_t(GetSystemMetrics(SM_XVIRTUALSCREEN)) - origin.X;
+                st = std::int64_t(GetSystemMetrics(SM_YVIRTUALSCREEN)) - origin.Y;
+            }
+            if (client.Width() > sw) {
+                left = std::max(left, sl - x);
+                right = std::min(right, sl + sw - x);
+            }
+            if (client.Height() > sh) {
+                top = std::max(top, st - y);
+                bottom = std::min(bottom, st + sh - y);
+            }
+            if (left >= right || top >= bottom)
+                return TRect();
+        }
+    }
+    return TRect(int(left), int(top), int(right), int(bottom));
+}
+
+TSize FaceExtent(TControl *Control)
+{
+    const TRect shown = ShownPart(Control);
+    if (shown.IsEmpty())
+        return TSize(0, 0);
+    return TSize(shown.Right, shown.Bottom);
+}
+
 TRect EKClientRect(HWND Wnd)
 {
     RECT client{0, 0, 0, 0}, window{0, 0, 0, 0};

@@ -134,6 +134,20 @@ extern void (*ShowLookAtOnceHook)(TWinControl *Control);
 extern const UINT AlignToInt[3];
 // The desktop's work area.
 TRect WorkRect();
+
+// ---- What of a control can show ---------------------------------------------------------
+
+// The part of Control that can show, in its own coordinates: its bounds cut
+// by the client area of each parent up to its top-level window. A top-level
+// window wider (higher) than the virtual screen is cut to the part of it on
+// the screen across (down), from its client origin while it is not shown:
+// no more of it can ever show at once. Empty when nothing of Control can show.
+TRect ShownPart(TControl *Control);
+// The size of a bitmap that holds what Control paints, the control's top-left
+// at the bitmap's (0, 0): its size cut at the right and bottom edges of its
+// shown part (0 x 0 when nothing of it shows). Whatever the control's font,
+// size or borders, such a bitmap is no larger than what can show.
+TSize FaceExtent(TControl *Control);
 // The client rectangle of a window in the window's own coordinates (its
 // place inside the window rectangle).
 TRect EKClientRect(HWND Wnd);

@@ -2,6 +2,7 @@
 #include "ekPathDialog.h"
 #include <windows.h>
 #include <memory>
+#include <utility>
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include <commctrl.h>
@@ -79,6 +80,14 @@ void TPathDialogForm::FormCreate(TObject *)
     sBitBtn1->SetAnchors({akRight, akBottom});
     sBitBtn2->SetAnchors({akRight, akBottom});
     sBitBtn3->SetAnchors({akLeft, akBottom});
+    createHook_.Install(sBitBtn3, TWndMethod(this, &TPathDialogForm::CreateButtonMessage));
+}
+
+void TPathDialogForm::CreateButtonMessage(TMessage &Message)
+{
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+        createDoubleClicked_ = Message.Msg == WM_LBUTTONDBLCLK;
+    createHook_.CallNext(Message);
 }
 
 void TPathDialogForm::sShellTreeView1Change(TObject *, TTreeNode *)
@@ -107,10 +116,24 @@ void TPathDialogForm::sBitBtn2Click(TObject *)
 
 void TPathDialogForm::sBitBtn3Click(TObject *)
 {
-    TTreeNode *parent = sShellTreeView1->Selected();
+    TsShellTreeView *tree = sShellTreeView1;
+    const bool secondClick = std::exchange(createDoubleClicked_, false);
+    // A name being edited is given first, and the tree shows it, so the new
+    // folder goes where the user sees the selection.
+    if (tree->IsEditing())
+        TreeView_EndEditLabelNow(tree->Handle(), FALSE);
+    tree->RefreshRenamed();
+    TTreeNode *parent = tree->Selected();
     if (!parent)
         return;
-    const String parentPath = sShellTreeView1->Path();
+    const String parentPath = tree->Path();
+    if (secondClick && !made_.empty() && SameText(parentPath, made_)) {
+        // The first click made the folder, and the second one's press took
+        // the focus from its name: the name opens again.
+        tree->SetFocus();
+        parent->EditText();
+        return;
+    }
     const String name = NewFolderName(parentPath, DirExists);
     // Every name taken: the error names the first one tried.
     if (name.empty()) {
@@ -122,19 +145,22 @@ void TPathDialogForm::sBitBtn3Click(TObject *)
         ShowError(CannotCreateMessage(name));
         return;
     }
-    sShellTreeView1->Refresh(parent);
-    parent = sShellTreeView1->Selected();
-    for (TTreeNode *child = parent ? parent->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
-        auto *item = static_cast<TekShellFolder *>(child->Data());
-        if (item && SameText(item->PathName(), name)) {
-            child->SetSelected(true);
-            sShellTreeView1->SetFocus();
-            child->Expand(false);
-            child->EditText();
-            break;
-        }
+    tree->Refresh(parent);
+    // Found by its path, wherever the refresh left the selection.
+    try {
+        tree->SetPath(name);
+    } catch (const Exception &) {
+        // Gone again already (another program moved it): the folder that
+        // held it stays selected.
+        return;
     }
-    sShellTreeView1->SetPath(name);
+    TTreeNode *node = tree->Selected();
+    if (!node || !SameText(tree->Path(), name))
+        return;
+    made_ = name;
+    tree->SetFocus();
+    node->Expand(false);
+    node->EditText();
 }
 
 bool ExecutePathDialog(const TPathDialogRequest &Request, String &Chosen)

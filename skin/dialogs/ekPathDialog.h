@@ -41,8 +41,20 @@ public:
     // Cancel: stays open while a name is being edited; otherwise mrCancel.
     void sBitBtn2Click(TObject *Sender);
     // Create: makes "New folder<n>" in the selected folder, selects it and
-    // starts editing its name; reports a folder that cannot be made.
+    // starts editing its name; reports a folder that cannot be made. A name
+    // being edited is ended first (keeping what was typed). The second
+    // click of a double click on Create makes no second folder: it opens
+    // the name of the folder the first click made again.
     void sBitBtn3Click(TObject *Sender);
+
+private:
+    // Notes whether a press of Create is the second click of a double click.
+    void CreateButtonMessage(TMessage &Message);
+
+    TControlHook createHook_;
+    bool createDoubleClicked_ = false;
+    // The folder the last press of Create made.
+    String made_;
 };
 
 // The picker while it is shown (created and freed by ExecutePathDialog).

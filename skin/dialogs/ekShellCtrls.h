@@ -381,8 +381,15 @@ public:
     TTreeNode *NodeFromAbsoluteID(TTreeNode *StartNode, LPCITEMIDLIST List) const;
     // The child of ParentNode whose item's relative list is List.
     TTreeNode *NodeFromRelativeID(TTreeNode *ParentNode, LPCITEMIDLIST List) const;
-    // Builds Node again from its folder, keeping what was expanded and selected.
+    // Builds Node again from its folder, keeping what was expanded and
+    // selected. A selection inside Node moves once, straight to the fresh
+    // copy of its folder (to the nearest folder above it that is still
+    // there when it is gone), before the old node goes; the tree reports
+    // only that one change.
     void Refresh(TTreeNode *Node);
+    // Builds again now the folders that hold a folder renamed in place
+    // (otherwise done once the rename's posted message arrives).
+    void RefreshRenamed();
     void RefreshEvent();
     void RootChanged();
     void ClearItems();
@@ -422,6 +429,9 @@ private:
     void ApplyShellImages();
     // Points the watcher at the folder of Node (the root without one).
     void WatchNode(TTreeNode *Node);
+    // The node of List inside Fresh (Fresh and its descendants), else of
+    // the nearest folder above List there; Fresh itself at last.
+    TTreeNode *NearestNode(LPCITEMIDLIST List, TTreeNode *Fresh) const;
 
     TekRoot root_ = "rfDesktop";
     TekRoot previousRoot_;
@@ -437,6 +447,8 @@ private:
     bool imageGuard_ = false;
     TekShellChangeNotifier *notifier_ = nullptr; // a sub-component
     String savedDir_;
+    // The folders that hold a folder renamed in place, to be built again.
+    std::vector<TekPidl> renamedIn_;
     TekCustomShellComboBox *shellComboBox_ = nullptr;
     TekCustomShellListView *shellListView_ = nullptr;
 };

@@ -354,37 +354,83 @@ TTreeNode *TekCustomShellTreeView::NodeFromRelativeID(TTreeNode *ParentNode, LPC
     return nullptr;
 }
 
+TTreeNode *TekCustomShellTreeView::NearestNode(LPCITEMIDLIST List, TTreeNode *Fresh) const
+{
+    TekPidl list = PidlClone(List);
+    const TekShellFolder *fresh = ItemOf(Fresh);
+    const int floor = fresh ? PidlItemCount(fresh->AbsoluteID()) : 0;
+    for (;;) {
+        if (TTreeNode *match = FolderExists(list, Fresh))
+            return match;
+        if (!list || PidlItemCount(list) <= floor)
+            return Fresh;
+        PidlDropLast(list);
+    }
+}
+
 void TekCustomShellTreeView::Refresh(TTreeNode *Node)
 {
     TekShellFolder *item = ItemOf(Node);
     if (!item || !item->ShellFolder())
         return;
     TekPidl topList = ItemOf(TopItem()) ? PidlClone(ItemOf(TopItem())->AbsoluteID()) : TekPidl();
+    TTreeNode *selected = Selected();
+    const bool selectionInside = selected && (selected == Node || selected->HasAsParent(Node));
     TekPidl selectedList = SelectedFolder() ? PidlClone(SelectedFolder()->AbsoluteID()) : TekPidl();
-    NodesLock lock(Items());
-    auto *fresh = new TekShellFolder(item->Parent(), item->RelativeID(), item->ShellFolder());
-    TTreeNode *node = Items()->InsertObject(Node, Node->Text(), fresh);
-    PopulateNode(node);
-    SetNodeImages(node, fresh);
-    node->SetHasChildren(node->Count() > 0);
-    node->SetText(Node->Parent() ? fresh->DisplayName(showExt_)
-                                 : ShellDisplayName(DesktopFolder()->ShellFolder(), fresh->AbsoluteID(),
-                                                    SHGDN_NORMAL, showExt_));
-    // What was expanded under the old node is expanded under the new one.
-    std::vector<TekPidl> expanded;
-    for (TTreeNode *old = Node; old && (old == Node || old->HasAsParent(Node)); old = old->GetNext())
-        if (old->Expanded() && ItemOf(old))
-            expanded.push_back(PidlClone(ItemOf(old)->AbsoluteID()));
-    for (const TekPidl &list : expanded)
-        if (TTreeNode *match = FolderExists(list, node))
-            match->Expand(false);
-    Node->Delete();
-    if (selectedList)
-        if (TTreeNode *match = FolderExists(selectedList, Items()->GetFirstNode()))
-            match->SetSelected(true);
-    if (topList)
-        if (TTreeNode *match = FolderExists(topList, Items()->GetFirstNode()))
-            SetTopItem(match);
+    TTreeNode *chosen = nullptr;
+    {
+        // The window would move a selection off the old node to whatever
+        // lies next to it and report each step: the selection goes straight
+        // to the fresh copy instead, unreported until it is there.
+        TManualNotify held(manualNotify_);
+        NodesLock lock(Items());
+        auto *fresh = new TekShellFolder(item->Parent(), item->RelativeID(), item->ShellFolder());
+        TTreeNode *node = Items()->InsertObject(Node, Node->Text(), fresh);
+        PopulateNode(node);
+        SetNodeImages(node, fresh);
+        node->SetHasChildren(node->Count() > 0);
+        node->SetText(Node->Parent() ? fresh->DisplayName(showExt_)
+                                     : ShellDisplayName(DesktopFolder()->ShellFolder(), fresh->AbsoluteID(),
+                                                        SHGDN_NORMAL, showExt_));
+        // What was expanded under the old node is expanded under the new one.
+        std::vector<TekPidl> expanded;
+        for (TTreeNode *old = Node; old && (old == Node || old->HasAsParent(Node)); old = old->GetNext())
+            if (old->Expanded() && ItemOf(old))
+                expanded.push_back(PidlClone(ItemOf(old)->AbsoluteID()));
+        for (const TekPidl &list : expanded)
+            if (TTreeNode *match = FolderExists(list, node))
+                match->Expand(false);
+        if (selectionInside) {
+            chosen = selectedList ? NearestNode(selectedList, node) : node;
+            chosen->SetSelected(true);
+        }
+        Node->Delete();
+        if (topList)
+            if (TTreeNode *match = FolderExists(topList, Items()->GetFirstNode()))
+                SetTopItem(match);
+    }
+    if (!chosen || Selected() != chosen)
+        return;
+    // The one change: the partners and the watcher follow a folder that is
+    // not the one selected before; the tree tells of its new node.
+    if (TekShellFolder *now = ItemOf(chosen); now && !updating_ && !(selectedList && PidlSame(now->AbsoluteID(), selectedList))) {
+        {
+            FlagScope updating(updating_);
+            UpdatePartners(now->AbsoluteID());
+        }
+        if (autoRefresh_)
+            WatchNode(chosen);
+    }
+    Change(chosen);
+}
+
+void TekCustomShellTreeView::RefreshRenamed()
+{
+    std::vector<TekPidl> folders = std::move(renamedIn_);
+    renamedIn_.clear();
+    for (const TekPidl &list : folders)
+        if (TTreeNode *node = FolderExists(list, Items()->GetFirstNode()))
+            Refresh(node);
 }
 
 void TekCustomShellTreeView::RefreshEvent() { Refresh(Selected()); }
@@ -479,11 +525,24 @@ void TekCustomShellTreeView::Edit(const TVITEMA &Item)
         return;
     String text = Item.pszText;
     OnEdited(this, node, text);
+    // The name as it stands: nothing to rename.
+    if (text == node->Text())
+        return;
     TekShellFolder *item = ItemOf(node);
     if (!item || !item->Rename(TextToWide(text)))
         return;
     node->SetText(text);
-    if (TTreeNode *parent = node->Parent(); parent && ItemOf(parent) && HandleAllocated())
+    TTreeNode *parent = node->Parent();
+    TekShellFolder *holder = ItemOf(parent);
+    if (!holder || !HandleAllocated())
+        return;
+    // The message names no folder: the one to build again is noted here,
+    // while it is known (the selection may have moved when it arrives).
+    for (const TekPidl &list : renamedIn_)
+        if (PidlSame(list, holder->AbsoluteID()))
+            return;
+    renamedIn_.push_back(PidlClone(holder->AbsoluteID()));
+    if (renamedIn_.size() == 1)
         PostMessageA(Handle(), RefreshAfterRename, 0, 0);
 }
 
@@ -556,8 +615,7 @@ void TekCustomShellTreeView::WndProc(TMessage &Message)
         break;
     default:
         if (Message.Msg == RefreshAfterRename && Message.Msg != 0) {
-            if (TTreeNode *node = Selected(); node && node->Parent())
-                Refresh(node->Parent());
+            RefreshRenamed();
             return;
         }
         break;

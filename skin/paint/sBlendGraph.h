@@ -335,7 +335,8 @@ void DrawSkinGlyph(TBitmap *Bmp, TPoint P, int State, int Mode, const TsMaskData
 void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, TColor TransColor,
                       int Mode, const TsMaskData &MaskData);
 // Refreshes the key-coloured corner pixels of a control's cached image Cache
-// (the control is Cache's size) after its parent's background changed,
+// (the control is Extent's size, Cache's own size when Extent is empty;
+// corners past Cache's edges are left out) after its parent's background changed,
 // without repainting the control: each pixel of the chosen corners that is
 // key-coloured in state State of the border image takes ParentColor when that
 // is not 0xFF00FF, else the parent's pixel (CI: the control's place in the
@@ -343,7 +344,7 @@ void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, 
 // for the same size (borders shrunk the same way). An image with no states
 // but a bitmap of its own counts as three masked states over the bitmap.
 void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCorners Corners, const TCacheInfo &CI,
-                        TColor ParentColor);
+                        TColor ParentColor, TSize Extent = TSize(0, 0));
 // UpdateCacheCorners for a control: its cached image and border image, over
 // the parent's background as it is now (the parent's cached image at the
 // control's place, or the parent's colour where the parent has no image or

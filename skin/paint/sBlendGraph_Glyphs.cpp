@@ -102,7 +102,7 @@ void BlendGlyphByMask(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, 
 // ---- Corner repair ------------------------------------------------------------------
 
 void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCorners Corners, const TCacheInfo &CI,
-                        TColor ParentColor)
+                        TColor ParentColor, TSize Extent)
 {
     if (!Is24(Cache) || !Mask.Manager)
         return;
@@ -115,8 +115,10 @@ void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCor
     TBitmap *Src = MaskBitmap(Mask);
     if (!Is24(Src))
         return;
+    if (Extent.cx <= 0 || Extent.cy <= 0)
+        Extent = SizeOf(Cache);
     TNineSlice Slice;
-    if (!NineSliceGeometry(M, State, Cache->Width(), Cache->Height(), SizeOf(Src), Slice))
+    if (!NineSliceGeometry(M, State, Extent.cx, Extent.cy, SizeOf(Src), Slice))
         return;
     const bool UseColour = IsSet(ParentColor);
     TParentPixels Parent(CI.Ready && !UseColour ? CI.Bmp : nullptr);
@@ -124,7 +126,7 @@ void UpdateCacheCorners(TBitmap *Cache, const TsMaskData &Mask, int State, TsCor
         return;
 
     TRows CacheRows(Cache), SrcRows(Src);
-    for (const TSlicePiece &P : NineSlicePieces(Slice, TRect(0, 0, Cache->Width(), Cache->Height()))) {
+    for (const TSlicePiece &P : NineSlicePieces(Slice, TRect(0, 0, Extent.cx, Extent.cy))) {
         TsCorner Corner;
         if (!CornerOf(P.Kind, Corner) || !Corners.Contains(Corner))
             continue;
@@ -176,7 +178,7 @@ void UpdateCorners(TsCommonData *SkinData, int State, TsCorners Corners)
         CI.X += Control->Left();
         CI.Y += Control->Top();
     }
-    UpdateCacheCorners(Cache, *Mask, State, Corners, CI, ParentCenterColor);
+    UpdateCacheCorners(Cache, *Mask, State, Corners, CI, ParentCenterColor, TSize(Control->Width(), Control->Height()));
     ParentCenterColor = clFuchsia;
 }
 

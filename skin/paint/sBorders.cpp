@@ -27,8 +27,10 @@ void CutRuns(HRGN Rgn, const std::vector<TRect> &Runs)
         CombineRgn(Rgn, Rgn, Cut.Get(), RGN_DIFF);
 }
 
-// One piece copied into Bmp; with Runs, key pixels keep the destination and
-// are gathered as runs of destination pixels.
+// One piece copied into Bmp where it lies inside it; with Runs, key pixels
+// keep the destination and are gathered as runs of destination pixels, of
+// the whole piece (a face kept only as far as it can show still has its
+// whole outline).
 void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image, const TMaskLayout &Mask,
                std::vector<TRect> *Runs)
 {
@@ -37,29 +39,33 @@ void CopyPiece(const TRect &Dst, const TRect &Src, TBitmap *Bmp, TBitmap *Image,
     const bool Masked = Mask.MaskType == 1;
     const int Offset = Masked ? Mask.R.Height() / 2 : 0;
     TCopyExtent E;
-    if (!MaskedCopyExtent(Dst, Src, SizeOf(Bmp), SizeOf(Image), Offset, E))
+    if (!MaskedCopyExtent(Dst, Src, Runs ? TSize(Dst.Right, Dst.Bottom) : SizeOf(Bmp), SizeOf(Image), Offset, E))
         return;
+    const int W = Bmp->Width(), H = Bmp->Height();
     TRows DstRows(Bmp), SrcRows(Image);
     for (int j = 0; j < E.H; ++j) {
-        std::uint8_t *d = DstRows.Px(E.DstX, E.DstY + j);
+        const int y = E.DstY + j;
         const std::uint8_t *s = SrcRows.Px(E.SrcX, E.SrcY + j);
         const std::uint8_t *m = SrcRows.Px(E.SrcX, E.SrcY + Offset + j);
         int Start = -1;
-        for (int i = 0; i < E.W; ++i, d += 3, s += 3, m += 3) {
+        for (int i = 0; i < E.W; ++i, s += 3, m += 3) {
             if (Runs && IsKey(s)) {
                 if (Start < 0)
                     Start = i;
                 continue;
             }
             if (Start >= 0) {
-                Runs->push_back(TRect(E.DstX + Start, E.DstY + j, E.DstX + i, E.DstY + j + 1));
+                Runs->push_back(TRect(E.DstX + Start, y, E.DstX + i, y + 1));
                 Start = -1;
             }
+            if (y >= H || E.DstX + i >= W)
+                continue;
+            std::uint8_t *d = DstRows.Px(E.DstX + i, y);
             for (int ch = 0; ch < 3; ++ch)
                 d[ch] = Masked ? OpacityMix(d[ch], s[ch], m[ch]) : s[ch];
         }
         if (Start >= 0)
-            Runs->push_back(TRect(E.DstX + Start, E.DstY + j, E.DstX + E.W, E.DstY + j + 1));
+            Runs->push_back(TRect(E.DstX + Start, y, E.DstX + E.W, y + 1));
     }
 }
 
@@ -87,7 +93,7 @@ void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, 
     CutRuns(Rgn, Runs);
 }
 
-void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &MaskData, int State)
+void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &MaskData, int State, TSize Extent)
 {
     TBitmap *Image;
     if (!CanCopy(Bmp, MaskData, Image))
@@ -99,10 +105,12 @@ void PaintRgnBorder(TBitmap *Bmp, HRGN Rgn, bool Filling, const TsMaskData &Mask
         Mask.ImageCount = 1;
         Mask.R = TRect(0, 0, MaskData.Bmp->Width(), MaskData.Bmp->Height());
     }
+    if (Extent.cx <= 0 || Extent.cy <= 0)
+        Extent = SizeOf(Bmp);
     TNineSlice Slice;
-    if (!NineSliceGeometry(Mask, State, Bmp->Width(), Bmp->Height(), SizeOf(Image), Slice))
+    if (!NineSliceGeometry(Mask, State, Extent.cx, Extent.cy, SizeOf(Image), Slice))
         return;
-    const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Bmp->Width(), Bmp->Height()));
+    const auto Pieces = NineSlicePieces(Slice, TRect(0, 0, Extent.cx, Extent.cy));
     std::vector<TRect> Runs;
     auto Corner = [&](TNinePiece Kind) { CopyPiece(Pieces[Kind].Dst, Pieces[Kind].Src, Bmp, Image, Mask, &Runs); };
     // Edges and centre repeat their piece from its top-left; their key pixels

@@ -30,35 +30,47 @@ struct TGradRun {
         Pixel[0] = std::uint8_t(RoundToEven(B));
         Pixel[1] = std::uint8_t(RoundToEven(G));
         Pixel[2] = std::uint8_t(RoundToEven(R));
+        Skip();
+    }
+    // Moves one pixel on without writing.
+    void Skip()
+    {
         R += dR;
         G += dG;
         B += dB;
     }
 };
 
-// Mode 0: the colour changes from row to row; each row is one colour.
-void PaintRows(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetY)
+// Mode 0: the colour changes from row to row; each row is one colour. The
+// rows are laid out over R; only the part of them inside Clip (within R and
+// the bitmap) is written.
+void PaintRows(TBitmap *Bmp, const TRect &R, const TRect &Clip, const TsGradArray &Gradient, int OffsetY)
 {
     const int LastRow = R.Bottom - 1;
     const int Count = int(Gradient.size());
     // Rows are reached from the first one (one flush of pending drawing, not
     // one per row), and each is filled from one colour with doubling copies.
     const sPaintRows::TRows Rows(Bmp);
-    const std::size_t RowBytes = std::size_t(R.Width()) * 3;
+    const std::size_t RowBytes = std::size_t(Clip.Width()) * 3;
     int s = R.Top + OffsetY;
     for (int k = 0; k < Count; ++k) {
         const TsGradPie &Pie = Gradient[k];
-        int e = (R.Height() + OffsetY) * Pie.Percent / 100 + s;
+        int e = int((std::int64_t(R.Height()) + OffsetY) * Pie.Percent / 100 + s);
         if (e > LastRow || k == Count - 1)
             e = LastRow;
         if (e > s) {
             TGradRun Run(Pie.Color1, Pie.Color2, e - s);
             for (int y = s; y <= e; ++y) {
+                if (y >= Clip.Bottom)
+                    return;
+                // An offset may start the run above R; rows above Clip are not shown.
+                if (y < Clip.Top) {
+                    Run.Skip();
+                    continue;
+                }
                 std::uint8_t Color[3];
                 Run.Emit(Color);
-                if (y < R.Top) // an offset may start the run above R
-                    continue;
-                std::uint8_t *Row = Rows[y] + std::size_t(R.Left) * 3;
+                std::uint8_t *Row = Rows[y] + std::size_t(Clip.Left) * 3;
                 std::copy_n(Color, 3, Row);
                 for (std::size_t Done = 3; Done < RowBytes;) {
                     const std::size_t Chunk = std::min(Done, RowBytes - Done);
@@ -72,27 +84,33 @@ void PaintRows(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int Of
 }
 
 // Mode 1: the colour changes from column to column and every row is the same,
-// so the row is laid out once and copied into each row of R.
-void PaintColumns(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient)
+// so the row is laid out once (over R, kept inside Clip) and copied into each
+// row of Clip.
+void PaintColumns(TBitmap *Bmp, const TRect &R, const TRect &Clip, const TsGradArray &Gradient)
 {
     const int LastCol = R.Right - 1;
     const int Count = int(Gradient.size());
-    std::vector<std::uint8_t> Line(std::size_t(R.Right) * 3);
-    int First = -1, Last = -1; // the painted columns (one unbroken run)
+    std::vector<std::uint8_t> Line(std::size_t(Clip.Width()) * 3);
+    int First = -1, Last = -1; // the painted columns of Clip (one unbroken run)
     int s = R.Left;
     const double Unit = R.Width() / 100.0;
-    for (int k = 0; k < Count; ++k) {
+    for (int k = 0; k < Count && s < Clip.Right; ++k) {
         const TsGradPie &Pie = Gradient[k];
         int e = RoundToEven(Pie.Percent * Unit + s);
         if (e > LastCol || k == Count - 1)
             e = LastCol;
         if (e > s) {
             TGradRun Run(Pie.Color1, Pie.Color2, e - s);
-            for (int x = s; x <= e; ++x)
-                Run.Emit(&Line[std::size_t(x) * 3]);
-            if (First < 0)
-                First = s;
-            Last = e;
+            for (int x = s; x <= e && x < Clip.Right; ++x) {
+                if (x < Clip.Left) {
+                    Run.Skip();
+                    continue;
+                }
+                Run.Emit(&Line[std::size_t(x - Clip.Left) * 3]);
+                if (First < 0)
+                    First = x;
+                Last = x;
+            }
         }
         s = e;
     }
@@ -100,8 +118,8 @@ void PaintColumns(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient)
         return;
     const std::size_t Bytes = std::size_t(Last - First + 1) * 3;
     const sPaintRows::TRows Rows(Bmp);
-    for (int y = R.Top; y < R.Bottom; ++y)
-        std::memcpy(Rows[y] + std::size_t(First) * 3, &Line[std::size_t(First) * 3], Bytes);
+    for (int y = Clip.Top; y < Clip.Bottom; ++y)
+        std::memcpy(Rows[y] + std::size_t(First) * 3, &Line[std::size_t(First - Clip.Left) * 3], Bytes);
 }
 
 } // namespace
@@ -115,8 +133,8 @@ void PaintGrad(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int Of
     if (Clip.IsEmpty())
         return;
     switch (Gradient[0].Mode) {
-    case 0: PaintRows(Bmp, Clip, Gradient, OffsetY); break;
-    case 1: PaintColumns(Bmp, Clip, Gradient); break;
+    case 0: PaintRows(Bmp, R, Clip, Gradient, OffsetY); break;
+    case 1: PaintColumns(Bmp, R, Clip, Gradient); break;
     default: break;
     }
 }

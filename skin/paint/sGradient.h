@@ -9,7 +9,8 @@
 #include "Types.h"
 #include "ekUtils.h"
 
-// Paints the gradient into R (clipped to the bitmap) of a pf24bit bitmap.
+// Paints the gradient into R of a pf24bit bitmap: laid out over all of R,
+// painted where R lies inside the bitmap.
 void PaintGrad(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetX,
                int OffsetY);
 // Parses Data and paints it with both offsets 0.

@@ -106,18 +106,30 @@ TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bot
 // form paints before its copy.
 TScratchSlot layersSlot, gradientSlot, dcSlot;
 
-// Sets every pixel of Q to 0, as a new bitmap has them: a masked texture
-// mixes with what lies under it.
-void ClearRect(TBitmap *Bmp, const TRect &Q)
+// The part of R that lies inside Bmp.
+TRect WithinBitmap(const TRect &R, const TBitmap *Bmp)
 {
-    const std::size_t bytes = std::size_t(Q.Width()) * 3;
-    for (int y = Q.Top; y < Q.Bottom; ++y)
-        std::fill_n(static_cast<std::uint8_t *>(Bmp->ScanLine(y)) + std::ptrdiff_t(Q.Left) * 3, bytes, 0);
+    return TRect(std::max<LONG>(R.Left, 0), std::max<LONG>(R.Top, 0), std::min<LONG>(R.Right, Bmp->Width()),
+                 std::min<LONG>(R.Bottom, Bmp->Height()));
 }
 
-// The layer painter: texture, gradient and colour of L painted into Q of T.
-// Fast is the fast painter's rule set: its texture share counts in 256ths
-// and it fills Q with the colour also when the shares add up to more than 100.
+// Sets every pixel of Q inside Bmp to 0, as a new bitmap has them: a masked
+// texture mixes with what lies under it.
+void ClearRect(TBitmap *Bmp, const TRect &Q)
+{
+    const TRect in = WithinBitmap(Q, Bmp);
+    if (in.IsEmpty())
+        return;
+    const std::size_t bytes = std::size_t(in.Width()) * 3;
+    for (int y = in.Top; y < in.Bottom; ++y)
+        std::fill_n(static_cast<std::uint8_t *>(Bmp->ScanLine(y)) + std::ptrdiff_t(in.Left) * 3, bytes, 0);
+}
+
+// The layer painter: texture, gradient and colour of L painted into Q of T
+// (Q may reach past T's edges: only what lies in T is painted, laid out as
+// over the whole of Q). Fast is the fast painter's rule set: its texture
+// share counts in 256ths and it fills Q with the colour also when the shares
+// add up to more than 100.
 void PaintLayers(TBitmap *T, const TRect &Q, const TLayers &L, const TTexture &Tex, const TCacheInfo &CI,
                  bool Fast)
 {
@@ -140,17 +152,21 @@ void PaintLayers(TBitmap *T, const TRect &Q, const TLayers &L, const TTexture &T
             FillDC(T->Canvas()->Handle(), rest, L.Color);
     }
     if (L.Gradient > 0) {
-        const int w = Q.Width(), h = Q.Height();
         if (textured) {
-            TScratchLease grad(gradientSlot, w, h);
-            const TRect all(0, 0, w, h);
+            // The gradient of Q where Q lies in T.
+            const TRect in = WithinBitmap(Q, T);
+            if (in.IsEmpty())
+                return;
+            TScratchLease grad(gradientSlot, in.Width(), in.Height());
+            const TRect all(0, 0, in.Width(), in.Height());
             if (HasGradient(L))
-                PaintGrad(grad.Get(), all, *L.Grad, 0, 0);
+                PaintGrad(grad.Get(), TRect(Q.Left - in.Left, Q.Top - in.Top, Q.Right - in.Left, Q.Bottom - in.Top),
+                          *L.Grad, 0, 0);
             else
                 FillDC(grad.Get()->Canvas()->Handle(), all, L.Color);
             // The fast painter counts in 256ths; 100 % must not wrap to 0.
             const std::int64_t a = Fast ? std::min<std::int64_t>(Scaled(L.Image, 256), 255) : Scaled(L.Image, 255);
-            SumBmpRect(T, grad.Get(), Gray(a), all, TPoint(Q.Left, Q.Top));
+            SumBmpRect(T, grad.Get(), Gray(a), all, TPoint(in.Left, in.Top));
         } else if (HasGradient(L)) {
             PaintGrad(T, Q, *L.Grad, 0, 0);
         } else {
@@ -197,13 +213,15 @@ void PaintOverParent(TBitmap *ItemBmp, const TRect &R, const TPoint &Offset, con
             CopyParentBackground(ItemBmp, R, CI, Offset, Fast);
         return;
     }
-    const int w = R.Width(), h = R.Height();
-    TScratchLease layers(layersSlot, w, h);
-    const TRect all(0, 0, w, h);
-    PaintLayers(layers.Get(), all, L, Tex, CI, Fast);
+    // The layers of R where R lies in ItemBmp, laid out as over all of R.
+    const TRect in = WithinBitmap(R, ItemBmp);
+    TScratchLease layers(layersSlot, in.Width(), in.Height());
+    PaintLayers(layers.Get(), TRect(R.Left - in.Left, R.Top - in.Top, R.Right - in.Left, R.Bottom - in.Top), L, Tex,
+                CI, Fast);
     if (!parentIsItem)
         CopyParentBackground(ItemBmp, R, CI, Offset, Fast);
-    SumBmpRect(ItemBmp, layers.Get(), Gray(Scaled(tr, 255)), all, TPoint(R.Left, R.Top));
+    SumBmpRect(ItemBmp, layers.Get(), Gray(Scaled(tr, 255)), TRect(0, 0, in.Width(), in.Height()),
+               TPoint(in.Left, in.Top));
 }
 
 // A masked image in the discrete tiling mode drawn over the finished
@@ -227,11 +245,13 @@ void PaintMaskedOverlay(TBitmap *ItemBmp, const TRect &R, const TCacheInfo &CI, 
     TileMasked(ItemBmp, rest, CI, *m, fmDisTiled);
 }
 
-// R lies within ItemBmp and is not empty.
+// R is not empty and has a part inside ItemBmp. It may reach past the
+// bitmap's edges (a control's face kept only as far as it can show, a plate
+// that starts above its box): what lies outside is not painted, and what is
+// painted is laid out as over the whole of R.
 bool FitsIn(const TRect &R, const TBitmap *ItemBmp)
 {
-    return ItemBmp && !R.IsEmpty() && R.Left >= 0 && R.Top >= 0 && R.Right <= ItemBmp->Width() &&
-           R.Bottom <= ItemBmp->Height();
+    return ItemBmp && !R.IsEmpty() && !WithinBitmap(R, ItemBmp).IsEmpty();
 }
 
 // The background of section SkinIndex into R: its layers, with the
@@ -361,11 +381,21 @@ void PaintItem(int SkinIndex, const String &SkinSection, const TCacheInfo &CI, b
     TsSkinManager *m = PaintManager(SkinManager);
     if (!DC || !SectionOf(m, SkinIndex) || R.Left < 0 || R.Top < 0 || R.Width() < 1 || R.Height() < 1)
         return;
+    // Only what the DC can show of R is painted: a face of R's size is
+    // made as far as the DC's clipping reaches from R's top-left.
+    RECT clip{};
+    const int kind = GetClipBox(DC, &clip);
+    if (kind == ERROR || kind == NULLREGION)
+        return;
+    const int w = int(std::clamp<std::int64_t>(std::int64_t(clip.right) - R.Left, 0, R.Width()));
+    const int h = int(std::clamp<std::int64_t>(std::int64_t(clip.bottom) - R.Top, 0, R.Height()));
+    if (w < 1 || h < 1)
+        return;
     TSavedDC saved(DC);
-    TScratchLease face(dcSlot, R.Width(), R.Height());
+    TScratchLease face(dcSlot, w, h);
     PaintItem(SkinIndex, SkinSection, CI, Filling, State, TRect(0, 0, R.Width(), R.Height()), Offset, face.Get(), m,
               -1, -1);
-    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), face.Get()->Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(DC, R.Left, R.Top, w, h, face.Get()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void PaintItemFast(int SkinIndex, int MaskIndex, int TextureIndex, int HotTextureIndex, const String &SkinSection,

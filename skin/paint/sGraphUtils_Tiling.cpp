@@ -58,10 +58,16 @@ TTileLayout Tiled(int W, int H, const TRect &Area, TPoint Origin, const TRect &R
 // through Origin. The first tiles are copied one by one until a whole tile's
 // width (height) from the area's edge is painted; from there the painted part
 // is copied onto the rest, doubling each time, so even a one-pixel tile over
-// a whole screen takes a few dozen copies.
-void BlitTiled(HDC DstDC, const TRect &Area, HDC SrcDC, int SrcX, int SrcY, int W, int H, TPoint Origin)
+// a whole screen takes a few dozen copies. Only the part of Area that DstDC
+// can show is painted (the copies start from pixels that were painted).
+void BlitTiled(HDC DstDC, const TRect &Whole, HDC SrcDC, int SrcX, int SrcY, int W, int H, TPoint Origin)
 {
-    if (Area.IsEmpty() || W <= 0 || H <= 0)
+    RECT clip{};
+    const int kind = GetClipBox(DstDC, &clip);
+    if (kind == ERROR || kind == NULLREGION || W <= 0 || H <= 0)
+        return;
+    const TRect Area = Intersect(Whole, TRect(clip.left, clip.top, clip.right, clip.bottom));
+    if (Area.IsEmpty())
         return;
     const LONG X0 = FirstTile(Area.Left, Origin.X, W), Y0 = FirstTile(Area.Top, Origin.Y, H);
     // Rows of tiles until one tile's height from the top is painted.

@@ -174,7 +174,9 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    sPaintScratch::TScratchLease image(offscreenSlot, Control->Width(), Control->Height());
+    // As far as the children can show.
+    const TSize extent = FaceExtent(Control);
+    sPaintScratch::TScratchLease image(offscreenSlot, int(extent.cx), int(extent.cy));
     HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
     for (TControl *child : children) {

@@ -75,8 +75,15 @@ struct Input {
 // The input Number of Kind for Seed.
 Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number);
 // Writes Input under Dir (created) as <kind>-<number>.krp, a folder
-// <kind>-<number>\, or <kind>-<number>.form; returns the path written.
+// <kind>-<number>\, <kind>-<number>.form or <kind>-<number>.hint, with what
+// else it holds in <kind>-<number>.input (and its common sections in
+// <kind>-<number>.common); returns the path written.
 std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Number);
+// The input of kind K kept at Path (a packed skin, a skin folder, a form
+// description or a hint text), with the settings kept beside it when they
+// are there (else those of a plain input). A path that is missing or of the
+// wrong sort raises std::runtime_error.
+Input LoadInput(Kind K, const std::string &Path);
 
 // The registered classes the harness makes (components that can be made,
 // not forms nor skin managers), and the integer properties the sweep sets:

@@ -15,6 +15,15 @@
 //       window on the display, and may run beside tests that read the screen
 //       (the kinds markup, classes and sweep show windows all the same).
 //
+//   fuzz file KIND FILE [--no-shown]
+//       Runs one kept input again, in this process, through the same roads
+//       with the same limits as a child: FILE is a packed skin (packed), a
+//       skin folder (folder), a form description (form, classes, sweep) or a
+//       hint text (markup), as the failures folder keeps them (the settings
+//       kept beside it, <kind>-<number>.input and .common, are taken when
+//       they are there). Prints "fuzz file: passed ..." and ends with status
+//       0, or "fuzz file: FAIL <reason>" and status 1.
+//
 //   fuzz list
 //       The registered classes the kinds classes and sweep make, and each
 //       property the sweep sets with its number i and its range: the
@@ -31,8 +40,10 @@
 //       never ends) or more than 1 GB of memory fails it: the child prints
 //       "FAIL <number> <reason>" and ends with status 3. FUZZ_LIMITS="C,W"
 //       sets the two time limits to C and W ms instead (the harness's own
-//       test). Before each input it prints "at <number>"; at the end
-//       "done inputs=<n> refused=<n> painted=<n> peak_mb=<n>". With the environment
+//       test). Before each input it prints "at <number>", after it
+//       "passed <number> <refused 0 or 1> <painted 0 or 1>" (the driver counts
+//       these, so the inputs a child passed before it was stopped count too);
+//       at the end "done inputs=<n> refused=<n> painted=<n> peak_mb=<n>". With the environment
 //       variable FUZZ_VERBOSE set it also prints each refusal's message.
 //       "Refused" counts the inputs that some road refused with a library
 //       exception (a good ending): the rest were read whole. "Painted"
@@ -75,6 +86,9 @@ constexpr ULONGLONG SilenceLimitMs = 90000;
 // ---- The child ------------------------------------------------------------------------
 
 volatile LONG64 currentInput = -1;
+// Running one kept input (fuzz file): a failure is said in words and ends
+// the process with status 1.
+bool fileMode = false;
 volatile ULONGLONG inputStart = 0;
 volatile ULONGLONG inputCpuStart = 0;
 volatile LONG failing = 0;
@@ -94,6 +108,10 @@ void Say(const std::string &Line)
     if (InterlockedExchange(&failing, 1) != 0)
         for (;;)
             Sleep(1000);
+    if (fileMode) {
+        Say("fuzz file: FAIL " + Reason);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
     Say("FAIL " + std::to_string(currentInput) + " " + Reason);
     TerminateProcess(GetCurrentProcess(), 3);
     for (;;)
@@ -244,7 +262,9 @@ void SelfTestFault(std::uint64_t Number)
     }
 }
 
-int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool Shown)
+// What watches an input, for a child and for a kept input alike: the fault
+// handlers, the limits, and the watchdog of time and memory.
+void Guard()
 {
     imageStart = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
     const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(imageStart);
@@ -263,7 +283,29 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool
     std::signal(SIGABRT, [](int) { FailNow("abort: an assertion failed or std::terminate ran"); });
     std::set_terminate([] { FailNow("std::terminate"); });
     std::thread(Watchdog).detach();
+}
 
+// Runs input Number through the roads on the input's clocks; a failure
+// ends the process. True when some road refused the input.
+bool RunInput(Roads &R, const Input &In, std::uint64_t Number, bool Verbose)
+{
+    StartInputClocks();
+    bool refused = false;
+    try {
+        SelfTestFault(Number);
+        refused = R.Run(In, Verbose) > 0;
+    } catch (const std::exception &e) {
+        FailNow(std::string("standard exception: ") + e.what());
+    } catch (...) {
+        FailNow("an exception of no known class");
+    }
+    inputStart = 0;
+    return refused;
+}
+
+int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool Shown)
+{
+    Guard();
     Roads roads(Shown);
     roads.Prepare(K);
     const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
@@ -272,18 +314,11 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool
         currentInput = static_cast<LONG64>(n);
         Say("at " + std::to_string(n));
         const Input in = MakeInput(K, Seed, n);
-        StartInputClocks();
-        try {
-            SelfTestFault(n);
-            if (roads.Run(in, verbose) > 0)
-                ++refused;
-            painted += roads.Painted();
-        } catch (const std::exception &e) {
-            FailNow(std::string("standard exception: ") + e.what());
-        } catch (...) {
-            FailNow("an exception of no known class");
-        }
-        inputStart = 0;
+        const bool wasRefused = RunInput(roads, in, n, verbose);
+        const bool wasPainted = roads.Painted();
+        refused += wasRefused;
+        painted += wasPainted;
+        Say("passed " + std::to_string(n) + " " + (wasRefused ? "1" : "0") + " " + (wasPainted ? "1" : "0"));
     }
     currentInput = -1;
     PROCESS_MEMORY_COUNTERS c{};
@@ -292,6 +327,29 @@ int Child(Kind K, std::uint64_t Seed, std::uint64_t From, std::uint64_t To, bool
     const SIZE_T peak = std::max(peakMemory, c.PeakWorkingSetSize);
     Say("done inputs=" + std::to_string(To - From) + " refused=" + std::to_string(refused) +
         " painted=" + std::to_string(painted) + " peak_mb=" + std::to_string(peak >> 20));
+    return 0;
+}
+
+// fuzz file: one kept input, in this process.
+int File(Kind K, const std::string &Path, bool Shown)
+{
+    fileMode = true;
+    Guard();
+    Input in;
+    try {
+        in = LoadInput(K, WinePath(Path));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "fuzz file: %s\n", e.what());
+        return 2;
+    }
+    Roads roads(Shown);
+    roads.Prepare(K);
+    currentInput = 0;
+    const bool refused = RunInput(roads, in, 0, std::getenv("FUZZ_VERBOSE") != nullptr);
+    const bool painted = roads.Painted();
+    currentInput = -1;
+    Say(std::string("fuzz file: passed (") + KindName(K) + ", " + (refused ? "refused by a road" : "read whole") +
+        (painted ? ", painted" : "") + ")");
     return 0;
 }
 
@@ -336,13 +394,20 @@ void ReadChild(KindRun *R)
                 const long long n = std::strtoll(line.c_str() + 5, &rest, 10);
                 R->failReason = rest && *rest == ' ' ? rest + 1 : "";
                 R->failLine = n;
+            } else if (line.compare(0, 7, "passed ") == 0) {
+                // Counted as each input passes: a child stopped later for
+                // another input has had these counted all the same.
+                unsigned long long n = 0, refused = 0, painted = 0;
+                if (std::sscanf(line.c_str(), "passed %llu %llu %llu", &n, &refused, &painted) == 3) {
+                    ++R->inputs;
+                    R->refused += refused;
+                    R->painted += painted;
+                }
             } else if (line.compare(0, 5, "done ") == 0) {
+                // The counts came input by input; the peak is the child's own.
                 unsigned long long inputs = 0, refused = 0, painted = 0, peak = 0;
                 std::sscanf(line.c_str(), "done inputs=%llu refused=%llu painted=%llu peak_mb=%llu", &inputs,
                             &refused, &painted, &peak);
-                R->inputs += inputs;
-                R->refused += refused;
-                R->painted += painted;
                 R->peakMb = std::max<std::uint64_t>(R->peakMb, peak);
             } else {
                 // Anything else the child printed (a library's own output) is passed on.
@@ -407,7 +472,12 @@ void Record(KindRun &R, std::uint64_t Number, const std::string &Reason, const O
         return;
     try {
         CreateDirectoryA(O.keep.c_str(), nullptr);
-        const std::string path = SaveInput(MakeInput(R.kind, O.seed, Number), O.keep, Number);
+        const Input in = MakeInput(R.kind, O.seed, Number);
+        const std::string path = SaveInput(in, O.keep, Number);
+        // The file itself, without what SaveInput adds for the reader.
+        const std::string file = in.kind == Kind::Sweep ? path.substr(0, path.find(" (")) : path;
+        std::printf("  kept: %s (again: fuzz file %s \"%s\"%s)\n", path.c_str(), KindName(R.kind), file.c_str(),
+                    O.shown ? "" : " --no-shown");
         if (FILE *f = std::fopen((O.keep + "\\failures.txt").c_str(), "ab")) {
             std::fprintf(f, "%s %llu seed %llu: %s (%s)\r\n", KindName(R.kind), static_cast<unsigned long long>(Number),
                          static_cast<unsigned long long>(O.seed), Reason.c_str(), path.c_str());
@@ -466,8 +536,8 @@ void Ended(KindRun &R, const Options &O)
         failed = R.next;
         reason = "the process ended with status " + Hex(code) + " before its first input";
     }
-    // The inputs before the failing one passed.
-    R.inputs += failed - R.next + 1;
+    // The inputs before the failing one were counted as they passed.
+    ++R.inputs;
     Record(R, failed, reason, O);
     R.next = failed + 1;
     if (R.next >= R.to) {
@@ -545,6 +615,7 @@ int Usage(const char *What)
                  "fuzz: %s\n"
                  "usage: fuzz run [--count N] [--kinds packed,folder,form,markup,classes,sweep] [--seed S]\n"
                  "                [--from A] [--keep DIR] [--no-shown]\n"
+                 "       fuzz file KIND FILE [--no-shown]\n"
                  "       fuzz list\n"
                  "       fuzz child KIND SEED FROM TO [--no-shown]\n",
                  What);
@@ -575,6 +646,14 @@ int main(int argc, char **argv)
             Say(std::string("FAIL -1 the harness could not start: ") + e.what());
             return 3;
         }
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "file") == 0) {
+        Kind k;
+        const bool shown = !(argc == 5 && std::strcmp(argv[4], "--no-shown") == 0);
+        if ((argc != 4 && shown) || !KindFromName(argv[2], k))
+            return Usage("file takes KIND FILE [--no-shown]");
+        setvbuf(stdout, nullptr, _IONBF, 0);
+        return File(k, argv[3], shown);
     }
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
         for (const std::string &c : CatalogueClasses())

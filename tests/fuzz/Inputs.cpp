@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -61,7 +62,7 @@ std::string ReadWhole(const std::string &Path)
 {
     FILE *f = std::fopen(Path.c_str(), "rb");
     if (!f)
-        throw std::runtime_error("cannot read the seed " + Path);
+        throw std::runtime_error("cannot read " + Path);
     std::string s;
     char buffer[65536];
     std::size_t n;
@@ -950,12 +951,67 @@ void WriteBytes(const std::string &Path, const std::string &Bytes)
     std::fwrite(Bytes.data(), 1, Bytes.size(), f);
     std::fclose(f);
 }
+
+// What an input holds besides its file, as "Name=value" lines: written
+// beside a kept input (<base>.input, its common sections in <base>.common),
+// so that it runs again as it ran.
+struct Setting {
+    const char *Name;
+    int Input::*Number;
+    bool Input::*Flag;
+};
+const Setting Settings[] = {
+    {"WithHandles", nullptr, &Input::WithHandles}, {"PaintWidth", &Input::PaintWidth, nullptr},
+    {"PaintHeight", &Input::PaintHeight, nullptr},  {"Html", nullptr, &Input::Html},
+    {"Look", &Input::Look, nullptr},                {"SkinnedHint", nullptr, &Input::SkinnedHint},
+    {"HintX", &Input::HintX, nullptr},              {"HintY", &Input::HintY, nullptr},
+};
+
+std::string SettingsText(const Input &In)
+{
+    std::string s;
+    for (const Setting &k : Settings)
+        s += std::string(k.Name) + "=" + std::to_string(k.Number ? In.*k.Number : int(In.*k.Flag)) + "\r\n";
+    return s + "Swept=" + In.Swept + "\r\n";
+}
+
+void TakeSettings(Input &In, const std::string &Text)
+{
+    for (std::string l : Lines(Text)) {
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        const std::size_t eq = l.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string name = l.substr(0, eq), value = l.substr(eq + 1);
+        if (name == "Swept")
+            In.Swept = value;
+        for (const Setting &k : Settings)
+            if (name == k.Name) {
+                const int number = std::atoi(value.c_str());
+                if (k.Number)
+                    In.*k.Number = number;
+                else
+                    In.*k.Flag = number != 0;
+            }
+    }
+}
+
+bool IsFile(const std::string &Path)
+{
+    const DWORD a = GetFileAttributesA(Path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
 
 std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Number)
 {
     CreateDirectoryA(Dir.c_str(), nullptr);
     const std::string base = Dir + "\\" + KindName(In.kind) + "-" + std::to_string(Number);
+    WriteBytes(base + ".input", SettingsText(In));
+    if (!In.CommonSections.empty())
+        WriteBytes(base + ".common", In.CommonSections);
     switch (In.kind) {
     case Kind::Packed:
         WriteBytes(base + ".krp", In.Packed);
@@ -977,6 +1033,53 @@ std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Num
         return base + ".form (" + In.Swept + ")";
     }
     return base;
+}
+
+Input LoadInput(Kind K, const std::string &Path)
+{
+    Input in;
+    in.kind = K;
+    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error("no such input: " + Path);
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder != (K == Kind::Folder))
+        throw std::runtime_error(std::string("an input of the kind ") + KindName(K) + " is " +
+                                 (K == Kind::Folder ? "a folder" : "a file") + ": " + Path);
+    // <base>.krp, .form, .hint or the folder <base> itself.
+    std::string base = Path;
+    while (!base.empty() && (base.back() == '\\' || base.back() == '/'))
+        base.pop_back();
+    if (!folder) {
+        const std::size_t dot = base.find_last_of('.');
+        const std::size_t slash = base.find_last_of("\\/");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            base.erase(dot);
+    }
+    if (IsFile(base + ".input"))
+        TakeSettings(in, ReadWhole(base + ".input"));
+    if (IsFile(base + ".common"))
+        in.CommonSections = ReadWhole(base + ".common");
+    switch (K) {
+    case Kind::Packed: in.Packed = ReadWhole(Path); break;
+    case Kind::Folder: {
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((base + "\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    in.Folder.push_back({fd.cFileName, ReadWhole(base + "\\" + fd.cFileName)});
+            while (FindNextFileA(h, &fd));
+            FindClose(h);
+        }
+        break;
+    }
+    case Kind::Form:
+    case Kind::Classes:
+    case Kind::Sweep: in.FormText = ReadWhole(Path); break;
+    case Kind::Markup: in.HintText = ReadWhole(Path); break;
+    }
+    return in;
 }
 
 } // namespace fuzz

@@ -17,16 +17,6 @@ using namespace checks;
 
 namespace {
 
-template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y, int W, int H, const char *Caption)
-{
-    auto *c = new T(Owner);
-    c->AfterConstruction();
-    c->SetBounds(X, Y, W, H);
-    c->SetCaption(Caption);
-    c->SetParent(Parent);
-    return c;
-}
-
 TEST(ChecksGallery, EachShippedSkin)
 {
     PrivateApplication app;

@@ -49,6 +49,17 @@ std::unique_ptr<TsSkinManager> LoadChecksSkin(const std::string &Scratch);
 // one colour each, over their opacity picture (black: opaque throughout).
 std::unique_ptr<TBitmap> GlyphPicture(int W, int H, const TColor (&Colors)[3]);
 
+// A control of class T made by Owner, at (X, Y) of Parent, W x H, with Caption.
+template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y, int W, int H, const char *Caption)
+{
+    auto *c = new T(Owner);
+    c->AfterConstruction();
+    c->SetBounds(X, Y, W, H);
+    c->SetCaption(Caption);
+    c->SetParent(Parent);
+    return c;
+}
+
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.
 class ChecksSuite : public SkinnedFormSuite {

@@ -566,10 +566,10 @@ TEST(SectionPainting, InvalidInputPaintsNothing)
     } table[] = {
         {"no section", -1, TRect(0, 0, 30, 20), bmp.get()},
         {"a section past the end", 999, TRect(0, 0, 30, 20), bmp.get()},
-        {"past the right edge", index, TRect(0, 0, 31, 20), bmp.get()},
-        {"past the bottom", index, TRect(0, 0, 30, 21), bmp.get()},
-        {"left of the bitmap", index, TRect(-1, 0, 10, 10), bmp.get()},
-        {"above the bitmap", index, TRect(0, -1, 10, 10), bmp.get()},
+        {"right of the bitmap", index, TRect(30, 0, 40, 20), bmp.get()},
+        {"below the bitmap", index, TRect(0, 20, 30, 25), bmp.get()},
+        {"left of the bitmap", index, TRect(-10, 0, 0, 10), bmp.get()},
+        {"above the bitmap", index, TRect(0, -10, 10, 0), bmp.get()},
         {"empty", index, TRect(5, 5, 5, 10), bmp.get()},
         {"turned over", index, TRect(10, 10, 5, 5), bmp.get()},
         {"no bitmap", index, TRect(0, 0, 10, 10), nullptr},
@@ -585,6 +585,63 @@ TEST(SectionPainting, InvalidInputPaintsNothing)
     // Hostile corner images and textures of a valid section paint the rest and no more.
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(0, 0, 30, 20), TPoint(0, 0), bmp.get(), s.Manager(), 999, 999);
     EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 30, 20), SecColor));
+}
+
+// A face kept only as far as it can show: a rectangle reaching past the
+// bitmap is laid out over all of it (gradient, texture, border, corners,
+// transparency over the parent) and painted where it lies inside, pixel for
+// pixel as a bitmap large enough for all of it shows there.
+TEST(SectionPainting, ARectangleReachingPastTheBitmapIsPaintedWhereItLiesInside)
+{
+    TSectionSkin s;
+    const auto section = [&](const char *Name, int Transparency) {
+        const int index = s.Section(Name, [&](TsGeneralData &g) {
+            g.ImagePercent = 40;
+            g.GradientPercent = 60;
+            g.GradientData = "grad";
+            TsGradArray rows;
+            PrepareGradArray("16711680;65280;100;0;0", rows); // blue to green, row by row
+            g.GradientArray = rows;
+            g.Transparency = Transparency;
+        });
+        s.Texture(Name, "PATTERN");
+        s.Border(Name);
+        s.Corners(Name);
+        return index;
+    };
+    const int opaque = section("OPAQUE", 0), half = section("HALF", 50);
+    std::unique_ptr<TBitmap> parent(CreateBmp24(80, 60));
+    FillCoded(parent.get());
+    const TCacheInfo ci{parent.get(), 3, 2, true};
+    for (const int index : {opaque, half}) {
+        for (const bool fast : {false, true}) {
+            SCOPED_TRACE(std::string(index == opaque ? "opaque" : "half transparent") + (fast ? ", fast" : ""));
+            const auto paint = [&](TBitmap *Bmp, const TRect &R) {
+                FillColor(Bmp, MidGrey);
+                const char *name = index == opaque ? "OPAQUE" : "HALF";
+                if (fast)
+                    PaintItemFast(index, s.Manager()->GetMaskIndex(index, name, "BORDERSMASK"), -1, -1, name, ci,
+                                  true, 0, R, TPoint(4, 5), Bmp, s.Manager());
+                else
+                    PaintItem(index, name, ci, true, 0, R, TPoint(4, 5), Bmp, s.Manager());
+            };
+            // Past the right and bottom edges, and past the top (where a
+            // group box's caption plate starts above the box).
+            std::unique_ptr<TBitmap> whole(CreateBmp24(50, 40)), cut(CreateBmp24(30, 20));
+            paint(whole.get(), TRect(0, 0, 50, 40));
+            paint(cut.get(), TRect(0, 0, 50, 40));
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 30; ++x)
+                    ASSERT_EQ(PixelColor(cut.get(), x, y), PixelColor(whole.get(), x, y)) << x << "," << y;
+            if (index == opaque) { // (the parent's image is read by place, not by R)
+                paint(whole.get(), TRect(0, 0, 30, 40));
+                paint(cut.get(), TRect(0, -20, 30, 20));
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 30; ++x)
+                        ASSERT_EQ(PixelColor(cut.get(), x, y), PixelColor(whole.get(), x, y + 20)) << x << "," << y;
+            }
+        }
+    }
 }
 
 // Shares and transparencies far outside 0..100 paint as their saturated

@@ -18,6 +18,7 @@
 #include "ekPathDialog.h"
 #include "ekShellCtrls.h"
 #include "sDialogs.h"
+#include "sBitBtn.h"
 #include "sEdit.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
@@ -287,4 +288,121 @@ TEST_F(SkinnedDialogFixture, TheCreateButtonFollowsTheOptionsAndTheOfferedFolder
     SetCurrentDirectoryA(before);
     EXPECT_FALSE(createShown);
     EXPECT_TRUE(SameText(currentWhileShown, tmp.File("a")));
+}
+
+// ---- The roads that once ended on a folder the user never chose ---------------------
+
+namespace {
+
+// Counts the tree's end-of-edit events (what OnEdited is told).
+struct EditCounter {
+    int Edited = 0;
+    void OnEdited(TObject *, TTreeNode *, String &) { ++Edited; }
+};
+
+} // namespace
+
+// A new folder renamed in place and moved away by another program before the
+// tree shows the new name: the tree selects the folder it was in, never a
+// folder beside that one, and OK takes that folder.
+TEST_F(PickerFixture, AFolderMovedAwayMidRenameLeavesItsParentSelected)
+{
+    ASSERT_TRUE(CreateDirectoryA(tmp.File("elsewhere").c_str(), nullptr));
+    Select(tmp.File("a"));
+    form->sBitBtn3Click(form->sBitBtn3);
+    ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+    SetWindowTextA(TreeView_GetEditControl(form->sShellTreeView1->Handle()), "Clips");
+    form->SetModalResult(mrNone);
+    form->sBitBtn1Click(form->sBitBtn1);
+    ASSERT_TRUE(IsDir(tmp.File("a\\Clips")));
+    // The other program, before the tree has built the folder again.
+    ASSERT_TRUE(MoveFileA(tmp.File("a\\Clips").c_str(), tmp.File("elsewhere\\Clips").c_str()));
+    // The tree builds the folder again from a posted message.
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a"); });
+    EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a"));
+    EXPECT_TRUE(OkEnabled());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Enter on a name being edited reaches the default button, which ends the
+// edit; the tree then ends it once more while it hides the edit box. The
+// folder is renamed once and the tree rebuilt once.
+TEST_F(PickerFixture, EnterOnANewNameEndsTheEditOnce)
+{
+    EditCounter counter;
+    form->sShellTreeView1->OnEdited = TTVEditedEvent(&counter, &EditCounter::OnEdited);
+    Select(tmp.File("a"));
+    ActivateWindow(form->Handle());
+    form->sBitBtn3Click(form->sBitBtn3);
+    ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+    HWND edit = TreeView_GetEditControl(form->sShellTreeView1->Handle());
+    ASSERT_EQ(GetFocus(), edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    TypeText("Clips");
+    KeyPress(VK_RETURN);
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a\\Clips"); });
+    EXPECT_FALSE(form->sShellTreeView1->IsEditing());
+    EXPECT_EQ(counter.Edited, 1);
+    EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\Clips"));
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // A name left as offered renames nothing and rebuilds nothing.
+    Select(tmp.File("a"));
+    form->sBitBtn3Click(form->sBitBtn3);
+    ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+    TTreeNode *parentBefore = NodeOf(tmp.File("a"));
+    KeyPress(VK_RETURN);
+    PumpUntil([&] { return !form->sShellTreeView1->IsEditing(); });
+    EXPECT_FALSE(form->sShellTreeView1->IsEditing());
+    EXPECT_EQ(NodeOf(tmp.File("a")), parentBefore);
+    EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\New folder1"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Create double-clicked makes one folder, whose name stays open for typing:
+// what the user types names it, and OK takes it.
+TEST_F(PickerFixture, CreateDoubleClickedMakesOneFolderNamedAsTyped)
+{
+    Select(tmp.File("a"));
+    ActivateWindow(form->Handle());
+    TsBitBtn *create = form->sBitBtn3;
+    MouseMoveTo(create, create->Width() / 2, create->Height() / 2);
+    MouseLeft(true);
+    MouseLeft(false);
+    MouseLeft(true);
+    MouseLeft(false);
+    ASSERT_TRUE(PumpUntil([&] { return form->sShellTreeView1->IsEditing(); }));
+    SendMessageA(TreeView_GetEditControl(form->sShellTreeView1->Handle()), EM_SETSEL, 0, -1);
+    TypeText("Clips");
+    KeyPress(VK_RETURN);
+    PumpUntil([&] { return form->sShellTreeView1->Path() == tmp.File("a\\Clips"); });
+    EXPECT_FALSE(form->sShellTreeView1->IsEditing());
+    EXPECT_TRUE(IsDir(tmp.File("a\\Clips")));
+    EXPECT_FALSE(IsDir(tmp.File("a\\New folder1")));
+    EXPECT_FALSE(IsDir(tmp.File("a\\Clips\\New folder1")));
+    EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\Clips"));
+    form->SetModalResult(mrNone);
+    form->sBitBtn1Click(form->sBitBtn1);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Create pressed while a name is being edited (by a program; a press of the
+// mouse takes the focus from the name first) ends that edit first, keeping
+// the name typed, and makes the new folder in the renamed one.
+TEST_F(PickerFixture, CreatePressedWhileANameIsEditedEndsTheEditFirst)
+{
+    Select(tmp.File("a"));
+    form->sBitBtn3Click(form->sBitBtn3);
+    ASSERT_TRUE(form->sShellTreeView1->IsEditing());
+    SetWindowTextA(TreeView_GetEditControl(form->sShellTreeView1->Handle()), "Clips");
+    form->sBitBtn3Click(form->sBitBtn3);
+    EXPECT_TRUE(form->sShellTreeView1->IsEditing());
+    PumpFor(10);
+    EXPECT_TRUE(IsDir(tmp.File("a\\Clips\\New folder1")));
+    EXPECT_FALSE(IsDir(tmp.File("a\\New folder1")));
+    EXPECT_EQ(form->sShellTreeView1->Path(), tmp.File("a\\Clips\\New folder1"));
+    EXPECT_TRUE(form->sShellTreeView1->IsEditing());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -309,6 +309,45 @@ TEST_F(ShellTree, RenameEditsTheNodeAndRenamesTheFolder)
     EXPECT_TRUE(SameText(tree->Path(), temp.File("gamma")));
 }
 
+// What the tree tells of its selection while a folder is built again.
+struct SelectionRecorder {
+    std::vector<String> Changed;
+    void OnChange(TObject *, TTreeNode *Node) { Changed.push_back(Node ? Node->Text() : String("(none)")); }
+};
+
+// A refresh takes the selection straight from the old node to the fresh copy
+// of its folder, and when that folder is gone to the nearest folder above it
+// that is still there, never to a folder beside it; the one change is told.
+TEST_F(ShellTree, ARefreshKeepsTheSelectionOnItsFolderOrTheNearestOneAbove)
+{
+    const struct {
+        const char *Removed; // a folder gone before the refresh, nullptr for none
+        const char *Selected;
+    } cases[] = {
+        {nullptr, "sub\\deep\\deeper"},
+        {"sub\\deep\\deeper", "sub\\deep"},
+        {"sub\\deep", "sub"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Removed ? c.Removed : "nothing removed");
+        CreateDirectoryA(temp.File("sub\\deep").c_str(), nullptr);
+        CreateDirectoryA(temp.File("sub\\deep\\deeper").c_str(), nullptr);
+        std::unique_ptr<TsShellTreeView> tree(MakeTree());
+        SelectionRecorder recorder;
+        tree->OnChange = TTVChangedEvent(&recorder, &SelectionRecorder::OnChange);
+        tree->SetPath(temp.File("sub\\deep\\deeper"));
+        ASSERT_TRUE(SameText(tree->Path(), temp.File("sub\\deep\\deeper")));
+        if (c.Removed)
+            TempFolder::RemoveTree(temp.File(c.Removed));
+        TTreeNode *sub = tree->Items()->GetFirstNode()->Item(2);
+        ASSERT_EQ(sub->Text(), "sub");
+        recorder.Changed.clear();
+        tree->Refresh(sub);
+        EXPECT_TRUE(SameText(tree->Path(), temp.File(c.Selected))) << tree->Path();
+        EXPECT_EQ(recorder.Changed, std::vector<String>{tree->Selected()->Text()});
+    }
+}
+
 TEST_F(ShellTree, PictureWithASkin)
 {
     const auto skins = ShippedSkins(LUMETRA_SKINS_DIR);
