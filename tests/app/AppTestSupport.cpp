@@ -223,6 +223,12 @@ bool Program::Start(const std::string &File, const std::string &Args)
 
 bool Program::WaitForExit(DWORD ms) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
 
+void Program::WaitForIdle(DWORD ms) const
+{
+    if (info_.hProcess)
+        WaitForInputIdle(info_.hProcess, ms);
+}
+
 DWORD Program::ExitCode() const
 {
     DWORD code = STILL_ACTIVE;

@@ -84,6 +84,8 @@ public:
     bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
     DWORD Id() const { return info_.dwProcessId; }
     bool WaitForExit(DWORD ms);
+    // Waits (up to ms) until the program waits for input with none pending.
+    void WaitForIdle(DWORD ms) const;
     // The exit code once it ended (STILL_ACTIVE before).
     DWORD ExitCode() const;
 

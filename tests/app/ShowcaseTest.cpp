@@ -49,21 +49,24 @@ public:
         ASSERT_NO_FATAL_FAILURE(Settle());
         EXPECT_EQ(w_, r.right - r.left + DX);
     }
-    // Waits until two looks at the window in a row agree. A window just
-    // mapped shows wholly black on the screen until its first paint gets
-    // there, and two looks at it in that moment agree too: such a look counts
-    // as not drawn yet.
+    // Waits until the program is idle and three looks at the window in a row
+    // agree. A window just mapped shows wholly black on the screen until its
+    // first paint gets there, and two looks at it in that moment agree too:
+    // such a look counts as not drawn yet; and a loaded machine may leave the
+    // program without a turn between two looks, so one more is taken.
     void Settle()
     {
         std::vector<std::uint8_t> before;
+        int alike = 0;
         ASSERT_TRUE(WaitUntil(
             [&] {
+                program_.WaitForIdle(2000);
                 pixels_ = ScreenPixels(wnd_, w_, h_);
                 const bool drawn =
                     std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t c) { return c != 0; });
-                const bool steady = drawn && pixels_ == before;
+                alike = drawn && pixels_ == before ? alike + 1 : 0;
                 before = pixels_;
-                return steady;
+                return alike >= 2;
             },
             15000))
             << "the window did not settle";
