@@ -5,6 +5,7 @@
 
 #include "Convert.h" // GetProgramFolder
 #include "Forms.h"
+#include "SysUtils.h"
 
 namespace StoHtmlHelpRules {
 
@@ -76,10 +77,14 @@ int TableOfContents(const std::vector<String> &Names, const String &ViewerName)
 String HelpFileName(const String &ManagerFile, const String &ApplicationFile,
                     const String &ProgramFolder)
 {
-    String name = ManagerFile.empty() ? ApplicationFile : ManagerFile;
-    if (!name.empty() && name.find_first_of("\\/:") == String::npos)
-        name = ProgramFolder + name;
-    return name;
+    const String name = ManagerFile.empty() ? ApplicationFile : ManagerFile;
+    // A name from a drive, a root or a server stands as it is. Any other --
+    // "qelmo.chm" or ".\qelmo.chm" -- belongs beside the program, wherever the
+    // program was started from (a shortcut's "Start in", a console elsewhere).
+    const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/' || (name.size() > 1 && name[1] == ':'));
+    if (name.empty() || rooted || ProgramFolder.empty())
+        return name;
+    return ExpandFileName(ProgramFolder + name);
 }
 
 } // namespace StoHtmlHelpRules

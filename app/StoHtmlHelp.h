@@ -25,8 +25,9 @@ String KeywordOf(const String &HelpString);
 int SelectKeyword(const std::vector<String> &Keywords, const String &ViewerName);
 // The index of ViewerName in Names, -1 when absent.
 int TableOfContents(const std::vector<String> &Names, const String &ViewerName);
-// The help file to show: the manager's, else the application's; a name
-// without any folder part gets ProgramFolder (with its trailing "\") in front.
+// The help file to show: the manager's, else the application's; a name that
+// is not rooted at a drive, a root folder or a server is taken relative to
+// ProgramFolder (with its trailing "\"), not to the current folder.
 String HelpFileName(const String &ManagerFile, const String &ApplicationFile,
                     const String &ProgramFolder);
 } // namespace StoHtmlHelpRules

@@ -374,7 +374,8 @@ bool InputQuery(const String &ACaption, const String &APrompt, String &Value)
     cancel->SetCancel(true);
     form->SetClientWidth(256);
     form->SetClientHeight(93);
-    form->SetActiveControl(edit);
+    // The edit, first in the tab order, takes the focus when the form shows
+    // (before that it cannot: the form is not visible yet).
     if (form->ShowModal() != mrOk)
         return false;
     Value = edit->Text();

@@ -725,9 +725,16 @@ void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRe
 namespace {
 
 // A group box window whose inside shows the cache: only its frame is cut out.
+// The style alone does not tell one: other classes use the same low bits (a
+// tree view with buttons and lines, a list view), and their windows paint
+// all of themselves.
 bool IsGroupBoxFrame(HWND Wnd)
 {
-    return (GetWindowLongPtrA(Wnd, GWL_STYLE) & 7) == 7 && !(GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    if ((GetWindowLongPtrA(Wnd, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX ||
+        (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return false;
+    char name[16] = {};
+    return GetClassNameA(Wnd, name, int(sizeof(name))) > 0 && lstrcmpiA(name, "Button") == 0;
 }
 
 void ExcludeGroupBoxFrame(HDC DC, HWND Wnd, const TRect &R)

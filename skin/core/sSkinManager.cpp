@@ -99,6 +99,13 @@ TekMenuSupport::TekMenuSupport() : extraLineFont_(std::make_unique<TFont>()) {}
 
 TekMenuSupport::~TekMenuSupport() = default;
 
+void TekMenuSupport::SetExtraLineWidth(int Value)
+{
+    // The range a form description may give it: the line is a bitmap this
+    // wide beside every popup menu's items.
+    extraLineWidth_ = std::clamp(Value, 0, MaxControlExtent);
+}
+
 // ===========================================================================
 // The manager: construction and properties
 // ===========================================================================

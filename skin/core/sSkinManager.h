@@ -571,8 +571,9 @@ public:
     void SetIcoLineSkin(const String &Value) { icoLineSkin_ = Value; }
     bool UseExtraLine() const { return useExtraLine_; }
     void SetUseExtraLine(bool Value) { useExtraLine_ = Value; }
+    // Width of the extra line in pixels, kept within 0..MaxControlExtent.
     int ExtraLineWidth() const { return extraLineWidth_; }
-    void SetExtraLineWidth(int Value) { extraLineWidth_ = Value; }
+    void SetExtraLineWidth(int Value);
     TFont *ExtraLineFont() const { return extraLineFont_.get(); }
     void SetExtraLineFont(TFont *Value) { extraLineFont_->Assign(Value); }
 

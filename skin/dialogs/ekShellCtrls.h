@@ -221,7 +221,7 @@ public:
     // Renames the item through its parent folder; false when the item cannot
     // be renamed. A refusal of the shell raises "Rename to %s failed".
     bool Rename(const std::wstring &NewName);
-    // Runs the item's default verb.
+    // Runs the item's default verb (through ShellRunHook when it is set).
     bool ExecuteDefault();
 
     // The interface the details come from: the folder's IShellFolder2 when it
@@ -267,7 +267,10 @@ DWORD ObjectTypesToEnumFlags(TekShellObjectTypes Types);
 // True when Folder lists at least one item of Flags (no critical-error boxes
 // while it looks, so an empty removable drive does not prompt).
 bool HasChildItems(IShellFolder *Folder, DWORD Flags);
-// The item List of Parent as a folder, nullptr when it is none.
+// The item List of Parent as a folder, nullptr when it is none: Parent's
+// bound object, else its UI object and then its view object (the later
+// answer wins), else the desktop's bound object. Only a call that succeeds
+// gives an answer; a failing one never replaces or releases another's.
 TekComPtr<IShellFolder> GetShellFolderOf(IShellFolder *Parent, LPCITEMIDLIST List, HWND Wnd = nullptr);
 // A new item for an absolute list, under the desktop item.
 std::unique_ptr<TekShellFolder> CreateFolderFromID(LPCITEMIDLIST AbsoluteList);
@@ -286,8 +289,15 @@ TekShellFolderProperties AttrsToProperties(SFGAOF Attrs);
 // and runs the chosen command; Owner takes part when it offers
 // IekShellCommandVerb.
 void InvokeContextMenu(TWinControl *Owner, TekShellFolder *Item, int X, int Y);
-// Runs Verb ("open", "properties", "copy", ...) on Item without a menu.
+// Runs Verb ("open", "properties", "copy", ...) on Item without a menu
+// (through ShellRunHook when it is set).
 bool InvokeVerb(TekShellFolder *Item, const String &Verb);
+// The seam through which the shell runs an item without a menu: its default
+// verb (Verb empty) or a named one; the answer is the call's. Tests set it so
+// that nothing is started and no window is left behind; the program leaves
+// it empty and the shell runs the item.
+using TShellRunHook = std::function<bool(TekShellFolder *Item, const String &Verb)>;
+extern TShellRunHook ShellRunHook;
 // The IContextMenu2 of the shell context menu being tracked, or nullptr; a
 // control hands it the owner-drawn menu messages while the menu is open.
 IContextMenu2 *TrackedContextMenu();

@@ -140,8 +140,12 @@ bool TekShellFolder::Rename(const std::wstring &NewName)
     return true;
 }
 
+TShellRunHook ShellRunHook;
+
 bool TekShellFolder::ExecuteDefault()
 {
+    if (ShellRunHook)
+        return ShellRunHook(this, String());
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST;
@@ -317,6 +321,8 @@ bool InvokeVerb(TekShellFolder *Item, const String &Verb)
 {
     if (!Item)
         return false;
+    if (ShellRunHook)
+        return ShellRunHook(Item, Verb);
     IShellFolder *parent = Item->ParentShellFolder();
     if (!parent)
         return false;

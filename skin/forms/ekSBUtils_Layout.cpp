@@ -213,10 +213,35 @@ TCaptionLines SplitToolCaption(const String &Text, int MaxWidth, const std::func
 
 UINT StaticTextFlags(DWORD Style)
 {
-    UINT flags = DT_WORDBREAK | DT_EXPANDTABS;
+    UINT flags = DT_EXPANDTABS;
+    switch (Style & SS_TYPEMASK) {
+    case SS_CENTER:
+        flags |= DT_CENTER;
+        break;
+    case SS_RIGHT:
+        flags |= DT_RIGHT;
+        break;
+    default:
+        break;
+    }
+    // A text static with SS_CENTERIMAGE shows one line in the middle of its
+    // height; any other wraps its words.
+    if (Style & SS_CENTERIMAGE)
+        flags |= DT_SINGLELINE | DT_VCENTER;
+    else
+        flags |= DT_WORDBREAK;
     if (Style & SS_NOPREFIX)
         flags |= DT_NOPREFIX;
     return flags;
+}
+
+TRect StaticTextRect(DWORD Style, int W, int H)
+{
+    // Left-aligned text may run a little past the edge rather than wrap a
+    // word that nearly fits; centred and right-aligned text keeps to the
+    // window so that it stays where the dialog put it.
+    const DWORD type = Style & SS_TYPEMASK;
+    return TRect(0, 0, type == SS_CENTER || type == SS_RIGHT ? W : W + 4, H);
 }
 
 bool IsDialogPanelStatic(int W, int H) { return W == 152 && H == 49; }

@@ -101,9 +101,12 @@ TCaptionLines SplitToolCaption(const String &Text, int MaxWidth, const std::func
 
 // ---- Statics -----------------------------------------------------------------------
 
-// DrawText flags of a static's text: word breaks and expanded tabs, and no
-// "&" prefix processing when the control has SS_NOPREFIX.
+// DrawText flags of a static's text: expanded tabs; the static's alignment
+// (SS_CENTER, SS_RIGHT); one line centred in the height with SS_CENTERIMAGE,
+// else word breaks; no "&" prefix processing with SS_NOPREFIX.
 UINT StaticTextFlags(DWORD Style);
+// The rectangle a W x H static writes its text into.
+TRect StaticTextRect(DWORD Style, int W, int H);
 // The fixed-size static of a platform dialog (152 x 49) whose inner area
 // the dialog paints itself.
 bool IsDialogPanelStatic(int W, int H);

@@ -252,8 +252,8 @@ void TekStaticWnd::PaintText()
     canvas->Brush()->SetStyle(bsClear);
     if (HFONT font = TextFont())
         canvas->Font()->SetHandle(font);
-    TRect r(0, 0, W() + 4, H());
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(CtrlHandle, GWL_STYLE));
+    TRect r = ekLayout::StaticTextRect(style, W(), H());
     ekWriteTextEx(canvas, Caption.c_str(), true, r, ekLayout::StaticTextFlags(style), SkinData, false);
 }
 

@@ -138,14 +138,16 @@ void TsSkinProvider::InitMenuItems(bool Active)
 
 void TsSkinProvider::WMMeasureItem(TMessage &Message)
 {
-    // An item of the bar measured while skinned gets the painter's
-    // handlers where it has none yet (one added since the last walk).
+    // An item of the form's menu measured while skinned -- on the bar or in
+    // one of its submenus -- gets the painter's handlers where it has none
+    // yet (one added since the last walk), so it is measured and drawn with
+    // the skin from its first showing.
     const auto *mis = reinterpret_cast<const MEASUREITEMSTRUCT *>(Message.LParam);
     TsSkinManager *m = Manager();
     auto *menus = m ? dynamic_cast<TsSkinableMenus *>(m->SkinableMenus.get()) : nullptr;
     if (mis && mis->CtlType == ODT_MENU && menus && Form->FormStyle() != fsMDIChild && Form->Menu())
         if (TMenuItem *item = Form->Menu()->FindItem(mis->itemID, fkCommand);
-            item && TsSkinableMenus::IsTopLine(item) && (!item->OnMeasureItem || !item->OnAdvancedDrawItem))
+            item && (!item->OnMeasureItem || !item->OnAdvancedDrawItem))
             menus->InitItem(item, true);
     OldWndProc(Message);
 }

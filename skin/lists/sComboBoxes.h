@@ -496,7 +496,10 @@ TColor ColorBoxFrameOn(TColor Color, TOwnerDrawState State, TColor Field, TColor
 
 // An owner-drawn combo box whose items are colours: a framed swatch and the
 // colour's name each, taken from the framework's named colours and filtered
-// by the groups of Style. With cbCustomColor the first item, "Custom...",
+// by the groups of Style; "None" (clNone) and "Default" (clDefault) are
+// listed with cbIncludeNone and cbIncludeDefault whatever the groups (among
+// the system colours, else after the others). With cbCustomColor the first
+// item, "Custom...",
 // holds a colour the user picks in the library's colour dialog (one dialog
 // shared by every colour box).
 class TsCustomColorBox : public TsCommonComboBox {

@@ -126,9 +126,12 @@ void TsCustomColorBox::PopulateList()
         drop(clNone);
     if (!colorStyle_.Contains(cbIncludeDefault))
         drop(clDefault);
+    // "None" and "Default" stand among the system colours in the table but
+    // belong to no colour group: a range deleted keeps them.
     auto deleteRange = [items](int First, int Last) {
         for (int i = std::min(Last, items->Count() - 1); i >= First; --i)
-            items->Delete(i);
+            if (const TColor c = ObjectColor(items->Objects(i)); c != clNone && c != clDefault)
+                items->Delete(i);
     };
     if (!colorStyle_.Contains(cbSystemColors))
         deleteRange(SystemFirst, items->Count() - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include "TypInfo.h"
 #include "ekUtils.h"
 #include "sGraphUtils.h"
@@ -41,6 +42,24 @@ TRect KeepToRow(TRect Skin, const TRect &Slot, TTabPosition Position)
         break;
     }
     return Skin;
+}
+
+// Where a slot lies across the strip: its two edges there.
+std::pair<int, int> LineOf(const TsTabInfo &T, bool Horizontal)
+{
+    return Horizontal ? std::pair<int, int>{T.R.Top, T.R.Bottom} : std::pair<int, int>{T.R.Left, T.R.Right};
+}
+
+// Puts a slot on the line from A to B across the strip.
+void PutOnLine(TsTabInfo &T, bool Horizontal, int A, int B)
+{
+    if (Horizontal) {
+        T.R.Top = A;
+        T.R.Bottom = B;
+    } else {
+        T.R.Left = A;
+        T.R.Right = B;
+    }
 }
 
 } // namespace
@@ -84,41 +103,41 @@ void PlaceTabRows(TsTabsArray &Tabs, TTabPosition Position, int RowCount, int Wi
             if (t.Placed || std::abs((horizontal ? t.R.Top : t.R.Left) - across) > 2)
                 continue;
             t.Row = row;
-            if (horizontal) {
-                t.R.Top = a;
-                t.R.Bottom = b;
-            } else {
-                t.R.Left = a;
-                t.R.Right = b;
-            }
+            PutOnLine(t, horizontal, a, b);
             t.Placed = true;
         }
     }
 }
 
-void MoveTabRowLast(TsTabsArray &Tabs, int Row)
+void MoveTabRowLast(TsTabsArray &Tabs, int Row, TTabPosition Position)
 {
-    const size_t n = Tabs.size();
-    size_t moves = static_cast<size_t>(std::count_if(Tabs.begin(), Tabs.end(), [&](const TsTabInfo &t) { return t.Row == Row; }));
-    size_t i = 0;
-    while (i < n && moves > 0) {
-        if (Tabs[i].Row != Row) {
-            ++i;
+    if (Row <= 1)
+        return;
+    const bool horizontal = Horizontal(Position);
+    // Where each row lies across the strip (its two edges), by row number.
+    std::vector<std::pair<int, int>> lines(static_cast<size_t>(Row) + 1);
+    std::vector<bool> known(lines.size(), false);
+    for (const TsTabInfo &t : Tabs)
+        if (t.Row >= 1 && t.Row <= Row && !known[static_cast<size_t>(t.Row)]) {
+            lines[static_cast<size_t>(t.Row)] = LineOf(t, horizontal);
+            known[static_cast<size_t>(t.Row)] = true;
+        }
+    // Row moves next to the page and the rows between move out by one; each
+    // tab keeps its place along the strip, so a row moves whole whatever the
+    // lengths of the rows.
+    for (TsTabInfo &t : Tabs) {
+        if (t.Row < 1 || t.Row > Row)
             continue;
-        }
-        const TsTabInfo taken = Tabs[i];
-        for (size_t j = i; j + 1 < n; ++j) {
-            Tabs[j].Caption = Tabs[j + 1].Caption;
-            Tabs[j].TabIndex = Tabs[j + 1].TabIndex;
-            Tabs[j].ImageIndex = Tabs[j + 1].ImageIndex;
-            Tabs[j].Row = Tabs[j + 1].Row;
-        }
-        Tabs[n - 1].Caption = taken.Caption;
-        Tabs[n - 1].TabIndex = taken.TabIndex;
-        Tabs[n - 1].ImageIndex = taken.ImageIndex;
-        Tabs[n - 1].Row = 1;
-        --moves;
+        const int to = t.Row == Row ? 1 : t.Row + 1;
+        if (!known[static_cast<size_t>(to)])
+            continue;
+        const auto [a, b] = lines[static_cast<size_t>(to)];
+        PutOnLine(t, horizontal, a, b);
+        t.Row = to;
     }
+    // The rows are painted from the outer edge in: the row next to the page
+    // comes last.
+    std::stable_sort(Tabs.begin(), Tabs.end(), [](const TsTabInfo &A, const TsTabInfo &B) { return A.Row > B.Row; });
 }
 
 int FindNextTab(int Index, int Count, bool GoForward)
@@ -260,7 +279,7 @@ void TsCustomTabControl::RebuildTabs()
     const int active = ActiveTabIndex();
     const int row = active >= 0 ? skinTabs_[static_cast<size_t>(active)].Row : 0;
     if (row > 1)
-        MoveTabRowLast(skinTabs_, row);
+        MoveTabRowLast(skinTabs_, row, TabPosition());
 }
 
 int TsCustomTabControl::ActiveTabIndex() const { return ActualIndex(ownIndex_); }

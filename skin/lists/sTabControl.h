@@ -7,8 +7,9 @@
 // the arrow, Home and End keys and TabIndex select through CanChange and
 // Change. The control keeps a copy of its tabs (the skin tabs) whose slots
 // are the native rectangles with the rows in tab order from the outer edge
-// in, and whose row of the selected tab always takes the slots next to the
-// page, so that rows keep their order whichever tab is selected.
+// in; the row of the selected tab moves whole next to the page and the rows
+// it passes move out by one, so that each row keeps its tabs whichever tab
+// is selected.
 //
 // When the tabs do not fit on one row the native scroller is replaced by a
 // skinned up-down (TsUpDown). TsTabControl publishes it.
@@ -41,9 +42,11 @@ using TsTabsArray = std::vector<TsTabInfo>;
 // from the control's edge (Width x Height) in that order; an entry joins the
 // row whose leader starts within 2 pixels of it across the strip.
 void PlaceTabRows(TsTabsArray &Tabs, TTabPosition Position, int RowCount, int Width, int Height);
-// Moves the tabs of Row to the last slots (the row next to the page): the
-// captions, tab and image indexes move, the slots stay.
-void MoveTabRowLast(TsTabsArray &Tabs, int Row);
+// Moves the row Row (laid out by PlaceTabRows) next to the page, and the rows
+// between it and the page one row outward: whole rows move across the strip,
+// each tab keeping its place along it. The entries end ordered from the outer
+// row in, so that the row next to the page holds the last entries.
+void MoveTabRowLast(TsTabsArray &Tabs, int Row, TTabPosition Position);
 // The tab after (before) Index among Count tabs, wrapping; Index when there
 // are none.
 int FindNextTab(int Index, int Count, bool GoForward);

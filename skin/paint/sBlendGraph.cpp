@@ -324,7 +324,10 @@ void sPaintRows::OpacityWeights(const std::uint8_t *s, const std::uint8_t *m, st
 
 bool TekFastSum24::Attach(TBitmap *ASrc, TBitmap *ADst)
 {
-    if (!ASrc || !ADst || ASrc->Width() < 2 || ASrc->Height() < 2 || ADst->Width() < 2 ||
+    // The blend steps three bytes a pixel: a bitmap of any other format is
+    // refused, as every blend refuses one, rather than read or written past
+    // its rows.
+    if (!Is24(ASrc) || !Is24(ADst) || ASrc->Width() < 2 || ASrc->Height() < 2 || ADst->Width() < 2 ||
         ADst->Height() < 2)
         return false;
     Src = ASrc;

@@ -104,7 +104,7 @@ public:
     int DstX1 = 0, DstY1 = 0, DstX2 = 0, DstY2 = 0;
     int SrcX1 = 0, SrcY1 = 0, SrcX2 = 0, SrcY2 = 0;
 
-    // False unless both bitmaps are at least 2 x 2.
+    // False unless both bitmaps are pf24bit and at least 2 x 2.
     bool Attach(TBitmap *ASrc, TBitmap *ADst);
     // Cross-fades the source rectangle into the destination rectangle.
     void BlendBitmapsRect();
@@ -119,10 +119,11 @@ extern TekFastSum24 *FastSum24;
 extern TekFast32 *Fast32Src;
 
 // Whole-bitmap cross-fade of two pf24bit bitmaps of equal size, with
-// Alpha.R the weight of Dst (255 keeps Dst, 0 gives Src).
+// Alpha.R the weight of Dst (255 keeps Dst, 0 gives Src); bitmaps of another
+// format are left alone.
 void SumBitmaps(TBitmap *Dst, TBitmap *Src, TsColor Alpha);
 // Cross-fade of SrcRect of Src (half-open) placed at DstPoint of Dst, clipped
-// to both bitmaps.
+// to both bitmaps (both pf24bit, else nothing).
 void SumBmpRect(TBitmap *Dst, TBitmap *Src, TsColor Alpha, TRect SrcRect, TPoint DstPoint);
 // Pulls R (inclusive) toward Color; Blend is the percentage of the pixel kept.
 void BlendColorRect(TBitmap *Bmp, TRect R, std::uint8_t Blend, TColor Color);

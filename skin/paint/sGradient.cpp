@@ -52,6 +52,22 @@ void PaintRows(TBitmap *Bmp, const TRect &R, const TRect &Clip, const TsGradArra
     // one per row), and each is filled from one colour with doubling copies.
     const sPaintRows::TRows Rows(Bmp);
     const std::size_t RowBytes = std::size_t(Clip.Width()) * 3;
+    auto FillRow = [&](int y, const std::uint8_t *Color) {
+        std::uint8_t *Row = Rows[y] + std::size_t(Clip.Left) * 3;
+        std::copy_n(Color, 3, Row);
+        for (std::size_t Done = 3; Done < RowBytes;) {
+            const std::size_t Chunk = std::min(Done, RowBytes - Done);
+            std::memcpy(Row + Done, Row, Chunk);
+            Done += Chunk;
+        }
+    };
+    if (R.Height() == 1) {
+        // A run needs two ends: a single row takes the start colour.
+        std::uint8_t Color[3];
+        TGradRun(Gradient[0].Color1, Gradient[0].Color1, 1).Emit(Color);
+        FillRow(Clip.Top, Color);
+        return;
+    }
     int s = R.Top + OffsetY;
     for (int k = 0; k < Count; ++k) {
         const TsGradPie &Pie = Gradient[k];
@@ -70,13 +86,7 @@ void PaintRows(TBitmap *Bmp, const TRect &R, const TRect &Clip, const TsGradArra
                 }
                 std::uint8_t Color[3];
                 Run.Emit(Color);
-                std::uint8_t *Row = Rows[y] + std::size_t(Clip.Left) * 3;
-                std::copy_n(Color, 3, Row);
-                for (std::size_t Done = 3; Done < RowBytes;) {
-                    const std::size_t Chunk = std::min(Done, RowBytes - Done);
-                    std::memcpy(Row + Done, Row, Chunk);
-                    Done += Chunk;
-                }
+                FillRow(y, Color);
             }
         }
         s = e;
@@ -114,8 +124,13 @@ void PaintColumns(TBitmap *Bmp, const TRect &R, const TRect &Clip, const TsGradA
         }
         s = e;
     }
-    if (First < 0)
-        return;
+    if (First < 0) {
+        if (R.Width() != 1)
+            return;
+        // A run needs two ends: a single column takes the start colour.
+        TGradRun(Gradient[0].Color1, Gradient[0].Color1, 1).Emit(&Line[0]);
+        First = Last = Clip.Left;
+    }
     const std::size_t Bytes = std::size_t(Last - First + 1) * 3;
     const sPaintRows::TRows Rows(Bmp);
     for (int y = Clip.Top; y < Clip.Bottom; ++y)

@@ -10,7 +10,9 @@
 #include "ekUtils.h"
 
 // Paints the gradient into R of a pf24bit bitmap: laid out over all of R,
-// painted where R lies inside the bitmap.
+// painted where R lies inside the bitmap. A rectangle one pixel high (a
+// gradient of rows) or one pixel wide (a gradient of columns) takes the first
+// segment's start colour.
 void PaintGrad(TBitmap *Bmp, const TRect &R, const TsGradArray &Gradient, int OffsetX,
                int OffsetY);
 // Parses Data and paints it with both offsets 0.

@@ -394,7 +394,8 @@ TEST_F(MainFormFixture, TopicsAndLicenseOpenHelpContextsOneAndSeven)
     MainForm->opics1Click(nullptr);
     MainForm->License1Click(nullptr);
     ASSERT_EQ(seams.HelpCalls.size(), 2u);
-    EXPECT_EQ(seams.HelpCalls[0].File, ".\\qelmo.chm");
+    const std::string chm = ProgramFolder() + "qelmo.chm";
+    EXPECT_EQ(seams.HelpCalls[0].File, chm);
     EXPECT_EQ(seams.HelpCalls[0].Command, HH_HELP_CONTEXT);
     EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
     EXPECT_EQ(seams.HelpCalls[1].Command, HH_HELP_CONTEXT);
@@ -402,10 +403,10 @@ TEST_F(MainFormFixture, TopicsAndLicenseOpenHelpContextsOneAndSeven)
     // The viewer's other requests go to the same file.
     HtmlHelpViewer()->DisplayTopic("intro");
     ASSERT_EQ(seams.HelpCalls.size(), 3u);
-    EXPECT_EQ(seams.HelpCalls[2].File, ".\\qelmo.chm::/intro.htm");
+    EXPECT_EQ(seams.HelpCalls[2].File, chm + "::/intro.htm");
     EXPECT_EQ(seams.HelpCalls[2].Command, HH_DISPLAY_TOPIC);
     HtmlHelpViewer()->DisplayTopic("a.html");
-    EXPECT_EQ(seams.HelpCalls[3].File, ".\\qelmo.chm::/a.html");
+    EXPECT_EQ(seams.HelpCalls[3].File, chm + "::/a.html");
 
     // Without HHCtrl.ocx nothing happens.
     THtmlHelpA entry = HtmlHelpViewer()->HtmlHelpEntry();
@@ -658,7 +659,7 @@ TEST_F(MainFormFixture, TheMenuBarIsDrawnByTheSkinsMenuPainter)
 TEST_F(MainFormFixture, TheOutputFolderButtonOpensTheSkinnedPickerAndHelpStillOpensAfterwards)
 {
     ASSERT_TRUE(DefaultManager && DefaultManager->SkinData->Active);
-    // Started from its own folder, the program finds ".\qelmo.chm" there.
+    // Started from its own folder.
     const std::string started = ProgramFolder();
     char before[MAX_PATH + 1] = {};
     GetCurrentDirectoryA(sizeof(before), before);
@@ -698,8 +699,29 @@ TEST_F(MainFormFixture, TheOutputFolderButtonOpensTheSkinnedPickerAndHelpStillOp
     EXPECT_TRUE(apptest::FileExists(IncludeTrailingPathDelimiter(current) + "qelmo.chm"));
     MainForm->opics1Click(nullptr);
     ASSERT_EQ(seams.HelpCalls.size(), 1u);
-    EXPECT_EQ(seams.HelpCalls[0].File, ".\\qelmo.chm");
+    EXPECT_TRUE(SameText(seams.HelpCalls[0].File, started + "qelmo.chm"));
     EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
+}
+
+TEST_F(MainFormFixture, HelpOpensWhenTheProgramWasStartedFromAnotherFolder)
+{
+    // A shortcut's "Start in" or a console elsewhere: the current folder
+    // holds no help file; the one beside the program is opened.
+    char before[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof(before), before);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+    ASSERT_FALSE(apptest::FileExists(dir / "qelmo.chm"));
+    MainForm->opics1Click(nullptr);
+    MainForm->License1Click(nullptr);
+    SetCurrentDirectoryA(before);
+    ASSERT_EQ(seams.HelpCalls.size(), 2u);
+    for (const auto &call : seams.HelpCalls) {
+        EXPECT_EQ(call.File, ProgramFolder() + "qelmo.chm");
+        EXPECT_EQ(call.Command, HH_HELP_CONTEXT);
+    }
+    EXPECT_EQ(seams.HelpCalls[0].Data, 1u);
+    EXPECT_EQ(seams.HelpCalls[1].Data, 7u);
+    EXPECT_TRUE(apptest::FileExists(seams.HelpCalls[0].File)) << "no help file beside the program";
 }
 TEST_F(MainFormFixture, EveryWindowShowsTheFormsFont)
 {

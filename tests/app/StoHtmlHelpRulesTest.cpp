@@ -40,8 +40,22 @@ TEST(HtmlHelpRules, KeywordsAndSelection)
 
 TEST(HtmlHelpRules, HelpFileFromManagerOrApplicationWithTheProgramFolder)
 {
-    EXPECT_EQ(HelpFileName("", ".\\qelmo.chm", "C:\\prog\\"), ".\\qelmo.chm");
-    EXPECT_EQ(HelpFileName("", "qelmo.chm", "C:\\prog\\"), "C:\\prog\\qelmo.chm");
-    EXPECT_EQ(HelpFileName("D:\\other.chm", ".\\qelmo.chm", "C:\\prog\\"), "D:\\other.chm");
-    EXPECT_EQ(HelpFileName("", "", "C:\\prog\\"), "");
+    const struct {
+        const char *Manager, *Application, *Expected;
+    } cases[] = {
+        // Named relative to the current folder, found beside the program.
+        {"", ".\\qelmo.chm", "C:\\prog\\qelmo.chm"},
+        {"", "qelmo.chm", "C:\\prog\\qelmo.chm"},
+        {"", "help\\qelmo.chm", "C:\\prog\\help\\qelmo.chm"},
+        {"", "..\\docs\\qelmo.chm", "C:\\docs\\qelmo.chm"},
+        // Rooted names stand.
+        {"D:\\other.chm", ".\\qelmo.chm", "D:\\other.chm"},
+        {"", "\\\\server\\help\\qelmo.chm", "\\\\server\\help\\qelmo.chm"},
+        {"", "\\help\\qelmo.chm", "\\help\\qelmo.chm"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HelpFileName(c.Manager, c.Application, "C:\\prog\\"), c.Expected) << c.Application;
+    // Without the program's folder the name is left as it is.
+    EXPECT_EQ(HelpFileName("", ".\\qelmo.chm", ""), ".\\qelmo.chm");
 }

@@ -55,6 +55,12 @@ TEST_F(ColorBox, CountsItemsByStyle)
         {{cbExtendedColors}, 4, "clMoneyGreen", "clMedGray"},
         {{cbSystemColors, cbPrettyNames}, 30, "Active Border", "Window Text"},
         {{cbSystemColors, cbIncludeNone}, 31, "clActiveBorder", "clWindowText"},
+        // None and Default belong to no colour group: they are listed without
+        // the system colours too, after the others in table order.
+        {{cbStandardColors, cbIncludeNone}, 17, "clBlack", "clNone"},
+        {{cbStandardColors, cbExtendedColors, cbIncludeDefault, cbIncludeNone}, 22, "clBlack", "clNone"},
+        {{cbExtendedColors, cbIncludeDefault, cbPrettyNames}, 5, "Money Green", "Default"},
+        {{cbCustomColor, cbIncludeDefault}, 2, "Custom...", "clDefault"},
         {{cbCustomColor}, 1, "Custom...", "Custom..."},
     };
     TsColorBox *c = AddBox({});

@@ -182,6 +182,50 @@ TEST(FrameRegion, KeyColouredCornersAreCutAway)
     EXPECT_FALSE(f.Provider->RgnUpdating);
 }
 
+TEST(FrameRegion, ADockedFormHasNoRegionWhateverItsSkinAnEmbeddedOneKeepsItsCorners)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm host;
+    auto inner = [&](TDragKind Kind, int X) {
+        auto *form = new TForm(Application, 0);
+        form->AfterConstruction();
+        form->SetDragKind(Kind);
+        form->SetParent(host.Form);
+        form->SetBounds(X, 5, 140, 120);
+        auto *p = new TsSkinProvider(form);
+        p->AfterConstruction();
+        form->Show();
+        return form;
+    };
+    TForm *docked = inner(dkDock, 5);
+    TForm *embedded = inner(dkDrag, 160);
+    Settle();
+    auto hasRegion = [](TForm *F) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        const bool has = GetWindowRgn(F->WindowHandle(), rgn) != ERROR;
+        const bool corner = has && !PtInRegion(rgn, 0, 0);
+        DeleteObject(rgn);
+        return std::make_pair(has, corner);
+    };
+    ASSERT_TRUE(hasRegion(embedded).first) << "the skin cuts no corners";
+    EXPECT_TRUE(hasRegion(embedded).second);
+    EXPECT_FALSE(hasRegion(docked).first);
+    // Sized and told of the skin again: still none.
+    docked->SetBounds(5, 5, 150, 130);
+    AnnounceNewSkin(m.get());
+    SendMessageA(docked->WindowHandle(), WM_NCPAINT, 1, 0);
+    Settle();
+    EXPECT_FALSE(hasRegion(docked).first);
+    EXPECT_TRUE(hasRegion(embedded).first);
+    // A region set from outside goes at the next change of the frame.
+    SetWindowRgn(docked->WindowHandle(), CreateEllipticRgn(0, 0, 150, 130), FALSE);
+    docked->SetBounds(5, 5, 140, 120);
+    Settle();
+    EXPECT_FALSE(hasRegion(docked).first);
+    delete docked;
+    delete embedded;
+}
+
 namespace {
 // A window that claims its own region.
 class TRegionOwner : public TForm {

@@ -2,6 +2,8 @@
 // has its range where it is registered, and a value outside it is refused
 // naming the form, the line and the property.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "sLabel.h"
 #include "sPanel.h"
 #include "sRadioButton.h"
+#include "sSkinManager.h"
 #include "sSkinProvider.h"
 #include "sSpeedButton.h"
 #include "sVornicListBox.h"
@@ -122,4 +125,21 @@ TEST(PublishedRanges, AStoredSkinsNumbersKeepToTheirRanges)
     EXPECT_EQ(stored->FindProp("Shadow1Offset")->MaxValue(), MaxShadowOffset);
     const TClassInfo *image = FindClass("TsSkinImage");
     EXPECT_EQ(image->FindProp("MaskType")->MaxValue(), MaxImageStates);
+}
+
+// A value set in code keeps to the range a form description may give: the
+// menus' extra line is a bitmap of that width beside every popup.
+TEST(PublishedRanges, TheExtraLineWidthSetInCodeKeepsToTheStreamedRange)
+{
+    const TPropInfo *prop = FindClass("TekMenuSupport")->FindProp("ExtraLineWidth");
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->MinValue(), 0);
+    EXPECT_EQ(prop->MaxValue(), MaxControlExtent);
+    TekMenuSupport support;
+    for (const std::int64_t value : {std::int64_t(INT_MIN), std::int64_t(-1), std::int64_t(0), std::int64_t(40),
+                                     std::int64_t(MaxControlExtent), std::int64_t(MaxControlExtent) + 1,
+                                     std::int64_t(INT_MAX)}) {
+        support.SetExtraLineWidth(int(value));
+        EXPECT_EQ(support.ExtraLineWidth(), std::clamp(value, prop->MinValue(), prop->MaxValue())) << value;
+    }
 }

@@ -253,3 +253,81 @@ TEST(MenuLine, AWideBarWrapsAndEveryLineIsDrawn)
     EXPECT_GE(p->OffsetY(), r.Bottom);
     SaveWindowPng(f.Wnd(), "menuline_wrapped");
 }
+
+namespace {
+
+// The columns of Bmp holding pure red, as [first, last] (-1 when none).
+std::pair<int, int> RedColumns(TBitmap *Bmp)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < Bmp->Width(); ++x)
+        for (int y = 0; y < Bmp->Height(); ++y)
+            if (PixelOf(Bmp, x, y) == RGB(255, 0, 0)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The columns where Bmp differs from Line by more than a rounding and is not
+// the red glyph: the caption's ink, as [first, last].
+std::pair<int, int> InkColumns(TBitmap *Bmp, TBitmap *Line)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < Bmp->Width(); ++x)
+        for (int y = 0; y < Bmp->Height(); ++y) {
+            const COLORREF c = PixelOf(Bmp, x, y);
+            if (c != RGB(255, 0, 0) && Distance(c, PixelOf(Line, x, y)) > 40) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+} // namespace
+
+TEST(MenuLine, RightToLeftBarItemsCarryTheirGlyphOnTheRightOfTheCaption)
+{
+    auto m = LoadSkin("Porcelain");
+    MenuForm f({"&File", "&Help"});
+    TMenuItem *file = f.Item(0);
+    file->Bitmap()->SetSize(8, 8);
+    file->Bitmap()->Canvas()->Brush()->SetColor(clRed);
+    file->Bitmap()->Canvas()->FillRect(TRect(0, 0, 8, 8));
+    PumpFor(30);
+    auto draw = [&](bool MiddleEast, TBiDiMode Mode) {
+        const bool saved = SysLocale.MiddleEast;
+        SysLocale.MiddleEast = MiddleEast;
+        f.Menu->SetBiDiMode(Mode);
+        auto drawn = DrawnOnCopy(f, file, TOwnerDrawState{});
+        SysLocale.MiddleEast = saved;
+        f.Menu->SetBiDiMode(bdLeftToRight);
+        return drawn;
+    };
+    const TRect r = f.ItemRect(file);
+    auto line = Cut(f.Provider->MenuLineBmp.get(),
+                    TRect(r.Left, r.Top - f.Provider->MenuLineTop, r.Right, r.Bottom - f.Provider->MenuLineTop));
+    auto ltr = draw(true, bdLeftToRight);
+    auto rtl = draw(true, bdRightToLeft);
+    auto plain = draw(false, bdRightToLeft); // a right-to-left mode on a left-to-right system
+    SaveBitmapPng(ltr.get(), "menuline_item_ltr");
+    SaveBitmapPng(rtl.get(), "menuline_item_rtl");
+    ASSERT_EQ(ltr->Width(), rtl->Width());
+    const auto lg = RedColumns(ltr.get()), rg = RedColumns(rtl.get());
+    ASSERT_EQ(lg.first, 3) << "the glyph stands 3 pixels inside the item's left side";
+    EXPECT_EQ(lg.second, 10);
+    EXPECT_EQ(rg.second, rtl->Width() - 4) << "right to left it stands as far inside the right side";
+    EXPECT_EQ(rg.second - rg.first, 7);
+    EXPECT_EQ(RedColumns(plain.get()), lg);
+    // The caption keeps clear of the glyph: right of it, or left of it.
+    const auto li = InkColumns(ltr.get(), line.get()), ri = InkColumns(rtl.get(), line.get());
+    ASSERT_GE(li.first, 0) << "no caption";
+    ASSERT_GE(ri.first, 0) << "no caption";
+    EXPECT_GT(li.first, lg.second);
+    EXPECT_LT(ri.second, rg.first);
+}

@@ -71,6 +71,14 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR Id, DWORD)
         if (MenuBGBmp)
             s->Background = CopyOf(MenuBGBmp->Canvas()->Handle(), MenuBGBmp->Width(), MenuBGBmp->Height());
         s->ClientOffset = MenuClientOffset();
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(popup, region) != ERROR)
+            s->Region.reset(region, DeleteObject);
+        else
+            DeleteObject(region);
+        if (DefaultManager)
+            if (auto *painter = dynamic_cast<TsSkinableMenus *>(DefaultManager->SkinableMenus.get()))
+                s->CutOuts = painter->ArOR;
         for (int i = 0; i < GetMenuItemCount(pending.Menu); ++i) {
             RECT r{};
             GetMenuItemRect(nullptr, pending.Menu, UINT(i), &r);

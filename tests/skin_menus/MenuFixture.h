@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "Forms.h"
 #include "Menus.h"
@@ -38,6 +39,10 @@ struct MenuShot {
     // The item rectangles in window coordinates, by position.
     std::vector<RECT> Items;
     TPoint ClientOffset;
+    // The window's region (nullptr when it has none) and the painter's
+    // cut-outs it was made from, in window coordinates.
+    std::shared_ptr<std::remove_pointer_t<HRGN>> Region;
+    std::vector<TRect> CutOuts;
 };
 
 // Opens Menu at (X, Y) with TrackPopupMenu, takes the shot after DelayMs and

@@ -340,3 +340,107 @@ TEST(PopupPaint, AMenuMadeAtRunTimeBesideASkinnedToolBarOpensSkinned)
     EXPECT_FALSE(menu->Items()->Items(0)->OnAdvancedDrawItem);
     delete menu;
 }
+
+TEST(PopupPaint, AnItemAddedToASubmenuAtRunTimeIsDrawnSkinned)
+{
+    // A skin whose menu face is far from the plain menu colour.
+    auto m = LoadSkin("Ember");
+    TsSkinableMenus *painter = Painter(m.get());
+    SkinnedForm f;
+    auto *bar = new TMainMenu(f.Form);
+    auto *file = new TMenuItem(bar);
+    file->SetCaption("File");
+    bar->Items()->Add(file);
+    auto *open = new TMenuItem(bar);
+    open->SetCaption("Open");
+    file->Add(open);
+    f.Form->SetMenu(bar);
+    // Activation hooks the form's menus into the painter.
+    SendMessageA(f.Form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    PumpFor(30);
+    const TAdvancedMenuDrawItemEvent painterDraws(painter, &TsSkinableMenus::sAdvancedDrawItem);
+    ASSERT_EQ(open->OnAdvancedDrawItem, painterDraws);
+
+    // Added while the form is active: no walk over the menus comes.
+    auto *recent = new TMenuItem(bar);
+    recent->SetCaption("Recent files");
+    file->Add(recent);
+    ASSERT_FALSE(recent->OnAdvancedDrawItem);
+
+    const MenuShot s = ShootMenu(
+        file->Handle(),
+        [&] {
+            TrackPopupMenu(file->Handle(), TPM_LEFTALIGN | TPM_TOPALIGN, 200, 150, 0, f.Form->WindowHandle(),
+                           nullptr);
+        },
+        "menus-runtime-item");
+    ASSERT_TRUE(s.Open);
+    ASSERT_TRUE(s.Background) << "the painter drew no item";
+    ASSERT_EQ(s.Items.size(), 2u);
+    // Measured and drawn by the painter from its first showing: as high as the
+    // hooked item, over the skin's face right of its caption.
+    EXPECT_EQ(recent->OnAdvancedDrawItem, painterDraws);
+    EXPECT_EQ(recent->OnMeasureItem, TMenuMeasureItemEvent(painter, &TsSkinableMenus::sMeasureItem));
+    EXPECT_EQ(s.Items[1].bottom - s.Items[1].top, s.Items[0].bottom - s.Items[0].top);
+    const COLORREF face = PixelOf(s.Background.get(), s.Items[0].right - 6, (s.Items[0].top + s.Items[0].bottom) / 2);
+    ASSERT_GT(ColourDistance(face, ColorToRGB(clMenu)), 12) << "the skin's menu face is the plain menu colour";
+    for (const RECT &r : s.Items) {
+        const int y = (r.top + r.bottom) / 2;
+        EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), r.right - 6, y), PixelOf(s.Background.get(), r.right - 6, y)),
+                  4)
+            << "item at " << r.top;
+    }
+    // Its caption is written over that face.
+    EXPECT_GT(Contrast(s, RECT{30, s.Items[1].top, 90, s.Items[1].bottom}), 60);
+}
+
+TEST(PopupPaint, ThePopupWindowIsCutToTheSkinsCornersAndFramedFromTheBackground)
+{
+    // A skin that rounds its menus and the high-contrast one with square
+    // corners.
+    int shaped = 0, square = 0;
+    for (const char *skin : {"Porcelain", "Beacon"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        SkinnedForm f;
+        SamplePopup p(f.Form);
+        Painter(m.get())->HookPopupMenu(p.Menu, true);
+        const MenuShot s = OpenMenu(p.Menu);
+        ASSERT_TRUE(s.Open);
+        ASSERT_TRUE(s.Background);
+        ASSERT_TRUE(s.Region) << "the popup window has no region";
+        HRGN rgn = s.Region.get();
+        const int w = s.Window->Width(), h = s.Window->Height();
+        // The region spans the window; the middle of each edge belongs to it.
+        for (const POINT pt : {POINT{w / 2, h / 2}, POINT{w / 2, 0}, POINT{0, h / 2}, POINT{w - 1, h / 2},
+                               POINT{w / 2, h - 1}})
+            EXPECT_TRUE(PtInRegion(rgn, pt.x, pt.y)) << pt.x << "," << pt.y;
+        EXPECT_FALSE(PtInRegion(rgn, w, h / 2));
+        if (s.CutOuts.empty()) {
+            ++square;
+            // Square corners: only the one pixel at the top left is cut.
+            EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+            EXPECT_TRUE(PtInRegion(rgn, 1, 0));
+            EXPECT_TRUE(PtInRegion(rgn, w - 1, h - 1));
+        } else {
+            ++shaped;
+            // Every cut-out lies in a corner and is left out of the window.
+            for (const TRect &r : s.CutOuts) {
+                EXPECT_TRUE(r.Left < 16 || r.Right > w - 16) << r.Left;
+                EXPECT_TRUE(r.Top < 16 || r.Bottom > h - 16) << r.Top;
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x)
+                        EXPECT_FALSE(PtInRegion(rgn, x, y)) << x << "," << y;
+            }
+        }
+        // The frame the window shows is the background's, all round.
+        const int bw = Painter(m.get())->BorderWidth();
+        for (const POINT pt : {POINT{w / 2, 0}, POINT{w / 2, bw - 1}, POINT{0, h / 2}, POINT{bw - 1, h / 3},
+                               POINT{w - 1, h / 2}, POINT{w / 2, h - 1}})
+            EXPECT_LE(ColourDistance(PixelOf(s.Window.get(), pt.x, pt.y), PixelOf(s.Background.get(), pt.x, pt.y)),
+                      4)
+                << "frame at " << pt.x << "," << pt.y;
+    }
+    EXPECT_EQ(shaped, 1);
+    EXPECT_EQ(square, 1);
+}

@@ -241,3 +241,77 @@ TEST(MessageBoxes, ASkinnedBoxMovesToThePlaceGivenAlongTheAxisGiven)
     manager.reset();
     PumpFor(20);
 }
+
+namespace {
+
+// How the input box is answered: a new text typed over the offered one, then
+// a way out of the form.
+enum class TInputAnswer { OkButton, CancelButton, EscapeKey, CloseBox };
+
+struct InputAnswerer {
+    const char *Caption = nullptr;
+    const char *Typed = nullptr;
+    TInputAnswer Answer = TInputAnswer::OkButton;
+    bool Seen = false;
+    std::string Offered; // the text the edit held when the form showed
+};
+InputAnswerer inputAnswerer;
+
+void CALLBACK AnswerInputBox(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    InputAnswerer &a = inputAnswerer;
+    HWND form = FindWindowA(nullptr, a.Caption);
+    if (!form || !IsWindowVisible(form) || a.Seen)
+        return;
+    KillTimer(nullptr, Id);
+    a.Seen = true;
+    HWND edit = FindWindowExA(form, nullptr, "TEdit", nullptr);
+    char offered[256] = {};
+    GetWindowTextA(edit, offered, sizeof(offered));
+    a.Offered = offered;
+    SetWindowTextA(edit, a.Typed);
+    switch (a.Answer) {
+    case TInputAnswer::OkButton:
+    case TInputAnswer::CancelButton: {
+        HWND button = FindWindowExA(form, nullptr, "TButton", a.Answer == TInputAnswer::OkButton ? "OK" : "Cancel");
+        PostMessageA(button, BM_CLICK, 0, 0);
+        break;
+    }
+    case TInputAnswer::EscapeKey:
+        SetForegroundWindow(form);
+        SetFocus(edit);
+        KeyPress(VK_ESCAPE);
+        break;
+    case TInputAnswer::CloseBox:
+        PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
+} // namespace
+
+TEST(InputBoxes, CancelAnswersTheDefaultAndOkTheTextTyped)
+{
+    const struct {
+        TInputAnswer Answer;
+        const char *Typed;
+        const char *Expected;
+    } cases[] = {
+        {TInputAnswer::CancelButton, "typed over", "Old name"},
+        {TInputAnswer::EscapeKey, "typed over", "Old name"},
+        {TInputAnswer::CloseBox, "typed over", "Old name"},
+        {TInputAnswer::OkButton, "typed over", "typed over"},
+        {TInputAnswer::OkButton, "", ""}, // an emptied box is an answer too
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Answer)) + " " + c.Typed);
+        inputAnswerer = InputAnswerer{"Rename the profile", c.Typed, c.Answer};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerInputBox);
+        const String answer = sInputBox("Rename the profile", "New name:", "Old name");
+        KillTimer(nullptr, timer);
+        ASSERT_TRUE(inputAnswerer.Seen) << "the input box never showed";
+        EXPECT_EQ(inputAnswerer.Offered, "Old name");
+        EXPECT_EQ(answer, c.Expected);
+        EXPECT_EQ(FindWindowA(nullptr, "Rename the profile"), nullptr) << "the form stayed";
+    }
+}

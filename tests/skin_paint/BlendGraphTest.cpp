@@ -1,6 +1,7 @@
 // Pixel accessors and blends, read back byte by byte on small bitmaps of both
 // storage orders, odd widths (padded rows) and 1- and 2-pixel sizes.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,44 @@ TEST(SumBitmaps, UnequalOrTinyBitmapsAreLeftAlone)
     FillColor(LineSrc.get(), clWhite);
     SumBitmaps(Line.get(), LineSrc.get(), SColor(0, 0, 0));
     EXPECT_EQ(PixelColor(Line.get(), 2, 0), clBlack);
+}
+
+TEST(CrossFade, BitmapsOfOtherFormatsAreRefusedAndLeftWhole)
+{
+    // The cross-fade steps three bytes a pixel: an 8-, 16- or 32-bit bitmap on
+    // either side is refused, the way every other blend refuses one, instead
+    // of being read or written past its rows. Each bitmap is checked whole,
+    // its row padding included.
+    auto Bytes = [](TBitmap *Bmp) {
+        std::string All;
+        for (int y = 0; y < Bmp->Height(); ++y)
+            All.append(static_cast<const char *>(Bmp->ScanLine(y)), std::size_t(Bmp->RowBytes()));
+        return All;
+    };
+    for (TPixelFormat Other : {pf8bit, pf16bit, pf32bit})
+        for (bool OtherIsDst : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(Other)) + (OtherIsDst ? " as destination" : " as source"));
+            TBitmap Odd(7, 5, Other);
+            auto Plain = MakeBmp(7, 5);
+            FillNoise(Plain.get(), 3);
+            for (int y = 0; y < Odd.Height(); ++y)
+                std::memset(Odd.ScanLine(y), 0x5A, std::size_t(Odd.RowBytes()));
+            TBitmap *Dst = OtherIsDst ? &Odd : Plain.get();
+            TBitmap *Src = OtherIsDst ? Plain.get() : &Odd;
+            const std::string DstBefore = Bytes(Dst), SrcBefore = Bytes(Src);
+
+            TekFastSum24 Fader;
+            EXPECT_FALSE(Fader.Attach(Src, Dst));
+            SumBitmaps(Dst, Src, SColor(0, 0, 0));
+            EXPECT_EQ(Bytes(Dst), DstBefore) << "SumBitmaps";
+            SumBmpRect(Dst, Src, SColor(0, 0, 0), TRect(0, 0, 7, 5), TPoint(0, 0));
+            EXPECT_EQ(Bytes(Dst), DstBefore) << "SumBmpRect";
+            EXPECT_EQ(Bytes(Src), SrcBefore);
+        }
+    // Two 24-bit bitmaps still blend.
+    TekFastSum24 Fader;
+    auto A = MakeBmp(3, 3), B = MakeBmp(3, 3);
+    EXPECT_TRUE(Fader.Attach(A.get(), B.get()));
 }
 
 TEST(SumBmpRect, ANegativeDestinationCutsTheSourceColumns)

@@ -156,17 +156,42 @@ TEST_P(PaintGradTest, OnlyTheFirstSegmentsModeCounts)
     EXPECT_EQ(PixelColor(Bmp.get(), 3, 3), clRed);
 }
 
-TEST_P(PaintGradTest, EmptyOrFlatRectanglesPaintNothing)
+TEST_P(PaintGradTest, EmptyRectanglesPaintNothing)
 {
-    // A run needs two ends: a one-row (or, across, one-column) rectangle is
-    // left as it was.
     auto Bmp = MakeBmp(5, 5, GetParam());
-    PaintGrad(Bmp.get(), TRect(0, 0, 5, 1), "255;255;100;0;0");
-    PaintGrad(Bmp.get(), TRect(2, 0, 3, 5), "255;255;100;1;0");
     PaintGrad(Bmp.get(), TRect(3, 3, 3, 5), "255;255;100;0;0");
+    PaintGrad(Bmp.get(), TRect(1, 2, 4, 2), "255;255;100;1;0");
     PaintGrad(Bmp.get(), TRect(9, 9, 12, 12), "255;255;100;0;0");
     PaintGrad(Bmp.get(), TRect(0, 0, 5, 5), "");
     EXPECT_EQ(Snapshot(Bmp.get()), std::string(75, '\0'));
+}
+
+TEST_P(PaintGradTest, OnePixelAcrossTheGradientTakesTheStartColour)
+{
+    // A gradient of rows over one row, or of columns over one column, has no
+    // run: the work bitmap's old pixels must not show through, so the line
+    // takes the first segment's start colour; the rest of the bitmap stays.
+    const TColor Old = RGBc(1, 2, 3), Start = RGBc(200, 10, 20);
+    struct Case {
+        TRect R;
+        const char *Data;
+    } Cases[] = {
+        {TRect(1, 2, 4, 3), "1313480;16711680;50;0;0;255;65280;0;0;0"},   // one row
+        {TRect(2, 0, 3, 5), "1313480;16711680;50;1;0;255;65280;0;1;0"},   // one column
+        {TRect(-2, 4, 9, 5), "1313480;16711680;100;0;0"},                  // one row, wider than the bitmap
+        {TRect(4, 1, 4 + 1, 2), "1313480;16711680;100;1;0"},               // one pixel
+    };
+    for (const Case &c : Cases) {
+        auto Bmp = MakeBmp(5, 5, GetParam());
+        FillColor(Bmp.get(), Old);
+        PaintGrad(Bmp.get(), c.R, c.Data);
+        const TRect In(std::max<LONG>(c.R.Left, 0), std::max<LONG>(c.R.Top, 0), std::min<LONG>(c.R.Right, 5),
+                       std::min<LONG>(c.R.Bottom, 5));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(PixelColor(Bmp.get(), x, y), In.Contains(TPoint(x, y)) ? Start : Old)
+                    << c.Data << " at " << x << "," << y;
+    }
 }
 
 TEST_P(PaintGradTest, TwoPixelBitmapsTakeBothEnds)

@@ -192,6 +192,122 @@ TEST(ShellRoots, NamesAndPathsResolveAndFailuresKeepTheOldRoot)
     }
 }
 
+namespace {
+
+// A folder of the shell's interface whose three ways to a subfolder answer
+// as a case asks: with a folder of its own (reference counted), or failing
+// -- and a failing call may leave a pointer to Junk in its out parameter,
+// which whoever asked must neither keep nor release.
+class TFakeFolder : public IShellFolder {
+public:
+    enum TAnswer { Fail, FailWithJunk, Give };
+    TAnswer Bind = Fail, UIObject = Fail, View = Fail;
+    TFakeFolder *Junk = nullptr;
+    LONG Refs = 1;
+
+    STDMETHODIMP QueryInterface(REFIID Iid, void **Out) override
+    {
+        if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IShellFolder)) {
+            *Out = static_cast<IShellFolder *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *Out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++Refs); }
+    STDMETHODIMP_(ULONG) Release() override { return ULONG(--Refs); }
+    STDMETHODIMP ParseDisplayName(HWND, IBindCtx *, LPWSTR, ULONG *, PIDLIST_RELATIVE *, ULONG *) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP EnumObjects(HWND, SHCONTF, IEnumIDList **) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, IBindCtx *, REFIID, void **Out) override
+    {
+        return Answer(Bind, Out, bound);
+    }
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, IBindCtx *, REFIID, void **) override { return E_NOTIMPL; }
+    STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
+    STDMETHODIMP CreateViewObject(HWND, REFIID, void **Out) override { return Answer(View, Out, view); }
+    STDMETHODIMP GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF *) override { return E_NOTIMPL; }
+    STDMETHODIMP GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT *, void **Out) override
+    {
+        return Answer(UIObject, Out, uiObject);
+    }
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET *) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD *) override { return E_NOTIMPL; }
+
+    // The folders this one hands out.
+    static inline TFakeFolder *bound = nullptr, *uiObject = nullptr, *view = nullptr;
+
+private:
+    HRESULT Answer(TAnswer How, void **Out, TFakeFolder *Given)
+    {
+        switch (How) {
+        case Give:
+            Given->AddRef();
+            *Out = static_cast<IShellFolder *>(Given);
+            return S_OK;
+        case FailWithJunk:
+            *Out = static_cast<IShellFolder *>(Junk);
+            return E_FAIL;
+        default:
+            *Out = nullptr;
+            return E_FAIL;
+        }
+    }
+};
+
+} // namespace
+
+TEST(ShellFolderOf, AFailedCallNeverOverwritesOrReleasesAGoodAnswer)
+{
+    TFakeFolder bound, uiObject, view, junk;
+    TFakeFolder::bound = &bound;
+    TFakeFolder::uiObject = &uiObject;
+    TFakeFolder::view = &view;
+    using A = TFakeFolder::TAnswer;
+    const struct {
+        A Bind, UIObject, View;
+        TFakeFolder *Expected; // nullptr: none of the parent's
+    } cases[] = {
+        {A::Give, A::Give, A::Give, &bound},
+        {A::Fail, A::Give, A::Fail, &uiObject},
+        {A::Fail, A::Give, A::FailWithJunk, &uiObject},
+        {A::FailWithJunk, A::Give, A::FailWithJunk, &uiObject},
+        {A::Fail, A::Give, A::Give, &view},          // the view object is written last
+        {A::Fail, A::FailWithJunk, A::Give, &view},
+        {A::FailWithJunk, A::FailWithJunk, A::FailWithJunk, nullptr},
+    };
+    // The item is a real one (the root of C:), so that with every way of the
+    // parent failing the desktop binds to it.
+    TekRoot root = "C:\\";
+    const auto drive = ResolveRootFolder("", root);
+    LPCITEMIDLIST item = drive->AbsoluteID();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Bind << c.UIObject << c.View);
+        TFakeFolder parent;
+        parent.Bind = c.Bind;
+        parent.UIObject = c.UIObject;
+        parent.View = c.View;
+        parent.Junk = &junk;
+        {
+            TekComPtr<IShellFolder> got = GetShellFolderOf(&parent, item);
+            if (c.Expected) {
+                EXPECT_EQ(got.Get(), static_cast<IShellFolder *>(c.Expected));
+            } else {
+                ASSERT_TRUE(got) << "the desktop's answer";
+                for (TFakeFolder *f : {&bound, &uiObject, &view, &junk})
+                    EXPECT_NE(got.Get(), static_cast<IShellFolder *>(f));
+            }
+            EXPECT_EQ(junk.Refs, 1) << "a failed call's out parameter was released";
+        }
+        // Every reference handed out was given back.
+        for (TFakeFolder *f : {&bound, &uiObject, &view, &junk})
+            EXPECT_EQ(f->Refs, 1);
+    }
+}
+
 TEST_F(ShellTree, DisplayNamesFollowTheExtensionRule)
 {
     TekShellFolder *notes = items->Find("notes.txt");

@@ -287,6 +287,32 @@ TEST_F(ShellTree, AVerbPickedFromTheShellMenuRuns)
     EXPECT_EQ(TrackedContextMenu(), nullptr);
 }
 
+// The tree hears a "delete" completed: the node goes only with its folder,
+// so a delete the user refused (or the shell could not finish) keeps a live
+// folder in the tree.
+TEST_F(ShellTree, ADeleteThatLeftTheFolderKeepsItsNode)
+{
+    TsShellTreeView *tree = MakeTree();
+    TTreeNode *top = tree->Items()->GetFirstNode();
+    top->Item(1)->SetSelected(true);
+    ASSERT_EQ(tree->Selected()->Text(), "beta");
+    const std::vector<String> all = {"Alpha", "beta", "sub"};
+
+    tree->CommandCompleted("delete", true);
+    EXPECT_EQ(ChildTexts(top), all) << "the folder still exists";
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), "beta");
+
+    ASSERT_TRUE(RemoveDirectoryA(temp.File("beta").c_str()));
+    tree->CommandCompleted("delete", false);
+    EXPECT_EQ(ChildTexts(top), all) << "a failed delete removes nothing";
+    tree->CommandCompleted("copy", true);
+    EXPECT_EQ(ChildTexts(top), all);
+
+    tree->CommandCompleted("Delete", true);
+    EXPECT_EQ(ChildTexts(top), (std::vector<String>{"Alpha", "sub"})) << "the folder is gone";
+}
+
 TEST_F(ShellTree, RenameEditsTheNodeAndRenamesTheFolder)
 {
     TsShellTreeView *tree = MakeTree();

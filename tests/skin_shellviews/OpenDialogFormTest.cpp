@@ -80,14 +80,6 @@ void ClickRow(TsOpenDialogForm *Form, int Index, bool Double = false)
     ClickAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2, Double);
 }
 
-int RowOf(TekCustomShellListView *List, const String &Text)
-{
-    for (int i = 0; i < List->Items()->Count(); ++i)
-        if (List->Items()->Item(i)->Caption() == Text)
-            return i;
-    return -1;
-}
-
 class OpenDialogForm : public testing::Test {
 protected:
     void SetUp() override
@@ -197,6 +189,55 @@ TEST_F(OpenDialogForm, ATypedNameIsOpenedCheckedOrRefused)
     TypeAndOpen("fresh");
     EXPECT_EQ(form->ModalResult(), mrOk);
     EXPECT_TRUE(FileExists(temp.File("fresh.txt")));
+}
+
+TEST_F(OpenDialogForm, ASaveDialogAsksBeforeItOverwritesAFile)
+{
+    TsSaveDialog save(nullptr);
+    TsSavePictureDialog savePicture(nullptr);
+    TsOpenDialog open(nullptr);
+    const struct {
+        TOpenDialog *Dialog;
+        TOpenOptions Options;
+        const char *Typed;
+        bool Yes;
+        TModalResult Result;
+        bool Asked;
+    } cases[] = {
+        {&save, {ofOverwritePrompt}, "a.txt", false, mrNone, true},  // No keeps the form open
+        {&save, {ofOverwritePrompt}, "a", true, mrOk, true},         // the default extension makes it a.txt
+        {&savePicture, {ofOverwritePrompt}, "b.log", false, mrNone, true},
+        {&savePicture, {ofOverwritePrompt}, "b.log", true, mrOk, true},
+        {&save, {ofOverwritePrompt}, "new.txt", false, mrOk, false}, // nothing to overwrite
+        {&save, {}, "a.txt", false, mrOk, false},                     // not asked to ask
+        {&open, {ofOverwritePrompt}, "a.txt", false, mrOk, false},    // opening overwrites nothing
+    };
+    for (TOpenDialog *d : {static_cast<TOpenDialog *>(&save), static_cast<TOpenDialog *>(&savePicture),
+                           static_cast<TOpenDialog *>(&open)})
+        d->SetDefaultExt("txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Dialog->ClassName()) + " " + c.Typed + (c.Yes ? " yes" : " no"));
+        form = NewOpenForm(c.Dialog, temp.Path());
+        form->Show();
+        PumpFor(10);
+        c.Dialog->SetOptions(c.Options);
+        boxes.clear();
+        yes = c.Yes;
+        TypeAndOpen(c.Typed);
+        EXPECT_EQ(form->ModalResult(), c.Result);
+        if (c.Asked) {
+            ASSERT_EQ(boxes.size(), 1u);
+            const String name = ExtractFileName(form->FileName());
+            EXPECT_NE(boxes[0].find(name + "\r\nFile exists. Overwrite?"), String::npos) << boxes[0];
+            EXPECT_EQ(boxes[0].find(temp.Path()), String::npos) << "the name part only";
+        } else {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? String() : boxes[0]);
+        }
+        form.reset();
+    }
+    // Asking changed nothing on the disk.
+    EXPECT_TRUE(FileExists(temp.File("a.txt")));
+    EXPECT_FALSE(FileExists(temp.File("new.txt")));
 }
 
 TEST_F(OpenDialogForm, AWildcardFiltersTheListAndAFolderNameEntersIt)

@@ -369,6 +369,77 @@ TEST_F(ShellViews, ADoubleClickEntersAFolderOrOpensAFileAndTheDialogListOnlyTell
     EXPECT_TRUE(SameText(dialogList->ShownFolder()->PathName(), temp.Path()));
 }
 
+TEST_F(ShellViews, KeysGoBackEnterOpenShowPropertiesAndRefresh)
+{
+    // What the shell was asked to run, through its seam: nothing is started.
+    std::vector<std::pair<String, String>> runs;
+    TScopedValue<TShellRunHook> hook(ShellRunHook, [&](TekShellFolder *Item, const String &Verb) {
+        runs.emplace_back(ExtractFileName(Item->PathName()), Verb);
+        return true;
+    });
+    TsShellListView *list = MakeList();
+    std::vector<WORD> heard; // the keys that reach the list's own handler
+    struct Listener : TObject {
+        std::vector<WORD> *keys;
+        void KeyDown(TObject *, Word &Key, TShiftState) { keys->push_back(Key); }
+    } listener;
+    listener.keys = &heard;
+    list->OnKeyDown = TKeyEvent(&listener, &Listener::KeyDown);
+    ActivateWindow(form->Handle());
+    list->SetFocus();
+    PumpFor(10);
+    auto shows = [&](const String &Dir) {
+        return SameText(ExcludeTrailingPathDelimiter(list->ShownFolder()->PathName()), ExcludeTrailingPathDelimiter(Dir));
+    };
+    auto select = [&](const String &Caption) {
+        const int row = RowOf(list, Caption);
+        ASSERT_GE(row, 0) << Caption;
+        list->SetItemIndex(row);
+        list->SetFocus();
+    };
+
+    // Enter on a folder enters it; Backspace goes back up.
+    select("sub");
+    KeyPress(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return shows(temp.File("sub")); })) << list->ShownFolder()->PathName();
+    EXPECT_EQ(RowTexts(list), (std::vector<String>{"deep"}));
+    KeyPress(VK_BACK);
+    ASSERT_TRUE(PumpUntil([&] { return shows(temp.Path()); })) << list->ShownFolder()->PathName();
+    EXPECT_TRUE(runs.empty());
+
+    // Enter on a file runs its default verb; Alt+Enter its properties, and
+    // the list's own handler never hears that Enter.
+    select("a.txt");
+    heard.clear();
+    KeyPress(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return runs.size() == 1; }));
+    EXPECT_EQ(runs[0], std::make_pair(String("a.txt"), String()));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), WORD(VK_RETURN)), heard.end());
+    select("b.log");
+    heard.clear();
+    KeyEvent(VK_MENU, false);
+    KeyPress(VK_RETURN);
+    KeyEvent(VK_MENU, true);
+    ASSERT_TRUE(PumpUntil([&] { return runs.size() == 2; }));
+    EXPECT_EQ(runs[1], std::make_pair(String("b.log"), String("properties")));
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), WORD(VK_RETURN)), heard.end()) << "Alt+Enter went on";
+    EXPECT_TRUE(shows(temp.Path()));
+
+    // F5 reads the folder again: a file made meanwhile shows.
+    std::ofstream(temp.File("later.txt")) << "new";
+    EXPECT_EQ(RowOf(list, "later.txt"), -1);
+    KeyPress(VK_F5);
+    EXPECT_TRUE(PumpUntil([&] { return RowOf(list, "later.txt") >= 0; }));
+
+    // Without AutoNavigate the keys are the list's alone.
+    list->SetAutoNavigate(false);
+    select("sub");
+    KeyPress(VK_RETURN);
+    PumpFor(30);
+    EXPECT_TRUE(shows(temp.Path()));
+    EXPECT_EQ(runs.size(), 2u);
+}
+
 TEST(ShellViewsGallery, EachShippedSkin)
 {
     PrivateApplication app;

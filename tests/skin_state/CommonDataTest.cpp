@@ -2,6 +2,8 @@
 // test skin, the answers of the shared handling to the library's commands,
 // the flags that follow window messages, and the copy of the cached face
 // around the children.
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -588,7 +590,17 @@ TEST_F(SkinState, CopyHwndCacheLeavesOutChildWindowsAndTheFrameOfAGroupBox)
                                  nullptr, nullptr);
     HWND group = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 30, 10, 60, 60, c->Handle(),
                                  nullptr, nullptr, nullptr);
-    ASSERT_TRUE(plain && group);
+    // Windows of other classes whose styles end in the same bits paint all of
+    // themselves: a tree view with buttons, lines and lines at the root, and
+    // a list view (LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS) with no
+    // client edge.
+    HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | 7, 2, 40, 24, 36, c->Handle(), nullptr,
+                                nullptr, nullptr);
+    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | 7 | 0x100, 95, 2, 5, 70, c->Handle(),
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(plain && group && tree && list);
+    ASSERT_EQ(GetWindowLongPtrA(tree, GWL_STYLE) & 7, 7);
+    ASSERT_EQ(GetWindowLongPtrA(list, GWL_STYLE) & 7, 7);
     const int mask = manager_->GetMaskIndex("GROUPBOX", "BORDERSMASK");
     ASSERT_GE(mask, 0);
     const int wl = manager_->MaskWidthLeft(mask), wr = manager_->MaskWidthRight(mask);
@@ -601,7 +613,12 @@ TEST_F(SkinState, CopyHwndCacheLeavesOutChildWindowsAndTheFrameOfAGroupBox)
     SaveBitmapPng(&target, "skin_state_copy_hwnd_cache");
     DestroyWindow(plain);
     DestroyWindow(group);
+    DestroyWindow(tree);
+    DestroyWindow(list);
     EXPECT_EQ(PixelAt(&target, 2, 2), 0x0000FF);
+    for (const TPoint p : {TPoint(2, 40), TPoint(14, 58), TPoint(25, 75), TPoint(97, 40)})
+        EXPECT_EQ(PixelAt(&target, p.X, p.Y), 0xFF0000) << "a tree or list view painted over at " << p.X << ','
+                                                        << p.Y;
     EXPECT_EQ(PixelAt(&target, 8, 8), 0xFF0000);               // a child window
     EXPECT_EQ(PixelAt(&target, 30 + wl - 1, 40), 0xFF0000);   // the group box's left frame
     EXPECT_EQ(PixelAt(&target, 30 + wl + 2, 40), 0x0000FF);   // its inside shows the cache

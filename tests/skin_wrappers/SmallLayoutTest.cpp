@@ -200,8 +200,22 @@ TEST(GroupAndStatic, CaptionStripAndTextFlags)
     EXPECT_EQ(GroupCaptionRect(200, TSize(0, 0)), TRect(6, 0, 14, 6));
     EXPECT_EQ(GroupCaptionRect(40, TSize(50, 13)), TRect(6, 0, 39, 15));
 
-    EXPECT_EQ(StaticTextFlags(SS_LEFT), UINT(DT_WORDBREAK | DT_EXPANDTABS));
-    EXPECT_EQ(StaticTextFlags(SS_LEFT | SS_NOPREFIX), UINT(DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX));
+    const struct {
+        DWORD Style;
+        UINT Flags;
+        TRect Text; // of a 100 x 20 static
+    } statics[] = {
+        {SS_LEFT, DT_WORDBREAK | DT_EXPANDTABS, TRect(0, 0, 104, 20)},
+        {SS_LEFT | SS_NOPREFIX, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX, TRect(0, 0, 104, 20)},
+        {SS_CENTER, DT_WORDBREAK | DT_EXPANDTABS | DT_CENTER, TRect(0, 0, 100, 20)},
+        {SS_RIGHT | SS_NOPREFIX, DT_WORDBREAK | DT_EXPANDTABS | DT_RIGHT | DT_NOPREFIX, TRect(0, 0, 100, 20)},
+        {SS_LEFT | SS_CENTERIMAGE, DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER, TRect(0, 0, 104, 20)},
+        {SS_RIGHT | SS_CENTERIMAGE, DT_EXPANDTABS | DT_RIGHT | DT_SINGLELINE | DT_VCENTER, TRect(0, 0, 100, 20)},
+    };
+    for (const auto &c : statics) {
+        EXPECT_EQ(StaticTextFlags(c.Style), c.Flags) << std::hex << c.Style;
+        EXPECT_EQ(StaticTextRect(c.Style, 100, 20), c.Text) << std::hex << c.Style;
+    }
     EXPECT_TRUE(IsDialogPanelStatic(152, 49));
     EXPECT_FALSE(IsDialogPanelStatic(152, 50));
 }

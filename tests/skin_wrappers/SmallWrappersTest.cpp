@@ -123,6 +123,45 @@ TEST_F(SmallWrappers, StaticWritesOverTheDialogImageInItsOwnFontAndKeepsAmpersan
     DeleteObject(bigFont);
 }
 
+TEST_F(SmallWrappers, StaticKeepsItsAlignmentBesideItsField)
+{
+    // A label right-aligned against the edit it names, one centred, and one
+    // centred in its height: the skinned text stands where the dialog put it.
+    const int W = 160, H = 30;
+    HWND right = Child("STATIC", "Name:", SS_RIGHT, 10, 10, W, H);
+    HWND field = Child("EDIT", "", WS_BORDER, 10 + W + 2, 10, 120, H);
+    HWND centre = Child("STATIC", "Name:", SS_CENTER, 10, 50, W, H);
+    HWND left = Child("STATIC", "Name:", SS_LEFT, 10, 90, W, H);
+    HWND middle = Child("STATIC", "Name:", SS_LEFT | SS_CENTERIMAGE, 10, 130, W, H);
+    std::vector<std::unique_ptr<TekStaticWnd>> wrappers;
+    for (HWND h : {right, centre, left, middle})
+        wrappers.push_back(Wrap<TekStaticWnd>(h, skin_, "CHECKBOX"));
+    Paint(dialog_);
+    SaveDialog("small_statics_aligned");
+    ASSERT_NE(field, nullptr);
+
+    const TColor text = FontColour(skin_, "CHECKBOX");
+    auto gRight = Grab(right), gCentre = Grab(centre), gLeft = Grab(left), gMiddle = Grab(middle);
+    const TInk iRight = InkOf(gRight.get(), text), iCentre = InkOf(gCentre.get(), text);
+    const TInk iLeft = InkOf(gLeft.get(), text), iMiddle = InkOf(gMiddle.get(), text);
+    ASSERT_GT(iLeft.Count, 10) << "no text in the skin's colour";
+    ASSERT_EQ(iRight.Count, iLeft.Count) << "the same text, only moved";
+    ASSERT_EQ(iCentre.Count, iLeft.Count);
+    EXPECT_LE(iLeft.Box.Left, 2);
+    // Right-aligned: the text ends at the static's right edge, next to the
+    // field (the last letter's own spacing aside).
+    EXPECT_GE(iRight.Box.Right, W - 6);
+    EXPECT_LE(iRight.Box.Right, W);
+    EXPECT_EQ(iRight.Width(), iLeft.Width());
+    // Centred: about as much room on either side.
+    EXPECT_GT(iCentre.Box.Left, W / 4);
+    EXPECT_NEAR(iCentre.Box.Left, W - iCentre.Box.Right, 6);
+    // Top-aligned unless SS_CENTERIMAGE, which centres the line in the height.
+    EXPECT_LE(iLeft.Box.Top, 4);
+    EXPECT_NEAR(iMiddle.Box.Top, H - iMiddle.Box.Bottom, 3);
+    EXPECT_GT(iMiddle.Box.Top, iLeft.Box.Top + 4);
+}
+
 TEST_F(SmallWrappers, PushButtonFaceFollowsStateFocusDefaultAndEnabled)
 {
     HWND normal = Child("BUTTON", "Go", BS_PUSHBUTTON, 10, 10, 90, 28);
