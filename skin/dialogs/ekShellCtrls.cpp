@@ -328,42 +328,22 @@ bool HasChildItems(IShellFolder *Folder, DWORD Flags)
     return any;
 }
 
-namespace {
-
-// Asks for a folder through Ask (which fills its out parameter) and keeps the
-// answer in Result only when the call succeeded: a failing call may leave
-// anything in its out parameter, which is neither kept nor released, and a
-// good answer already in Result stays.
-template <typename F> void TakeFolder(TekComPtr<IShellFolder> &Result, F Ask)
-{
-    void *object = nullptr;
-    if (SUCCEEDED(Ask(&object)) && object) {
-        TekComPtr<IShellFolder> got;
-        *got.Put() = static_cast<IShellFolder *>(object);
-        Result = std::move(got);
-    }
-}
-
-} // namespace
-
 TekComPtr<IShellFolder> GetShellFolderOf(IShellFolder *Parent, LPCITEMIDLIST List, HWND Wnd)
 {
     TekComPtr<IShellFolder> result;
     if (!Parent)
         return result;
-    TakeFolder(result, [&](void **Out) { return Parent->BindToObject(List, nullptr, IID_IShellFolder, Out); });
+    result.TakeFrom([&](void **Out) { return Parent->BindToObject(List, nullptr, IID_IShellFolder, Out); });
     if (!result) {
         LPCITEMIDLIST one[] = {List};
-        TakeFolder(result,
-                   [&](void **Out) { return Parent->GetUIObjectOf(Wnd, 1, one, IID_IShellFolder, nullptr, Out); });
+        result.TakeFrom([&](void **Out) { return Parent->GetUIObjectOf(Wnd, 1, one, IID_IShellFolder, nullptr, Out); });
         // The view object, when there is one, is written last.
-        TakeFolder(result, [&](void **Out) { return Parent->CreateViewObject(Wnd, IID_IShellFolder, Out); });
+        result.TakeFrom([&](void **Out) { return Parent->CreateViewObject(Wnd, IID_IShellFolder, Out); });
     }
     if (!result) {
         IShellFolder *desktop = DesktopFolder() ? DesktopFolder()->ShellFolder() : nullptr;
         if (desktop && desktop != Parent)
-            TakeFolder(result,
-                       [&](void **Out) { return desktop->BindToObject(List, nullptr, IID_IShellFolder, Out); });
+            result.TakeFrom([&](void **Out) { return desktop->BindToObject(List, nullptr, IID_IShellFolder, Out); });
     }
     return result;
 }

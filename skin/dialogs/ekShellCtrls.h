@@ -70,6 +70,21 @@ public:
         return &ptr_;
     }
     void **PutVoid() { return reinterpret_cast<void **>(Put()); }
+    // Asks for the interface through Ask (a call that fills the void** it is
+    // given and answers an HRESULT) and holds the answer only when the call
+    // succeeded: a failing call may leave anything in its out parameter,
+    // which is neither kept nor released, and what was held stays. True when
+    // the answer was taken.
+    template <typename F> bool TakeFrom(F Ask)
+    {
+        void *object = nullptr;
+        if (FAILED(Ask(&object)) || !object)
+            return false;
+        TekComPtr got;
+        got.ptr_ = static_cast<I *>(object);
+        *this = std::move(got);
+        return true;
+    }
 
 private:
     I *ptr_ = nullptr;

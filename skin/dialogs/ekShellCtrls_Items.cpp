@@ -171,23 +171,22 @@ IUnknown *TekShellFolder::GetDetailInterface()
 {
     if (!detailsAsked_ && shellFolder_) {
         detailsAsked_ = true;
-        // The folder's own IShellFolder2 describes its items best.
-        if (FAILED(shellFolder_->QueryInterface(IID_IShellFolder2, shellFolder2_.PutVoid())))
-            shellFolder2_.Reset();
+        // The folder's own IShellFolder2 describes its items best. A failing
+        // call's out parameter is neither kept nor released.
+        shellFolder2_.TakeFrom([&](void **Out) { return shellFolder_->QueryInterface(IID_IShellFolder2, Out); });
         if (!shellFolder2_) {
             IShellFolder *parent = ParentShellFolder();
             IShellFolder *desktop = DesktopFolder()->ShellFolder();
-            if (desktop && FAILED(desktop->BindToObject(absoluteID_, nullptr, IID_IShellFolder2,
-                                                        shellFolder2_.PutVoid())))
-                shellFolder2_.Reset();
-            if (!shellFolder2_ && parent && parent != desktop &&
-                FAILED(parent->BindToObject(relativeID_, nullptr, IID_IShellFolder2, shellFolder2_.PutVoid())))
-                shellFolder2_.Reset();
+            if (desktop)
+                shellFolder2_.TakeFrom(
+                    [&](void **Out) { return desktop->BindToObject(absoluteID_, nullptr, IID_IShellFolder2, Out); });
+            if (!shellFolder2_ && parent && parent != desktop)
+                shellFolder2_.TakeFrom(
+                    [&](void **Out) { return parent->BindToObject(relativeID_, nullptr, IID_IShellFolder2, Out); });
         }
-        if (!shellFolder2_) {
-            if (FAILED(shellFolder_->CreateViewObject(ViewHandle, IID_IShellDetails, shellDetails_.PutVoid())))
-                shellDetails_.Reset();
-        }
+        if (!shellFolder2_)
+            shellDetails_.TakeFrom(
+                [&](void **Out) { return shellFolder_->CreateViewObject(ViewHandle, IID_IShellDetails, Out); });
     }
     if (shellFolder2_)
         return shellFolder2_.Get();

@@ -308,6 +308,38 @@ TEST(ShellFolderOf, AFailedCallNeverOverwritesOrReleasesAGoodAnswer)
     }
 }
 
+// The one way every answer of the shell is taken (the folder of an item, and
+// the details interfaces of a folder): a held answer is replaced only by one
+// from a call that succeeded, and a failing call's out parameter is neither
+// kept nor released.
+TEST(ShellAnswers, OnlyASucceedingCallReplacesWhatIsHeld)
+{
+    TFakeFolder held, given, junk;
+    const struct {
+        HRESULT Result;
+        TFakeFolder *Out;
+        bool Taken;
+    } cases[] = {{S_OK, &given, true}, {E_FAIL, &junk, false}, {E_FAIL, nullptr, false}, {S_OK, nullptr, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.Result << " " << (c.Out == &junk ? "junk" : "answer"));
+        {
+            TekComPtr<IShellFolder> ptr = TekComPtr<IShellFolder>::Share(&held);
+            EXPECT_EQ(ptr.TakeFrom([&](void **Out) {
+                if (c.Out && c.Result == S_OK)
+                    c.Out->AddRef();
+                *Out = c.Out ? static_cast<IShellFolder *>(c.Out) : nullptr;
+                return c.Result;
+            }),
+                      c.Taken);
+            EXPECT_EQ(ptr.Get(), static_cast<IShellFolder *>(c.Taken ? &given : &held));
+            EXPECT_EQ(held.Refs, c.Taken ? 1 : 2) << "the held answer was released or kept";
+            EXPECT_EQ(junk.Refs, 1) << "a failed call's out parameter was released";
+        }
+        for (TFakeFolder *f : {&held, &given, &junk})
+            EXPECT_EQ(f->Refs, 1);
+    }
+}
+
 TEST_F(ShellTree, DisplayNamesFollowTheExtensionRule)
 {
     TekShellFolder *notes = items->Find("notes.txt");
