@@ -195,6 +195,8 @@ private:
     void UpdateBtnData();
     void ArrangeButtons();
     void FreeButtons();
+    // Deletes a close button, or hides and keeps it while one of them is being clicked.
+    void DropButton(TsTabBtn *Button);
     // Room on the tabs for their close buttons while skinned (TCM_SETPADDING).
     void UpdatePadding();
     void CloseClick(TObject *Sender);

@@ -177,15 +177,19 @@ void TsPageControl::FreeButtons()
             s->closeBtn_ = nullptr;
     std::vector<TsTabBtn *> buttons;
     buttons.swap(buttons_);
-    for (TsTabBtn *b : buttons) {
-        if (inClose_) {
-            // Not inside the click of one of them: freed at the next arrangement.
-            b->SetVisible(false);
-            b->Page = nullptr;
-            retired_.push_back(b);
-        } else {
-            delete b;
-        }
+    for (TsTabBtn *b : buttons)
+        DropButton(b);
+}
+
+void TsPageControl::DropButton(TsTabBtn *Button)
+{
+    if (inClose_) {
+        // Inside the click of one of them: hidden now, freed at the next arrangement.
+        Button->SetVisible(false);
+        Button->Page = nullptr;
+        retired_.push_back(Button);
+    } else {
+        delete Button;
     }
 }
 
@@ -239,15 +243,8 @@ void TsPageControl::ArrangeButtons()
             kept.push_back(btn);
     }
     for (TsTabBtn *b : buttons_)
-        if (std::find(kept.begin(), kept.end(), b) == kept.end()) {
-            if (inClose_) {
-                b->SetVisible(false);
-                b->Page = nullptr;
-                retired_.push_back(b);
-            } else {
-                delete b;
-            }
-        }
+        if (std::find(kept.begin(), kept.end(), b) == kept.end())
+            DropButton(b);
     buttons_ = std::move(kept);
 }
 
