@@ -78,7 +78,17 @@ public:
         HWND start = FindChild(main_, "Start");
         ASSERT_NE(start, nullptr);
         PostMessageA(start, BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(start); }, 10000));
+        // Start is disabled while the files convert; three small files can
+        // be done between two looks, so their tasks completed count as seen too.
+        auto allCompleted = [] {
+            const std::vector<std::string> tasks = SubKeys(ProductKey);
+            return tasks.size() == 3 && std::all_of(tasks.begin(), tasks.end(), [](const std::string &Task) {
+                       DWORD completed = 0;
+                       return ReadRegDword(std::string(ProductKey) + "\\" + Task, "completed", completed) &&
+                              completed == 1;
+                   });
+        };
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(start) || allCompleted(); }, 10000));
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start); }, 60000));
 
         // Three task keys, each completed, each with its own output file.
@@ -105,8 +115,9 @@ public:
             EXPECT_TRUE(ReadFile(out_ + "\\" + base + ".mp4", content)) << base;
             EXPECT_EQ(content, std::string("video ") + base + ".avi");
         }
-        // The output folder was opened after each file.
-        EXPECT_TRUE(WaitUntil([&] { return shell_.Calls() == 3; }, 5000)) << shell_.Calls();
+        // The output folder was opened after each file (each opening starts
+        // the recorder, a process of its own: slow on a loaded machine).
+        EXPECT_TRUE(WaitUntil([&] { return shell_.Calls() == 3; }, 30000)) << shell_.Calls();
     }
 
     // Closes the main form, which ends the program.
