@@ -1,6 +1,9 @@
 // An MDI main form and its child, both skinned: the maximized child's
-// buttons move to the main form's menu line.
+// buttons move to the main form's menu line, and the MDI client is drawn
+// anew when a child is maximized or restored.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "GuiTest.h"
 #include "Menus.h"
@@ -9,6 +12,7 @@
 #include "ekSBUtils.h"
 #include "ekSBUtils_Mdi.h"
 #include "sMDIForm.h"
+#include "sMemo.h"
 
 using namespace forms;
 
@@ -316,4 +320,87 @@ TEST(MDIFrame, AnActivatedChildRepaintsTheOtherChildrenAndTheMenuLine)
     childPaint.Remove();
     delete second;
     Settle();
+}
+
+namespace {
+
+// The pixel at a point of the MDI client as the frame's window DC shows it.
+COLORREF ClientAreaPixel(TForm *Main, int X, int Y)
+{
+    POINT p{X, Y};
+    MapWindowPoints(Main->ClientHandle(), nullptr, &p, 1);
+    RECT wr{};
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    const COLORREF c = GetPixel(dc, p.x - wr.left, p.y - wr.top);
+    ReleaseDC(Main->WindowHandle(), dc);
+    return c;
+}
+
+// How many dark pixels (text) a control's client area shows in the frame.
+int DarkPixels(TForm *Main, TWinControl *Control)
+{
+    RECT cr{};
+    GetClientRect(Control->WindowHandle(), &cr);
+    RECT wr{};
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    int n = 0;
+    for (int y = 0; y < std::min<int>(cr.bottom, 40); ++y)
+        for (int x = 0; x < std::min<int>(cr.right, 120); ++x) {
+            POINT p{x, y};
+            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
+            const COLORREF c = GetPixel(dc, p.x - wr.left, p.y - wr.top);
+            n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
+        }
+    ReleaseDC(Main->WindowHandle(), dc);
+    return n;
+}
+
+} // namespace
+
+// A child holding a memo, maximized and restored again: the windows of the
+// MDI client are drawn anew both times (their drawing is held while the
+// system changes them): the memo's text shows, and where the child was
+// maximized the client's own face is back.
+TEST(MDIFrame, MaximizingAndRestoringAChildDrawsTheClientAnew)
+{
+    auto m = LoadSkin("Porcelain");
+    PrivateApplication app;
+    MdiFrame f;
+    auto *notes = new TForm(Application, 0);
+    notes->SetFormStyle(fsMDIChild);
+    notes->SetBounds(40, 120, 300, 160);
+    notes->SetCaption("Notes");
+    auto *memo = new TsMemo(notes);
+    memo->SetParent(notes);
+    memo->SetAlign(alClient);
+    memo->SetText("Hello memo\r\nLine two");
+    (new TsSkinProvider(notes))->AfterConstruction();
+    notes->Show();
+    Settle();
+    RECT client{};
+    GetClientRect(f.Main->ClientHandle(), &client);
+    const POINT bare{client.right - 6, client.bottom - 6}; // no child there
+    const COLORREF face = ClientAreaPixel(f.Main, bare.x, bare.y);
+    const int text = DarkPixels(f.Main, memo);
+    ASSERT_GT(text, 0) << "the memo shows its text";
+
+    SendMessageA(notes->WindowHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Settle();
+    ASSERT_TRUE(IsZoomed(notes->WindowHandle()));
+    SaveWindowPng(f.MainWnd(), "mdi_memo_maximized");
+    EXPECT_GT(DarkPixels(f.Main, memo), 0) << "the maximized memo shows its text";
+    // Where the first child's caption was, the memo's own face shows.
+    RECT mr{};
+    GetClientRect(memo->WindowHandle(), &mr);
+    POINT blank{mr.right - 30, mr.bottom - 10}, caption{f.Child->Left() + 60, f.Child->Top() + 8};
+    MapWindowPoints(memo->WindowHandle(), f.Main->ClientHandle(), &blank, 1);
+    EXPECT_EQ(ClientAreaPixel(f.Main, caption.x, caption.y), ClientAreaPixel(f.Main, blank.x, blank.y));
+
+    SendMessageA(notes->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Settle();
+    SaveWindowPng(f.MainWnd(), "mdi_memo_restored");
+    EXPECT_EQ(DarkPixels(f.Main, memo), text) << "the restored memo shows its text";
+    EXPECT_EQ(ClientAreaPixel(f.Main, bare.x, bare.y), face) << "the client's face where the child was";
 }
