@@ -321,6 +321,43 @@ TEST(TitleButtons, PressAndReleaseCallTheButtonsEvents)
     SaveWindowPng(f.Wnd(), "title_button");
 }
 
+// A title button's own glyph shows as it is while the button is enabled,
+// and half-blended into the title, as its skin glyph, while disabled.
+TEST(TitleButtons, ADisabledButtonsOwnGlyphIsHalfBlended)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    const TColor blue = TColor(0xC00000);
+    TBitmap glyph(12, 12, pf24bit);
+    glyph.Canvas()->Brush()->SetColor(clFuchsia);
+    glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+    glyph.Canvas()->Brush()->SetColor(blue);
+    glyph.Canvas()->FillRect(TRect(2, 2, 10, 10));
+    TsTitleButton *b = p->TitleButtons()->Add();
+    b->SetUseSkinData(false);
+    b->SetGlyph(&glyph);
+    const auto shown = [&] {
+        p->SkinData()->BGChanged = true;
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Settle();
+        return f.CachePixel(Centre(b->BtnData.Rect).X, Centre(b->BtnData.Rect).Y);
+    };
+    EXPECT_EQ(shown(), COLORREF(blue));
+    b->SetEnabled(false);
+    const COLORREF dim = shown();
+    SaveWindowPng(f.Wnd(), "title_button_disabled_glyph");
+    // The title alone at that place: a glyph of the key colour only.
+    glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+    b->SetGlyph(&glyph);
+    const COLORREF title = shown();
+    ASSERT_NE(title, COLORREF(blue));
+    for (int shift : {0, 8, 16}) {
+        const int g = int(blue >> shift & 0xFF), t = int(title >> shift & 0xFF), d = int(dim >> shift & 0xFF);
+        EXPECT_NEAR(d, (g + t) / 2, 2) << "channel " << shift / 8 << ": half glyph, half title";
+    }
+}
+
 TEST(TitleIcon, TheGlyphStaysInTheIconsPlaceAboveAMenuLine)
 {
     auto m = LoadSkin("Porcelain");

@@ -42,8 +42,8 @@ std::unique_ptr<TBitmap> TitleGlyph(int Size, TColor Face)
 }
 
 // A mark of Size x Size on the key colour for a button on the skin's glyph:
-// a blue disc in a white ring, which reads on light and dark glyphs.
-std::unique_ptr<TBitmap> TitleMark(int Size)
+// a disc of Face in a white ring, which reads on light and dark glyphs.
+std::unique_ptr<TBitmap> TitleMark(int Size, TColor Face)
 {
     auto b = std::make_unique<TBitmap>();
     b->SetPixelFormat(pf24bit);
@@ -52,7 +52,7 @@ std::unique_ptr<TBitmap> TitleMark(int Size)
     c->Brush()->SetColor(GlyphKey);
     c->FillRect(TRect(0, 0, Size, Size));
     c->Pen()->SetColor(clWhite);
-    c->Brush()->SetColor(TColor(0xC06020));
+    c->Brush()->SetColor(Face);
     c->Ellipse(0, 0, Size, Size);
     return b;
 }
@@ -104,8 +104,11 @@ public:
             // The first and the last button show a mark on the skin's
             // glyph, the second a glyph of its own alone.
             TsTitleButtons *buttons = provider->TitleButtons();
-            for (int i = 0; i < buttons->Count(); ++i)
-                buttons->Items(i)->SetGlyph(i == 1 ? TitleGlyph(14, TColor(0x30A050)).get() : TitleMark(10).get());
+            const std::unique_ptr<TBitmap> glyphs[] = {TitleMark(10, TColor(0xC06020)),
+                                                       TitleGlyph(14, TColor(0x30A050)),
+                                                       TitleMark(10, TColor(0x2040C0))};
+            for (int i = 0; i < buttons->Count() && i < 3; ++i)
+                buttons->Items(i)->SetGlyph(glyphs[i].get());
         }
         // The windows are made on the shown page: a window's provider that
         // is made in code (not read from a description) adapts the
