@@ -133,6 +133,7 @@ private:
             {"OpenPictureButton", "Open picture dialog",
              [](TDialogsPage &) {
                  TsOpenPictureDialog dialog(nullptr);
+                 dialog.SetTitle("Open a picture");
                  dialog.SetInitialDir(RepositoryFolder("resources"));
                  dialog.SetFileName(RepositoryFolder("resources") + "\\lumetra.ico");
                  return FileAnswer(dialog.Execute(), dialog.FileName());
@@ -140,6 +141,7 @@ private:
             {"SavePictureButton", "Save picture dialog",
              [](TDialogsPage &) {
                  TsSavePictureDialog dialog(nullptr);
+                 dialog.SetTitle("Save a picture");
                  dialog.SetInitialDir(RepositoryFolder("resources"));
                  dialog.SetFileName(RepositoryFolder("resources") + "\\lumetra.ico");
                  dialog.SetOptions({ofOverwritePrompt, ofHideReadOnly});
