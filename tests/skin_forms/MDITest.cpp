@@ -11,8 +11,10 @@
 #include "ProviderFixture.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Mdi.h"
+#include "sButton.h"
 #include "sMDIForm.h"
 #include "sMemo.h"
+#include "sPanel.h"
 
 using namespace forms;
 
@@ -403,4 +405,65 @@ TEST(MDIFrame, MaximizingAndRestoringAChildDrawsTheClientAnew)
     SaveWindowPng(f.MainWnd(), "mdi_memo_restored");
     EXPECT_EQ(DarkPixels(f.Main, memo), text) << "the restored memo shows its text";
     EXPECT_EQ(ClientAreaPixel(f.Main, bare.x, bare.y), face) << "the client's face where the child was";
+}
+
+namespace {
+
+// The pixels of a control's client area as the frame's window DC shows them.
+std::vector<COLORREF> ShownPixels(TForm *Main, TWinControl *Control)
+{
+    RECT cr{}, wr{};
+    GetClientRect(Control->WindowHandle(), &cr);
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    std::vector<COLORREF> px;
+    for (int y = 0; y < cr.bottom; ++y)
+        for (int x = 0; x < cr.right; ++x) {
+            POINT p{x, y};
+            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
+            px.push_back(GetPixel(dc, p.x - wr.left, p.y - wr.top));
+        }
+    ReleaseDC(Main->WindowHandle(), dc);
+    return px;
+}
+
+} // namespace
+
+// A button of the main form that loses the focus to the click that
+// maximizes or restores a child (the child's change holds the main form's
+// drawing, which drops what waited to be painted) shows unfocused after it.
+TEST(MDIFrame, AButtonThatLostTheFocusToAChildsMaximizingShowsUnfocused)
+{
+    auto m = LoadSkin("Porcelain");
+    PrivateApplication app;
+    MdiFrame f;
+    auto *bar = new TsPanel(f.Main);
+    bar->SetParent(f.Main);
+    bar->SetAlign(alTop);
+    bar->SetHeight(40);
+    auto *first = new TsButton(f.Main);
+    first->SetParent(bar);
+    first->SetBounds(8, 8, 100, 25);
+    first->SetCaption("Maximise");
+    auto *second = new TsButton(f.Main);
+    second->SetParent(bar);
+    second->SetBounds(116, 8, 100, 25);
+    second->SetCaption("Restore");
+    SetForegroundWindow(f.MainWnd());
+    Settle();
+    const std::vector<COLORREF> unfocused = ShownPixels(f.Main, first);
+
+    for (WPARAM command : {WPARAM(SC_MAXIMIZE), WPARAM(SC_RESTORE)}) {
+        SCOPED_TRACE(command == SC_MAXIMIZE ? "maximize" : "restore");
+        first->SetFocus();
+        Settle();
+        ASSERT_TRUE(first->Focused());
+        ASSERT_NE(ShownPixels(f.Main, first), unfocused) << "the focused button looks as before";
+        second->SetFocus(); // the click's button down, then the click itself
+        SendMessageA(f.Child->WindowHandle(), WM_SYSCOMMAND, command, 0);
+        Settle();
+        EXPECT_EQ(IsZoomed(f.Child->WindowHandle()) != FALSE, command == SC_MAXIMIZE);
+        EXPECT_EQ(ShownPixels(f.Main, first), unfocused) << "the button still shows the focus";
+    }
+    SaveWindowPng(f.MainWnd(), "mdi_focus_moved_restored");
 }
