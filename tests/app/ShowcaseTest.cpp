@@ -385,28 +385,6 @@ std::string TextOf(HWND Wnd)
     return text;
 }
 
-// The first child of Parent, at any depth, of the window class Class.
-HWND ChildOfClass(HWND Parent, const char *Class)
-{
-    struct Find {
-        const char *cls;
-        HWND found;
-    } f{Class, nullptr};
-    EnumChildWindows(
-        Parent,
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            char cls[64] = {};
-            GetClassNameA(Wnd, cls, sizeof(cls));
-            if (lstrcmpiA(cls, f->cls) != 0)
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 // A visible captioned top-level window of the process other than Page: the
 // dialog a button of the page opened.
 HWND OpenedDialog(DWORD Process, HWND Page)
@@ -510,7 +488,7 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
             Command(dialog, c.command);
         } else {
             if (c.typed) {
-                HWND edit = ChildOfClass(dialog, c.edit);
+                HWND edit = FindChildOfClass(dialog, c.edit);
                 ASSERT_NE(edit, nullptr);
                 SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
             }
@@ -575,7 +553,7 @@ TEST(Showcase, TheFormsPageSkinsItsMDIClientMenuLineAndTitleButtons)
     ShowcaseRun run;
     ASSERT_NO_FATAL_FAILURE(run.Open("forms", "Porcelain"));
     const HWND page = run.Window();
-    const HWND client = ChildOfClass(page, "MDIClient");
+    const HWND client = FindChildOfClass(page, "MDIClient");
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(AsksSkinned(client), 1) << "the MDI client is not wrapped";
 

@@ -339,24 +339,31 @@ COLORREF ClientAreaPixel(TForm *Main, int X, int Y)
     return c;
 }
 
+// The pixels of a control's client area (its top left MaxW x MaxH at the
+// most) as the frame's window DC shows them, row by row.
+std::vector<COLORREF> ShownPixels(TForm *Main, TWinControl *Control, int MaxW = 10000, int MaxH = 10000)
+{
+    RECT cr{}, wr{};
+    GetClientRect(Control->WindowHandle(), &cr);
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    std::vector<COLORREF> px;
+    for (int y = 0; y < std::min<int>(cr.bottom, MaxH); ++y)
+        for (int x = 0; x < std::min<int>(cr.right, MaxW); ++x) {
+            POINT p{x, y};
+            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
+            px.push_back(GetPixel(dc, p.x - wr.left, p.y - wr.top));
+        }
+    ReleaseDC(Main->WindowHandle(), dc);
+    return px;
+}
+
 // How many dark pixels (text) a control's client area shows in the frame.
 int DarkPixels(TForm *Main, TWinControl *Control)
 {
-    RECT cr{};
-    GetClientRect(Control->WindowHandle(), &cr);
-    RECT wr{};
-    GetWindowRect(Main->WindowHandle(), &wr);
-    HDC dc = GetWindowDC(Main->WindowHandle());
-    int n = 0;
-    for (int y = 0; y < std::min<int>(cr.bottom, 40); ++y)
-        for (int x = 0; x < std::min<int>(cr.right, 120); ++x) {
-            POINT p{x, y};
-            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
-            const COLORREF c = GetPixel(dc, p.x - wr.left, p.y - wr.top);
-            n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
-        }
-    ReleaseDC(Main->WindowHandle(), dc);
-    return n;
+    const std::vector<COLORREF> px = ShownPixels(Main, Control, 120, 40);
+    return int(std::count_if(px.begin(), px.end(),
+                             [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100; }));
 }
 
 } // namespace
@@ -406,28 +413,6 @@ TEST(MDIFrame, MaximizingAndRestoringAChildDrawsTheClientAnew)
     EXPECT_EQ(DarkPixels(f.Main, memo), text) << "the restored memo shows its text";
     EXPECT_EQ(ClientAreaPixel(f.Main, bare.x, bare.y), face) << "the client's face where the child was";
 }
-
-namespace {
-
-// The pixels of a control's client area as the frame's window DC shows them.
-std::vector<COLORREF> ShownPixels(TForm *Main, TWinControl *Control)
-{
-    RECT cr{}, wr{};
-    GetClientRect(Control->WindowHandle(), &cr);
-    GetWindowRect(Main->WindowHandle(), &wr);
-    HDC dc = GetWindowDC(Main->WindowHandle());
-    std::vector<COLORREF> px;
-    for (int y = 0; y < cr.bottom; ++y)
-        for (int x = 0; x < cr.right; ++x) {
-            POINT p{x, y};
-            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
-            px.push_back(GetPixel(dc, p.x - wr.left, p.y - wr.top));
-        }
-    ReleaseDC(Main->WindowHandle(), dc);
-    return px;
-}
-
-} // namespace
 
 // A button of the main form that loses the focus to the click that
 // maximizes or restores a child (the child's change holds the main form's

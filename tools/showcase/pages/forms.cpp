@@ -21,9 +21,8 @@ namespace {
 // The key colour of the page's glyphs: the title bar leaves it transparent.
 constexpr TColor GlyphKey = TColor(0xFF00FF);
 
-// A glyph of Size x Size on the key colour: a rounded square of Face holding
-// a lighter cross, so that it reads on light and dark title bars alike.
-std::unique_ptr<TBitmap> TitleGlyph(int Size, TColor Face)
+// A bitmap of Size x Size filled with the key colour, to draw a glyph on.
+std::unique_ptr<TBitmap> KeyedBitmap(int Size)
 {
     auto b = std::make_unique<TBitmap>();
     b->SetPixelFormat(pf24bit);
@@ -31,6 +30,15 @@ std::unique_ptr<TBitmap> TitleGlyph(int Size, TColor Face)
     TCanvas *c = b->Canvas();
     c->Brush()->SetColor(GlyphKey);
     c->FillRect(TRect(0, 0, Size, Size));
+    return b;
+}
+
+// A glyph of Size x Size on the key colour: a rounded square of Face holding
+// a lighter cross, so that it reads on light and dark title bars alike.
+std::unique_ptr<TBitmap> TitleGlyph(int Size, TColor Face)
+{
+    auto b = KeyedBitmap(Size);
+    TCanvas *c = b->Canvas();
     c->Pen()->SetColor(clBlack);
     c->Brush()->SetColor(Face);
     c->RoundRect(1, 1, Size - 1, Size - 1, 5, 5);
@@ -45,12 +53,8 @@ std::unique_ptr<TBitmap> TitleGlyph(int Size, TColor Face)
 // a disc of Face in a white ring, which reads on light and dark glyphs.
 std::unique_ptr<TBitmap> TitleMark(int Size, TColor Face)
 {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf24bit);
-    b->SetSize(Size, Size);
+    auto b = KeyedBitmap(Size);
     TCanvas *c = b->Canvas();
-    c->Brush()->SetColor(GlyphKey);
-    c->FillRect(TRect(0, 0, Size, Size));
     c->Pen()->SetColor(clWhite);
     c->Brush()->SetColor(Face);
     c->Ellipse(0, 0, Size, Size);
