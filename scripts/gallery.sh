@@ -7,7 +7,9 @@
 # box's list dropped down, the open-file dialog gone up one folder in its
 # details view, the main form maximised, and the skin's sheet of every section
 # in its three states; then every page of the controls showcase (tools/showcase)
-# in every skin, and each hint of its page "hints" shown.
+# in every skin, each hint of its page "hints" shown, each dialog of its page
+# "dialogs" open and its page "forms" with a window maximised and with its
+# popup menu open.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
@@ -81,6 +83,12 @@ hints=(simple "a simple hint" comics "a comics hint" ellipse "an ellipse hint" b
       else
         echo "<figure><figcaption>the showcase page $page: not taken</figcaption></figure>"
       fi
+      # What gallery.exe kept of the page beyond its window, with what each shows.
+      while IFS=$'\t' read -r file what; do
+        case "$file" in "showcase_${page}_"*"_${skin}.png")
+          echo "<figure><img src=\"$file\" alt=\"$skin: $what\"><figcaption>$what</figcaption></figure>" ;;
+        esac
+      done < <(cat "$out/showcase-extras.txt" 2>/dev/null)
       if [ "$page" = hints ]; then
         for ((i = 0; i < ${#hints[@]}; i += 2)); do
           file="showcase_hints_${hints[i]}_${skin}.png"

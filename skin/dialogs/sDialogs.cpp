@@ -142,7 +142,33 @@ TsOpenDialog::TsOpenDialog(TComponent *AOwner) : TOpenDialog(AOwner) {}
 
 TsSaveDialog::TsSaveDialog(TComponent *AOwner) : TSaveDialog(AOwner) {}
 
+namespace {
+
+// The preview in the colours of the skin's edits while a skin is active, in
+// the window's own colours otherwise.
+void ColourPreview(TPicturePreview *Preview)
+{
+    TColor face = clWindow, text = clWindowText;
+    if (TsSkinManager *m = DefaultManager; m && m->SkinData->Active) {
+        const int edit = m->GetSkinIndex("EDIT");
+        if (m->IsValidSkinIndex(edit)) {
+            face = m->GeneralData[std::size_t(edit)].Color;
+            text = m->GeneralData[std::size_t(edit)].FontColor[0];
+        }
+    }
+    Preview->SetColor(face);
+    Preview->Font()->SetColor(text);
+}
+
+} // namespace
+
 TsOpenPictureDialog::TsOpenPictureDialog(TComponent *AOwner) : TOpenPictureDialog(AOwner) {}
+
+bool TsOpenPictureDialog::Execute(HWND ParentWnd)
+{
+    ColourPreview(Preview());
+    return TOpenPictureDialog::Execute(ParentWnd);
+}
 
 void TsOpenPictureDialog::DoSelectionChange()
 {
@@ -151,6 +177,12 @@ void TsOpenPictureDialog::DoSelectionChange()
 }
 
 TsSavePictureDialog::TsSavePictureDialog(TComponent *AOwner) : TSavePictureDialog(AOwner) {}
+
+bool TsSavePictureDialog::Execute(HWND ParentWnd)
+{
+    ColourPreview(Preview());
+    return TSavePictureDialog::Execute(ParentWnd);
+}
 
 void TsSavePictureDialog::DoSelectionChange()
 {

@@ -82,10 +82,14 @@ public:
 // The platform's picture dialogs with the framework's preview, skinned by
 // the dialog hook; the filter is the framework's filter of the pictures it
 // reads (stored in a form description only when another is set).
+// While a skin is active the preview shows in the colours of the skin's
+// edits, as the platform's file list beside it does.
 class TsOpenPictureDialog : public TOpenPictureDialog {
 public:
     DECLARE_CLASSNAME(TsOpenPictureDialog)
     explicit TsOpenPictureDialog(TComponent *AOwner);
+    using TOpenPictureDialog::Execute;
+    bool Execute(HWND ParentWnd) override;
     // The framework's preview update, except while the form is designed.
     void DoSelectionChange() override;
 };
@@ -94,6 +98,8 @@ class TsSavePictureDialog : public TSavePictureDialog {
 public:
     DECLARE_CLASSNAME(TsSavePictureDialog)
     explicit TsSavePictureDialog(TComponent *AOwner);
+    using TSavePictureDialog::Execute;
+    bool Execute(HWND ParentWnd) override;
     void DoSelectionChange() override;
 };
 

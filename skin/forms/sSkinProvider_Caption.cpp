@@ -637,6 +637,21 @@ void RefreshMDIMain()
 
 constexpr UINT RedrawFrameNow = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME; // 0x503
 
+// What a child's maximizing or restoring did while the drawing of the child
+// and the main form was held shows: the main form's client area with every
+// window in it, the MDI client's children, their controls and frames
+// included. Holding a window's drawing drops what was waiting to be painted
+// in it and its children (a button that lost the focus to the click that
+// maximized the child), and the system repaints nothing that changed while
+// the drawing was off.
+void RedrawMDIMain()
+{
+    TsSkinProvider *main = MDISkinProvider;
+    if (main && main->Form && main->Form->HandleAllocated())
+        RedrawWindow(main->Form->WindowHandle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 } // namespace
 
 void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
@@ -696,6 +711,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
         OldWndProc(Message);
         PermitDrawing(this, true);
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
+        RedrawMDIMain();
         if (ProviderUsable(MDISkinProvider)) {
             MDISkinProvider->LinesCount = -1;
             if (MDISkinProvider->MDIForm)
@@ -719,6 +735,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
         skinData_->BGChanged = true;
         PermitDrawing(this, true);
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
+        RedrawMDIMain();
         if (ProviderUsable(MDISkinProvider) && MDISkinProvider->Form) {
             TCustomForm *mainForm = MDISkinProvider->Form;
             for (int i = 0; i < mainForm->MDIChildCount(); ++i) {

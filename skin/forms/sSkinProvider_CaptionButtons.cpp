@@ -48,7 +48,11 @@ void TsSkinProvider::DrawUserGlyph(TsTitleButton *Btn, bool Pressed)
     k.R = GetRValue(key);
     k.G = GetGValue(key);
     k.B = GetBValue(key);
-    CopyTransBitmaps(skinData_->FCacheBmp.get(), &glyph, x, y, k);
+    if (Btn->Enabled())
+        CopyTransBitmaps(skinData_->FCacheBmp.get(), &glyph, x, y, k);
+    else // half-blended into the title, as a disabled button's skin glyph is
+        BlendTransRectangle(skinData_->FCacheBmp.get(), x, y, &glyph,
+                            TRect(0, 0, glyph.Width() - 1, glyph.Height() - 1), 0.5, k);
 }
 
 void TsSkinProvider::PaintBorderIcons()

@@ -58,8 +58,11 @@ void TsSkinProvider::DrawAppIcon()
     HDC dc = cache->Canvas()->Handle();
     if (TBitmap *g = titleIcon_->Glyph(); g && !g->Empty()) {
         int w = titleIcon_->Width(), h = titleIcon_->Height();
+        // As large as the header allows, but never larger than the icon's
+        // place: a header that holds a menu line too would draw the glyph
+        // over the caption text and the menu.
         if (w == 0)
-            w = h = IconSizeFor(HeaderHeight() - 2);
+            w = h = std::min<int>(IconSizeFor(HeaderHeight() - 2), s.cx);
         if (w <= 0 || h <= 0)
             return;
         TSavedDC saved(dc);

@@ -283,25 +283,46 @@ HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title)
     return data.found;
 }
 
-HWND FindChild(HWND Parent, const char *Text)
+namespace {
+
+// The first child window of Parent, at any depth, for which Match holds.
+HWND FirstChildWhere(HWND Parent, const std::function<bool(HWND)> &Match)
 {
     struct Find {
-        const char *text;
+        const std::function<bool(HWND)> &match;
         HWND found;
-    } f{Text, nullptr};
+    } f{Match, nullptr};
     EnumChildWindows(
         Parent,
         [](HWND Wnd, LPARAM Param) -> BOOL {
             auto *f = reinterpret_cast<Find *>(Param);
-            char text[256] = {};
-            GetWindowTextA(Wnd, text, sizeof(text));
-            if (std::string(text) != f->text)
+            if (!f->match(Wnd))
                 return TRUE;
             f->found = Wnd;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&f));
     return f.found;
+}
+
+} // namespace
+
+HWND FindChild(HWND Parent, const char *Text)
+{
+    return FirstChildWhere(Parent, [&](HWND Wnd) {
+        char text[256] = {};
+        GetWindowTextA(Wnd, text, sizeof(text));
+        return std::string(text) == Text;
+    });
+}
+
+HWND FindChildOfClass(HWND Parent, const char *Class)
+{
+    return FirstChildWhere(Parent, [&](HWND Wnd) {
+        char cls[64] = {};
+        GetClassNameA(Wnd, cls, sizeof(cls));
+        return lstrcmpiA(cls, Class) == 0;
+    });
 }
 
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)

@@ -101,6 +101,9 @@ HWND FindWindowOf(DWORD Process, const char *ClassName, const char *Title);
 // The first child window of Parent, at any depth, with the text Text;
 // nullptr when there is none (the window may belong to another process).
 HWND FindChild(HWND Parent, const char *Text);
+// The first child window of Parent, at any depth, of the window class Class
+// (letter case aside); nullptr when there is none.
+HWND FindChildOfClass(HWND Parent, const char *Class);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);

@@ -2,12 +2,14 @@
 // every page the build lists opens one window captioned "Showcase: PAGE" and
 // ends with 0 when it is closed; the skin argument picks a stored skin by name
 // (letter case aside), a skin folder or a packed skin file, read back from the
-// window's pixels; a wrong command line ends with 2 and lists the pages.
+// window's pixels; a wrong command line ends with 2 and lists the pages; the
+// pages of dialogs and of MDI forms, driven from outside as a user would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -16,7 +18,9 @@
 #include "PngWrite.h"
 #include "PngSave.h"
 #include "ToolRun.h"
+#include "sMessages.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
 
 using namespace apptest;
 
@@ -359,5 +363,249 @@ TEST(Showcase, EachKindOfHintShowsByItsButton)
     }
     const POINT away{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
     SetCursorPos(away.x, away.y);
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+namespace {
+
+// The library's yes/no query as another process asks it: 1 from a window
+// that the library skins (a skinned form, a wrapped window).
+LRESULT AsksSkinned(HWND Wnd)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(Wnd, SM_VORNICCMD, WPARAM(EK_ISSKINNED) << 16, 0, SMTO_NORMAL, 5000, &answer))
+        return -1;
+    return LRESULT(answer);
+}
+
+std::string TextOf(HWND Wnd)
+{
+    char text[1024] = {};
+    GetWindowTextA(Wnd, text, sizeof(text));
+    return text;
+}
+
+// A visible captioned top-level window of the process other than Page: the
+// dialog a button of the page opened.
+HWND OpenedDialog(DWORD Process, HWND Page)
+{
+    struct Find {
+        DWORD process;
+        HWND page, found;
+    } f{Process, Page, nullptr};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto *f = reinterpret_cast<Find *>(Param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid != f->process || Wnd == f->page || !IsWindowVisible(Wnd) ||
+                (GetWindowLongA(Wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
+                return TRUE;
+            f->found = Wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// How a test answers a dialog of the page "dialogs".
+enum class Answer { Button, Typed, FileName };
+
+void Command(HWND Dialog, int Id)
+{
+    PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED), LPARAM(GetDlgItem(Dialog, Id)));
+}
+
+void Click(HWND Dialog, const char *Caption)
+{
+    HWND button = FindChild(Dialog, Caption);
+    ASSERT_NE(button, nullptr) << "no button " << Caption;
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+// Each button of the page "dialogs" opens its dialog skinned (the library's
+// query answers yes on the dialog's window), and the dialog, answered, closes
+// with the answer that the page's panel then shows.
+TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
+{
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("dialogs", "Ironstone"));
+    const HWND page = run.Window();
+    const HWND panel = FindChild(page, "No dialog shown yet");
+    ASSERT_NE(panel, nullptr);
+    // What each dialog is answered (a platform dialog's command, a button of
+    // a form of the library, a text typed into its edit or file name box
+    // first) and the panel's text after it.
+    const struct {
+        const char *button;
+        int command;          // the platform dialog's command, 0 for a form
+        const char *formButton;
+        const char *typed;    // typed before the answer, or nullptr
+        const char *edit;     // the class of the form's edit for it
+        const char *answer;   // the start of the panel's text
+        const char *ending;   // and its end
+    } cases[] = {
+        {"Warning: Abort, Retry, Ignore...", IDRETRY, nullptr, nullptr, nullptr, "Warning box: Retry", ""},
+        {"Error: Retry, Cancel...", IDCANCEL, nullptr, nullptr, nullptr, "Error box: Cancel", ""},
+        {"Information: OK, Help...", IDOK, nullptr, nullptr, nullptr, "Information box: OK", ""},
+        {"Confirmation: Yes, No...", IDYES, nullptr, nullptr, nullptr, "Confirmation box: Yes", ""},
+        {"Confirmation: Yes, No, Cancel...", IDNO, nullptr, nullptr, nullptr, "Confirmation box with Cancel: No", ""},
+        {"No icon: OK, Cancel...", IDOK, nullptr, nullptr, nullptr, "Box without an icon: OK", ""},
+        {"A plain message: OK...", IDOK, nullptr, nullptr, nullptr, "Plain message: OK", ""},
+        {"Input box...", 0, "OK", "Clip name", "TEdit", "Input box: \"Clip name\"", ""},
+        {"Input query...", 0, "Cancel", nullptr, nullptr, "Input query: cancelled", ""},
+        {"Folder picker...", 0, "OK", nullptr, nullptr, "Folder picker: ", "\\resources"},
+        {"Colour dialog...", 0, "OK", nullptr, nullptr, "Colour dialog: #CC6633", ""},
+        {"Open dialog form...", 0, "Open", "TAboutForm.form", "TsEdit", "Open dialog form: ",
+         "\\resources\\TAboutForm.form"},
+        {"Open a picture...", IDOK, nullptr, nullptr, nullptr, "Open picture dialog: ", "\\resources\\lumetra.ico"},
+        {"Save a picture...", IDCANCEL, nullptr, nullptr, nullptr, "Save picture dialog: cancelled", ""},
+        {"Open a file...", IDOK, nullptr, "TMainForm.form", nullptr, "Platform's open dialog: ",
+         "\\resources\\TMainForm.form"},
+        {"Save a file...", IDCANCEL, nullptr, nullptr, nullptr, "Platform's save dialog: cancelled", ""},
+        {"Choose a colour...", IDOK, nullptr, nullptr, nullptr, "Platform's colour dialog: #CC6633", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        const HWND button = FindChild(page, c.button);
+        ASSERT_NE(button, nullptr);
+        PostMessageA(button, BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = OpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+            << "no dialog opened";
+        EXPECT_EQ(AsksSkinned(dialog), 1) << "the dialog is not skinned";
+        if (c.command) {
+            if (c.typed) {
+                // The file name box of the platform's file dialog, once it is there.
+                HWND name = nullptr;
+                ASSERT_TRUE(WaitUntil([&] { return (name = GetDlgItem(dialog, 0x47C)) != nullptr; }, 5000));
+                HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
+                SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, c.command) != nullptr; }, 5000));
+            Command(dialog, c.command);
+        } else {
+            if (c.typed) {
+                HWND edit = FindChildOfClass(dialog, c.edit);
+                ASSERT_NE(edit, nullptr);
+                SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+            }
+            ASSERT_NO_FATAL_FAILURE(Click(dialog, c.formButton));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
+            << "the dialog did not close";
+        std::string shown;
+        ASSERT_TRUE(WaitUntil([&] { return (shown = TextOf(panel)).rfind(c.answer, 0) == 0; }, 5000))
+            << "the panel shows: " << shown;
+        EXPECT_TRUE(shown.size() >= std::strlen(c.ending) &&
+                    shown.compare(shown.size() - std::strlen(c.ending), std::string::npos, c.ending) == 0)
+            << "the panel shows: " << shown;
+    }
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+namespace {
+
+// What the points of a band of the page's frame (window coordinates, every
+// Step-th point) answer to the hit test: for each answer the rectangle its
+// points span.
+std::map<LRESULT, RECT> HitAreas(HWND Wnd, const RECT &Band, int Step)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    std::map<LRESULT, RECT> areas;
+    for (int y = Band.top; y < Band.bottom; y += Step)
+        for (int x = Band.left; x < Band.right; x += Step) {
+            DWORD_PTR ht = 0;
+            SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(w.left + x, w.top + y), SMTO_NORMAL, 2000, &ht);
+            const auto [it, made] = areas.try_emplace(LRESULT(ht), RECT{x, y, x + 1, y + 1});
+            RECT &r = it->second;
+            r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                     std::max<LONG>(r.bottom, y + 1)};
+        }
+    return areas;
+}
+
+// The pixels of a rectangle of a window (window coordinates) as the screen
+// shows them.
+std::vector<std::uint8_t> AreaPixels(HWND Wnd, const RECT &Area)
+{
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = ScreenPixels(Wnd, w, h);
+    std::vector<std::uint8_t> out;
+    for (int y = std::max<LONG>(Area.top, 0); y < std::min<LONG>(Area.bottom, h); ++y)
+        for (int x = std::max<LONG>(Area.left, 0); x < std::min<LONG>(Area.right, w); ++x)
+            out.insert(out.end(), &px[(std::size_t(y) * w + x) * 3], &px[(std::size_t(y) * w + x) * 3 + 3]);
+    return out;
+}
+
+} // namespace
+
+// The page "forms": its MDI client is wrapped by the library; a window
+// maximised puts its three buttons on the page's menu line, drawn there and
+// answering the hit test, and they go again when it is restored; a click on
+// a title button reaches the page's handler, which names the button, and the
+// disabled one answers as the caption.
+TEST(Showcase, TheFormsPageSkinsItsMDIClientMenuLineAndTitleButtons)
+{
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("forms", "Porcelain"));
+    const HWND page = run.Window();
+    const HWND client = FindChildOfClass(page, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(AsksSkinned(client), 1) << "the MDI client is not wrapped";
+
+    // The band of the caption and the menu line at the window's right end,
+    // where the title buttons and a maximised window's buttons are.
+    RECT w{};
+    GetWindowRect(page, &w);
+    POINT clientTop{0, 0};
+    ClientToScreen(page, &clientTop);
+    const RECT band{w.right - w.left - 240, 0, w.right - w.left, clientTop.y - w.top};
+    EXPECT_EQ(HitAreas(page, band, 3).count(HTMDICLOSE), 0u) << "buttons on the menu line before any maximising";
+
+    const HWND maximise = FindChild(page, "Maximise a window");
+    ASSERT_NE(maximise, nullptr);
+    PostMessageA(maximise, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(GetWindow(client, GW_CHILD)) != FALSE; }, 5000))
+        << "no window maximised";
+    ASSERT_NO_FATAL_FAILURE(run.Settle());
+    run.Save("showcase_forms_maximised_Porcelain");
+    std::map<LRESULT, RECT> areas = HitAreas(page, band, 3);
+    ASSERT_EQ(areas.count(HTMDICLOSE), 1u) << "no close button on the menu line";
+    EXPECT_EQ(areas.count(HTMDIMAX), 1u);
+    EXPECT_EQ(areas.count(HTMDIMIN), 1u);
+    const RECT close = areas[HTMDICLOSE];
+    const std::vector<std::uint8_t> drawn = AreaPixels(page, close);
+
+    PostMessageA(FindChild(page, "Restore"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(GetWindow(client, GW_CHILD)) == FALSE; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(run.Settle());
+    areas = HitAreas(page, band, 3);
+    EXPECT_EQ(areas.count(HTMDICLOSE), 0u) << "the buttons stay after restoring";
+    EXPECT_NE(AreaPixels(page, close), drawn) << "the close button was not drawn on the menu line";
+
+    // Two title buttons answer the hit test; the third, disabled, answers as
+    // the caption.
+    EXPECT_EQ(areas.count(HTUDBTN + 2), 0u) << "the disabled title button answers as a button";
+    const HWND pressed = FindChild(page, "No title button pressed yet");
+    ASSERT_NE(pressed, nullptr);
+    const struct {
+        int index;
+        const char *name;
+    } buttons[] = {{0, "Skin glyph"}, {1, "Own glyph"}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        ASSERT_EQ(areas.count(HTUDBTN + b.index), 1u) << "the title button is not in the title";
+        const RECT r = areas[HTUDBTN + b.index];
+        const LPARAM at = MAKELPARAM(w.left + (r.left + r.right) / 2, w.top + (r.top + r.bottom) / 2);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(page, WM_NCLBUTTONDOWN, HTUDBTN + b.index, at, SMTO_NORMAL, 5000, &result);
+        SendMessageTimeoutA(page, WM_NCLBUTTONUP, HTUDBTN + b.index, at, SMTO_NORMAL, 5000, &result);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(pressed) == std::string("Title button pressed: ") + b.name; }, 3000))
+            << "the panel shows: " << TextOf(pressed);
+    }
     EXPECT_EQ(run.Close(), 0u);
 }

@@ -210,4 +210,41 @@ TEST(DialogsTest, AMessageDialogFormHasOneButtonPerAnswer)
     delete dialog;
 }
 
+// What the input query's test answers, from a timer while the query shows.
+struct QueryAnswer {
+    static void Give(bool Ok)
+    {
+        ok = Ok;
+        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR Id, DWORD) {
+            KillTimer(nullptr, Id);
+            TCustomForm *form = Screen->ActiveForm();
+            auto *edit = form ? dynamic_cast<TEdit *>(form->ActiveControl()) : nullptr;
+            focused = edit && GetFocus() == edit->Handle();
+            shown = edit ? edit->Text() : String();
+            if (edit)
+                edit->SetText("typed");
+            if (form)
+                form->SetModalResult(ok ? mrOk : mrCancel);
+        });
+    }
+    static inline bool ok = false, focused = false;
+    static inline String shown;
+};
+
+// The input query asks in a form of its own, the edit holding the value and
+// focused; OK gives what was typed, Cancel leaves the value as it was.
+TEST(DialogsTest, TheInputQueryAsksWithItsEditFocused)
+{
+    String value = "start";
+    QueryAnswer::Give(true);
+    ASSERT_TRUE(InputQuery("Query", "Name:", value));
+    EXPECT_TRUE(QueryAnswer::focused) << "the edit has the focus";
+    EXPECT_EQ(QueryAnswer::shown, "start");
+    EXPECT_EQ(value, "typed");
+    value = "kept";
+    QueryAnswer::Give(false);
+    EXPECT_FALSE(InputQuery("Query", "Name:", value));
+    EXPECT_EQ(value, "kept");
+}
+
 } // namespace

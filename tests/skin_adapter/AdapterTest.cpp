@@ -1,8 +1,9 @@
 // The control adapter of a skin provider: the form's standard framework
 // controls get the wrapper of their class, labels turn transparent in the
 // skin's font colour, nothing is wrapped twice, a control of this library
-// or one refused by the application is left alone, and everything changed
-// is given back when the skin goes or the control goes.
+// or one refused by the application is left alone, everything changed is
+// given back when the skin goes or the control goes, and a framework grid
+// in an MDI window takes the skin's colours.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "GuiTest.h"
+#include "Grids.h"
 #include "PngSave.h"
 #include "ProviderFixture.h"
 #include "StdCtrls.h"
@@ -345,4 +347,31 @@ TEST(ControlAdapter, AWalkIsNotStartedAgainWhileOneRuns)
     EXPECT_EQ(p->Adapter->Count(), 4);
     delete form;
     PumpFor(10);
+}
+
+// The framework's grid in an MDI window made in code, as a program makes
+// one: wrapped by the window's adapter, its cells in the edit section's
+// colour and its fixed cells in the skin's global colour.
+TEST(ControlAdapter, AGridInAnMDIWindowTakesTheSkinsColours)
+{
+    auto m = LoadSkin("Ironstone");
+    PrivateApplication app;
+    TForm *frame = nullptr;
+    Application->CreateForm(frame);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetPosition(poDesigned);
+    frame->SetBounds(60, 60, 520, 380);
+    ShowSkinned(frame);
+    auto *child = new TForm(Application, 0);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 300, 200);
+    auto *grid = Place<TDrawGrid>(child, child, 0, 0, 260, 140, "");
+    grid->SetAlign(alClient);
+    const TColor plain = grid->Color();
+    TsSkinProvider *p = ShowSkinned(child);
+    ASSERT_NE(p->Adapter, nullptr);
+    EXPECT_EQ(WrapperClass(grid), "TekGridWnd");
+    EXPECT_EQ(grid->FixedColor(), m->GetGlobalColor());
+    EXPECT_NE(grid->Color(), plain);
+    SaveWindowPng(frame->WindowHandle(), "adapter_mdi_grid");
 }

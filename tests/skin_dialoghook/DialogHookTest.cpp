@@ -542,12 +542,17 @@ void CALLBACK ShootSystemMenu(HWND, UINT, UINT_PTR Id, DWORD)
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_FTYPE;
     s.ownerDrawn = menu && GetMenuItemInfoA(menu, 0, TRUE, &mii) && (mii.fType & MFT_OWNERDRAW);
-    // The face of the first item near its right end, where no text is.
+    // The face of the first item near its right end, where no text is, as
+    // the menu's window holds it once its painting is done (a loaded machine
+    // may show the menu before its items are painted).
     RECT item{};
     if (menu && GetMenuItemRect(nullptr, menu, 0, &item)) {
-        HDC dc = GetDC(nullptr);
-        s.face = GetPixel(dc, item.right - 6, (item.top + item.bottom) / 2);
-        ReleaseDC(nullptr, dc);
+        UpdateWindow(m);
+        POINT p{item.right - 6, (item.top + item.bottom) / 2};
+        ScreenToClient(m, &p);
+        HDC dc = GetDC(m);
+        s.face = GetPixel(dc, p.x, p.y);
+        ReleaseDC(m, dc);
     }
     EndMenu();
 }

@@ -9,6 +9,7 @@
 #include "GuiTest.h"
 #include "PngSave.h"
 #include "IniFiles.h"
+#include "Menus.h"
 #include "ProviderFixture.h"
 #include "ShippedSkinManager.h"
 #include "ShippedSkins.h"
@@ -318,6 +319,70 @@ TEST(TitleButtons, PressAndReleaseCallTheButtonsEvents)
     EXPECT_EQ(sink.ups, 1);
     EXPECT_EQ(p->CurHT, 0);
     SaveWindowPng(f.Wnd(), "title_button");
+}
+
+// A title button's own glyph shows as it is while the button is enabled,
+// and half-blended into the title, as its skin glyph, while disabled.
+TEST(TitleButtons, ADisabledButtonsOwnGlyphIsHalfBlended)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    const TColor blue = TColor(0xC00000);
+    TBitmap glyph(12, 12, pf24bit);
+    glyph.Canvas()->Brush()->SetColor(clFuchsia);
+    glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+    glyph.Canvas()->Brush()->SetColor(blue);
+    glyph.Canvas()->FillRect(TRect(2, 2, 10, 10));
+    TsTitleButton *b = p->TitleButtons()->Add();
+    b->SetUseSkinData(false);
+    b->SetGlyph(&glyph);
+    const auto shown = [&] {
+        p->SkinData()->BGChanged = true;
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Settle();
+        return f.CachePixel(Centre(b->BtnData.Rect).X, Centre(b->BtnData.Rect).Y);
+    };
+    EXPECT_EQ(shown(), COLORREF(blue));
+    b->SetEnabled(false);
+    const COLORREF dim = shown();
+    SaveWindowPng(f.Wnd(), "title_button_disabled_glyph");
+    // The title alone at that place: a glyph of the key colour only.
+    glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+    b->SetGlyph(&glyph);
+    const COLORREF title = shown();
+    ASSERT_NE(title, COLORREF(blue));
+    for (int shift : {0, 8, 16}) {
+        const int g = int(blue >> shift & 0xFF), t = int(title >> shift & 0xFF), d = int(dim >> shift & 0xFF);
+        EXPECT_NEAR(d, (g + t) / 2, 2) << "channel " << shift / 8 << ": half glyph, half title";
+    }
+}
+
+TEST(TitleIcon, TheGlyphStaysInTheIconsPlaceAboveAMenuLine)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    TsSkinProvider *p = f.Provider;
+    auto *menu = new TMainMenu(f.Form);
+    auto *item = new TMenuItem(menu);
+    item->SetCaption("&File");
+    menu->Items()->Add(item);
+    f.Form->SetMenu(menu);
+    const TColor green = TColor(0x00C000);
+    TBitmap glyph(16, 16, pf24bit);
+    glyph.Canvas()->Brush()->SetColor(green);
+    glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    p->TitleIcon()->SetGlyph(&glyph);
+    p->SkinData()->BGChanged = true;
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    SaveWindowPng(f.Wnd(), "title_icon_above_menu");
+    const TRect icon = p->IconRect();
+    ASSERT_GT(icon.Width(), 0);
+    ASSERT_GT(p->HeaderHeight() - 2, 27) << "the header is tall enough for a larger icon";
+    EXPECT_EQ(f.CachePixel(Centre(icon).X, Centre(icon).Y), COLORREF(green));
+    EXPECT_NE(f.CachePixel(icon.Right + 2, Centre(icon).Y), COLORREF(green)) << "over the caption text";
+    EXPECT_NE(f.CachePixel(Centre(icon).X, icon.Bottom + 2), COLORREF(green)) << "below the icon's place";
 }
 
 TEST(Snapping, NineSnapsTenDoesNot)

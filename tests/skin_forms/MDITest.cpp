@@ -1,6 +1,9 @@
 // An MDI main form and its child, both skinned: the maximized child's
-// buttons move to the main form's menu line.
+// buttons move to the main form's menu line, and the MDI client is drawn
+// anew when a child is maximized or restored.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "GuiTest.h"
 #include "Menus.h"
@@ -8,7 +11,10 @@
 #include "ProviderFixture.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Mdi.h"
+#include "sButton.h"
 #include "sMDIForm.h"
+#include "sMemo.h"
+#include "sPanel.h"
 
 using namespace forms;
 
@@ -316,4 +322,133 @@ TEST(MDIFrame, AnActivatedChildRepaintsTheOtherChildrenAndTheMenuLine)
     childPaint.Remove();
     delete second;
     Settle();
+}
+
+namespace {
+
+// The pixel at a point of the MDI client as the frame's window DC shows it.
+COLORREF ClientAreaPixel(TForm *Main, int X, int Y)
+{
+    POINT p{X, Y};
+    MapWindowPoints(Main->ClientHandle(), nullptr, &p, 1);
+    RECT wr{};
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    const COLORREF c = GetPixel(dc, p.x - wr.left, p.y - wr.top);
+    ReleaseDC(Main->WindowHandle(), dc);
+    return c;
+}
+
+// The pixels of a control's client area (its top left MaxW x MaxH at the
+// most) as the frame's window DC shows them, row by row.
+std::vector<COLORREF> ShownPixels(TForm *Main, TWinControl *Control, int MaxW = 10000, int MaxH = 10000)
+{
+    RECT cr{}, wr{};
+    GetClientRect(Control->WindowHandle(), &cr);
+    GetWindowRect(Main->WindowHandle(), &wr);
+    HDC dc = GetWindowDC(Main->WindowHandle());
+    std::vector<COLORREF> px;
+    for (int y = 0; y < std::min<int>(cr.bottom, MaxH); ++y)
+        for (int x = 0; x < std::min<int>(cr.right, MaxW); ++x) {
+            POINT p{x, y};
+            MapWindowPoints(Control->WindowHandle(), nullptr, &p, 1);
+            px.push_back(GetPixel(dc, p.x - wr.left, p.y - wr.top));
+        }
+    ReleaseDC(Main->WindowHandle(), dc);
+    return px;
+}
+
+// How many dark pixels (text) a control's client area shows in the frame.
+int DarkPixels(TForm *Main, TWinControl *Control)
+{
+    const std::vector<COLORREF> px = ShownPixels(Main, Control, 120, 40);
+    return int(std::count_if(px.begin(), px.end(),
+                             [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100; }));
+}
+
+} // namespace
+
+// A child holding a memo, maximized and restored again: the windows of the
+// MDI client are drawn anew both times (their drawing is held while the
+// system changes them): the memo's text shows, and where the child was
+// maximized the client's own face is back.
+TEST(MDIFrame, MaximizingAndRestoringAChildDrawsTheClientAnew)
+{
+    auto m = LoadSkin("Porcelain");
+    PrivateApplication app;
+    MdiFrame f;
+    auto *notes = new TForm(Application, 0);
+    notes->SetFormStyle(fsMDIChild);
+    notes->SetBounds(40, 120, 300, 160);
+    notes->SetCaption("Notes");
+    auto *memo = new TsMemo(notes);
+    memo->SetParent(notes);
+    memo->SetAlign(alClient);
+    memo->SetText("Hello memo\r\nLine two");
+    (new TsSkinProvider(notes))->AfterConstruction();
+    notes->Show();
+    Settle();
+    RECT client{};
+    GetClientRect(f.Main->ClientHandle(), &client);
+    const POINT bare{client.right - 6, client.bottom - 6}; // no child there
+    const COLORREF face = ClientAreaPixel(f.Main, bare.x, bare.y);
+    const int text = DarkPixels(f.Main, memo);
+    ASSERT_GT(text, 0) << "the memo shows its text";
+
+    SendMessageA(notes->WindowHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Settle();
+    ASSERT_TRUE(IsZoomed(notes->WindowHandle()));
+    SaveWindowPng(f.MainWnd(), "mdi_memo_maximized");
+    EXPECT_GT(DarkPixels(f.Main, memo), 0) << "the maximized memo shows its text";
+    // Where the first child's caption was, the memo's own face shows.
+    RECT mr{};
+    GetClientRect(memo->WindowHandle(), &mr);
+    POINT blank{mr.right - 30, mr.bottom - 10}, caption{f.Child->Left() + 60, f.Child->Top() + 8};
+    MapWindowPoints(memo->WindowHandle(), f.Main->ClientHandle(), &blank, 1);
+    EXPECT_EQ(ClientAreaPixel(f.Main, caption.x, caption.y), ClientAreaPixel(f.Main, blank.x, blank.y));
+
+    SendMessageA(notes->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Settle();
+    SaveWindowPng(f.MainWnd(), "mdi_memo_restored");
+    EXPECT_EQ(DarkPixels(f.Main, memo), text) << "the restored memo shows its text";
+    EXPECT_EQ(ClientAreaPixel(f.Main, bare.x, bare.y), face) << "the client's face where the child was";
+}
+
+// A button of the main form that loses the focus to the click that
+// maximizes or restores a child (the child's change holds the main form's
+// drawing, which drops what waited to be painted) shows unfocused after it.
+TEST(MDIFrame, AButtonThatLostTheFocusToAChildsMaximizingShowsUnfocused)
+{
+    auto m = LoadSkin("Porcelain");
+    PrivateApplication app;
+    MdiFrame f;
+    auto *bar = new TsPanel(f.Main);
+    bar->SetParent(f.Main);
+    bar->SetAlign(alTop);
+    bar->SetHeight(40);
+    auto *first = new TsButton(f.Main);
+    first->SetParent(bar);
+    first->SetBounds(8, 8, 100, 25);
+    first->SetCaption("Maximise");
+    auto *second = new TsButton(f.Main);
+    second->SetParent(bar);
+    second->SetBounds(116, 8, 100, 25);
+    second->SetCaption("Restore");
+    SetForegroundWindow(f.MainWnd());
+    Settle();
+    const std::vector<COLORREF> unfocused = ShownPixels(f.Main, first);
+
+    for (WPARAM command : {WPARAM(SC_MAXIMIZE), WPARAM(SC_RESTORE)}) {
+        SCOPED_TRACE(command == SC_MAXIMIZE ? "maximize" : "restore");
+        first->SetFocus();
+        Settle();
+        ASSERT_TRUE(first->Focused());
+        ASSERT_NE(ShownPixels(f.Main, first), unfocused) << "the focused button looks as before";
+        second->SetFocus(); // the click's button down, then the click itself
+        SendMessageA(f.Child->WindowHandle(), WM_SYSCOMMAND, command, 0);
+        Settle();
+        EXPECT_EQ(IsZoomed(f.Child->WindowHandle()) != FALSE, command == SC_MAXIMIZE);
+        EXPECT_EQ(ShownPixels(f.Main, first), unfocused) << "the button still shows the focus";
+    }
+    SaveWindowPng(f.MainWnd(), "mdi_focus_moved_restored");
 }

@@ -19,9 +19,12 @@
 // exit code is the number of pictures missing.
 //
 // With --showcase it starts showcase.exe (beside it) once for each page and
-// skin and keeps each window as DIR\showcase_PAGE_SKIN.png, and on the page
-// "hints" the window with each button's hint shown as
-// DIR\showcase_hints_KIND_SKIN.png (DIR\showcase.log says what it did).
+// skin and keeps each window as DIR\showcase_PAGE_SKIN.png (DIR\showcase.log
+// says what it did); on the page "hints" also the window with each button's
+// hint shown as DIR\showcase_hints_KIND_SKIN.png; the page "dialogs" also
+// with each of its dialogs open over it, the page "forms" with a window
+// maximised and with its popup menu open (DIR\showcase_PAGE_WHAT_SKIN.png,
+// listed with what each shows in DIR\showcase-extras.txt).
 //
 // Started by the converter's shell call in place of the folder window
 // (anything but --out on its command line), it ends at once.
@@ -780,10 +783,172 @@ int HintShots(DWORD Process, HWND Wnd, const std::string &Out, const std::string
     return missing;
 }
 
+// ---- what some pages show beyond their window ----------------------------------------------
+
+// The pictures of a page beyond its window, one line each in Out's
+// showcase-extras.txt ("file<TAB>what it shows"), which the index reads.
+FILE *Extras = nullptr;
+
+// One picture of a page with more open than its window: Area, saved as
+// showcase_PAGE_KEY_SKIN.png.
+bool ExtraShot(const std::string &Out, const std::string &Page, const std::string &Key, const std::string &Skin,
+               const std::string &What, RECT Area)
+{
+    const std::string file = "showcase_" + Page + "_" + Key + "_" + Skin + ".png";
+    const bool ok = SaveScreen(Area, Out + "\\" + file);
+    Note((ok ? "saved " : "MISSING ") + file);
+    if (ok && Extras)
+        std::fprintf(Extras, "%s\t%s\n", file.c_str(), What.c_str());
+    return ok;
+}
+
+// A visible captioned top-level window of the process other than Page: the
+// dialog a button of the page opened.
+HWND FindOpened(DWORD Process, HWND Page)
+{
+    struct Find {
+        DWORD process;
+        HWND page, found;
+    } f{Process, Page, nullptr};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto *f = reinterpret_cast<Find *>(Param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid != f->process || Wnd == f->page || !IsWindowVisible(Wnd) ||
+                (GetWindowLongA(Wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
+                return TRUE;
+            f->found = Wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// Closes a dialog as its Cancel button would (a box without one by its No
+// or OK button), else as its close button would.
+void Dismiss(HWND Dialog)
+{
+    char cls[64] = {};
+    GetClassNameA(Dialog, cls, sizeof(cls));
+    if (std::string(cls) == "#32770") {
+        for (int id : {IDCANCEL, IDNO, IDOK})
+            if (GetDlgItem(Dialog, id)) {
+                PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(Dialog, id)));
+                break;
+            }
+    } else if (HWND cancel = FindChild(Dialog, "Cancel")) {
+        PostMessageA(cancel, BM_CLICK, 0, 0);
+    } else {
+        PostMessageA(Dialog, WM_CLOSE, 0, 0);
+    }
+    if (!WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 5000))
+        PostMessageA(Dialog, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 3000);
+}
+
+// The page "dialogs": each of its buttons pressed, the dialog it opens
+// pictured over the page, then cancelled.
+int DialogShots(const std::string &Out, const std::string &Skin, DWORD Process, HWND Page)
+{
+    static const struct {
+        const char *key, *button, *what;
+    } dialogs[] = {
+        {"warning", "Warning: Abort, Retry, Ignore...", "a warning box: Abort, Retry, Ignore"},
+        {"error", "Error: Retry, Cancel...", "an error box: Retry, Cancel"},
+        {"information", "Information: OK, Help...", "an information box: OK, Help"},
+        {"confirm", "Confirmation: Yes, No...", "a confirmation box: Yes, No"},
+        {"confirmcancel", "Confirmation: Yes, No, Cancel...", "a confirmation box: Yes, No, Cancel"},
+        {"custom", "No icon: OK, Cancel...", "a box without an icon: OK, Cancel"},
+        {"message", "A plain message: OK...", "a plain message"},
+        {"inputbox", "Input box...", "the input box"},
+        {"inputquery", "Input query...", "the input query"},
+        {"folder", "Folder picker...", "the library's folder picker"},
+        {"colour", "Colour dialog...", "the library's colour dialog"},
+        {"openform", "Open dialog form...", "the library's open dialog form"},
+        {"openpicture", "Open a picture...", "the picture open dialog with its preview"},
+        {"savepicture", "Save a picture...", "the picture save dialog with its preview"},
+        {"fileopen", "Open a file...", "the platform's open dialog, skinned"},
+        {"filesave", "Save a file...", "the platform's save dialog, skinned"},
+        {"platformcolour", "Choose a colour...", "the platform's colour dialog, skinned"},
+    };
+    int missing = 0;
+    for (const auto &d : dialogs) {
+        HWND button = FindChild(Page, d.button);
+        HWND dialog = nullptr;
+        if (button) {
+            SetForegroundWindow(Page);
+            PostMessageA(button, BM_CLICK, 0, 0);
+            WaitUntil([&] { return (dialog = FindOpened(Process, Page)) != nullptr; }, 10000);
+        }
+        if (!dialog) {
+            Note(std::string("MISSING showcase_dialogs_") + d.key + "_" + Skin + ": " +
+                 (button ? "no dialog opened" : "no button"));
+            ++missing;
+            continue;
+        }
+        Sleep(1200); // file lists, previews and fades settle
+        missing += !ExtraShot(Out, "dialogs", d.key, Skin, d.what, Union(WindowRect(Page), WindowRect(dialog)));
+        Dismiss(dialog);
+        Sleep(200);
+    }
+    return missing;
+}
+
+// The page "forms": one of its windows maximised (its buttons on the page's
+// menu line), and the page's popup menu open.
+int FormsShots(const std::string &Out, const std::string &Skin, DWORD Process, HWND Page)
+{
+    int missing = 0;
+    HWND client = nullptr; // the MDI client: the page's child of the system's class
+    for (HWND w = GetWindow(Page, GW_CHILD); w && !client; w = GetWindow(w, GW_HWNDNEXT)) {
+        char cls[64] = {};
+        GetClassNameA(w, cls, sizeof(cls));
+        if (lstrcmpiA(cls, "MDIClient") == 0)
+            client = w;
+    }
+    auto anyZoomed = [&] {
+        for (HWND w = client ? GetWindow(client, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsZoomed(w))
+                return true;
+        return false;
+    };
+    if (HWND maximise = FindChild(Page, "Maximise a window")) {
+        PostMessageA(maximise, BM_CLICK, 0, 0);
+        if (WaitUntil(anyZoomed, 5000)) {
+            Sleep(800);
+            missing += !ExtraShot(Out, "forms", "maximised", Skin, "a window maximised: its buttons on the menu line",
+                                  WindowRect(Page));
+        } else {
+            Note("MISSING showcase_forms_maximised_" + Skin + ": no window maximised");
+            ++missing;
+        }
+        if (HWND restore = FindChild(Page, "Restore"))
+            PostMessageA(restore, BM_CLICK, 0, 0);
+        WaitUntil([&] { return !anyZoomed(); }, 5000);
+        Sleep(300);
+    }
+    const RECT page = WindowRect(Page);
+    PostMessageA(Page, WM_CONTEXTMENU, WPARAM(Page), MAKELPARAM(page.left + 300, page.top + 90));
+    HWND menu = nullptr;
+    if (WaitUntil([&] { return (menu = FindTop(Process, "#32768")) != nullptr; }, 3000)) {
+        Sleep(400);
+        missing += !ExtraShot(Out, "forms", "popup", Skin, "the page's popup menu", Union(page, WindowRect(menu)));
+        Keys(Page, {{VK_ESCAPE, 2}});
+        WaitUntil([&] { return !FindTop(Process, "#32768"); }, 3000);
+    } else {
+        Note("MISSING showcase_forms_popup_" + Skin + ": the popup menu did not open");
+        ++missing;
+    }
+    return missing;
+}
+
 // showcase.exe PAGE SKIN for each page and skin: the window it opens,
 // captioned "Showcase: PAGE", as the screen shows it, saved as
 // showcase_PAGE_SKIN.png in Out; on the page "hints" also each of its hints
-// (HintShots); the window is closed again.
+// (HintShots), the pages "dialogs" and "forms" with their dialogs, a
+// maximised window and the popup menu open besides; the window is closed
+// again.
 int ShowcaseShots(const std::string &Out, const std::vector<std::string> &Pages, const std::vector<std::string> &Skins)
 {
     const std::string folder = ProgramFolder();
@@ -812,6 +977,10 @@ int ShowcaseShots(const std::string &Out, const std::vector<std::string> &Pages,
                 ok = SaveScreen(WindowRect(wnd), Out + "\\" + name + ".png");
                 if (page == "hints")
                     missing += HintShots(pi.dwProcessId, wnd, Out, skin);
+                else if (page == "dialogs")
+                    missing += DialogShots(Out, skin, pi.dwProcessId, wnd);
+                else if (page == "forms")
+                    missing += FormsShots(Out, skin, pi.dwProcessId, wnd);
                 PostMessageA(wnd, WM_CLOSE, 0, 0);
             }
             if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) {
@@ -844,7 +1013,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             else
                 (afterDashes ? skins : pages).push_back(arg);
         }
+        Extras = std::fopen((out + "\\showcase-extras.txt").c_str(), "w");
         const int missing = ShowcaseShots(out, pages, skins);
+        if (Extras)
+            std::fclose(Extras);
         if (Log)
             std::fclose(Log);
         return missing;

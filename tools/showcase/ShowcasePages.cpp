@@ -1,6 +1,12 @@
 #include "ShowcasePages.h"
 
+#include <memory>
 #include "SysUtils.h"
+#include "ekShellCtrls.h"
+#include "ekUtils.h"
+#include "sDialogs.h"
+#include "sFileCtrl.h"
+#include "sOpenDialog.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -37,5 +43,31 @@ bool SectionColours(const char *Section, TSectionColours &Colours)
         return false;
     const TsGeneralData &g = m->GeneralData[static_cast<std::size_t>(i)];
     Colours = {g.FontColor[0], g.HotFontColor[0], g.Color};
+    return true;
+}
+
+String RepositoryFolder(const String &Sub)
+{
+    const String folder = ExpandFileName(GetAppPath() + "..\\..\\" + Sub);
+    return DirectoryExists(folder) ? folder : ExcludeTrailingPathDelimiter(GetAppPath());
+}
+
+bool ShowOpenDialogForm(TsOpenDialog &Dialog, const String &Folder)
+{
+    auto form = std::make_unique<TsOpenDialogForm>(Application);
+    form->AfterConstruction();
+    form->SetDialog(&Dialog);
+    form->FileTypeBox->SetFilter(Dialog.Filter());
+    form->FileListView->SetMultiSelect(Dialog.Options().Contains(ofAllowMultiSelect));
+    form->DriveComboBox->SetPath(Folder);
+    if (TekShellFolder *shown = form->DriveComboBox->GetFolder(form->DriveComboBox->ItemIndex()))
+        form->FileListView->TreeUpdate(shown->AbsoluteID());
+    form->SetCaption(Dialog.Title());
+    if (form->ShowModal() != mrOk)
+        return false;
+    if (Dialog.Files()->Count() == 0) {
+        Dialog.Files()->Add(form->FileName());
+        Dialog.SetFileName(form->FileName());
+    }
     return true;
 }

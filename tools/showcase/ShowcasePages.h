@@ -15,6 +15,8 @@
 #include "Forms.h"
 #include "TypInfo.h"
 
+class TsOpenDialog;
+
 // The form of one page. Its description sets the controls; Prepare adds what
 // a description cannot hold, once the form has been read.
 class TShowcaseForm : public TForm {
@@ -51,6 +53,16 @@ const std::vector<TShowcasePage> &ShowcasePages();
 // The page of that name (letter case aside); nullptr when there is none.
 const TShowcasePage *FindShowcasePage(const std::string &Name);
 void AddShowcasePage(const std::string &Name, const TClassInfo *FormClass);
+
+// The repository's folder Sub (such as "tests") beside the build folder
+// that holds the program, else the program's own folder.
+String RepositoryFolder(const String &Sub);
+
+// Shows the library's own open dialog form for Dialog as a program that uses
+// the form sets it up: the component's filter, multiple selection and title,
+// the form starting in Folder. True when the user confirmed; Dialog's Files
+// (and FileName) then hold what was chosen.
+bool ShowOpenDialogForm(TsOpenDialog &Dialog, const String &Folder);
 
 template <class TPage> TClassRegistrar<TPage> RegisterShowcasePage(const char *Name, const char *ClassName)
 {

@@ -5,23 +5,13 @@
 // the form sets it up, and lists the files it returns.
 #include "ShowcasePages.h"
 
-#include <memory>
 #include "SysUtils.h"
 #include "ekShellCtrls.h"
 #include "ekUtils.h"
 #include "sDialogs.h"
-#include "sFileCtrl.h"
 #include "sMemo.h"
-#include "sOpenDialog.h"
 
 namespace {
-
-// The repository's tests folder beside the build folder, else the program's.
-String ShowcaseFolder()
-{
-    const String tests = ExpandFileName(GetAppPath() + "..\\..\\tests");
-    return DirectoryExists(tests) ? tests : ExcludeTrailingPathDelimiter(GetAppPath());
-}
 
 class TShellPage : public TShowcaseForm {
 public:
@@ -30,7 +20,7 @@ public:
 
     void Prepare() override
     {
-        const String folder = ShowcaseFolder();
+        const String folder = RepositoryFolder("tests");
         if (auto *tree = Find<TsShellTreeView>("ShellTree")) {
             tree->SetRoot(folder);
             if (DirectoryExists(folder + "\\skin_shellviews"))
@@ -50,27 +40,14 @@ public:
         dialog.SetFilter("Sources|*.cpp;*.h|Build files|*.txt|All files|*.*");
         dialog.SetOptions({ofAllowMultiSelect, ofFileMustExist, ofPathMustExist});
         dialog.SetTitle("Open source files");
-        auto form = std::make_unique<TsOpenDialogForm>(Application);
-        form->AfterConstruction();
-        form->SetDialog(&dialog);
-        form->FileTypeBox->SetFilter(dialog.Filter());
-        form->FileListView->SetMultiSelect(dialog.Options().Contains(ofAllowMultiSelect));
-        String start = ShowcaseFolder();
+        String start = RepositoryFolder("tests");
         if (auto *list = Find<TsShellListView>("ShellList"); list && list->ShownFolder())
             start = list->ShownFolder()->PathName();
-        form->DriveComboBox->SetPath(start);
-        if (TekShellFolder *shown = form->DriveComboBox->GetFolder(form->DriveComboBox->ItemIndex()))
-            form->FileListView->TreeUpdate(shown->AbsoluteID());
-        form->SetCaption(dialog.Title());
         auto *memo = Find<TsMemo>("ChosenMemo");
-        if (form->ShowModal() != mrOk) {
+        if (!ShowOpenDialogForm(dialog, start)) {
             if (memo)
                 memo->Lines()->SetText("Cancelled.");
             return;
-        }
-        if (dialog.Files()->Count() == 0) {
-            dialog.Files()->Add(form->FileName());
-            dialog.SetFileName(form->FileName());
         }
         if (memo)
             memo->Lines()->Assign(dialog.Files());
