@@ -310,7 +310,7 @@ void TekDialogWnd::Ek_ButtonUp(TMessage &Message, int HT)
         }
         return;
     case HTCLOSE:
-        if (pressed) {
+        if (pressed && EnabledClose()) {
             ButtonClose.State = 0;
             CurHT = 0;
             ekDlgBtnPressed = false;

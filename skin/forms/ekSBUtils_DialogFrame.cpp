@@ -151,7 +151,16 @@ bool TekDialogWnd::VisibleRestore() const
 
 bool TekDialogWnd::EnabledClose() const
 {
-    return VisibleClose() && CtrlHandle && !(GetClassLongPtrA(CtrlHandle, GCL_STYLE) & CS_NOCLOSE);
+    if (!VisibleClose() || !CtrlHandle || (GetClassLongPtrA(CtrlHandle, GCL_STYLE) & CS_NOCLOSE))
+        return false;
+    // As the system's own caption: a window whose system menu has its close
+    // command greyed or removed (a message box without Cancel) can't be
+    // closed from its caption.
+    const HMENU menu = GetSystemMenu(CtrlHandle, FALSE);
+    if (!menu)
+        return true;
+    const UINT state = GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND);
+    return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
 }
 
 bool TekDialogWnd::EnabledMax() const
@@ -392,7 +401,9 @@ void TekDialogWnd::SetPressedHT(int HT)
         }
     CurHT = HT;
     if (TsCaptionButton *btn = ButtonOf(HT)) {
-        const bool canPress = HT != HTMAXBUTTON || EnabledMax() || (Maximized() && EnabledRestore());
+        const bool canPress = HT == HTCLOSE    ? EnabledClose()
+                              : HT == HTMAXBUTTON ? EnabledMax() || (Maximized() && EnabledRestore())
+                                                  : true;
         if (canPress)
             btn->State = 2;
     }

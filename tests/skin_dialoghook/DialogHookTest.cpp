@@ -289,6 +289,44 @@ TEST_F(DialogHookTest, SkinsAMessageBoxAndWrapsItsChildrenByClass)
     EXPECT_TRUE(ekSupportedList->empty()) << "a provider outlived its message box";
 }
 
+// A window whose system menu has its close command greyed can't be closed
+// from its caption, as with the system's own caption (the platform's message
+// box greys it when its answers hold no Cancel): the skinned close button is
+// drawn disabled and a click on it does nothing; with the command enabled the
+// click closes.
+TEST_F(DialogHookTest, TheCloseButtonFollowsTheSystemMenusCloseCommand)
+{
+    for (const bool greyed : {true, false}) {
+        bool enabled = greyed, stayed = !greyed;
+        DialogWatch watch;
+        watch.Close = IDABORT;
+        watch.Check = [&](HWND Dlg) {
+            auto *frame = dynamic_cast<TekDialogWnd *>(Ek_GetScrollWndFromHwnd(Dlg));
+            ASSERT_NE(frame, nullptr);
+            if (greyed)
+                EnableMenuItem(GetSystemMenu(Dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+            enabled = frame->EnabledClose();
+            RECT r{};
+            GetWindowRect(Dlg, &r);
+            const TRect &close = frame->ButtonClose.Rect;
+            const LPARAM on = MAKELPARAM(r.left + (close.Left + close.Right) / 2, r.top + (close.Top + close.Bottom) / 2);
+            SendMessageA(Dlg, WM_NCLBUTTONDOWN, HTCLOSE, on);
+            EXPECT_EQ(frame->ButtonClose.State, greyed ? 0 : 2) << "a disabled button shows pressed";
+            SendMessageA(Dlg, WM_NCLBUTTONUP, HTCLOSE, on);
+            PumpFor(10);
+            stayed = IsWindow(Dlg) && IsWindowVisible(Dlg);
+        };
+        watch.Start();
+        const int answer = MessageBoxA(nullptr, "The encoder stopped.", "Box", MB_ABORTRETRYIGNORE);
+        ASSERT_TRUE(watch.Seen);
+        EXPECT_EQ(enabled, !greyed);
+        EXPECT_EQ(stayed, greyed);
+        if (greyed) {
+            EXPECT_EQ(answer, IDABORT) << "the box answered its close button";
+        }
+    }
+}
+
 TEST_F(DialogHookTest, PlacesTheBoxOnlyAlongTheCoordinateThatIsSet)
 {
     RECT own{};
