@@ -22,13 +22,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         log.assign(path.data(), n);
         log = log.substr(0, log.find_last_of("\\/") + 1) + "shellrecorder.log";
     }
-    HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Recorders started one right after another run side by side; appends
+    // from two processes at once can land at the same place (a line lost), so
+    // each writes alone: the log is opened shared for reading only, and a
+    // recorder that finds another writing tries again.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(10);
+    }
     if (file == INVALID_HANDLE_VALUE)
         return 1;
+    SetFilePointer(file, 0, nullptr, FILE_END);
     std::string line = std::string(GetCommandLineA()) + "\r\n";
     DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    const BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
-    return 0;
+    return ok && written == line.size() ? 0 : 1;
 }
