@@ -268,11 +268,15 @@ void ConverterSkins::RepaintFully(std::initializer_list<HWND> Windows)
 
 void ConverterSkins::MainFormAloneIn(const std::string &Name)
 {
-    ShowWindow(about, SW_HIDE);
+    // Hidden as the program hides it: a window hidden behind the form's back
+    // (ShowWindow) is shown again by the skin switch, the form still being
+    // visible to the program.
+    AboutForm->Hide();
     manager->SetSkinName(Name);
     ASSERT_EQ(manager->SkinName(), Name);
     Settle();
     PumpUntilPainted();
+    ASSERT_FALSE(IsWindowVisible(about)) << "the about box shows";
 }
 
 int ConverterSkins::IndexOf(const std::string &Name) const
