@@ -449,19 +449,8 @@ TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
     const RECT area{panel.left, panel.top, panel.right + Steps * Step + 8, panel.bottom};
     XFilm film(area);
     ASSERT_TRUE(film.Rolling());
-    SetCursorPos(grip.x, grip.y);
-    Sleep(100);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(60);
-    for (int i = 1; i <= 2 * Steps; ++i) {
-        const int k = i <= Steps ? i : 2 * Steps - i;
-        SetCursorPos(grip.x + k * Step, grip.y);
-        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-        Sleep(45);
-    }
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    SetCursorPos(1279, 1023);
-    Sleep(150);
+    DragOutAndBack(grip, Steps, Step, 0);
+    Sleep(90);
     ASSERT_TRUE(film.Stop());
     const auto lightSquares = [](const FilmFrame &F) {
         constexpr int Side = 6;
