@@ -8,6 +8,10 @@
 //   frame_hover_full_rebuilds: N   (whole-frame rebuilds while the mouse crosses
 //                                   the title: 0, only buttons are repainted)
 //   frame_hover_button_repaints: N (button state changes on that way)
+//   frame_sizing_step_us: T  (median time of one step of a size loop: the
+//                             window 8 pixels larger or smaller, its cover
+//                             put up and taken down, everything it posts
+//                             handled)
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -97,10 +101,28 @@ int main()
         }
         repaints += clean && provider->SkinData()->BGChanged;
     }
+    // A size loop as a dragged border makes it: the window 8 pixels larger,
+    // then smaller again, each step handled until nothing waits.
+    std::vector<double> steps;
+    SendMessageA(wnd, WM_ENTERSIZEMOVE, 0, 0);
+    for (int i = 0; i < 4 * Rounds; ++i) {
+        const int grow = i % 2 ? 0 : 8;
+        steps.push_back(Seconds([&] {
+            SetWindowPos(wnd, nullptr, 0, 0, 640 + grow, 580 + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }));
+    }
+    SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+    Application->ProcessMessages();
+
     std::printf("frame_paint_us: %.1f\n", f * 1e6);
     std::printf("frame_vs_bitblt: %.2f\n", b > 0 ? f / b : 0.0);
     std::printf("frame_hover_full_rebuilds: %d\n", repaints);
     std::printf("frame_hover_button_repaints: %d\n", changes);
+    std::printf("frame_sizing_step_us: %.0f\n", Median(steps) * 1e6);
     delete form;
     delete manager;
     return 0;

@@ -53,6 +53,20 @@ TPersistent *TControlScrollBar::GetOwner() { return control_; }
 
 // ---- TScrollingWinControl ------------------------------------------------------------------
 
+namespace {
+
+// The bars are given their information without drawing them (SetScrollInfo
+// would draw the system's own bars straight onto the window, over whatever
+// paints the window's frame) and are then drawn by the window's own frame
+// painting, once for all the changes of one step.
+void PaintBars(HWND Wnd)
+{
+    if (IsWindowVisible(Wnd))
+        SendMessageA(Wnd, WM_NCPAINT, 1, 0);
+}
+
+} // namespace
+
 TScrollingWinControl::TScrollingWinControl(TComponent *AOwner)
     : TWinControl(AOwner), horz_(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
       vert_(std::make_unique<TControlScrollBar>(this, sbVertical))
@@ -162,8 +176,9 @@ void TScrollingWinControl::ApplyScrollBars()
             ShowScrollBar(WindowHandle(), b.kind, b.need);
             b.bar->shown_ = b.need;
         }
-        SetScrollInfo(WindowHandle(), b.kind, &si, TRUE);
+        SetScrollInfo(WindowHandle(), b.kind, &si, FALSE);
     }
+    PaintBars(WindowHandle());
     // A position the new range no longer reaches scrolls back.
     const int dx = horz_->position_ - (needH ? std::clamp(horz_->position_, 0, std::max(0, horz_->range_ - w)) : 0);
     const int dy = vert_->position_ - (needV ? std::clamp(vert_->position_, 0, std::max(0, vert_->range_ - h)) : 0);
@@ -186,7 +201,8 @@ void TScrollingWinControl::MoveTo(TControlScrollBar *Bar, int Position)
         si.cbSize = sizeof(si);
         si.fMask = SIF_POS;
         si.nPos = pos;
-        SetScrollInfo(WindowHandle(), Bar->kind_ == sbHorizontal ? SB_HORZ : SB_VERT, &si, TRUE);
+        SetScrollInfo(WindowHandle(), Bar->kind_ == sbHorizontal ? SB_HORZ : SB_VERT, &si, FALSE);
+        PaintBars(WindowHandle());
     }
     if (Bar->kind_ == sbHorizontal)
         ScrollBy(delta, 0);

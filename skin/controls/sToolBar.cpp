@@ -125,8 +125,11 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar *Sender, const TRect &ARect, TCus
                 PrepareCache();
             const TPoint c = ClientOffset();
             UpdateCorners(sd, 0);
-            BitBlt(Canvas()->Handle(), ARect.Left, ARect.Top, ARect.Width(), ARect.Height(),
-                   sd->FCacheBmp->Canvas()->Handle(), c.X + ARect.Left, c.Y + ARect.Top, SRCCOPY);
+            // The whole face, not only ARect: a paint handed a device context
+            // names the buttons' bounds there, and the part of the bar beyond
+            // them (the part it grows by) would show what lay under it.
+            BitBlt(Canvas()->Handle(), 0, 0, ClientWidth(), ClientHeight(), sd->FCacheBmp->Canvas()->Handle(), c.X,
+                   c.Y, SRCCOPY);
             ::PaintControls(Canvas()->Handle(), this, true, TPoint(0, 0));
             SetParentUpdated(this);
             if (c.X || c.Y || ClientWidth() != Width() || ClientHeight() != Height())

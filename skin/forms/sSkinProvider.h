@@ -452,10 +452,16 @@ private:
     // size (see sSkinProvider_Sizing.cpp): put up by WM_WINDOWPOSCHANGING
     // (CoverSizing) and taken away, with the new look, once the size change
     // and the paints it brings are over: WM_WINDOWPOSCHANGED posts the form
-    // UncoverMessage, whose handling calls UncoverSizing.
+    // UncoverMessage (AfterSizeChange), whose handling calls UncoverSizing.
+    // Within a size loop (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE: SizeLoop) its
+    // window is kept from step to step; a form that hides, is minimised or
+    // loses its skin drops it (DropSizingCover).
     std::unique_ptr<TsSizingCover> SizingCover;
+    bool SizeLoop = false;
     void CoverSizing(const WINDOWPOS &Pos);
     void UncoverSizing();
+    void AfterSizeChange();
+    void DropSizingCover();
     static UINT UncoverMessage();
     // The form's whole look, its child windows' included, put on its window
     // at once (its children first realigned for the window's size when

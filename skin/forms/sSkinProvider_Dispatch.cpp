@@ -82,6 +82,7 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
 
 void TsSkinProvider::RemoveSkin(TMessage &Message)
 {
+    DropSizingCover();
     ListSW.reset();
     AdapterRemove();
     CommonMessage(Message, skinData_.get());
@@ -460,9 +461,16 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_WINDOWPOSCHANGING:
         WMWindowPosChanging(Message);
         return;
+    case WM_ENTERSIZEMOVE:
+        SizeLoop = true;
+        OldWndProc(Message);
+        return;
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
+        if (Message.Msg == WM_EXITSIZEMOVE)
+            SizeLoop = false;
         OldWndProc(Message);
+        AfterSizeChange();
         if (RgnUpdating)
             return;
         if (!aSkinChanging) {
@@ -476,11 +484,6 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             if (ekMagnForm)
                 SendAMessage(ekMagnForm, EK_REFRESH, 0);
         }
-        // Once the size change and its paints are over, the new look takes
-        // the place of the sizing cover.
-        if (SizingCover && SizingCover->Shown())
-            if (HWND wnd = FormWnd(this))
-                PostMessageA(wnd, UncoverMessage(), 0, 0);
         return;
     case WM_NCHITTEST:
         WMNCHitTest(Message);

@@ -9,8 +9,14 @@
 //
 // The cover is a layered window: the system shows one only together with its
 // picture (a plain window shows what its new surface holds, nothing, until
-// it has painted), and each change of its place and picture is one call.
+// it has painted), and each change of its place and picture is one call. Its
+// picture is opaque; its region leaves out the corners that the form's own
+// region cuts away. Within a size loop its window is kept from one step to
+// the next with an empty region; a cover that nothing takes away (the
+// message that would is never handled) goes by itself after a short time.
 #include "sSkinProvider_Sizing.h"
+
+#include <algorithm>
 
 #include "sGraphUtils_Gdi.h"
 #include "sSkinProvider.h"
@@ -21,19 +27,7 @@
 namespace {
 
 constexpr char CoverClass[] = "TsSizingCover";
-constexpr COLORREF CoverKey = RGB(255, 0, 255);
-
-LRESULT CALLBACK CoverProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L)
-{
-    switch (Msg) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    default:
-        return DefWindowProcA(Wnd, Msg, W, L);
-    }
-}
+constexpr UINT_PTR LifeTimer = 1;
 
 // The screen's pixel at P, read once everything sent to the screen before
 // has reached it.
@@ -49,45 +43,77 @@ COLORREF ScreenPixel(POINT P)
 
 } // namespace
 
+LRESULT CALLBACK TsSizingCover::Proc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L)
+{
+    auto *cover = reinterpret_cast<TsSizingCover *>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+    switch (Msg) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_TIMER:
+        // Nothing took the cover away in its time (the message that would
+        // have did not come, or could not be handled): it goes by itself.
+        if (W == LifeTimer && cover) {
+            cover->Remove();
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        // Destroyed with the form it belongs to.
+        if (cover && cover->wnd_ == Wnd)
+            cover->wnd_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(Wnd, Msg, W, L);
+}
+
 TsSizingCover::~TsSizingCover() { Remove(); }
 
 void TsSizingCover::Remove()
 {
-    if (wnd_)
-        DestroyWindow(wnd_);
-    wnd_ = nullptr;
+    up_ = false;
+    if (HWND wnd = wnd_) {
+        wnd_ = nullptr;
+        DestroyWindow(wnd);
+    }
+    picture_.reset();
 }
 
-void TsSizingCover::TakeWindow(HWND Form)
+HRGN TsSizingCover::TakeWindow(HWND Form)
 {
     RECT wr{};
     GetWindowRect(Form, &wr);
     const int x = wr.left - area_.left, y = wr.top - area_.top;
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    HDC pic = picture_->Canvas()->Handle();
     if (HDC dc = GetWindowDC(Form)) {
-        BitBlt(pic, x, y, w, h, dc, 0, 0, SRCCOPY);
+        BitBlt(picture_->Canvas()->Handle(), x, y, w, h, dc, 0, 0, SRCCOPY);
         ReleaseDC(Form, dc);
     }
-    // What the window's region cuts away shows what lies under the window.
+    // What the window's region cuts away shows what lies under the window:
+    // the cover's shape leaves it out.
+    sPaintGdi::TGdiObject<HRGN> shape(CreateRectRgn(0, 0, area_.right - area_.left, area_.bottom - area_.top));
     sPaintGdi::TGdiObject<HRGN> window(CreateRectRgn(0, 0, 0, 0));
     if (GetWindowRgn(Form, window.Get()) != ERROR) {
         sPaintGdi::TGdiObject<HRGN> cut(CreateRectRgn(0, 0, w, h));
         CombineRgn(cut.Get(), cut.Get(), window.Get(), RGN_DIFF);
         OffsetRgn(cut.Get(), x, y);
-        sPaintGdi::TGdiObject<HBRUSH> key(CreateSolidBrush(CoverKey));
-        FillRgn(pic, cut.Get(), key.Get());
+        CombineRgn(shape.Get(), shape.Get(), cut.Get(), RGN_DIFF);
     }
+    return shape.Release();
 }
 
-void TsSizingCover::Put(bool Place, const POINT *Probe, COLORREF Expected)
+void TsSizingCover::Put(bool Place, HRGN Shape, const POINT *Probe, COLORREF Expected)
 {
     POINT at{area_.left, area_.top}, origin{0, 0};
     SIZE size{area_.right - area_.left, area_.bottom - area_.top};
     HDC screen = GetDC(nullptr);
     UpdateLayeredWindow(wnd_, screen, Place ? &at : nullptr, Place ? &size : nullptr, picture_->Canvas()->Handle(),
-                        &origin, CoverKey, nullptr, ULW_COLORKEY);
+                        &origin, 0, nullptr, ULW_OPAQUE);
     ReleaseDC(nullptr, screen);
+    SetWindowRgn(wnd_, Shape, FALSE); // the system's from here on
     // The window system puts the window's place and its picture on the
     // screen by separate roads: until both have gone, nothing else changes.
     PresentNow();
@@ -98,14 +124,23 @@ void TsSizingCover::Put(bool Place, const POINT *Probe, COLORREF Expected)
         Sleep(1);
         PresentNow();
     }
+}
 
+void TsSizingCover::Park()
+{
+    // An empty region: nothing of the cover shows, and its window stays on
+    // the screen, at its place and with its picture, for the next step.
+    up_ = false;
+    KillTimer(wnd_, LifeTimer);
+    SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), FALSE);
+    PresentNow();
 }
 
 void TsSizingCover::Show(HWND Form, const RECT &Area, COLORREF Face)
 {
     if (!wnd_) {
         WNDCLASSA wc{};
-        wc.lpfnWndProc = &CoverProc;
+        wc.lpfnWndProc = &Proc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = CoverClass;
         RegisterClassA(&wc); // once a process: the second registration fails, harmlessly
@@ -114,35 +149,53 @@ void TsSizingCover::Show(HWND Form, const RECT &Area, COLORREF Face)
                                GetModuleHandleA(nullptr), nullptr);
         if (!wnd_)
             return;
-        // Shown, a layered window reaches the screen with its first picture.
+        SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // Shown, a layered window reaches the screen with its first picture
+        // and its shape.
+        SetWindowRgn(wnd_, CreateRectRgn(0, 0, 0, 0), FALSE);
         ShowWindow(wnd_, SW_SHOWNOACTIVATE);
     }
+    up_ = true;
+    SetTimer(wnd_, LifeTimer, LifeMs, nullptr);
     area_ = Area;
     const int w = Area.right - Area.left, h = Area.bottom - Area.top;
-    if (!picture_)
+    // The picture's bitmap grows with the covers it holds and is not made
+    // anew for each: the cover shows the part at its top-left corner.
+    if (!picture_ || picture_->Width() < w || picture_->Height() < h) {
+        const int keptW = picture_ ? picture_->Width() : 0, keptH = picture_ ? picture_->Height() : 0;
         picture_ = std::make_unique<TBitmap>();
-    picture_->SetPixelFormat(pf24bit);
-    picture_->SetSize(w, h);
-    sPaintGdi::TGdiObject<HBRUSH> face(CreateSolidBrush(Face));
-    const RECT all{0, 0, w, h};
-    FillRect(picture_->Canvas()->Handle(), &all, face.Get());
-    TakeWindow(Form);
-    // A point where the cover shows the face, when the window grows: the
-    // screen shows the cover once it shows the face there.
+        picture_->SetPixelFormat(pf24bit);
+        picture_->SetSize(std::max(w, keptW), std::max(h, keptH));
+    }
     RECT wr{};
     GetWindowRect(Form, &wr);
+    {
+        // The skin's face where the cover reaches past the window, which
+        // TakeWindow fills.
+        HDC pic = picture_->Canvas()->Handle();
+        TSavedDC saved(pic);
+        ExcludeClipRect(pic, wr.left - Area.left, wr.top - Area.top, wr.right - Area.left, wr.bottom - Area.top);
+        sPaintGdi::TGdiObject<HBRUSH> face(CreateSolidBrush(Face));
+        const RECT all{0, 0, w, h};
+        FillRect(pic, &all, face.Get());
+    }
+    const HRGN shape = TakeWindow(Form);
+    // A point where the cover shows the face, when the window grows: the
+    // screen shows the cover once it shows the face there.
     POINT probe{Area.right - 1, Area.bottom - 1};
     const bool grows = !PtInRect(&wr, probe);
-    Put(true, grows ? &probe : nullptr, Face);
+    Put(true, shape, grows ? &probe : nullptr, Face);
 }
 
-void TsSizingCover::Reveal(HWND Form)
+void TsSizingCover::Reveal(HWND Form, bool Keep)
 {
-    if (!wnd_ || !picture_)
+    if (!up_ || !wnd_ || !picture_)
         return;
-    TakeWindow(Form);
-    Put(false, nullptr, 0);
-    Remove();
+    Put(false, TakeWindow(Form), nullptr, 0);
+    if (Keep)
+        Park();
+    else
+        Remove();
 }
 
 // ---------------------------------------------------------------------------
@@ -152,7 +205,9 @@ void TsSizingCover::Reveal(HWND Form)
 void TsSkinProvider::CoverSizing(const WINDOWPOS &Pos)
 {
     HWND wnd = FormWnd(this);
-
+    // A form that hides or is minimised takes its cover with it.
+    if (SizingCover && (!wnd || (Pos.flags & SWP_HIDEWINDOW) || IsIconic(wnd)))
+        DropSizingCover();
     if (!wnd || RgnUpdating || aSkinChanging || ShowAnimating || !LookShown || !WholeLookShown() ||
         Form->Parent() || (Pos.flags & (SWP_NOSIZE | SWP_HIDEWINDOW)) || !IsWindowVisible(wnd) ||
         (GetWindowLongPtrA(wnd, GWL_STYLE) & (WS_MINIMIZE | WS_CHILD)) || Pos.cx <= 0 || Pos.cy <= 0)
@@ -177,9 +232,29 @@ void TsSkinProvider::CoverSizing(const WINDOWPOS &Pos)
 
 void TsSkinProvider::UncoverSizing()
 {
-    if (SizingCover && SizingCover->Shown())
-        if (HWND wnd = FormWnd(this))
-            SizingCover->Reveal(wnd);
+    if (!SizingCover)
+        return;
+    if (HWND wnd = FormWnd(this); wnd && SizingCover->Shown())
+        SizingCover->Reveal(wnd, SizeLoop);
+    // Between the steps of a size loop the cover's window waits for the
+    // next; after the loop, or a size change of its own, it goes.
+    if (!SizeLoop && !SizingCover->Shown())
+        SizingCover.reset();
+}
+
+void TsSkinProvider::AfterSizeChange()
+{
+    // Once the size change and its paints are over, the new look takes the
+    // place of the cover; a message that cannot be posted is not waited for.
+    if (SizingCover)
+        if (HWND wnd = FormWnd(this); !wnd || !PostMessageA(wnd, UncoverMessage(), 0, 0))
+            UncoverSizing();
+}
+
+void TsSkinProvider::DropSizingCover()
+{
+    SizingCover.reset();
+    SizeLoop = false;
 }
 
 UINT TsSkinProvider::UncoverMessage()

@@ -9,6 +9,9 @@
 
 class TsSizingCover {
 public:
+    // How long a cover stays up at most when nothing takes it away.
+    static constexpr UINT LifeMs = 250;
+
     TsSizingCover() = default;
     ~TsSizingCover();
     TsSizingCover(const TsSizingCover &) = delete;
@@ -16,23 +19,34 @@ public:
 
     // Puts the cover over Area (screen coordinates), above Form's window,
     // showing what the window shows now where it stands and Face elsewhere;
-    // returns once the cover is on the screen.
+    // returns once the cover is on the screen. Unless Reveal or Remove takes
+    // it away first, the cover takes itself away after LifeMs.
     void Show(HWND Form, const RECT &Area, COLORREF Face);
     // Takes what Form's window shows now into the cover where the window
-    // stands, puts that on the screen, and takes the cover away.
-    void Reveal(HWND Form);
-    bool Shown() const { return wnd_ != nullptr; }
+    // stands, puts that on the screen, and takes the cover away. When Keep
+    // (a size loop runs) its window stays for the loop's next step, showing
+    // nothing, until Remove.
+    void Reveal(HWND Form, bool Keep);
+    // Takes the cover away at once and lets its window go.
+    void Remove();
+    // The cover stands over the form.
+    bool Shown() const { return up_ && wnd_; }
 
 private:
-    // What Form's window shows, where it stands in the cover; the corners its
-    // region cuts off in the key colour, which the cover lets through.
-    void TakeWindow(HWND Form);
-    // Puts the picture on the cover (placed over area_ when Place) and waits
-    // until the screen shows it (at Probe, screen coordinates, when given).
-    void Put(bool Place, const POINT *Probe, COLORREF Expected);
-    void Remove();
+    static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L);
+    // What Form's window shows, where it stands in the cover; the cover's
+    // shape (a region the caller owns): the whole cover but the corners that
+    // the window's region cuts off, which show what lies under the window.
+    HRGN TakeWindow(HWND Form);
+    // Puts the picture on the cover (placed over area_ when Place), then its
+    // Shape (which the system takes), and waits until the screen shows them
+    // (at Probe, screen coordinates, when given).
+    void Put(bool Place, HRGN Shape, const POINT *Probe, COLORREF Expected);
+    // The window kept for the next step, showing nothing.
+    void Park();
 
     HWND wnd_ = nullptr;
+    bool up_ = false;
     std::unique_ptr<TBitmap> picture_;
     RECT area_{};
 };

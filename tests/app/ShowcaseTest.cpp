@@ -3,7 +3,9 @@
 // ends with 0 when it is closed; the skin argument picks a stored skin by name
 // (letter case aside), a skin folder or a packed skin file, read back from the
 // window's pixels; a wrong command line ends with 2 and lists the pages; the
-// pages of dialogs and of MDI forms, driven from outside as a user would.
+// pages of dialogs and of MDI forms, driven from outside as a user would. The
+// bars page, grown and with a splitter dragged by the real mouse, shows its
+// skinned faces throughout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +19,10 @@
 #include "GuiTest.h"
 #include "PngWrite.h"
 #include "PngSave.h"
+#include "ShippedSkins.h"
 #include "ToolRun.h"
 #include "sMessages.h"
+#include "XFilm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
 
@@ -89,6 +93,18 @@ public:
         return std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
     }
     void Save(const std::string &Name) const { WritePngFile(TestOutputDir() + "\\" + Name + ".png", pixels_, w_, h_); }
+    // Where a child window (of any depth) stands in the window's pixels.
+    RECT PlaceOf(HWND Child) const
+    {
+        RECT w{}, c{};
+        GetWindowRect(wnd_, &w);
+        GetWindowRect(Child, &c);
+        OffsetRect(&c, -w.left, -w.top);
+        return c;
+    }
+    // The window's pixel (X, Y), window coordinates, as the screen showed it
+    // when the window last settled.
+    const std::uint8_t *Pixel(int X, int Y) const { return &pixels_[(std::size_t(Y) * w_ + X) * 3]; }
     // The child window of the page at the client point (X, Y).
     HWND ChildAt(int X, int Y) const { return ChildWindowFromPointEx(wnd_, POINT{X, Y}, CWP_SKIPINVISIBLE); }
     // The page's window and the showcase's process.
@@ -423,6 +439,14 @@ void Click(HWND Dialog, const char *Caption)
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
+bool Unlike(const std::uint8_t *A, const std::uint8_t *B)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(A[c]) - int(B[c])) > 24)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Each button of the page "dialogs" opens its dialog skinned (the library's
@@ -607,5 +631,102 @@ TEST(Showcase, TheFormsPageSkinsItsMDIClientMenuLineAndTitleButtons)
         EXPECT_TRUE(WaitUntil([&] { return TextOf(pressed) == std::string("Title button pressed: ") + b.name; }, 3000))
             << "the panel shows: " << TextOf(pressed);
     }
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+// Each of the bars page's two tool bars, in each skin the showcase carries,
+// grown with the window: the part it grew by shows the bar's face as the bar
+// shows it further left (a texture's tile, 64 pixels, further), not what lay
+// on the screen there before (black).
+TEST(Showcase, TheBarsPageToolBarsShowTheirFaceWhereTheWindowGrew)
+{
+    const std::vector<std::string> skins = ShippedSkins(SkinsDir());
+    ASSERT_FALSE(skins.empty());
+    constexpr int Grow = 200, Back = 4 * 64;
+    for (const std::string &skin : skins) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("bars", skin));
+        // Where the page's description puts the flat bar and the raised one.
+        const HWND bars[] = {run.ChildAt(300, 20), run.ChildAt(300, 58)};
+        RECT before[2];
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(bars[i], nullptr);
+            before[i] = run.PlaceOf(bars[i]);
+        }
+        ASSERT_NE(bars[0], bars[1]);
+        ASSERT_NO_FATAL_FAILURE(run.Grow(Grow, 100));
+        for (int i = 0; i < 2; ++i) {
+            const RECT r = run.PlaceOf(bars[i]);
+            ASSERT_EQ(r.right - r.left, before[i].right - before[i].left + Grow);
+            // The rows inside the bar's edges, up to its right end's border.
+            long unlike = 0;
+            for (int y = r.top + 3; y < r.bottom - 3; ++y)
+                for (int x = before[i].right; x < r.right - 4; ++x)
+                    unlike += Unlike(run.Pixel(x, y), run.Pixel(x - Back, y));
+            EXPECT_EQ(unlike, 0) << (i ? "the raised bar" : "the flat bar") << " at its right end";
+        }
+        if (::testing::Test::HasFailure())
+            run.Save("showcase_bars_grown_" + skin);
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+// The side splitter of the bars page dragged right and back by the real
+// mouse, filmed from the X display: the scroll box beside it, which its
+// anchor sizes with the side panel at every step, shows its skinned bars in
+// every picture. The system's own bars are light (white, light grey); the
+// dark skin has no light area as large as a 6 x 6 square there, so a
+// picture holding one shows the system's bars.
+TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
+{
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("bars", "Ironstone"));
+    // The side panel below the top panel, the splitter at its right.
+    const HWND side = run.ChildAt(20, 300);
+    ASSERT_NE(side, nullptr);
+    RECT panel{};
+    GetWindowRect(side, &panel);
+    POINT grip{panel.right + 3, (panel.top + panel.bottom) / 2};
+    ASSERT_NE(WindowFromPoint(grip), side) << "no splitter beside the side panel";
+    constexpr int Steps = 8, Step = 12;
+    const RECT area{panel.left, panel.top, panel.right + Steps * Step + 8, panel.bottom};
+    XFilm film(area);
+    ASSERT_TRUE(film.Rolling());
+    DragOutAndBack(grip, Steps, Step, 0);
+    Sleep(90);
+    ASSERT_TRUE(film.Stop());
+    const auto lightSquares = [](const FilmFrame &F) {
+        constexpr int Side = 6;
+        long n = 0;
+        for (int y = F.Area.top; y + Side <= F.Area.bottom; y += Side)
+            for (int x = F.Area.left; x + Side <= F.Area.right; x += Side) {
+                bool light = true;
+                for (int dy = 0; dy < Side && light; ++dy)
+                    for (int dx = 0; dx < Side && light; ++dx) {
+                        const std::uint8_t *p = F.At(x + dx, y + dy);
+                        light = p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
+                    }
+                n += light;
+            }
+        return n;
+    };
+    int pictures = 0, faulty = 0;
+    long worst = 0;
+    FilmFrame worstFrame;
+    film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        ++pictures;
+        if (const long n = lightSquares(F); n > 0) {
+            ++faulty;
+            if (n > worst) {
+                worst = n;
+                worstFrame = F;
+            }
+        }
+    });
+    EXPECT_GT(pictures, 4) << "the drag changed nothing on the screen";
+    EXPECT_EQ(faulty, 0) << faulty << " of " << pictures << " pictures show light squares, the worst " << worst;
+    if (faulty)
+        SaveFilmFrame(worstFrame, "film_showcase_splitter_worst");
     EXPECT_EQ(run.Close(), 0u);
 }

@@ -170,33 +170,6 @@ void QueueKeys(HWND Wnd, std::initializer_list<std::pair<WPARAM, int>> Keys)
             PostMessageA(Wnd, WM_KEYDOWN, key, 1);
 }
 
-void DragOutAndBack(POINT From, int Steps, int StepX, int StepY, HWND Sized)
-{
-    RECT start{};
-    if (Sized)
-        GetWindowRect(Sized, &start);
-    SetCursorPos(From.x, From.y);
-    Sleep(100);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(60);
-    for (int i = 1; i <= 2 * Steps; ++i) {
-        const int k = i <= Steps ? i : 2 * Steps - i;
-        SetCursorPos(From.x + k * StepX, From.y + k * StepY);
-        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-        Sleep(45);
-        for (int waited = 0; Sized && waited < 1000; waited += 5) {
-            RECT now{};
-            GetWindowRect(Sized, &now);
-            if (now.right - start.right == k * StepX && now.bottom - start.bottom == k * StepY)
-                break;
-            Sleep(5);
-        }
-    }
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(60);
-    SetCursorPos(1279, 1023);
-}
-
 bool PumpUntilPainted(int TimeoutMs)
 {
     return PumpUntil([] { return HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0; },
@@ -268,11 +241,15 @@ void ConverterSkins::RepaintFully(std::initializer_list<HWND> Windows)
 
 void ConverterSkins::MainFormAloneIn(const std::string &Name)
 {
-    ShowWindow(about, SW_HIDE);
+    // Hidden as the program hides it: a window hidden behind the form's back
+    // (ShowWindow) is shown again by the skin switch, the form still being
+    // visible to the program.
+    AboutForm->Hide();
     manager->SetSkinName(Name);
     ASSERT_EQ(manager->SkinName(), Name);
     Settle();
     PumpUntilPainted();
+    ASSERT_FALSE(IsWindowVisible(about)) << "the about box shows";
 }
 
 int ConverterSkins::IndexOf(const std::string &Name) const

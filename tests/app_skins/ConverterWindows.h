@@ -87,14 +87,6 @@ template <class Picture> long BlankSquares(const Picture &F, RECT R, int Side, i
     return n;
 }
 
-// A user's hand on the real mouse: presses the button at From (screen
-// coordinates), moves Steps times by (StepX, StepY) and as many times back,
-// 45 ms apart, lets go, and leaves the pointer in the screen's corner. Runs
-// on a thread of its own while the window's thread handles its messages.
-// With Sized, each step also waits (up to a second) until the window W has
-// the size the step gives it, so that a loaded machine, which merges the
-// moves it is late with, still shows every step.
-void DragOutAndBack(POINT From, int Steps, int StepX, int StepY, HWND Sized = nullptr);
 // Handles messages until no window of this thread waits to be painted and
 // nothing posted waits; false when that took longer than TimeoutMs.
 bool PumpUntilPainted(int TimeoutMs = 5000);

@@ -120,3 +120,30 @@ COLORREF ClientPixel(HWND Wnd, int X, int Y)
     ReleaseDC(Wnd, dc);
     return c;
 }
+
+void DragOutAndBack(POINT From, int Steps, int StepX, int StepY, HWND Sized)
+{
+    RECT start{};
+    if (Sized)
+        GetWindowRect(Sized, &start);
+    SetCursorPos(From.x, From.y);
+    Sleep(100);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(60);
+    for (int i = 1; i <= 2 * Steps; ++i) {
+        const int k = i <= Steps ? i : 2 * Steps - i;
+        SetCursorPos(From.x + k * StepX, From.y + k * StepY);
+        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+        Sleep(45);
+        for (int waited = 0; Sized && waited < 1000; waited += 5) {
+            RECT now{};
+            GetWindowRect(Sized, &now);
+            if (now.right - start.right == k * StepX && now.bottom - start.bottom == k * StepY)
+                break;
+            Sleep(5);
+        }
+    }
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(60);
+    SetCursorPos(1279, 1023);
+}

@@ -45,3 +45,12 @@ void TypeText(const char *Text);
 COLORREF ClientPixel(HWND Wnd, int X, int Y);
 // Brings a top-level window to the front and gives it the focus.
 void ActivateWindow(HWND Window);
+// A user's hand on the real mouse: presses the button at From (screen
+// coordinates), moves Steps times by (StepX, StepY) and as many times back,
+// 45 ms apart, lets go, and leaves the pointer in the screen's corner. For a
+// window of this thread it runs on a thread of its own while this one
+// handles the window's messages. With Sized, each step also waits (up to a
+// second) until that window has the size the step gives it, so that a
+// loaded machine, which merges the moves it is late with, still shows every
+// step.
+void DragOutAndBack(POINT From, int Steps, int StepX, int StepY, HWND Sized = nullptr);
