@@ -9,6 +9,7 @@
 #include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sVclUtils_Painting.h"
 
 namespace {
 
@@ -225,17 +226,33 @@ void TekEditWnd::Print(TMessage &Message)
         return;
     BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
     Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
-    // The client area, moved inside the border and cut before the bars.
-    TFrameDC saved(CtrlHandle, dc);
+    // The client area, inside the border and cut before the bars. The window
+    // paints it into a picture of its own, whose corner is the client area's,
+    // which then goes into place: a system list clips each owner-drawn item
+    // to the item's place taken as device coordinates, which in a DC with a
+    // moved origin lies elsewhere (the item would not show).
     const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
     const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
-    POINT org;
-    GetWindowOrgEx(dc, &org);
-    SetWindowOrgEx(dc, org.x - BorderLeft, org.y - BorderLeft, nullptr);
-    IntersectClipRect(dc, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
-    SendMessageA(CtrlHandle, WM_ERASEBKGND, Message.WParam, 0);
-    SendMessageA(CtrlHandle, WM_PAINT, Message.WParam, 0);
-    SendMessageA(CtrlHandle, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
+    const int cw = cache->Width() - 2 * BorderLeft - v, ch = cache->Height() - 2 * BorderLeft - h;
+    if (cw <= 0 || ch <= 0)
+        return;
+    std::unique_ptr<TBitmap> client(CreateBmp24(cw, ch));
+    const HDC cdc = client->Canvas()->Handle();
+    // A window that erases into the picture being printed (the list view,
+    // while a whole look is painted) erases into this one meanwhile.
+    struct TPrintInto {
+        HDC saved = ekPrintDC;
+        explicit TPrintInto(HDC DC)
+        {
+            if (ekPrintDC)
+                ekPrintDC = DC;
+        }
+        ~TPrintInto() { ekPrintDC = saved; }
+    } into(cdc);
+    SendMessageA(CtrlHandle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(cdc), 0);
+    SendMessageA(CtrlHandle, WM_PAINT, reinterpret_cast<WPARAM>(cdc), 0);
+    SendMessageA(CtrlHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(cdc), PRF_CLIENT | PRF_OWNED);
+    BitBlt(dc, BorderLeft, BorderLeft, cw, ch, cdc, 0, 0, SRCCOPY);
 }
 
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)
