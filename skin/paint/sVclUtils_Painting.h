@@ -15,8 +15,7 @@ class TsCommonData;
 // ---- Painting control trees ----------------------------------------------------------------
 
 // The device context of the bitmap that AnimShowControl paints a control
-// into while it does so (while a wrapped window prints its client area, that
-// area's own picture), else nullptr (the skinned list view reads it).
+// into while it does so, else nullptr (the skinned list view reads it).
 extern HDC ekPrintDC;
 
 // Paints Control and its visible windowed children into Bmp: a control of
