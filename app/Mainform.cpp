@@ -119,8 +119,14 @@ void TMainForm::AddDirectory1Click(TObject *)
 {
     if (!sPathDialog2->Execute())
         return;
-    // Every file directly in the chosen folder, in name order.
-    const String folder = IncludeTrailingPathDelimiter(sPathDialog2->Path);
+    AddFolder(sPathDialog2->Path);
+}
+
+void TMainForm::AddFolder(const String &Folder)
+{
+    TScreenCursorScope wait;
+    // Every file directly in the folder, in name order.
+    const String folder = IncludeTrailingPathDelimiter(Folder);
     TStringList names;
     TSearchRec found;
     if (FindFirst(folder + "*", faReadOnly | faArchive, found) == 0) {
@@ -131,8 +137,13 @@ void TMainForm::AddDirectory1Click(TObject *)
         FindClose(found);
     }
     names.Sort();
-    for (int i = 0; i < names.Count(); ++i)
-        AddSourceFile(folder + names.Strings(i));
+    // One batch: the list is held from repainting while it fills, and shows
+    // them all at once at the end.
+    records_.reserve(records_.size() + std::size_t(names.Count()));
+    WithUpdate(sListView1->Items(), [&] {
+        for (int i = 0; i < names.Count(); ++i)
+            AddSourceFile(folder + names.Strings(i));
+    });
 }
 
 void TMainForm::sButton2Click(TObject *) { sListView1->DeleteSelected(); }

@@ -99,6 +99,9 @@ public:
 
     // Adds one source file to the list (a new record).
     void AddSourceFile(const String &Path);
+    // Adds every file directly in Folder, in name order, in one batch under
+    // the wait cursor ("Add folder" once a folder is chosen).
+    void AddFolder(const String &Folder);
     // Enables or disables Start and "Start conversion" (UI thread).
     void SetStartControlsEnabled(bool Enabled);
     // A number that no other main form of this process has had; the worker

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "Controls.h"
 #include "Graphics.h"
@@ -72,5 +73,67 @@ template <class T> T *Place(TWinControl *Parent, TComponent *Owner, int X, int Y
     c->SetParent(Parent);
     return c;
 }
+
+// Handles messages until no window of this thread waits to be painted and
+// nothing posted or sent waits; false after ten seconds.
+inline bool PumpUntilPainted()
+{
+    const double start = Now();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
+            return true;
+        if (Now() - start > 10)
+            return false;
+    }
+}
+
+// A folder of its own under the temporary folder (Name and the process's
+// number), holding Count empty video files from "clip100000.avi" on; removed
+// with everything in it at the end.
+class TScratchFolder {
+public:
+    explicit TScratchFolder(const std::string &Name, int Count = 0)
+    {
+        char temp[MAX_PATH + 1] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + Name + "_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path_.c_str(), nullptr);
+        for (int i = 0; i < Count; ++i) {
+            const std::string file = path_ + "\\clip" + std::to_string(100000 + i) + ".avi";
+            HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr);
+            if (h == INVALID_HANDLE_VALUE)
+                continue;
+            CloseHandle(h);
+            ++count_;
+        }
+    }
+    ~TScratchFolder()
+    {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do
+                DeleteFileA((path_ + "\\" + data.cFileName).c_str());
+            while (FindNextFileA(find, &data));
+            FindClose(find);
+        }
+        RemoveDirectoryA(path_.c_str());
+    }
+    TScratchFolder(const TScratchFolder &) = delete;
+    TScratchFolder &operator=(const TScratchFolder &) = delete;
+    const std::string &Path() const { return path_; }
+    // The files made.
+    int Count() const { return count_; }
+
+private:
+    std::string path_;
+    int count_ = 0;
+};
 
 } // namespace bench

@@ -38,26 +38,8 @@ std::string Bmp(int W, int H, TPixelFormat Format)
 }
 
 struct Scratch {
-    std::string Dir;
-    Scratch()
-    {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        Dir = std::string(temp) + "bench_hostile_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(Dir.c_str(), nullptr);
-    }
-    ~Scratch()
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((Dir + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do
-                DeleteFileA((Dir + "\\" + fd.cFileName).c_str());
-            while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(Dir.c_str());
-    }
+    bench::TScratchFolder Folder{"bench_hostile"};
+    std::string Dir = Folder.Path();
     void Write(const std::string &Name, const std::string &Bytes) const
     {
         HANDLE h = CreateFileA((Dir + "\\" + Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

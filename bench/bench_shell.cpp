@@ -41,41 +41,6 @@ void Pump()
     }
 }
 
-// A folder of Count empty files, removed with the object.
-class ManyFiles {
-public:
-    explicit ManyFiles(int Count)
-    {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        path_ = std::string(temp) + "bench_shell_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(path_.c_str(), nullptr);
-        for (int i = 0; i < Count; ++i) {
-            const std::string name = path_ + "\\clip" + std::to_string(100000 + i) + ".avi";
-            HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr);
-            if (h != INVALID_HANDLE_VALUE)
-                CloseHandle(h);
-        }
-    }
-    ~ManyFiles()
-    {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do
-                DeleteFileA((path_ + "\\" + data.cFileName).c_str());
-            while (FindNextFileA(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string &Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 int ListWithFindFirst(const std::string &Folder)
 {
     int count = 0;
@@ -102,7 +67,7 @@ int main(int argc, char **argv)
     if (!bench::LoadFirstSkin(manager, "bench_shell"))
         return 1;
     FadingForbidden = true;
-    ManyFiles folder(Files);
+    const bench::TScratchFolder folder("bench_shell", Files);
     char empty[MAX_PATH];
     GetTempPathA(MAX_PATH, empty);
 

@@ -43,6 +43,7 @@
 #include "sSkinProvider.h"
 
 using bench::Median;
+using bench::PumpUntilPainted;
 
 namespace {
 
@@ -66,24 +67,6 @@ static const auto RegisteredSkinnedMainForm = RegisterClassInfo<TSkinnedMainForm
 static const auto RegisteredPlainMainForm = RegisterClassInfo<TPlainMainForm, TMainForm>("TPlainMainForm");
 
 namespace {
-
-// Handles messages until no window of this thread waits to be painted and
-// nothing posted or sent waits; false after ten seconds.
-bool PumpUntilPainted()
-{
-    const double start = bench::Now();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0)
-            return true;
-        if (bench::Now() - start > 10)
-            return false;
-    }
-}
 
 // Brings the main form to the front as the start of a program does; the
 // dialog hook frames it when it is activated.

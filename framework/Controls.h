@@ -1075,7 +1075,6 @@ private:
     TBevelCut bevelOuter_ = bvLowered;
     TBevelEdges bevelEdges_ = {beLeft, beTop, beRight, beBottom};
     int bevelWidth_ = 1;
-    bool trackingMouse_ = false;
     std::unique_ptr<TBrush> brush_;
     String savedText_;
     int childId_ = 0;

@@ -318,9 +318,14 @@ void TWinControl::TrackMouse(TControl *Target)
         if (Target && mouseControl == Target)
             Target->Perform(CM_MOUSEENTER);
     }
-    if (!trackingMouse_ && handle_) {
+    // The system is asked at every move to tell when the pointer leaves: it
+    // keeps one such request a thread, which a request of another window
+    // takes over without a word while the pointer is still over this one,
+    // and then nothing would tell this window (nor the windowless child the
+    // pointer is over) that the pointer left.
+    if (handle_) {
         TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, handle_, 0};
-        trackingMouse_ = TrackMouseEvent(&t) != FALSE;
+        TrackMouseEvent(&t);
     }
 }
 
@@ -378,7 +383,6 @@ void TWinControl::WMSetCursor(TMessage &Message)
 
 void TWinControl::WMMouseLeave(TMessage &Message)
 {
-    trackingMouse_ = false;
     if (mouseControl && (mouseControl == this || mouseControl->Parent() == this) &&
         (mouseControl == this || !IsWindowed(mouseControl))) {
         TControl *old = mouseControl;

@@ -279,7 +279,6 @@ void TWinControl::DetachHandle()
     }
     subclass_.Remove();
     handle_ = nullptr;
-    trackingMouse_ = false;
     showing_ = false;
 }
 

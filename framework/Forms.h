@@ -526,6 +526,27 @@ private:
 extern TApplication *Application;
 extern TScreen *Screen;
 
+// The screen's cursor set for one scope (the wait cursor unless another is
+// named); the one before is back at the end, also when an exception passes.
+class TScreenCursorScope {
+public:
+    explicit TScreenCursorScope(TCursor Cursor = crHourGlass) : saved_(Screen ? Screen->Cursor() : crDefault)
+    {
+        if (Screen)
+            Screen->SetCursor(Cursor);
+    }
+    ~TScreenCursorScope()
+    {
+        if (Screen)
+            Screen->SetCursor(saved_);
+    }
+    TScreenCursorScope(const TScreenCursorScope &) = delete;
+    TScreenCursorScope &operator=(const TScreenCursorScope &) = delete;
+
+private:
+    TCursor saved_;
+};
+
 // The message box behind Application->MessageBox and the message dialogs.
 // Tests replace it so that no box blocks them; the program leaves it alone.
 using TMessageBoxHook = std::function<int(HWND Owner, const String &Text, const String &Caption, UINT Flags)>;

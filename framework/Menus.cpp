@@ -115,10 +115,25 @@ bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel)
     TMenuItem *item = TMenuItem::FromItemData(Dis->itemData);
     if (!item)
         return false;
-    TSavedDC saved(Dis->hDC);
-    TCanvas canvas;
-    TCanvasDCScope scope(&canvas, Dis->hDC);
-    item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
+    // The clip the drawing leaves outlives the DC's restoration.
+    struct TKeptClip {
+        HRGN Rgn = CreateRectRgn(0, 0, 0, 0);
+        bool Set = false;
+        ~TKeptClip()
+        {
+            if (Rgn)
+                DeleteObject(Rgn);
+        }
+    } clip;
+    {
+        TSavedDC saved(Dis->hDC);
+        TCanvas canvas;
+        TCanvasDCScope scope(&canvas, Dis->hDC);
+        item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
+        clip.Set = clip.Rgn && GetClipRgn(Dis->hDC, clip.Rgn) == 1;
+    }
+    if (clip.Set)
+        SelectClipRgn(Dis->hDC, clip.Rgn);
     return true;
 }
 

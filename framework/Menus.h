@@ -36,6 +36,11 @@ TOwnerDrawState OwnerDrawStateFromItemState(UINT ItemState);
 // Answer a window's WM_MEASUREITEM / WM_DRAWITEM for an owner-drawn menu item;
 // false when the item data names no live item.
 bool MeasureMenuItem(HWND Wnd, MEASUREITEMSTRUCT *Mis);
+// The item's drawing leaves the DC as it found it, but for what it clipped
+// away: the system draws the arrow of an item with a submenu after the item,
+// and an item that draws its own arrow keeps the system's away by clipping
+// its place out (ExcludeClipRect), as a window procedure answering
+// WM_DRAWITEM itself would.
 bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel);
 
 // The items of a bar with Merged's items among Own's: before the first own

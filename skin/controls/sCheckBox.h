@@ -347,6 +347,12 @@ protected:
             return true;
         case BM_SETSTATE:
             return true;
+        case BM_GETCHECK:
+            // The system button never learns the state while skinned (its
+            // BM_SETCHECK is swallowed): the state shown is the answer, for
+            // assistive tools and automation.
+            Message.Result = WindowCheckState();
+            return true;
         case CM_MOUSEENTER:
         case CM_MOUSELEAVE:
             if (Message.Msg == CM_MOUSELEAVE && live && this->OwnMouseMessage(Message))

@@ -21,26 +21,7 @@ private:
 };
 
 // The hourglass while the shell lists a folder.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (Screen) {
-            saved_ = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~BusyCursor()
-    {
-        if (Screen)
-            Screen->SetCursor(saved_);
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    TCursor saved_ = crDefault;
-};
+using BusyCursor = TScreenCursorScope;
 
 // Links Self with Value through Link (Self's field) and Value's back link
 // (read by Back, set by SetBack): the old partner lets go of Self, the new one

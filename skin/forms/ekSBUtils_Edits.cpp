@@ -225,17 +225,37 @@ void TekEditWnd::Print(TMessage &Message)
         return;
     BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
     Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
-    // The client area, moved inside the border and cut before the bars.
-    TFrameDC saved(CtrlHandle, dc);
+    // The client area, inside the border and cut before the bars.
     const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
     const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
+    const int cw = cache->Width() - 2 * BorderLeft - v, ch = cache->Height() - 2 * BorderLeft - h;
+    if (cw <= 0 || ch <= 0)
+        return;
+    auto paintClient = [this](HDC DC) {
+        SendMessageA(CtrlHandle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+        SendMessageA(CtrlHandle, WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        SendMessageA(CtrlHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_OWNED);
+    };
+    // A list whose items its owner draws paints them into a picture of its
+    // own, whose corner is the client area's, which then goes into place:
+    // the system list clips each item to the item's place taken as device
+    // coordinates, which in a DC with a moved origin lies elsewhere (the
+    // item would not show). Those style bits mean other things to other
+    // windows (a tree view's or list view's), so the window must answer as
+    // a list box too.
+    const bool ownerDrawn = GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    if (ownerDrawn && SendMessageA(CtrlHandle, LB_GETITEMHEIGHT, 0, 0) > 0) {
+        std::unique_ptr<TBitmap> client(CreateBmp24(cw, ch));
+        paintClient(client->Canvas()->Handle());
+        BitBlt(dc, BorderLeft, BorderLeft, cw, ch, client->Canvas()->Handle(), 0, 0, SRCCOPY);
+        return;
+    }
+    TFrameDC saved(CtrlHandle, dc);
     POINT org;
     GetWindowOrgEx(dc, &org);
     SetWindowOrgEx(dc, org.x - BorderLeft, org.y - BorderLeft, nullptr);
-    IntersectClipRect(dc, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
-    SendMessageA(CtrlHandle, WM_ERASEBKGND, Message.WParam, 0);
-    SendMessageA(CtrlHandle, WM_PAINT, Message.WParam, 0);
-    SendMessageA(CtrlHandle, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
+    IntersectClipRect(dc, 0, 0, cw, ch);
+    paintClient(dc);
 }
 
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)

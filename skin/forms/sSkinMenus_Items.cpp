@@ -62,6 +62,43 @@ void Blit(HDC Dst, int X, int Y, int W, int H, TBitmap *Src, int SX, int SY)
         BitBlt(Dst, X, Y, W, H, Src->Canvas()->Handle(), SX, SY, SRCCOPY);
 }
 
+// The strip at the right end of a popup item where the system draws the
+// arrow of an item with a submenu, after the item is drawn (its own arrow
+// picture, on the system's highlight colour for a hot item): as wide as that
+// picture and one pixel more, or as the menu's check mark, whichever is wider.
+int SystemArrowStrip()
+{
+    static const int strip = [] {
+        constexpr int MenuArrowBitmap = 32739; // the system's menu arrow (OBM_MNARROW)
+        int w = 0;
+        if (HBITMAP arrow = LoadBitmapA(nullptr, MAKEINTRESOURCEA(MenuArrowBitmap))) {
+            BITMAP bm{};
+            if (GetObjectA(arrow, sizeof(bm), &bm))
+                w = bm.bmWidth + 1;
+            DeleteObject(arrow);
+        }
+        return std::max(w, GetSystemMetrics(SM_CXMENUCHECK));
+    }();
+    return strip;
+}
+
+// The arrow of an item with a submenu on the item's own face, in the item's
+// text colours, in the strip at the right end (at the left end, pointing
+// left, right to left): the marking font's triangle, as the system draws it.
+void DrawSubmenuArrow(TCanvas *Canvas, int Width, int Height, int Index, bool Hot, bool Rtl, TsSkinManager *Manager)
+{
+    const int strip = std::min(SystemArrowStrip(), Width);
+    TFont saved;
+    saved.Assign(Canvas->Font());
+    Canvas->Font()->SetName("Marlett");
+    Canvas->Font()->SetCharset(SYMBOL_CHARSET);
+    Canvas->Font()->SetStyle(TFontStyles{});
+    Canvas->Font()->SetHeight(-std::max(std::min(strip, Height), 6));
+    TRect r = Rtl ? TRect(0, 0, strip, Height) : TRect(Width - strip, 0, Width, Height);
+    ItemText(Canvas, Rtl ? "3" : "4", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Index, Hot, Manager);
+    Canvas->Font()->Assign(&saved);
+}
+
 // A window DC, released at the end of the scope (also when copying fails).
 class TFrameDC {
 public:
@@ -247,6 +284,9 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
         TRect sr(rtl ? 6 : iw - kr.Width() - 8, 0, iw - 8, ih);
         ItemText(c, keys, sr, DT_VCENTER | DT_SINGLELINE, index, hot, Owner);
     }
+    const bool submenu = item->Count() > 0;
+    if (submenu)
+        DrawSubmenuArrow(c, iw, ih, index, hot, rtl, Owner);
     if (OnDrawItem)
         OnDrawItem(item, c, TRect(0, 0, iw, ih), State, smNormal);
     if (!item->Enabled()) {
@@ -258,6 +298,10 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
     Blit(ACanvas->Handle(), ARect.Left + e, ARect.Top, iw, ih, itemBmp.get(), 0, 0);
     if (!IsNT && e > 0)
         Blit(ACanvas->Handle(), 0, -off.Y, e, MenuBGBmp->Height(), MenuBGBmp, off.X, 0);
+    // The item shows its own arrow: the system's, drawn next, stays off it.
+    if (submenu)
+        ExcludeClipRect(ACanvas->Handle(), ARect.Right - std::min(SystemArrowStrip(), iw), ARect.Top, ARect.Right,
+                        ARect.Bottom);
 }
 
 void TsSkinableMenus::PaintDivider(TCanvas *ACanvas, const TRect &ARect, TMenuItem *, TBitmap *Bmp)

@@ -37,6 +37,19 @@ void Highlight(TCanvas *Canvas)
     Canvas->Brush()->SetStyle(bsSolid);
 }
 
+// The space between the field's text and the button.
+constexpr int FieldTextGap = 2;
+
+// The field's text from (X, Y) on, ending short of the button: a text too
+// long for the field ends in an ellipsis there, rather than running on
+// under the button.
+void FieldText(TCanvas *Canvas, const TRect &Field, int X, int Y, const String &Text)
+{
+    TRect r(X, Y, Field.Right - FieldTextGap, Field.Bottom);
+    if (r.Right > r.Left && r.Bottom > r.Top)
+        Canvas->TextRect(r, Text, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 } // namespace
 
 TRect ComboBoxButtonRect(int Width, int Height, int ButtonWidth, bool RightToLeft)
@@ -207,7 +220,7 @@ void TsCustomComboBox::DrawSkinItem(int, const TRect &R, TOwnerDrawState State)
     const String text = Text();
     if (!text.empty()) {
         const int d = Style() == csDropDown ? 0 : 1;
-        canvas->TextRect(R, R.Left + d, R.Top + d, text);
+        FieldText(canvas, R, R.Left + d, R.Top + d, text);
     }
     if (State.Contains(odFocused))
         canvas->DrawFocusRect(R);
@@ -292,7 +305,10 @@ void TsCustomComboBox::DrawItemText(int Index, const TRect &Rect, TOwnerDrawStat
     if (Index < 0 || Index >= Items()->Count())
         return;
     const int d = Style() == csDropDown ? 0 : 1;
-    Canvas()->TextRect(Rect, Rect.Left + d, Rect.Top + d, Items()->Strings(Index));
+    if (State.Contains(odComboBoxEdit))
+        FieldText(Canvas(), Rect, Rect.Left + d, Rect.Top + d, Items()->Strings(Index));
+    else
+        Canvas()->TextRect(Rect, Rect.Left + d, Rect.Top + d, Items()->Strings(Index));
 }
 
 void TsCustomComboBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState State)

@@ -28,6 +28,19 @@ private:
     HDC dc_;
 };
 
+// The metrics of a font as the screen sets it.
+TEXTMETRICA FontMetrics(HFONT Font)
+{
+    TEXTMETRICA tm{};
+    TScreenDC dc;
+    if (!dc.Handle() || !Font)
+        return tm;
+    const HGDIOBJ old = SelectObject(dc.Handle(), Font);
+    GetTextMetricsA(dc.Handle(), &tm);
+    SelectObject(dc.Handle(), old);
+    return tm;
+}
+
 // The marks of the four kinds, drawn with plain shapes on white.
 std::unique_ptr<TBitmap> DrawMark(Byte Kind)
 {
@@ -181,10 +194,19 @@ void TsFontPicker::DrawEntry(TCanvas *Canvas, TRect Rect, const TFontClass *Entr
     const int side = Rect.Height();
     Canvas->StretchDraw(TRect(Rect.Left, Rect.Top, Rect.Left + side, Rect.Bottom), &tinted);
     Rect.Left += side;
-    if (drawFont_)
+    int y = Rect.Top + 1;
+    if (drawFont_) {
+        const int ascent = FontMetrics(Canvas->Font()->Handle()).tmAscent;
         Canvas->Font()->SetName(Entry->Name);
+        // A face taller than its row (a mathematical face stands three rows
+        // high) writes its name on the baseline the row's own font has: its
+        // letters show where every other row's do, not below the row.
+        const TEXTMETRICA face = FontMetrics(Canvas->Font()->Handle());
+        if (face.tmHeight > Rect.Height() - 1)
+            y += ascent - face.tmAscent;
+    }
     Canvas->Brush()->SetStyle(bsClear);
-    Canvas->TextRect(Rect, Rect.Left + TextX, Rect.Top + 1, Entry->Name);
+    Canvas->TextRect(Rect, Rect.Left + TextX, y, Entry->Name);
 }
 
 // ---- TsFontListBox ----------------------------------------------------------------------------

@@ -477,8 +477,9 @@ void TsVornicListBox::CNDrawItem(TMessage &Message)
     if (!dis || !dis->hDC)
         return;
     TsCommonData *sd = SkinData();
-    if (sd->Skinned(true) && sd->GetUpdating())
-        return;
+    // The items are drawn whenever the window paints, also while a parent
+    // still composes its face: the window validates what it painted, so an
+    // item left out would stay blank until something else repaints it.
     if (Count() == 0)
         return;
     const int item = int(dis->itemID);

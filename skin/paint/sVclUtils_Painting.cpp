@@ -135,7 +135,9 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
         win->PaintTo(dc, 0, 0);
     }
     // Children lie in the client area, which a frame (a form's caption and
-    // borders) moves inside the window.
+    // borders, a scroll box's bars) moves inside the window; and they show
+    // only there, as on screen: a child scrolled partly out of view does not
+    // cover the frame.
     const TRect client = win->HandleAllocated() ? EKClientRect(win->WindowHandle()) : TRect(0, 0, 0, 0);
     for (int i = 0; i < win->ControlCount(); ++i) {
         auto *child = dynamic_cast<TWinControl *>(win->Controls(i));
@@ -143,8 +145,10 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
             continue;
         TSavedDC s(dc);
         const bool parentlessForm = dynamic_cast<TCustomForm *>(child) && !child->Parent();
-        if (!parentlessForm)
+        if (!parentlessForm) {
+            IntersectClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
             MoveOrigin(dc, client.Left + child->Left(), client.Top + child->Top());
+        }
         SkinPaintTo(Bmp, child);
     }
 }

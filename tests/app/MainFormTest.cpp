@@ -583,6 +583,63 @@ TEST_F(MainFormFixture, AddFolderAddsTheFilesDirectlyInIt)
     EXPECT_EQ(MainForm->sListView1->Items()->Count(), 2);
 }
 
+namespace {
+// What the source list's window hears while a folder is added: its drawing
+// held and let go, the items inserted (and the cursor when the first came),
+// the paints it got while its drawing was held.
+class ListWatch {
+public:
+    explicit ListWatch(HWND List) { sub_.Install(List, TWndMethod(this, &ListWatch::Watch)); }
+    std::vector<int> Held; // 0: drawing held, 1: let go; in order
+    int Inserted = 0, InsertedHeld = 0, PaintsHeld = 0;
+    TCursor CursorAtFirst = crDefault;
+
+private:
+    void Watch(TMessage &Message)
+    {
+        switch (Message.Msg) {
+        case WM_SETREDRAW:
+            Held.push_back(Message.WParam ? 1 : 0);
+            held_ = !Message.WParam;
+            break;
+        case LVM_INSERTITEMA:
+        case LVM_INSERTITEMW:
+            if (Inserted++ == 0)
+                CursorAtFirst = Screen->Cursor();
+            InsertedHeld += held_;
+            break;
+        case WM_PAINT: PaintsHeld += held_; break;
+        default: break;
+        }
+        sub_.CallNext(Message);
+    }
+    TWindowSubclass sub_;
+    bool held_ = false;
+};
+} // namespace
+
+// A folder's files arrive in one batch under the wait cursor: the list's
+// drawing is held before the first and let go once after the last, and
+// nothing paints in between.
+TEST_F(MainFormFixture, AddFolderAddsItsFilesInOneBatchUnderTheWaitCursor)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir / "many").c_str(), nullptr));
+    for (int i = 0; i < 60; ++i)
+        WriteFile(dir / ("many\\clip" + std::to_string(100 + i) + ".avi"), "v");
+    PumpFor(30);
+    ListWatch watch(MainForm->sListView1->Handle());
+    seams.ChosenFolder = dir / "many";
+    MainForm->AddDirectory1Click(nullptr);
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 60);
+    EXPECT_EQ(Caption(59), dir / "many\\clip159.avi");
+    EXPECT_EQ(watch.Inserted, 60);
+    EXPECT_EQ(watch.InsertedHeld, 60) << "every file arrives while the list's drawing is held";
+    EXPECT_EQ(watch.Held, (std::vector<int>{0, 1})) << "held once, let go once";
+    EXPECT_EQ(watch.PaintsHeld, 0);
+    EXPECT_EQ(watch.CursorAtFirst, crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crDefault) << "the cursor is back after the batch";
+}
+
 TEST_F(MainFormFixture, LabelsAreDrawnInTheSkinsFontColour)
 {
     TsSkinManager *manager = MainForm->sSkinManager1;

@@ -5,7 +5,9 @@
 // window's pixels; a wrong command line ends with 2 and lists the pages; the
 // pages of dialogs and of MDI forms, driven from outside as a user would. The
 // bars page, grown and with a splitter dragged by the real mouse, shows its
-// skinned faces throughout.
+// skinned faces throughout. A skin chosen from the window's menu at run
+// time: the lists and combo boxes still show their items, the scroll box its
+// bars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <map>
 
 #include "AppTestSupport.h"
 #include "BuildFiles.h"
@@ -33,6 +36,22 @@ namespace {
 std::vector<std::string> Pages() { return ReadLines(ProgramFolder() + "showcase-pages.txt"); }
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
+
+// A popup menu stands on the screen (of any program: the tests have none).
+bool AnyMenuShown()
+{
+    bool shown = false;
+    EnumWindows(
+        [](HWND Wnd, LPARAM Data) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(Wnd, name, sizeof(name));
+            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd))
+                *reinterpret_cast<bool *>(Data) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
 
 // One run of the showcase: started, its window found and settled (two looks
 // in a row agree), closed again.
@@ -110,6 +129,50 @@ public:
     // The page's window and the showcase's process.
     HWND Window() const { return wnd_; }
     DWORD Process() { return program_.Id(); }
+    // The colour (RGB) of the window's pixel (X, Y) as the screen showed it.
+    std::uint32_t WindowPixel(int X, int Y) const
+    {
+        if (X < 0 || Y < 0 || X >= w_ || Y >= h_)
+            return 0xFFFFFFFF;
+        const std::uint8_t *c = &pixels_[(std::size_t(Y) * w_ + X) * 3];
+        return std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+    }
+    // Where a child window's client area lies in the top-level window.
+    RECT ClientPlace(HWND Child) const
+    {
+        RECT top{}, client{};
+        GetWindowRect(wnd_, &top);
+        GetClientRect(Child, &client);
+        POINT p{0, 0};
+        ClientToScreen(Child, &p);
+        return RECT{p.x - top.left, p.y - top.top, p.x - top.left + client.right, p.y - top.top + client.bottom};
+    }
+    // Chooses the skin at Index of the window menu's "Available skins" as a
+    // user does with the keys, and waits until the new look has settled.
+    void ChooseSkin(int Index)
+    {
+        const std::uint32_t colour = ClientPixel(3, 3);
+        RECT r{};
+        GetWindowRect(wnd_, &r);
+        PostMessageA(wnd_, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(r.left + 10, r.top + 10));
+        const std::pair<WPARAM, int> keys[] = {{VK_DOWN, 1}, {VK_RIGHT, 1}, {VK_DOWN, Index}, {VK_RETURN, 1}};
+        for (auto [key, times] : keys)
+            for (int i = 0; i < times; ++i)
+                PostMessageA(wnd_, WM_KEYDOWN, key, 1);
+        // The menu opens and closes again, then the new look comes: the
+        // form's own colour changes (every skin has a colour of its own),
+        // seen while no menu stands over the window.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (AnyMenuShown())
+                    return false;
+                pixels_ = ScreenPixels(wnd_, w_, h_);
+                return !AnyMenuShown() && ClientPixel(3, 3) != colour;
+            },
+            10000))
+            << "no new look";
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
     // Closes the window as its close button would; the exit code.
     DWORD Close()
     {
@@ -124,6 +187,115 @@ private:
     std::vector<std::uint8_t> pixels_;
     int w_ = 0, h_ = 0;
 };
+
+// The stored skins in the order the window menu lists them (by name).
+std::vector<std::string> SkinsInMenuOrder()
+{
+    std::vector<std::string> skins = ReadLines(SkinsDir() + "\\skins.txt");
+    std::sort(skins.begin(), skins.end(), [](const std::string &A, const std::string &B) {
+        return CompareText(A, B) < 0;
+    });
+    return skins;
+}
+
+bool IsWindowOfClass(HWND Wnd, const char *Class)
+{
+    char name[64] = {};
+    GetClassNameA(Wnd, name, sizeof(name));
+    return std::strcmp(name, Class) == 0;
+}
+
+// The visible child windows of a top-level window whose class is one of Classes.
+std::vector<HWND> ChildrenOf(HWND Top, std::initializer_list<const char *> Classes)
+{
+    struct Search {
+        std::vector<const char *> classes;
+        std::vector<HWND> found;
+    } search{Classes, {}};
+    EnumChildWindows(
+        Top,
+        [](HWND Wnd, LPARAM Data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(Data);
+            for (const char *c : s->classes)
+                if (IsWindowOfClass(Wnd, c) && IsWindowVisible(Wnd))
+                    s->found.push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A pixel of a letter or a mark against the colour behind it.
+bool Ink(std::uint32_t A, std::uint32_t Background)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((A >> shift) & 0xFF) - int((Background >> shift) & 0xFF)) > 48)
+            return true;
+    return false;
+}
+
+// The commonest colour of a rectangle of the window's shot.
+std::uint32_t Commonest(const ShowcaseRun &Run, const RECT &R)
+{
+    std::map<std::uint32_t, int> counts;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            ++counts[Run.WindowPixel(x, y)];
+    std::uint32_t best = 0;
+    int most = -1;
+    for (auto [colour, n] : counts)
+        if (n > most) {
+            best = colour;
+            most = n;
+        }
+    return best;
+}
+
+// Pixels of a rectangle of the shot that stand out from its commonest colour.
+int InkIn(const ShowcaseRun &Run, const RECT &R)
+{
+    const std::uint32_t background = Commonest(Run, R);
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            n += Ink(Run.WindowPixel(x, y), background);
+    return n;
+}
+
+// What each list box and combo box of the shown page that holds items
+// shows: every row of a list wholly in view holds ink right of its mark
+// (when it has one), and so does the field of a combo box with an item
+// chosen. Rows and fields without are named in the answer.
+std::string BlankItems(const ShowcaseRun &Run)
+{
+    std::string blank;
+    for (HWND list : ChildrenOf(Run.Window(), {"TsListBox", "TsFontListBox"})) {
+        const RECT client = Run.ClientPlace(list);
+        const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        const bool marked = IsWindowOfClass(list, "TsFontListBox");
+        int y = client.top;
+        for (int i = int(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); i >= 0 && i < count; ++i) {
+            const int h = int(SendMessageA(list, LB_GETITEMHEIGHT, WPARAM(i), 0));
+            if (h <= 0 || y + h > client.bottom)
+                break;
+            const RECT row{client.left + (marked ? h : 0), y, client.right, y + h};
+            if (InkIn(Run, row) < 4)
+                blank += " row " + std::to_string(i) + " of the list at " + std::to_string(client.left) + "," +
+                         std::to_string(client.top) + ";";
+            y += h;
+        }
+    }
+    for (HWND box : ChildrenOf(Run.Window(), {"TsComboBox", "TsComboBoxEx", "TsFontComboBox", "TsFilterComboBox"})) {
+        if (SendMessageA(box, CB_GETCURSEL, 0, 0) < 0)
+            continue;
+        const RECT client = Run.ClientPlace(box);
+        // Right of an image or a mark, left of the button.
+        const RECT field{client.left + 22, client.top + 3, client.right - 22, client.bottom - 3};
+        if (InkIn(Run, field) < 4)
+            blank += " the combo box at " + std::to_string(client.left) + "," + std::to_string(client.top) + ";";
+    }
+    return blank;
+}
 
 bool Near(std::uint32_t A, std::uint32_t B, int Tolerance)
 {
@@ -728,5 +900,72 @@ TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
     EXPECT_EQ(faulty, 0) << faulty << " of " << pictures << " pictures show light squares, the worst " << worst;
     if (faulty)
         SaveFilmFrame(worstFrame, "film_showcase_splitter_worst");
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+// Each list box and combo box of the page "lists" that holds items shows
+// them (its rows, its field) on the screen: the window as it opens in the
+// first skin, and again after each other skin is chosen from its window menu.
+TEST(Showcase, TheListsAndCombosShowTheirItemsInEverySkinAndAfterASwitch)
+{
+    const std::vector<std::string> skins = SkinsInMenuOrder();
+    ASSERT_GE(skins.size(), 2u);
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("lists", skins[0]));
+    run.Save("showcase_lists_opened_" + skins[0]);
+    EXPECT_EQ(BlankItems(run), "") << "opened in " << skins[0];
+    for (std::size_t i = 1; i < skins.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(run.ChooseSkin(int(i)));
+        run.Save("showcase_lists_switched_" + skins[i]);
+        EXPECT_EQ(BlankItems(run), "") << "switched to " << skins[i];
+    }
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+// The scroll box of the page "bars", whose buttons stand wider than it, keeps
+// its skinned bars through a skin chosen at run time: the box's frame (its
+// border and both bars) shows what a repaint of the box draws.
+TEST(Showcase, TheScrollBoxKeepsItsBarsThroughASkinSwitch)
+{
+    const std::vector<std::string> skins = SkinsInMenuOrder();
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("bars", "Porcelain"));
+    run.Save("showcase_bars_opened_Porcelain");
+    HWND box = nullptr;
+    for (HWND w : ChildrenOf(run.Window(), {"TsScrollBox"}))
+        if (GetWindowLongPtrA(w, GWL_STYLE) & WS_VSCROLL)
+            box = w;
+    ASSERT_NE(box, nullptr) << "no scroll box with bars";
+    // A dark skin, then the one of high contrast.
+    for (const char *skin : {"Ironstone", "Beacon"}) {
+        SCOPED_TRACE(skin);
+        const auto at = std::find(skins.begin(), skins.end(), skin);
+        ASSERT_NE(at, skins.end());
+        ASSERT_NO_FATAL_FAILURE(run.ChooseSkin(int(at - skins.begin())));
+        RECT top{}, place{};
+        GetWindowRect(run.Window(), &top);
+        GetWindowRect(box, &place);
+        OffsetRect(&place, -top.left, -top.top);
+        const RECT inside = run.ClientPlace(box);
+        // The pixels of the box's frame, outside its client area.
+        auto frame = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int y = place.top; y < place.bottom; ++y)
+                for (int x = place.left; x < place.right; ++x)
+                    if (!PtInRect(&inside, POINT{x, y}))
+                        pixels.push_back(run.WindowPixel(x, y));
+            return pixels;
+        };
+        const std::vector<std::uint32_t> switched = frame();
+        run.Save(std::string("showcase_bars_switched_") + skin);
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        const std::vector<std::uint32_t> repainted = frame();
+        ASSERT_EQ(switched.size(), repainted.size());
+        int differing = 0;
+        for (std::size_t k = 0; k < switched.size(); ++k)
+            differing += switched[k] != repainted[k];
+        EXPECT_EQ(differing, 0) << "the box's frame after the switch is not what its repaint draws";
+    }
     EXPECT_EQ(run.Close(), 0u);
 }

@@ -184,4 +184,51 @@ TEST_F(SplitterTest, TheSplitterTurnsHotUnderTheMouse)
     SaveWindowPng(form_->Handle(), "bars_splitter_hot");
 }
 
+// A hot splitter cools whenever the mouse leaves the window from it: straight
+// out past the frame in one move (real input; the splitter at the window's
+// left edge), or into a menu that opened over it and then away while the
+// menu held the mouse; the splitter turns hot again when the mouse comes
+// back.
+TEST_F(SplitterTest, TheHotSplitterCoolsWhenTheMouseLeavesTheWindowFromIt)
+{
+    left_->SetWidth(0); // the splitter at the window's left edge
+    Settle();
+    ASSERT_EQ(splitter_->Left(), 0);
+    const TPoint on = form_->ClientToScreen(TPoint(splitter_->Left() + 3, 60));
+    const TPoint away(on.X - 60, on.Y);
+    for (const bool throughAMenu : {false, true}) {
+        SCOPED_TRACE(throughAMenu ? "through a menu" : "straight out");
+        QueueMouseMove(on);
+        ASSERT_TRUE(PumpUntil([&] { return splitter_->SkinData()->MouseAbove; }, 1000)) << "not hot";
+        PumpFor(20);
+        if (throughAMenu) {
+            // The menu opens under the pointer; the pointer goes into it,
+            // then out of the window while the menu holds the mouse, and
+            // the menu closes there.
+            HMENU menu = CreatePopupMenu();
+            AppendMenuA(menu, MF_STRING, 1, "Keep the split");
+            static TPoint path[2];
+            static int step;
+            path[0] = TPoint(on.X + 20, on.Y + 8);
+            path[1] = away;
+            step = 0;
+            const UINT_PTR timer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
+                if (step < 2)
+                    QueueMouseMove(path[step]);
+                else if (step == 3)
+                    EndMenu();
+                ++step;
+            });
+            TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, on.X + 2, on.Y + 2, 0, form_->Handle(), nullptr);
+            KillTimer(nullptr, timer);
+            DestroyMenu(menu);
+        } else {
+            QueueMouseMove(away);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !splitter_->SkinData()->MouseAbove; }, 2000)) << "still hot";
+        PumpUntil([&] { return PixelColor(ControlBmp(splitter_).get(), 3, 60) == SplitterColor; }, 500);
+        EXPECT_EQ(PixelColor(ControlBmp(splitter_).get(), 3, 60), SplitterColor);
+    }
+}
+
 } // namespace

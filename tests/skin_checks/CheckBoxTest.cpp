@@ -1,9 +1,9 @@
 // The skinned check box on a real window: its state after real clicks and
-// keys, the grayed cycle, ReadOnly, a press taken off the box, the space
-// key's release, the glyph sources (skin, the program's own glyphs each at
-// its own size, an image list and its release, the grayed box's), where
-// glyph and caption go, read back from the screen, and an action's Checked
-// reaching the box.
+// keys (also as BM_GETCHECK tells it), the grayed cycle, ReadOnly, a press
+// taken off the box, the space key's release, the glyph sources (skin, the
+// program's own glyphs each at its own size, an image list and its release,
+// the grayed box's), where glyph and caption go, read back from the screen,
+// and an action's Checked reaching the box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,12 +68,15 @@ TEST_F(CheckBoxTest, GrayedCyclesThroughThreeStates)
     box->SetAllowGrayed(true);
     const TCheckBoxState expected[] = {cbGrayed, cbChecked, cbUnchecked};
     const TColor glyph[] = {GrayedGlyph[1], CheckedGlyph[1], Unchecked[1]};
+    const LRESULT answer[] = {BST_INDETERMINATE, BST_CHECKED, BST_UNCHECKED};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         MouseClick(box, 8, 10);
         ASSERT_TRUE(PumpUntil([&] { return box->State() == expected[i]; }));
         PumpFor(20);
         EXPECT_EQ(GlyphColor(box), glyph[i]);
+        // Asked as assistive tools and automation ask: what it shows.
+        EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), answer[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 // The skinned radio button, the group box and the radio group on real
-// windows: clicks and arrows, one fade for one BM_SETCHECK, the window class
+// windows: clicks and arrows (and the state they leave, as BM_GETCHECK
+// tells it), one fade for one BM_SETCHECK, the window class
 // left alone, the radio group's columns and ItemIndex from a form
 // description and mirrored for right-to-left alignment, a removed button's
 // focus, the group box's caption geometry.
@@ -49,11 +50,15 @@ TEST_F(RadioTest, AClickChecksOneAndUnchecksItsSiblings)
     PumpFor(20);
     EXPECT_EQ(GlyphColor(first), RadioOff[0]);
     EXPECT_EQ(GlyphColor(second), RadioOn[1]);
+    // Asked as assistive tools and automation ask, each tells what it shows.
+    EXPECT_EQ(SendMessageA(first->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(second->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
     // A checked button clicked again stays checked.
     MouseClick(second, 8, 10);
     PumpFor(50);
     EXPECT_TRUE(second->Checked());
     EXPECT_EQ(GlyphColor(second), RadioOn[1]);
+    EXPECT_EQ(SendMessageA(second->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(RadioTest, OneCheckMessageFadesOnce)

@@ -1,5 +1,6 @@
 // Pictures of the colour boxes, the colour form and the font form in every
-// skin the program ships, for a person to look at.
+// skin the program ships, for a person to look at; the font form's preview
+// starts in the skin's colour for its panel.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "sComboBoxes.h"
 #include "sDialogs.h"
 #include "sFontDialog.h"
+#include "sPanel.h"
 #include "sSkinManager.h"
 
 namespace {
@@ -59,6 +61,21 @@ TEST(ColoursGallery, EveryShippedSkin)
         font->Show();
         gallery::Settle(font->Handle());
         SaveWindowPng(font->Handle(), "fontform_" + Shot.Skin());
+        // The preview starts in the colour the skin writes on its panel, and
+        // its letters show in it.
+        TsPanel *preview = font->sPanel1;
+        const TsGeneralData *panel = preview->SkinData()->Section();
+        ASSERT_NE(panel, nullptr);
+        const TColor text = ColorToRGB(panel->FontColor[0]);
+        EXPECT_EQ(ColorToRGB(preview->Font()->Color()), text) << Shot.Skin();
+        EXPECT_EQ(font->sColorBox1->Selected(), text) << Shot.Skin();
+        HDC dc = GetDC(preview->Handle());
+        int letters = 0;
+        for (int y = 0; y < preview->Height(); ++y)
+            for (int x = 0; x < preview->Width(); ++x)
+                letters += GetPixel(dc, x, y) == COLORREF(text);
+        ReleaseDC(preview->Handle(), dc);
+        EXPECT_GT(letters, 20) << Shot.Skin();
     });
 }
 

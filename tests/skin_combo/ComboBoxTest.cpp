@@ -6,6 +6,7 @@
 // refuses.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 
 #include <memory>
@@ -270,6 +271,51 @@ TEST_F(ComboBoxSuite, TheFaceShowsNormalHotAndDroppedStates)
     PumpFor(30);
     EXPECT_FALSE(c->DroppedFlag());
     EXPECT_EQ(c->CachePixel(b.Left + 2, b.Top + 2), ButtonColor[1]);
+}
+
+// A text longer than the field ends short of the button, plain and focused:
+// the button and the two columns before it show what they show under a
+// short text, and the long text, ended with an ellipsis, stands just before
+// them.
+TEST_F(ComboBoxSuite, ALongTextEndsShortOfTheButton)
+{
+    TProbeCombo *c = AddBox(csDropDownList, 1);
+    c->Items()->Add("Apple iPod or iPhone 480x320 mp4, the long way round");
+    const TRect b = c->ButtonRect();
+    const int h = c->Height();
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "plain");
+        if (focused) {
+            c->SetFocus();
+            PumpFor(30);
+        }
+        auto shot = [&](int Index) {
+            c->SetItemIndex(Index);
+            c->Repaint();
+            PumpFor(20);
+            std::vector<TColor> seen;
+            for (int y = 0; y < h; ++y)
+                for (int x = b.Left - 2; x < c->Width(); ++x)
+                    seen.push_back(c->WindowPixel(x, y));
+            return seen;
+        };
+        const std::vector<TColor> shortText = shot(0), longText = shot(1);
+        EXPECT_EQ(longText, shortText) << "the long text reaches the button";
+        SaveWindowPng(c->Handle(), focused ? "combo_long_text_focused" : "combo_long_text");
+        // The field's own colour in the gap.
+        const TColor field = c->WindowPixel(b.Left - 2, h / 2);
+        auto stands = [field](TColor C) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((C >> shift) & 0xFF) - int((field >> shift) & 0xFF)) > 60)
+                    return true;
+            return false;
+        };
+        int letters = 0;
+        for (int y = 4; y < h - 4; ++y)
+            for (int x = b.Left - 16; x < b.Left - 2; ++x)
+                letters += stands(c->WindowPixel(x, y));
+        EXPECT_GE(letters, 3) << "the text (its ellipsis) runs on up to the gap";
+    }
 }
 
 // The one paint handler copies the face by the box's own copy step, alike

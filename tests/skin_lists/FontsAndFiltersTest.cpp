@@ -178,6 +178,31 @@ TEST_F(Fonts, EveryEntryOfBothPickersBeginsWithItsTypesMark)
     PumpFor(10);
 }
 
+// Each family in the combo's list writes its name in its own face inside its
+// row, a face much taller than the row (some stand three rows high) as well.
+TEST_F(Fonts, EveryEntryOfTheCombosListShowsItsNameInItsRow)
+{
+    auto *combo = Add<TsFontComboBox>(22);
+    ASSERT_GT(combo->Items()->Count(), 0);
+    combo->SetItemIndex(-1);
+    const HWND list = DroppedList(combo);
+    ASSERT_TRUE(list);
+    RECT client{};
+    GetClientRect(list, &client);
+    const int shown = std::min(int(combo->Items()->Count()), 8);
+    for (int i = 0; i < shown; ++i) {
+        RECT r{};
+        SendMessageA(list, LB_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+        if (r.bottom > client.bottom)
+            break;
+        const TRect name(r.left + (r.bottom - r.top) + 1, r.top, r.right, r.bottom);
+        EXPECT_GT(CountStandingOut(list, name, combo->Color()), 3) << i << " " << combo->Items()->Strings(i);
+    }
+    SaveWindowPng(list, "lists_font_combo_names");
+    combo->SetDroppedDown(false);
+    PumpFor(10);
+}
+
 TEST(FileFilters, PairsOfDescriptionAndMask)
 {
     const struct {

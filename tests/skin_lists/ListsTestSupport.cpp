@@ -1,5 +1,7 @@
 #include "ListsTestSupport.h"
 
+#include <cstdlib>
+
 #include "SkinFixture.h"
 #include "TestSkin.h"
 
@@ -81,6 +83,31 @@ int CountClientPixels(HWND Wnd, const TRect &R, TColor Color)
     for (int y = R.Top; y < R.Bottom; ++y)
         for (int x = R.Left; x < R.Right; ++x)
             n += GetPixel(dc, x, y) == COLORREF(Color);
+    ReleaseDC(Wnd, dc);
+    return n;
+}
+
+HWND DroppedList(TWinControl *Combo)
+{
+    SendMessageA(Combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    PumpFor(30);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    return GetComboBoxInfo(Combo->Handle(), &info) ? info.hwndList : nullptr;
+}
+
+int CountStandingOut(HWND Wnd, const TRect &R, TColor Background, int Distance)
+{
+    const COLORREF b = COLORREF(ColorToRGB(Background));
+    HDC dc = GetDC(Wnd);
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            n += std::abs(int(GetRValue(c)) - int(GetRValue(b))) > Distance ||
+                 std::abs(int(GetGValue(c)) - int(GetGValue(b))) > Distance ||
+                 std::abs(int(GetBValue(c)) - int(GetBValue(b))) > Distance;
+        }
     ReleaseDC(Wnd, dc);
     return n;
 }

@@ -39,6 +39,12 @@ std::unique_ptr<TsSkinManager> LoadListsSkin();
 TColor ClientPixelOf(HWND Wnd, int X, int Y);
 // How many pixels of Color lie in R of a client area.
 int CountClientPixels(HWND Wnd, const TRect &R, TColor Color);
+// Drops a combo box's list down, lets it paint, and answers the list's
+// window (nullptr when the box tells none).
+HWND DroppedList(TWinControl *Combo);
+// How many pixels of R of a client area stand out from Background: one of
+// red, green and blue more than Distance away (letters in any weight).
+int CountStandingOut(HWND Wnd, const TRect &R, TColor Background, int Distance = 60);
 
 // The search clock of the tests: it stands still until moved.
 class TFakeSearchClock {

@@ -1,6 +1,7 @@
 // A skinned popup menu as the user sees it: opened with TrackPopupMenu and
-// closed by a timer's EndMenu, its pixels read back from the window; also a
-// popup menu made at run time beside a skinned tool bar.
+// closed by a timer's EndMenu, its pixels read back from the window (the
+// arrow of an item with a submenu among them); also a popup menu made at run
+// time beside a skinned tool bar.
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
@@ -121,6 +122,51 @@ TEST_P(PopupPaint, ShowsTheSkinsBackgroundCheckMarkAndDivider)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, PopupPaint, testing::Values("Porcelain", "Ironstone", "Glacier"));
+
+// An item with a submenu shows its arrow on its own face, plain and hot:
+// at the right end of the item, where the system puts its arrow, the strip
+// is the item's face (no square of the system's menu or highlight colour)
+// with the arrow standing out from it.
+TEST_P(PopupPaint, ASubmenuArrowSitsOnTheItemsOwnFace)
+{
+    auto m = LoadSkin(GetParam());
+    ASSERT_TRUE(m->SkinData->Active);
+    SkinnedForm f;
+    auto *menu = new TPopupMenu(f.Form);
+    auto *more = new TMenuItem(menu);
+    more->SetCaption("More");
+    menu->Items()->Add(more);
+    auto *inner = new TMenuItem(menu);
+    inner->SetCaption("Inner");
+    more->Add(inner);
+    auto *plain = new TMenuItem(menu);
+    plain->SetCaption("Plain");
+    menu->Items()->Add(plain);
+    Painter(m.get())->HookPopupMenu(menu, true);
+    for (const bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "hot" : "plain");
+        const std::string name = std::string("menus-submenu-arrow-") + (hot ? "hot-" : "") + GetParam();
+        const MenuShot s = hot ? OpenMenuWithHotItem(menu, 1, name) : OpenMenu(menu, name);
+        ASSERT_TRUE(s.Open);
+        ASSERT_EQ(s.Items.size(), 2u);
+        const RECT item = s.Items[0];
+        const COLORREF system = GetSysColor(hot ? COLOR_HIGHLIGHT : COLOR_MENU);
+        int square = 0, ink = 0, face = 0, all = 0;
+        for (int y = item.top + 2; y < item.bottom - 2; ++y) {
+            // The item's face in this row, left of the strip.
+            const COLORREF own = PixelOf(s.Window.get(), item.right - 24, y);
+            for (int x = item.right - 16; x < item.right - 1; ++x, ++all) {
+                const COLORREF c = PixelOf(s.Window.get(), x, y);
+                square += c == system && own != system;
+                ink += ColourDistance(c, own) > 60;
+                face += ColourDistance(c, own) <= 24;
+            }
+        }
+        EXPECT_EQ(square, 0) << "the system's square under the arrow";
+        EXPECT_GE(ink, 6) << "the arrow";
+        EXPECT_GT(face, all / 2) << "the item's face around the arrow";
+    }
+}
 
 TEST(PopupPaint, IconColumnExtraLineAndHotItem)
 {
