@@ -865,7 +865,7 @@ TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
     const RECT area{panel.left, panel.top, panel.right + Steps * Step + 8, panel.bottom};
     XFilm film(area);
     ASSERT_TRUE(film.Rolling());
-    DragOutAndBack(grip, Steps, Step, 0);
+    DragOutAndBack(grip, Steps, Step, 0, side);
     Sleep(90);
     ASSERT_TRUE(film.Stop());
     const auto lightSquares = [](const FilmFrame &F) {
