@@ -1,23 +1,39 @@
 // The skinned page control's page change and tab strip, in the first of the
-// converter's stored skins, with fading off.
+// converter's stored skins, with fading off, beside the platform's own.
 //
-// Prints the median of
-//   tab_switch_ms: T   a click on another tab of a page control of 10 sheets,
-//                      each holding 20 skinned controls, until the new sheet
-//                      and the tabs have repainted
-//   tabs_paint_us: T   the tab row of 10 tabs repainted (RepaintTabs): the
-//                      strip composed again in the face and copied to the
-//                      window
-//   page_face_us: T    the whole face rebuilt from the skin (the page frame
-//                      as well) and the strip copied to the window
+// Prints the medians of
+//   tab_switch_ms: T            a click on another tab of a page control of 10
+//                               sheets, each holding 20 skinned controls,
+//                               until the new sheet and the tabs have
+//                               repainted
+//   tab_switch_native_ms: T     the same click on the framework's plain page
+//                               control with the same sheets of plain controls
+//   tab_switch_vs_native: R     the first over the second
+//   tabs_paint_us: T            the tab row of 10 tabs repainted
+//                               (RepaintTabs): the strip composed again in
+//                               the face and copied to the window
+//   tabs_paint_native_us: T     the tab row of a native tab control
+//                               ("SysTabControl32") of the same size with the
+//                               same tabs invalidated and repainted
+//   tabs_paint_vs_native: R     the first over the second
+//   page_face_us: T             the whole face rebuilt from the skin (the page
+//                               frame as well) and the strip copied to the
+//                               window
+//   page_face_vs_native: R      that over tabs_paint_native_us (the native
+//                               control keeps no face: its strip repaint is
+//                               all it does)
+// An argument "skinned" or "native" runs that half alone (for a profile).
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 #include "BenchSkins.h"
 #include "BenchUtils.h"
+#include "ComCtrls.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "sButton.h"
 #include "sCheckBox.h"
 #include "sConst.h"
@@ -35,10 +51,140 @@ constexpr int Sheets = 10;
 constexpr int ControlsPerSheet = 20;
 constexpr int Rounds = 61;
 
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A page control of class PC on Form: 10 sheets of class Sheet, each with 20
+// buttons, check boxes and edits of the classes given; the first page shown.
+template <class PC, class Sheet, class Button, class Check, class Edit> PC *MakePages(TForm *Form)
+{
+    auto *pc = Place<PC>(Form, Form, 8, 8, 700, 480);
+    for (int s = 0; s < Sheets; ++s) {
+        auto *sheet = new Sheet(Form);
+        sheet->AfterConstruction();
+        sheet->SetCaption("Sheet " + std::to_string(s + 1));
+        sheet->SetPageControl(pc);
+        for (int i = 0; i < ControlsPerSheet; ++i) {
+            const int x = 8 + (i % 4) * 170, y = 8 + (i / 4) * 40;
+            switch (i % 3) {
+            case 0:
+                Place<Button>(sheet, Form, x, y, 150, 25)->SetCaption("Button");
+                break;
+            case 1:
+                Place<Check>(sheet, Form, x, y, 150, 20)->SetCaption("Check");
+                break;
+            default:
+                Place<Edit>(sheet, Form, x, y, 150, 21)->SetText("Edit");
+                break;
+            }
+        }
+    }
+    pc->SetActivePageIndex(0);
+    UpdateWindow(Form->Handle());
+    Pump();
+    return pc;
+}
+
+// The median time of Rounds clicks on the next tab, each until the new sheet
+// and the tabs have repainted; negative when a click did not change the page.
+double Switches(TPageControl *PC)
+{
+    const HWND wnd = PC->Handle();
+    std::vector<double> times;
+    for (int i = 0; i < Rounds; ++i) {
+        const int target = (PC->ActivePageIndex() + 1) % Sheets;
+        const TRect r = PC->TabRect(PC->Pages(target)->TabIndex());
+        const LPARAM at = MAKELPARAM(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+        times.push_back(Seconds([&] {
+            SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(wnd, WM_LBUTTONUP, 0, at);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+        }));
+        if (PC->ActivePageIndex() != target)
+            return -1;
+        Pump();
+    }
+    return Median(times);
+}
+
+// The median time of Rounds runs of Body, the queue emptied between them.
+template <class F> double Repeated(F &&Body)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Rounds; ++i) {
+        times.push_back(Seconds([&] {
+            Body();
+            GdiFlush();
+        }));
+        Pump();
+    }
+    return Median(times);
+}
+
+struct TSkinnedTimes {
+    double Switch = 0, Strip = 0, Face = 0;
+};
+
+// The skinned page control's page change, strip and face; Switch negative
+// when a click did not change the page, all zero when the control is not
+// skinned.
+TSkinnedTimes SkinnedTimes(TForm *Form)
+{
+    auto *pc = MakePages<TsPageControl, TsTabSheet, TsButton, TsCheckBox, TsEdit>(Form);
+    TSkinnedTimes t;
+    if (!pc->SkinData()->Skinned(true)) {
+        delete pc;
+        return t;
+    }
+    t.Switch = Switches(pc);
+    t.Strip = Repeated([&] { pc->RepaintTabs(); });
+    const TRect strip = pc->TabsRect();
+    const RECT rc{strip.Left, strip.Top, strip.Right, strip.Bottom};
+    t.Face = Repeated([&] {
+        pc->SkinData()->BGChanged = true;
+        RedrawWindow(pc->Handle(), &rc, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    });
+    delete pc;
+    return t;
+}
+
+// The strip of a native tab control with the page control's tabs, of the
+// same size and font, invalidated and repainted; negative without the control.
+double NativeStrip(TForm *Form, HFONT Font)
+{
+    HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 8, 700, 480,
+                                Form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!tabs)
+        return -1;
+    SendMessageA(tabs, WM_SETFONT, WPARAM(Font), 0);
+    for (int s = 0; s < Sheets; ++s) {
+        std::string text = "Sheet " + std::to_string(s + 1);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(s), reinterpret_cast<LPARAM>(&item));
+    }
+    UpdateWindow(tabs);
+    RECT strip{0, 0, 700, 480};
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&strip));
+    strip = RECT{0, 0, 700, strip.top};
+    const double t = Repeated([&] { RedrawWindow(tabs, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); });
+    DestroyWindow(tabs);
+    return t;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
     if (!bench::LoadFirstSkin(manager, "bench_tabs"))
@@ -47,84 +193,44 @@ int main()
 
     auto form = std::make_unique<TForm>(nullptr, 0);
     form->SetBounds(30, 30, 720, 520);
-    auto *pc = Place<TsPageControl>(form.get(), form.get(), 8, 8, 700, 480);
-    for (int s = 0; s < Sheets; ++s) {
-        auto *sheet = new TsTabSheet(form.get());
-        sheet->AfterConstruction();
-        sheet->SetCaption("Sheet " + std::to_string(s + 1));
-        sheet->SetPageControl(pc);
-        for (int i = 0; i < ControlsPerSheet; ++i) {
-            const int x = 8 + (i % 4) * 170, y = 8 + (i / 4) * 40;
-            switch (i % 3) {
-            case 0:
-                Place<TsButton>(sheet, form.get(), x, y, 150, 25)->SetCaption("Button");
-                break;
-            case 1:
-                Place<TsCheckBox>(sheet, form.get(), x, y, 150, 20)->SetCaption("Check");
-                break;
-            default:
-                Place<TsEdit>(sheet, form.get(), x, y, 150, 21)->SetText("Edit");
-                break;
-            }
-        }
-    }
-    pc->SetActivePageIndex(0);
     form->Show();
     UpdateWindow(form->Handle());
-    if (!pc->SkinData()->Skinned(true)) {
-        std::fprintf(stderr, "bench_tabs: the page control is not skinned\n");
-        return 1;
-    }
-    const HWND wnd = pc->Handle();
-    auto pump = [] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    };
-    pump();
-
-    std::vector<double> switches;
-    for (int i = 0; i < Rounds; ++i) {
-        const int target = (pc->ActivePageIndex() + 1) % Sheets;
-        const TRect r = pc->TabRect(pc->Pages(target)->TabIndex());
-        const LPARAM at = MAKELPARAM(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
-        switches.push_back(Seconds([&] {
-            SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageA(wnd, WM_LBUTTONUP, 0, at);
-            RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            GdiFlush();
-        }));
-        if (pc->ActivePageIndex() != target) {
-            std::fprintf(stderr, "bench_tabs: the click did not change the page\n");
+    TSkinnedTimes ours;
+    double nativeSwitch = 0, nativeStrip = 0;
+    if (only.empty() || only == "skinned") {
+        ours = SkinnedTimes(form.get());
+        if (ours.Switch == 0) {
+            std::fprintf(stderr, "bench_tabs: the page control is not skinned\n");
             return 1;
         }
-        pump();
     }
-
-    std::vector<double> strips;
-    for (int i = 0; i < Rounds; ++i) {
-        strips.push_back(Seconds([&] {
-            pc->RepaintTabs();
-            GdiFlush();
-        }));
-        pump();
+    if (only.empty() || only == "native") {
+        auto *pc = MakePages<TPageControl, TTabSheet, TButton, TCheckBox, TEdit>(form.get());
+        nativeSwitch = Switches(pc);
+        nativeStrip = NativeStrip(form.get(), pc->Font()->Handle());
+        delete pc;
+        if (nativeStrip < 0) {
+            std::fprintf(stderr, "bench_tabs: no native tab control\n");
+            return 1;
+        }
     }
-    std::vector<double> faces;
-    const TRect strip = pc->TabsRect();
-    const RECT rc{strip.Left, strip.Top, strip.Right, strip.Bottom};
-    for (int i = 0; i < Rounds; ++i) {
-        faces.push_back(Seconds([&] {
-            pc->SkinData()->BGChanged = true;
-            RedrawWindow(wnd, &rc, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            GdiFlush();
-        }));
-        pump();
+    if (ours.Switch < 0 || nativeSwitch < 0) {
+        std::fprintf(stderr, "bench_tabs: a click did not change the page\n");
+        return 1;
     }
-    std::printf("tab_switch_ms: %.2f\n", Median(switches) * 1e3);
-    std::printf("tabs_paint_us: %.1f\n", Median(strips) * 1e6);
-    std::printf("page_face_us: %.1f\n", Median(faces) * 1e6);
+    // A line for each figure measured.
+    auto line = [](const char *Name, double Value, int Decimals) {
+        if (Value > 0)
+            std::printf("%s: %.*f\n", Name, Decimals, Value);
+    };
+    line("tab_switch_ms", ours.Switch * 1e3, 2);
+    line("tab_switch_native_ms", nativeSwitch * 1e3, 2);
+    line("tab_switch_vs_native", nativeSwitch > 0 ? ours.Switch / nativeSwitch : 0, 2);
+    line("tabs_paint_us", ours.Strip * 1e6, 1);
+    line("tabs_paint_native_us", nativeStrip * 1e6, 1);
+    line("tabs_paint_vs_native", nativeStrip > 0 ? ours.Strip / nativeStrip : 0, 2);
+    line("page_face_us", ours.Face * 1e6, 1);
+    line("page_face_vs_native", nativeStrip > 0 ? ours.Face / nativeStrip : 0, 2);
     form.reset();
     return 0;
 }
