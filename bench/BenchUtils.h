@@ -26,19 +26,23 @@ inline double Now()
     return double(t.QuadPart) / double(Frequency.QuadPart);
 }
 
-// How long one run of Body takes, in seconds. A build for callgrind
-// (LUMETRA_BENCH_CALLGRIND) counts the instructions of the timed bodies
-// alone: run it with --collect-atstart=no.
+// A build for callgrind (LUMETRA_BENCH_CALLGRIND) counts the instructions of
+// the timed parts alone (run it with --collect-atstart=no): each timed part
+// toggles the counting on at its start and off at its end.
+inline void ToggleCounting()
+{
+#ifdef LUMETRA_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+// How long one run of Body takes, in seconds (counted under callgrind).
 template <typename F> double Seconds(F &&Body)
 {
     double t0 = Now();
-#ifdef LUMETRA_BENCH_CALLGRIND
-    CALLGRIND_TOGGLE_COLLECT;
-#endif
+    ToggleCounting();
     Body();
-#ifdef LUMETRA_BENCH_CALLGRIND
-    CALLGRIND_TOGGLE_COLLECT;
-#endif
+    ToggleCounting();
     return Now() - t0;
 }
 

@@ -58,6 +58,7 @@ LRESULT CALLBACK ProbeProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
         RedrawWindow(dialog, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
         GdiFlush();
         painted = bench::Now();
+        bench::ToggleCounting();
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
@@ -67,6 +68,7 @@ LRESULT CALLBACK ProbeProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
         RedrawWindow(f->Handle(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
         GdiFlush();
         painted = bench::Now();
+        bench::ToggleCounting();
         f->SetModalResult(mrCancel);
     }
     return 0;
@@ -96,6 +98,7 @@ template <class F> double Opens(F &&Open)
     for (int i = 0; i < OpenRounds; ++i) {
         painted = 0;
         started = bench::Now();
+        bench::ToggleCounting();
         Open();
         if (painted == 0)
             return -1;

@@ -3,7 +3,12 @@
 # benchmarks under Wine with a private Xvfb, each with its arguments:
 #   ./scripts/bench.sh bench_tabs "bench_bars gauge" bench_lists
 # Without names it runs every bench_*.exe. Each prints its `name: value` lines
-# under a line naming it. LUMETRA_BENCH_NOBUILD=1 skips the build.
+# under a line naming it. LUMETRA_BENCH_NOBUILD=1 skips the build;
+# LUMETRA_BENCH_WRAPPER goes before each run, e.g. for instruction counts of
+# the timed parts (a build folder configured with -DLUMETRA_BENCH_CALLGRIND=ON):
+#   LUMETRA_BUILD_DIR=$PWD/build-cg LUMETRA_BENCH_WRAPPER="valgrind
+#   --tool=callgrind --collect-atstart=no --trace-children=yes
+#   --callgrind-out-file=/tmp/cg.%p" ./scripts/bench.sh "bench_colours skinned"
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build-plain}
@@ -27,6 +32,7 @@ cd "$build/bin"
 for run in "${runs[@]}"; do
   read -r -a words <<<"$run"
   echo "== ${run}"
-  wine "./${words[0]}.exe" "${words[@]:1}" || status=$?
+  read -r -a wrapper <<<"${LUMETRA_BENCH_WRAPPER:-}"
+  "${wrapper[@]}" wine "./${words[0]}.exe" "${words[@]:1}" || status=$?
 done
 exit "$status"
