@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -218,7 +221,37 @@ TCustomForm *GetOwnerForm(TComponent *Component)
 bool IsKindOf(const TObject *Object, const char *ClassName)
 {
     const TClassInfo *info = ClassInfoOf(Object);
-    return info && info->InheritsFrom(ClassName);
+    if (!info)
+        return false;
+    // Class names are registered once each (any case): the class of each
+    // name asked for is looked up once (the names are the library's fixed
+    // texts, asked for at every message), and the ancestors are compared by
+    // identity instead of by name.
+    struct TNamed {
+        const char *Text;
+        String Name;
+        const TClassInfo *Info;
+    };
+    static std::mutex lock;
+    static std::vector<TNamed> known;
+    const TClassInfo *named = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto found = std::find_if(known.begin(), known.end(), [ClassName](const TNamed &N) {
+            return N.Text == ClassName && std::strcmp(N.Name.c_str(), ClassName) == 0;
+        });
+        if (found == known.end())
+            found = std::find_if(known.begin(), known.end(),
+                                 [ClassName](const TNamed &N) { return std::strcmp(N.Name.c_str(), ClassName) == 0; });
+        if (found != known.end()) {
+            named = found->Info;
+            found->Text = ClassName;
+        } else {
+            named = GetClass(ClassName);
+            known.push_back({ClassName, ClassName, named});
+        }
+    }
+    return named && info->InheritsFrom(named);
 }
 
 // ---- The theme library ----------------------------------------------------------------
