@@ -459,7 +459,7 @@ void TellControls(TWinControl *Parent, const TMessage &Message)
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl *child = Parent->Controls(i);
         child->Perform(Message.Msg, Message.WParam, Message.LParam);
-        if (auto *windowed = dynamic_cast<TWinControl *>(child))
+        if (auto *windowed = child->AsWinControl())
             TellControls(windowed, Message);
     }
 }
@@ -667,7 +667,7 @@ void TCustomForm::DefocusControl(TWinControl *Control, bool Removing)
 
 void TCustomForm::ControlRemoving(TControl *Control)
 {
-    auto *w = dynamic_cast<TWinControl *>(Control);
+    auto *w = Control ? Control->AsWinControl() : nullptr;
     if (!w)
         return;
     if (activeControl_ && w->ContainsControl(activeControl_))
@@ -748,7 +748,7 @@ void TCustomForm::UpdateActions()
                 c->InitiateAction();
             // An update may have removed controls: the child is looked at again.
             if (i < Parent->ControlCount() && Parent->Controls(i) == c)
-                if (auto *w = dynamic_cast<TWinControl *>(c); w && !dynamic_cast<TCustomForm *>(w))
+                if (auto *w = c->AsWinControl(); w && !dynamic_cast<TCustomForm *>(w))
                     self(self, w);
         }
     };

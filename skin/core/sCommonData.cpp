@@ -23,7 +23,7 @@ constexpr int ListBoxCategory = 97;
 bool IsEdit(const TControl *Control) { return dynamic_cast<const TCustomEdit *>(Control) != nullptr; }
 
 
-TWinControl *Windowed(TControl *Control) { return dynamic_cast<TWinControl *>(Control); }
+TWinControl *Windowed(TControl *Control) { return Control ? Control->AsWinControl() : nullptr; }
 
 bool ForbidsMouse(const TsCommonData *SkinData) { return sForbidMouse.Contains(SkinData->ControlCategory); }
 
@@ -711,7 +711,7 @@ void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRe
     CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
         for (int i = 0; i < Control->ControlCount(); ++i) {
             TControl *child = Control->Controls(i);
-            const bool graphic = dynamic_cast<TWinControl *>(child) == nullptr;
+            const bool graphic = child->AsWinControl() == nullptr;
             if ((graphic && StdTransparency) || !child->Visible())
                 continue;
             if (graphic || child->ControlStyle().Contains(csOpaque) || Designing(Control)) {

@@ -143,7 +143,7 @@ TekCtrlAdapter::~TekCtrlAdapter()
 
 bool TekCtrlAdapter::IsControlSupported(TComponent *Component)
 {
-    auto *control = dynamic_cast<TControl *>(Component);
+    TControl *control = Component ? Component->AsControl() : nullptr;
     if (!control || !control->Parent())
         return false;
     for (const char *c : SupportedClasses)
@@ -245,7 +245,7 @@ void TekCtrlAdapter::Walk(TWinControl *Owner)
 
 void TekCtrlAdapter::WalkOne(TComponent *Component)
 {
-    auto *w = dynamic_cast<TWinControl *>(Component);
+    TWinControl *w = WinControlOf(Component);
     if (w && IsControlSupported(w))
         AddNewItem(w, "EDIT");
     else if (auto *label = dynamic_cast<TLabel *>(Component))
