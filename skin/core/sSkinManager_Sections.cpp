@@ -5,6 +5,9 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include "SysUtils.h"
 #include "ekUtils.h"
@@ -82,6 +85,27 @@ int KeyCount(const TsSectionProperty &P)
     return n;
 }
 
+// The slot of a key of a property (its keys numbered in table order), found
+// by the key's name in any case; -1 for a key of no property.
+int PropertyKeySlot(const String &Key)
+{
+    static const std::unordered_map<std::string_view, int> slots = [] {
+        std::unordered_map<std::string_view, int> m;
+        int slot = 0;
+        for (const TsSectionProperty &p : Properties)
+            for (int k = 0; k < KeyCount(p); ++k)
+                m.emplace(p.Keys[std::size_t(k)], slot++);
+        return m;
+    }();
+    char upper[32];
+    if (Key.size() >= sizeof upper)
+        return -1;
+    for (std::size_t i = 0; i < Key.size(); ++i)
+        upper[i] = char(std::toupper(static_cast<unsigned char>(Key[i])));
+    const auto found = slots.find(std::string_view(upper, Key.size()));
+    return found == slots.end() ? -1 : found->second;
+}
+
 // A number of an options file: decimal, or hexadecimal after "0x" or "$".
 bool ReadNumber(const String *Text, int &Value) { return Text && TryStrToInt(*Text, Value); }
 
@@ -133,31 +157,43 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     Options.ReadSections(&sections);
     const int n = sections.Count();
     names_.reserve(std::size_t(n));
-    keys_.resize(std::size_t(n));
     std::unordered_map<String, int> byName;
     for (int s = 0; s < n; ++s) {
         names_.push_back(sections.Strings(s));
         byName.emplace(UpperCase(names_.back()), s);
     }
+    const auto properties = SectionProperties();
+    for (const TsSectionProperty &p : properties) {
+        firstSlot_.push_back(int(own_.size()));
+        for (int k = 0; k < KeyCount(p); ++k)
+            own_.emplace_back(std::size_t(n), -1);
+    }
     // The values come section by section in the order of the sections (those
-    // without keys left out).
+    // without keys left out); only the keys of the properties are kept, each
+    // found by its name in capitals without a copy of the name.
     int current = -1;
     Options.ForEachValue([&](const String &Section, const String &Key, const String &Value) {
         if (current < 0 || names_[std::size_t(current)] != Section)
             while (++current < n && names_[std::size_t(current)] != Section) {
             }
-        if (current < n)
-            keys_[std::size_t(current)].emplace(UpperCase(Key), Value);
+        if (current >= n)
+            return;
+        const int slot = PropertyKeySlot(Key);
+        if (slot < 0 || own_[std::size_t(slot)][std::size_t(current)] >= 0)
+            return;
+        own_[std::size_t(slot)][std::size_t(current)] = int(texts_.size());
+        texts_.push_back(Value);
     });
+    const int parentSlot = PropertyKeySlot("PARENTCLASS");
 
     // Each section's parent: none for an empty or "?" PARENTCLASS, the
     // section's own name, or a name no section has.
     std::vector<int> parent(std::size_t(n), -1);
     for (int s = 0; s < n; ++s) {
-        const auto p = keys_[std::size_t(s)].find("PARENTCLASS");
-        if (p == keys_[std::size_t(s)].end() || p->second.empty() || p->second == "?" || p->second == names_[std::size_t(s)])
+        const String *p = Own(parentSlot, s);
+        if (!p || p->empty() || *p == "?" || *p == names_[std::size_t(s)])
             continue;
-        const auto found = byName.find(UpperCase(p->second));
+        const auto found = byName.find(UpperCase(*p));
         if (found != byName.end())
             parent[std::size_t(s)] = found->second;
     }
@@ -194,16 +230,11 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     }
 
     // Each key of each property, resolved for every section.
-    const auto properties = SectionProperties();
     for (const TsSectionProperty &p : properties) {
-        firstSlot_.push_back(int(sources_.size()));
         for (int k = 0; k < KeyCount(p); ++k) {
-            const String key = p.Keys[std::size_t(k)];
+            const int slot = SlotOf(p, k);
             std::vector<int> &source = sources_.emplace_back(std::size_t(n), -1);
-            auto own = [&](int s) -> const String * {
-                const auto v = keys_[std::size_t(s)].find(key);
-                return v == keys_[std::size_t(s)].end() ? nullptr : &v->second;
-            };
+            auto own = [&](int s) { return Own(slot, s); };
             if (p.Kind == spParent || (!p.Inherited && !InheritAll)) {
                 for (int s = 0; s < n; ++s)
                     source[std::size_t(s)] = own(s) ? s : -1;
@@ -253,6 +284,12 @@ int TsOptionsSections::Source(int Section, const TsSectionProperty &P, int KeyIn
     return sources_[std::size_t(SlotOf(P, KeyIndex))][std::size_t(Section)];
 }
 
+const String *TsOptionsSections::Own(int Slot, int Section) const
+{
+    const int text = own_[std::size_t(Slot)][std::size_t(Section)];
+    return text < 0 ? nullptr : &texts_[std::size_t(text)];
+}
+
 const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, int KeyIndex) const
 {
     if (KeyIndex >= KeyCount(P))
@@ -260,7 +297,7 @@ const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, 
     const int source = Source(Section, P, KeyIndex);
     if (source < 0)
         return nullptr;
-    return &keys_[std::size_t(source)].at(P.Keys[std::size_t(KeyIndex)]);
+    return Own(SlotOf(P, KeyIndex), source);
 }
 
 const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
