@@ -21,11 +21,46 @@ size_t FindIn(const String &Text, char C, size_t From, size_t To)
 void TIniContent::Section::Reindex()
 {
     index.clear();
-    index.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Line &line = lines[i];
-        line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+    indexed = false;
+    // A section holds a few dozen keys: each is compared with those before
+    // it (without case); a larger one marks its first lines through the index.
+    constexpr size_t ComparedKeys = 32;
+    size_t keys[ComparedKeys + 1];
+    size_t count = 0;
+    for (size_t i = 0; i < lines.size() && count <= ComparedKeys; ++i)
+        if (lines[i].isKey)
+            keys[count++] = i;
+    if (count > ComparedKeys) {
+        index.reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Line &line = lines[i];
+            line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+        }
+        indexed = true;
+        return;
     }
+    for (size_t k = 0; k < count; ++k) {
+        Line &line = lines[keys[k]];
+        line.first = true;
+        for (size_t j = 0; j < k && line.first; ++j)
+            line.first = !SameText(lines[keys[j]].key, line.key);
+    }
+    for (Line &line : lines)
+        if (!line.isKey)
+            line.first = false;
+}
+
+const std::unordered_map<String, size_t> &TIniContent::Section::Index() const
+{
+    if (!indexed) {
+        index.clear();
+        index.reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].isKey)
+                index.emplace(UpperCase(lines[i].key), i); // keeps the first of duplicates
+        indexed = true;
+    }
+    return index;
 }
 
 void TIniContent::ReindexSections()
@@ -188,8 +223,9 @@ const String *TIniContent::Find(const String &Section, const String &Ident) cons
     const TIniContent::Section *s = FindSection(Section);
     if (!s)
         return nullptr;
-    auto it = s->index.find(UpperCase(Trim(Ident)));
-    return it == s->index.end() ? nullptr : &s->lines[it->second].value;
+    const auto &index = s->Index();
+    auto it = index.find(UpperCase(Trim(Ident)));
+    return it == index.end() ? nullptr : &s->lines[it->second].value;
 }
 
 void TIniContent::Write(const String &Section, const String &Ident, const String &Value)
@@ -206,8 +242,9 @@ void TIniContent::Write(const String &Section, const String &Ident, const String
     value = Trim(value);
 
     TIniContent::Section &s = AddSection(Section);
-    auto it = s.index.find(UpperCase(key));
-    if (it != s.index.end()) {
+    const auto &index = s.Index();
+    auto it = index.find(UpperCase(key));
+    if (it != index.end()) {
         s.lines[it->second].value = value;
         return;
     }
