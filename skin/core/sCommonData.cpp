@@ -860,6 +860,14 @@ bool RedrawGathered(TControl *Control, UINT Flags)
     return true;
 }
 
+void RequestWindowRedraw(HWND Wnd, UINT Flags)
+{
+    if (TWinControl *control = RepaintsGathered() ? FindControl(Wnd) : nullptr; control && control->WindowHandle() == Wnd)
+        if (RedrawGathered(control, Flags))
+            return;
+    RedrawWindow(Wnd, nullptr, nullptr, Flags);
+}
+
 void RequestRedraw(TControl *Control, UINT Flags)
 {
     if (!Control || RedrawGathered(Control, Flags))
