@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#include <memory>
 #include "Controls.h"
+#include "Forms.h"
 #include "Graphics.h"
 #ifdef LUMETRA_BENCH_CALLGRIND
 #include <callgrind.h>
@@ -65,6 +67,16 @@ inline void FillPattern(TBitmap *Bmp, unsigned Seed)
             Row[x] = std::uint8_t(Seed >> 16);
         }
     }
+}
+
+// An empty form at (X, Y) of W x H, shown and painted.
+inline std::unique_ptr<TForm> ShownForm(int X, int Y, int W, int H)
+{
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->SetBounds(X, Y, W, H);
+    form->Show();
+    UpdateWindow(form->Handle());
+    return form;
 }
 
 // A control of class T owned by Owner on Parent, made as a form reads it.

@@ -124,17 +124,14 @@ template <class Box, class Panel> double ScrollPage(TForm *Form)
 
 int main(int argc, char **argv)
 {
-        const std::string only = argc > 1 ? argv[1] : "";
+    const std::string only = argc > 1 ? argv[1] : "";
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
     if (!bench::LoadFirstSkin(manager, "bench_bars"))
         return 1;
     FadingForbidden = true;
 
-    auto form = std::make_unique<TForm>(nullptr, 0);
-    form->SetBounds(50, 50, 400, 520);
-    form->Show();
-    UpdateWindow(form->Handle());
+    auto form = bench::ShownForm(50, 50, 400, 520);
     auto wanted = [&](const char *Name) { return only.empty() || only == Name; };
     double gauge = 0, gaugeNative = 0, scroll = 0, scrollNative = 0;
     if (wanted("gauge"))

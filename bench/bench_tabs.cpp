@@ -191,10 +191,7 @@ int main(int argc, char **argv)
         return 1;
     FadingForbidden = true;
 
-    auto form = std::make_unique<TForm>(nullptr, 0);
-    form->SetBounds(30, 30, 720, 520);
-    form->Show();
-    UpdateWindow(form->Handle());
+    auto form = bench::ShownForm(30, 30, 720, 520);
     TSkinnedTimes ours;
     double nativeSwitch = 0, nativeStrip = 0;
     if (only.empty() || only == "skinned") {
