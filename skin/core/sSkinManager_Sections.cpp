@@ -5,7 +5,6 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -100,8 +99,10 @@ int PropertyKeySlot(const String &Key)
     char upper[32];
     if (Key.size() >= sizeof upper)
         return -1;
-    for (std::size_t i = 0; i < Key.size(); ++i)
-        upper[i] = char(std::toupper(static_cast<unsigned char>(Key[i])));
+    for (std::size_t i = 0; i < Key.size(); ++i) {
+        const char c = Key[i];
+        upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
     const auto found = slots.find(std::string_view(upper, Key.size()));
     return found == slots.end() ? -1 : found->second;
 }
