@@ -9,6 +9,13 @@
 //   tab_switch_native_ms: T     the same click on the framework's plain page
 //                               control with the same sheets of plain controls
 //   tab_switch_vs_native: R     the first over the second
+//   tab_switch_native_tabs_ms: T  the same click on a native tab control
+//                               ("SysTabControl32") with the same tabs, the
+//                               old sheet hidden and the new one shown as its
+//                               parent does on TCN_SELCHANGE (each sheet a
+//                               plain window of 20 native buttons, check
+//                               boxes and edits)
+//   tab_switch_vs_native_tabs: R  tab_switch_ms over that
 //   tabs_paint_us: T            the tab row of 10 tabs repainted
 //                               (RepaintTabs): the strip composed again in
 //                               the face and copied to the window
@@ -16,6 +23,10 @@
 //                               ("SysTabControl32") of the same size with the
 //                               same tabs invalidated and repainted
 //   tabs_paint_vs_native: R     the first over the second
+//   tabs_paint_native_pages_us: T  the tab row of the framework's plain page
+//                               control with the same pages invalidated and
+//                               repainted
+//   tabs_paint_vs_native_pages: R  tabs_paint_us over that
 //   page_face_us: T             the whole face rebuilt from the skin (the page
 //                               frame as well) and the strip copied to the
 //                               window
@@ -180,6 +191,92 @@ double NativeStrip(TForm *Form, HFONT Font)
     return t;
 }
 
+// A native tab control on Form with the page control's tabs, of the same
+// size and font, each tab with a sheet of 20 native buttons, check boxes and
+// edits; the median time of Rounds clicks on the next tab, each until the new
+// sheet and the tabs have repainted, the sheets swapped as the tab control's
+// parent does on TCN_SELCHANGE. Negative without the control or when a click
+// did not change the tab.
+double NativeTabSwitches(TForm *Form, HFONT Font)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 8,
+                                8, 700, 480, Form->Handle(), nullptr, instance, nullptr);
+    if (!tabs)
+        return -1;
+    SendMessageA(tabs, WM_SETFONT, WPARAM(Font), 0);
+    for (int s = 0; s < Sheets; ++s) {
+        std::string text = "Sheet " + std::to_string(s + 1);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(s), reinterpret_cast<LPARAM>(&item));
+    }
+    RECT page{0, 0, 700, 480};
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    std::vector<HWND> sheets;
+    for (int s = 0; s < Sheets; ++s) {
+        HWND sheet = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (s ? 0 : WS_VISIBLE),
+                                     page.left, page.top, page.right - page.left, page.bottom - page.top, tabs, nullptr,
+                                     instance, nullptr);
+        for (int i = 0; i < ControlsPerSheet; ++i) {
+            const int x = 8 + (i % 4) * 170, y = 8 + (i / 4) * 40;
+            HWND c = nullptr;
+            switch (i % 3) {
+            case 0:
+                c = CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, 150, 25, sheet,
+                                    nullptr, instance, nullptr);
+                break;
+            case 1:
+                c = CreateWindowExA(0, "BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, x, y, 150, 20,
+                                    sheet, nullptr, instance, nullptr);
+                break;
+            default:
+                c = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "Edit", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, x, y,
+                                    150, 21, sheet, nullptr, instance, nullptr);
+                break;
+            }
+            SendMessageA(c, WM_SETFONT, WPARAM(Font), 0);
+        }
+        sheets.push_back(sheet);
+    }
+    UpdateWindow(tabs);
+    Pump();
+    std::vector<double> times;
+    bool changed = true;
+    for (int i = 0; i < Rounds && changed; ++i) {
+        const int old = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+        const int target = (old + 1) % Sheets;
+        RECT r{};
+        SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(target), reinterpret_cast<LPARAM>(&r));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        times.push_back(Seconds([&] {
+            SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+            const int now = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+            if (now >= 0 && now < Sheets && now != old) {
+                ShowWindow(sheets[size_t(old)], SW_HIDE);
+                ShowWindow(sheets[size_t(now)], SW_SHOW);
+            }
+            RedrawWindow(tabs, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+        }));
+        changed = SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == target;
+        Pump();
+    }
+    DestroyWindow(tabs);
+    return changed ? Median(times) : -1;
+}
+
+// The strip of the framework's plain page control PC invalidated and
+// repainted.
+double PlainPageStrip(TPageControl *PC)
+{
+    const TRect display = PC->DisplayRect();
+    const RECT strip{0, 0, PC->Width(), display.Top};
+    return Repeated([&] { RedrawWindow(PC->Handle(), &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,7 +290,7 @@ int main(int argc, char **argv)
 
     auto form = bench::ShownForm(30, 30, 720, 520);
     TSkinnedTimes ours;
-    double nativeSwitch = 0, nativeStrip = 0;
+    double nativeSwitch = 0, nativeStrip = 0, tabsSwitch = 0, pagesStrip = 0;
     if (only.empty() || only == "skinned") {
         ours = SkinnedTimes(form.get());
         if (ours.Switch == 0) {
@@ -204,14 +301,16 @@ int main(int argc, char **argv)
     if (only.empty() || only == "native") {
         auto *pc = MakePages<TPageControl, TTabSheet, TButton, TCheckBox, TEdit>(form.get());
         nativeSwitch = Switches(pc);
+        pagesStrip = PlainPageStrip(pc);
         nativeStrip = NativeStrip(form.get(), pc->Font()->Handle());
+        tabsSwitch = NativeTabSwitches(form.get(), pc->Font()->Handle());
         delete pc;
         if (nativeStrip < 0) {
             std::fprintf(stderr, "bench_tabs: no native tab control\n");
             return 1;
         }
     }
-    if (ours.Switch < 0 || nativeSwitch < 0) {
+    if (ours.Switch < 0 || nativeSwitch < 0 || tabsSwitch < 0) {
         std::fprintf(stderr, "bench_tabs: a click did not change the page\n");
         return 1;
     }
@@ -223,9 +322,13 @@ int main(int argc, char **argv)
     line("tab_switch_ms", ours.Switch * 1e3, 2);
     line("tab_switch_native_ms", nativeSwitch * 1e3, 2);
     line("tab_switch_vs_native", nativeSwitch > 0 ? ours.Switch / nativeSwitch : 0, 2);
+    line("tab_switch_native_tabs_ms", tabsSwitch * 1e3, 2);
+    line("tab_switch_vs_native_tabs", tabsSwitch > 0 ? ours.Switch / tabsSwitch : 0, 2);
     line("tabs_paint_us", ours.Strip * 1e6, 1);
     line("tabs_paint_native_us", nativeStrip * 1e6, 1);
     line("tabs_paint_vs_native", nativeStrip > 0 ? ours.Strip / nativeStrip : 0, 2);
+    line("tabs_paint_native_pages_us", pagesStrip * 1e6, 1);
+    line("tabs_paint_vs_native_pages", pagesStrip > 0 ? ours.Strip / pagesStrip : 0, 2);
     line("page_face_us", ours.Face * 1e6, 1);
     line("page_face_vs_native", nativeStrip > 0 ? ours.Face / nativeStrip : 0, 2);
     form.reset();
