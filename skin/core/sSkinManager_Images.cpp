@@ -260,9 +260,10 @@ void TsSkinLoad::LoadAllMasks()
             break;
         }
         default:
+            // A file name has a dot: most values are numbers.
             if (Holds(v, "#") && v != "#")
                 AddHashMask(s, key, v);
-            else if (Holds(UpperCase(v), ".BMP"))
+            else if (v.find('.') != String::npos && Holds(UpperCase(v), ".BMP"))
                 AddBmpFileMask(s, key, UpperCase(v), false);
             break;
         }

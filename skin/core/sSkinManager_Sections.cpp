@@ -5,7 +5,8 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
-#include <string_view>
+#include <array>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include "SysUtils.h"
@@ -84,27 +85,46 @@ int KeyCount(const TsSectionProperty &P)
     return n;
 }
 
+char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
+
 // The slot of a key of a property (its keys numbered in table order), found
-// by the key's name in any case; -1 for a key of no property.
+// by the key's name in any case; -1 for a key of no property. The keys are
+// kept in buckets by their length and their first and last letters, so a
+// name is compared only with the key (seldom keys) of its bucket.
 int PropertyKeySlot(const String &Key)
 {
-    static const std::unordered_map<std::string_view, int> slots = [] {
-        std::unordered_map<std::string_view, int> m;
+    struct TKey {
+        const char *Name;
+        std::size_t Length;
+        int Slot;
+    };
+    auto bucket = [](const char *Name, std::size_t Length) {
+        return (Length * 7 + std::size_t(UpperAscii(Name[0])) * 3 + std::size_t(UpperAscii(Name[Length - 1]))) & 255;
+    };
+    static const std::array<std::vector<TKey>, 256> buckets = [&] {
+        std::array<std::vector<TKey>, 256> m;
         int slot = 0;
         for (const TsSectionProperty &p : Properties)
-            for (int k = 0; k < KeyCount(p); ++k)
-                m.emplace(p.Keys[std::size_t(k)], slot++);
+            for (int k = 0; k < KeyCount(p); ++k, ++slot) {
+                const char *name = p.Keys[std::size_t(k)];
+                const std::size_t length = std::strlen(name);
+                m[bucket(name, length)].push_back(TKey{name, length, slot});
+            }
         return m;
     }();
-    char upper[32];
-    if (Key.size() >= sizeof upper)
+    const std::size_t n = Key.size();
+    if (n == 0)
         return -1;
-    for (std::size_t i = 0; i < Key.size(); ++i) {
-        const char c = Key[i];
-        upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    for (const TKey &k : buckets[bucket(Key.data(), n)]) {
+        if (k.Length != n)
+            continue;
+        std::size_t i = 0;
+        while (i < n && UpperAscii(Key[i]) == k.Name[i])
+            ++i;
+        if (i == n)
+            return k.Slot;
     }
-    const auto found = slots.find(std::string_view(upper, Key.size()));
-    return found == slots.end() ? -1 : found->second;
+    return -1;
 }
 
 // A number of an options file: decimal, or hexadecimal after "0x" or "$".
