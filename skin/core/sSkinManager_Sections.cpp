@@ -327,13 +327,19 @@ const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, con
     auto found = gradients_.find(id);
     if (found == gradients_.end()) {
         const String *text = Value(Section, P, 0);
-        TGradient made{text ? *text : String(P.TextDefault), {}};
-        found = gradients_.emplace(id, std::move(made)).first;
-        if (found->second.Data.Get() != " ") {
+        const String data = text ? *text : String(P.TextDefault);
+        // An empty description, and no segments, take the one empty value
+        // every record starts with (most sections write an empty gradient).
+        TGradient made;
+        if (!data.empty())
+            made.Data = data;
+        if (data != " ") {
             TsGradArray parsed;
-            PrepareGradArray(found->second.Data, parsed);
-            found->second.Segments = std::move(parsed);
+            PrepareGradArray(data, parsed);
+            if (!parsed.empty())
+                made.Segments = std::move(parsed);
         }
+        found = gradients_.emplace(id, std::move(made)).first;
     }
     return found->second;
 }
