@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 #include <memory>
@@ -54,6 +55,31 @@ inline double Median(std::vector<double> Times)
 {
     std::sort(Times.begin(), Times.end());
     return Times[Times.size() / 2];
+}
+
+// Prints a timed figure of ours and of the platform's peer, in seconds times
+// Scale with Decimals, and their ratio: "Name_Unit", "Name_native_Unit" and
+// "Name_vs_native", each only when measured (above zero).
+inline void PrintVsNative(const char *Name, const char *Unit, double Scale, int Decimals, double Ours, double Native)
+{
+    if (Ours > 0)
+        std::printf("%s_%s: %.*f\n", Name, Unit, Decimals, Ours * Scale);
+    if (Native > 0)
+        std::printf("%s_native_%s: %.*f\n", Name, Unit, Decimals, Native * Scale);
+    if (Ours > 0 && Native > 0)
+        std::printf("%s_vs_native: %.2f\n", Name, Ours / Native);
+}
+
+// Registers a window class of that name, painted in the window colour, whose
+// windows Proc handles (a second registration of the name changes nothing).
+inline void RegisterHostClass(const char *Name, WNDPROC Proc)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = Name;
+    RegisterClassA(&wc);
 }
 
 // Fills the pixel bytes of a 24-bit bitmap with pseudo-random values, the

@@ -146,18 +146,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_bars: no native progress bar\n");
         return 1;
     }
-    if (gauge > 0)
-        std::printf("gauge_step_us: %.1f\n", gauge * 1e6);
-    if (gaugeNative > 0)
-        std::printf("gauge_step_native_us: %.1f\n", gaugeNative * 1e6);
-    if (gauge > 0 && gaugeNative > 0)
-        std::printf("gauge_step_vs_native: %.2f\n", gauge / gaugeNative);
-    if (scroll > 0)
-        std::printf("scrollbox_scroll_ms: %.2f\n", scroll * 1e3);
-    if (scrollNative > 0)
-        std::printf("scrollbox_scroll_native_ms: %.2f\n", scrollNative * 1e3);
-    if (scroll > 0 && scrollNative > 0)
-        std::printf("scrollbox_scroll_vs_native: %.2f\n", scroll / scrollNative);
+    bench::PrintVsNative("gauge_step", "us", 1e6, 1, gauge, gaugeNative);
+    bench::PrintVsNative("scrollbox_scroll", "ms", 1e3, 2, scroll, scrollNative);
     form.reset();
     return 0;
 }

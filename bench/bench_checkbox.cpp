@@ -88,9 +88,7 @@ int main()
         std::fprintf(stderr, "bench_checkbox: a click did not toggle the %s box\n", ours < 0 ? "skinned" : "native");
         return 1;
     }
-    std::printf("checkbox_toggle_us: %.1f\n", ours * 1e6);
-    std::printf("checkbox_toggle_native_us: %.1f\n", theirs * 1e6);
-    std::printf("checkbox_toggle_vs_native: %.2f\n", ours / theirs);
+    bench::PrintVsNative("checkbox_toggle", "us", 1e6, 1, ours, theirs);
     DestroyWindow(native);
     form.reset();
     return 0;

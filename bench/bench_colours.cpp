@@ -152,12 +152,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_colours: the %s colour dialog did not paint\n", ours < 0 ? "skinned" : "native");
         return 1;
     }
-    if (ours > 0)
-        std::printf("colour_dialog_open_ms: %.2f\n", ours * 1e3);
-    if (theirs > 0)
-        std::printf("colour_dialog_open_native_ms: %.2f\n", theirs * 1e3);
-    if (ours > 0 && theirs > 0)
-        std::printf("colour_dialog_open_vs_native: %.2f\n", ours / theirs);
+    bench::PrintVsNative("colour_dialog_open", "ms", 1e3, 2, ours, theirs);
     DestroyWindow(probe);
     return 0;
 }

@@ -122,12 +122,7 @@ int main(int argc, char **argv)
         cal->Show();
         UpdateWindow(form->Handle());
     }
-    if (ours > 0)
-        std::printf("calendar_paint_us: %.1f\n", ours * 1e6);
-    if (theirs > 0)
-        std::printf("calendar_paint_native_us: %.1f\n", theirs * 1e6);
-    if (ours > 0 && theirs > 0)
-        std::printf("calendar_paint_vs_native: %.2f\n", ours / theirs);
+    bench::PrintVsNative("calendar_paint", "us", 1e6, 1, ours, theirs);
     if (!only.empty()) {
         form.reset();
         return 0;

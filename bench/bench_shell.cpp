@@ -214,18 +214,13 @@ LRESULT CALLBACK HostProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 // and size, in a host window of its own on Model's parent.
 HWND NativeList(TsShellListView *Model)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "ShellBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, Model->Left(), Model->Top(),
-                                Model->Width(), Model->Height(), Model->Parent()->Handle(), nullptr, wc.hInstance,
-                                nullptr);
+    bench::RegisterHostClass("ShellBenchHost", HostProc);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    HWND host = CreateWindowExA(0, "ShellBenchHost", "", WS_CHILD | WS_VISIBLE, Model->Left(), Model->Top(),
+                                Model->Width(), Model->Height(), Model->Parent()->Handle(), nullptr, instance, nullptr);
     HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                                 WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_SHAREIMAGELISTS, 0, 0,
-                                Model->Width(), Model->Height(), host, nullptr, wc.hInstance, nullptr);
+                                Model->Width(), Model->Height(), host, nullptr, instance, nullptr);
     if (!list)
         return nullptr;
     SendMessageA(list, WM_SETFONT, WPARAM(Model->Font()->Handle()), 0);

@@ -166,14 +166,14 @@ TSkinnedTimes SkinnedTimes(TForm *Form)
     return t;
 }
 
-// The strip of a native tab control with the page control's tabs, of the
-// same size and font, invalidated and repainted; negative without the control.
-double NativeStrip(TForm *Form, HFONT Font)
+// A native tab control on Form (of style Style besides a shown child's) with
+// the page control's tabs, of the same size and font; nullptr without one.
+HWND NativeTabs(TForm *Form, HFONT Font, DWORD Style)
 {
-    HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 8, 700, 480,
-                                Form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | Style, 8, 8, 700, 480, Form->Handle(),
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!tabs)
-        return -1;
+        return nullptr;
     SendMessageA(tabs, WM_SETFONT, WPARAM(Font), 0);
     for (int s = 0; s < Sheets; ++s) {
         std::string text = "Sheet " + std::to_string(s + 1);
@@ -182,6 +182,16 @@ double NativeStrip(TForm *Form, HFONT Font)
         item.pszText = text.data();
         SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(s), reinterpret_cast<LPARAM>(&item));
     }
+    return tabs;
+}
+
+// The strip of a native tab control with the page control's tabs, of the
+// same size and font, invalidated and repainted; negative without the control.
+double NativeStrip(TForm *Form, HFONT Font)
+{
+    HWND tabs = NativeTabs(Form, Font, WS_CLIPSIBLINGS);
+    if (!tabs)
+        return -1;
     UpdateWindow(tabs);
     RECT strip{0, 0, 700, 480};
     SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&strip));
@@ -200,18 +210,9 @@ double NativeStrip(TForm *Form, HFONT Font)
 double NativeTabSwitches(TForm *Form, HFONT Font)
 {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 8,
-                                8, 700, 480, Form->Handle(), nullptr, instance, nullptr);
+    HWND tabs = NativeTabs(Form, Font, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     if (!tabs)
         return -1;
-    SendMessageA(tabs, WM_SETFONT, WPARAM(Font), 0);
-    for (int s = 0; s < Sheets; ++s) {
-        std::string text = "Sheet " + std::to_string(s + 1);
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text.data();
-        SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(s), reinterpret_cast<LPARAM>(&item));
-    }
     RECT page{0, 0, 700, 480};
     SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     std::vector<HWND> sheets;
