@@ -3,10 +3,13 @@
 #pragma once
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <memory>
 #include "Controls.h"
+#include "Forms.h"
 #include "Graphics.h"
 #ifdef LUMETRA_BENCH_CALLGRIND
 #include <callgrind.h>
@@ -27,19 +30,23 @@ inline double Now()
     return double(t.QuadPart) / double(Frequency.QuadPart);
 }
 
-// How long one run of Body takes, in seconds. A build for callgrind
-// (LUMETRA_BENCH_CALLGRIND) counts the instructions of the timed bodies
-// alone: run it with --collect-atstart=no.
+// A build for callgrind (LUMETRA_BENCH_CALLGRIND) counts the instructions of
+// the timed parts alone (run it with --collect-atstart=no): each timed part
+// toggles the counting on at its start and off at its end.
+inline void ToggleCounting()
+{
+#ifdef LUMETRA_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+// How long one run of Body takes, in seconds (counted under callgrind).
 template <typename F> double Seconds(F &&Body)
 {
     double t0 = Now();
-#ifdef LUMETRA_BENCH_CALLGRIND
-    CALLGRIND_TOGGLE_COLLECT;
-#endif
+    ToggleCounting();
     Body();
-#ifdef LUMETRA_BENCH_CALLGRIND
-    CALLGRIND_TOGGLE_COLLECT;
-#endif
+    ToggleCounting();
     return Now() - t0;
 }
 
@@ -49,6 +56,31 @@ inline double Median(std::vector<double> Times)
 {
     std::sort(Times.begin(), Times.end());
     return Times[Times.size() / 2];
+}
+
+// Prints a timed figure of ours and of the platform's peer, in seconds times
+// Scale with Decimals, and their ratio: "Name_Unit", "Name_native_Unit" and
+// "Name_vs_native", each only when measured (above zero).
+inline void PrintVsNative(const char *Name, const char *Unit, double Scale, int Decimals, double Ours, double Native)
+{
+    if (Ours > 0)
+        std::printf("%s_%s: %.*f\n", Name, Unit, Decimals, Ours * Scale);
+    if (Native > 0)
+        std::printf("%s_native_%s: %.*f\n", Name, Unit, Decimals, Native * Scale);
+    if (Ours > 0 && Native > 0)
+        std::printf("%s_vs_native: %.2f\n", Name, Ours / Native);
+}
+
+// Registers a window class of that name, painted in the window colour, whose
+// windows Proc handles (a second registration of the name changes nothing).
+inline void RegisterHostClass(const char *Name, WNDPROC Proc)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = Name;
+    RegisterClassA(&wc);
 }
 
 // Fills the pixel bytes of a 24-bit bitmap with pseudo-random values, the
@@ -62,6 +94,16 @@ inline void FillPattern(TBitmap *Bmp, unsigned Seed)
             Row[x] = std::uint8_t(Seed >> 16);
         }
     }
+}
+
+// An empty form at (X, Y) of W x H, shown and painted.
+inline std::unique_ptr<TForm> ShownForm(int X, int Y, int W, int H)
+{
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->SetBounds(X, Y, W, H);
+    form->Show();
+    UpdateWindow(form->Handle());
+    return form;
 }
 
 // A control of class T owned by Owner on Parent, made as a form reads it.

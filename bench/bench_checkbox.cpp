@@ -4,8 +4,12 @@
 // in its window with its new glyph (face rebuilt from the skin, copied to
 // the window).
 //
-// Prints the median of
-//   checkbox_toggle_us: T   from WM_LBUTTONDOWN to the repainted box
+// Prints the medians of
+//   checkbox_toggle_us: T          from WM_LBUTTONDOWN to the repainted box
+//   checkbox_toggle_native_us: T   the same click on a native "BUTTON" of
+//                                  style BS_AUTOCHECKBOX, of the same size,
+//                                  caption and font, on the same form
+//   checkbox_toggle_vs_native: R   the first over the second
 #include <windows.h>
 #include <cstdio>
 #include <memory>
@@ -26,6 +30,25 @@ namespace {
 
 constexpr int Rounds = 301;
 
+// The median time of Rounds clicks on Wnd, each one toggling what Checked
+// answers; a negative value when a click did not toggle.
+template <class F> double Toggles(HWND Wnd, F &&Checked)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Rounds; ++i) {
+        const bool before = Checked();
+        times.push_back(Seconds([&] {
+            SendMessageA(Wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 10));
+            SendMessageA(Wnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 10));
+            UpdateWindow(Wnd);
+            GdiFlush();
+        }));
+        if (Checked() == before)
+            return -1;
+    }
+    return Median(times);
+}
+
 } // namespace
 
 int main()
@@ -37,7 +60,7 @@ int main()
     FadingForbidden = true;
 
     auto form = std::make_unique<TForm>(nullptr, 0);
-    form->SetBounds(50, 50, 240, 100);
+    form->SetBounds(50, 50, 240, 120);
     auto *box = new TsCheckBox(form.get());
     box->AfterConstruction();
     box->SetAutoSize(false);
@@ -50,22 +73,23 @@ int main()
         std::fprintf(stderr, "bench_checkbox: the box is not skinned\n");
         return 1;
     }
-    const HWND wnd = box->Handle();
-    std::vector<double> times;
-    for (int i = 0; i < Rounds; ++i) {
-        const bool before = box->Checked();
-        times.push_back(Seconds([&] {
-            SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 10));
-            SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 10));
-            UpdateWindow(wnd);
-            GdiFlush();
-        }));
-        if (box->Checked() == before) {
-            std::fprintf(stderr, "bench_checkbox: the click did not toggle the box\n");
-            return 1;
-        }
+    HWND native = CreateWindowExA(0, "BUTTON", "Open when done", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 20, 50, 120,
+                                  20, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!native) {
+        std::fprintf(stderr, "bench_checkbox: no native check box\n");
+        return 1;
     }
-    std::printf("checkbox_toggle_us: %.1f\n", Median(times) * 1e6);
+    SendMessageA(native, WM_SETFONT, WPARAM(box->Font()->Handle()), 0);
+    UpdateWindow(form->Handle());
+    const double ours = Toggles(box->Handle(), [&] { return box->Checked(); });
+    const double theirs =
+        Toggles(native, [&] { return SendMessageA(native, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    if (ours < 0 || theirs < 0) {
+        std::fprintf(stderr, "bench_checkbox: a click did not toggle the %s box\n", ours < 0 ? "skinned" : "native");
+        return 1;
+    }
+    bench::PrintVsNative("checkbox_toggle", "us", 1e6, 1, ours, theirs);
+    DestroyWindow(native);
     form.reset();
     return 0;
 }

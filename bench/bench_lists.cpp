@@ -8,10 +8,12 @@
 //                               native LISTBOX of the same size (median of
 //                               several rounds each)
 //   listbox_fill_ms: T          the skinned fill alone, in milliseconds
+//   listbox_fill_native_ms: T   the native fill alone
 //   listbox_scroll_us: T        one page down (WM_VSCROLL SB_PAGEDOWN) in a
 //                               shown skinned list box of 10,000 items, until
 //                               the window and its skinned bar are repainted
 //   listbox_scroll_native_us: T the same in the native list box
+//   listbox_scroll_vs_native: R the first over the second
 // Both lists are filled as a program fills them, inside an update bracket.
 // `bench_lists.exe N` takes N items instead of 10,000 for a quick look.
 #include <windows.h>
@@ -130,6 +132,7 @@ int main(int argc, char **argv)
     }
     std::printf("listbox_fill_vs_native: %.2f\n", Median(ours) / Median(theirs));
     std::printf("listbox_fill_ms: %.1f\n", Median(ours) * 1e3);
+    std::printf("listbox_fill_native_ms: %.1f\n", Median(theirs) * 1e3);
 
     // One page down, until the list and its bar show it.
     skinned->SetTopIndex(0);
@@ -154,7 +157,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("listbox_scroll_us: %.1f\n", Median(pages) * 1e6);
+    const double skinnedPage = Median(pages);
+    std::printf("listbox_scroll_us: %.1f\n", skinnedPage * 1e6);
     // The same page down in the native list, for the platform's own share.
     pages.clear();
     SendMessageA(native, LB_SETTOPINDEX, 0, 0);
@@ -169,6 +173,7 @@ int main(int argc, char **argv)
         }));
     }
     std::printf("listbox_scroll_native_us: %.1f\n", Median(pages) * 1e6);
+    std::printf("listbox_scroll_vs_native: %.2f\n", skinnedPage / Median(pages));
     DestroyWindow(native);
     form.reset();
     return 0;

@@ -1,13 +1,21 @@
 // The month calendar and the calculator popup in one of the converter's
 // stored skins, fading off:
-//   calendar_paint_us: T   a 178 x 139 calendar showing six weeks (August
-//                          2026) repainted whole: its face rebuilt from the
-//                          skin and its 56 cells drawn over it
-//   calc_popup_ms: T       from the calculator edit's button click to the
-//                          calculator's first complete paint (made from its
-//                          form description, placed, shown, painted)
-// Each the median of its rounds.
+//   calendar_paint_us: T          a 178 x 139 calendar showing six weeks
+//                                 (August 2026) repainted whole: its face
+//                                 rebuilt from the skin and its 56 cells
+//                                 drawn over it
+//   calendar_paint_native_us: T   the same repaint of a native month
+//                                 calendar ("SysMonthCal32") of the same
+//                                 size showing the same month
+//   calendar_paint_vs_native: R   the first over the second
+//   calc_popup_ms: T              from the calculator edit's button click to the
+//                                 calculator's first complete paint (made
+//                                 from its form description, placed, shown,
+//                                 painted)
+// Each the median of its rounds. An argument "calendar" or "calendar-native"
+// runs that repaint alone (for a profile).
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -30,6 +38,36 @@ namespace {
 constexpr int PaintRounds = 201;
 constexpr int PopupRounds = 31;
 
+// The median time of PaintRounds whole repaints of Wnd; Before runs ahead of
+// each.
+template <class F> double Repaints(HWND Wnd, F &&Before)
+{
+    std::vector<double> times;
+    for (int i = 0; i < PaintRounds; ++i)
+        times.push_back(Seconds([&] {
+            Before();
+            RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            GdiFlush();
+        }));
+    return Median(times);
+}
+
+// A native month calendar at the skinned one's place and size on Parent,
+// showing Day with weeks starting on Monday.
+HWND NativeCalendar(HWND Parent, const SYSTEMTIME &Day)
+{
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_DATE_CLASSES};
+    InitCommonControlsEx(&icc);
+    HWND cal = CreateWindowExA(0, MONTHCAL_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 178, 139, Parent, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!cal)
+        return nullptr;
+    SendMessageA(cal, MCM_SETFIRSTDAYOFWEEK, 0, 0);
+    SendMessageA(cal, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&Day));
+    SendMessageA(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&Day));
+    return cal;
+}
+
 void Pump()
 {
     MSG msg;
@@ -41,8 +79,9 @@ void Pump()
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     Application = new TApplication(nullptr);
     TsSkinManager manager(nullptr);
     if (!bench::LoadFirstSkin(manager, "bench_numbers"))
@@ -65,15 +104,29 @@ int main()
         std::fprintf(stderr, "bench_numbers: the calendar is not skinned\n");
         return 1;
     }
-    std::vector<double> paint;
-    for (int i = 0; i < PaintRounds; ++i)
-        paint.push_back(Seconds([&] {
-            cal->SkinData()->BGChanged = true;
-            RedrawWindow(cal->Handle(), nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            GdiFlush();
-        }));
-    std::printf("calendar_paint_us: %.1f\n", Median(paint) * 1e6);
+    auto wanted = [&](const char *Name) { return only.empty() || only == Name; };
+    double ours = 0, theirs = 0;
+    if (wanted("calendar"))
+        ours = Repaints(cal->Handle(), [&] { cal->SkinData()->BGChanged = true; });
+    if (wanted("calendar-native")) {
+        cal->Hide();
+        const SYSTEMTIME day{2026, 8, 5, 14, 12, 0, 0, 0};
+        HWND native = NativeCalendar(form->Handle(), day);
+        if (!native) {
+            std::fprintf(stderr, "bench_numbers: no native month calendar\n");
+            return 1;
+        }
+        UpdateWindow(form->Handle());
+        theirs = Repaints(native, [] {});
+        DestroyWindow(native);
+        cal->Show();
+        UpdateWindow(form->Handle());
+    }
+    bench::PrintVsNative("calendar_paint", "us", 1e6, 1, ours, theirs);
+    if (!only.empty()) {
+        form.reset();
+        return 0;
+    }
 
     std::vector<double> popup;
     for (int i = 0; i < PopupRounds; ++i) {

@@ -50,12 +50,7 @@ int main()
         return 1;
     }
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "EkBenchScroll";
-    RegisterClassA(&wc);
+    bench::RegisterHostClass("EkBenchScroll", HostProc);
     HWND host = Make("EkBenchScroll", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 420);
     HWND wnd = Make("EkBenchScroll", WS_CHILD | WS_VISIBLE | WS_VSCROLL, host, 10, 10, 17, 400);
     if (!host || !wnd)

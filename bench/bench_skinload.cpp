@@ -12,6 +12,8 @@
 //   skin_load_vs_extract: R  (skin_load_ms over skin_extract_ms)
 //   skin_read_vs_extract: R  (skin_read_ms over skin_extract_ms: what the
 //                            broadcast adds is the difference to the above)
+// An argument "load" times the loads alone and prints the first two lines
+// (for a profile of the load).
 #include <windows.h>
 #include <cstdio>
 #include <memory>
@@ -73,8 +75,9 @@ void Pump()
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const bool loadsOnly = argc > 1 && std::string(argv[1]) == "load";
     std::vector<std::string> names;
     std::istringstream list(ReadWholeFile(bench::SkinsDir() + "\\skins.txt"));
     for (std::string line; std::getline(list, line);)
@@ -107,6 +110,8 @@ int main()
         }
         all.insert(all.end(), times.begin(), times.end());
         slowest = std::max(slowest, Median(times));
+        if (loadsOnly)
+            continue;
 
         // The same skin read, the windows not told.
         NonAutoUpdate = true;
@@ -123,9 +128,12 @@ int main()
             convertor.PackedData = nullptr;
         }
     }
-    const double load = Median(all), extract = Median(extracts), read = Median(reads);
+    const double load = Median(all);
     std::printf("skin_load_ms: %.2f\n", load * 1000.0);
     std::printf("skin_load_max_ms: %.2f\n", slowest * 1000.0);
+    if (loadsOnly)
+        return 0;
+    const double extract = Median(extracts), read = Median(reads);
     std::printf("skin_extract_ms: %.2f\n", extract * 1000.0);
     std::printf("skin_read_ms: %.2f\n", read * 1000.0);
     std::printf("skin_load_vs_extract: %.2f\n", load / extract);

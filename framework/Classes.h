@@ -75,6 +75,7 @@ constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
 
 class TReader;
+class TControl;
 
 class TComponent : public TPersistent {
 public:
@@ -109,6 +110,13 @@ public:
     // the constructor has finished, so virtual calls reach the final class.
     virtual void AfterConstruction() {}
     virtual void BeforeDestruction();
+
+    // The component as a control, nullptr for any other component: the answer
+    // of a type test that code walking a form's components asks of each,
+    // without the cost of a dynamic_cast (which compares the names of the
+    // classes along the way).
+    virtual TControl *AsControl() { return nullptr; }
+    virtual const TControl *AsControl() const { return nullptr; }
 
     // Streaming hooks of the form reader. A component that lives inside another
     // one (a control in its parent, a menu item in its menu) answers HasParent

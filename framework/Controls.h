@@ -325,6 +325,14 @@ public:
     explicit TControl(TComponent *AOwner);
     ~TControl() override;
 
+    TControl *AsControl() override { return this; }
+    const TControl *AsControl() const override { return this; }
+    // The control as a windowed control, nullptr for a control without a
+    // window of its own: the type test asked at every message and paint,
+    // without the cost of a dynamic_cast.
+    virtual TWinControl *AsWinControl() { return nullptr; }
+    virtual const TWinControl *AsWinControl() const { return nullptr; }
+
     // -- the message model
     // The replaceable handler at the bottom of the control's hooks; bound to
     // WndProc until someone puts another there (and maybe chains to the old
@@ -781,11 +789,22 @@ bool IsDragKeyMsg(const MSG &Msg);
 
 // ---- TWinControl -------------------------------------------------------------------------
 
+// The component as a windowed control, nullptr for any other component (and
+// for nullptr), without the cost of a dynamic_cast.
+inline TWinControl *WinControlOf(TComponent *Component)
+{
+    TControl *c = Component ? Component->AsControl() : nullptr;
+    return c ? c->AsWinControl() : nullptr;
+}
+
 class TWinControl : public TControl {
 public:
     DECLARE_CLASSNAME(TWinControl)
     explicit TWinControl(TComponent *AOwner);
     ~TWinControl() override;
+
+    TWinControl *AsWinControl() override { return this; }
+    const TWinControl *AsWinControl() const override { return this; }
 
     // -- the window
     // The window, created (with its parents') on first use.

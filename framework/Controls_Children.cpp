@@ -56,7 +56,7 @@ TComponent *TControl::GetParentComponent() const { return parent_; }
 
 void TControl::SetParentComponent(TComponent *Value)
 {
-    if (auto *w = dynamic_cast<TWinControl *>(Value))
+    if (auto *w = WinControlOf(Value))
         SetParent(w);
 }
 
@@ -77,7 +77,7 @@ void TWinControl::InsertControl(TControl *AControl)
         return;
     AControl->parent_ = this;
     controls_.push_back(AControl);
-    if (auto *w = dynamic_cast<TWinControl *>(AControl))
+    if (auto *w = AControl->AsWinControl())
         tabList_.push_back(w);
     const bool loading = AControl->ComponentState().Contains(csLoading);
     if (!loading) {

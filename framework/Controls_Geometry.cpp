@@ -270,7 +270,7 @@ void HoldAlignmentWhileLoaded(const std::vector<TComponent *> &Components, bool 
     // OnResize handler raising, say); the first failure passes on after.
     std::exception_ptr failure;
     for (TComponent *c : Components)
-        if (auto *w = dynamic_cast<TWinControl *>(c)) {
+        if (auto *w = WinControlOf(c)) {
             if (Begin) {
                 w->DisableAlign();
                 continue;

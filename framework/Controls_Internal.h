@@ -11,7 +11,7 @@ namespace ControlsInternal {
 inline TControl *mouseControl = nullptr;
 inline TControl *captureControl = nullptr;
 
-inline bool IsWindowed(const TControl *c) { return dynamic_cast<const TWinControl *>(c) != nullptr; }
+inline bool IsWindowed(const TControl *c) { return c->AsWinControl() != nullptr; }
 
 // A control is being destroyed: a drag it runs ends without telling it, and
 // a drag over it no longer asks it (Controls_Drag.cpp).

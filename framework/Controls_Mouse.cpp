@@ -33,7 +33,7 @@ void SetCaptureControl(TControl *Control)
     captureControl = nullptr;
     if (!Control)
         return;
-    if (auto *w = dynamic_cast<TWinControl *>(Control)) {
+    if (auto *w = Control->AsWinControl()) {
         SetCapture(w->Handle());
     } else if (Control->Parent()) {
         SetCapture(Control->Parent()->Handle());

@@ -261,7 +261,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y)
     // Windowless children came with the paint handler; windowed ones here.
     std::vector<TControl *> list = controls_;
     for (TControl *c : list) {
-        auto *w = dynamic_cast<TWinControl *>(c);
+        auto *w = c->AsWinControl();
         if (w && w->Visible())
             w->PaintTo(DC, w->Left(), w->Top());
     }

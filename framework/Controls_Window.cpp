@@ -208,7 +208,7 @@ void TWinControl::CreateHandle()
     // Windows may refuse sizes (a combo box's height): read back what they took.
     UpdateBounds();
     for (TControl *c : controls_)
-        if (auto *w = dynamic_cast<TWinControl *>(c))
+        if (auto *w = c->AsWinControl())
             if (!w->ComponentState().Contains(csLoading))
                 w->CreateHandle();
     if (Parent())
@@ -456,7 +456,7 @@ void TWinControl::UpdateShowing()
     if (show == showing_) {
         if (show)
             for (TControl *c : std::vector<TControl *>(controls_))
-                if (auto *w = dynamic_cast<TWinControl *>(c))
+                if (auto *w = c->AsWinControl())
                     w->UpdateShowing();
         return;
     }

@@ -403,6 +403,9 @@ void TApplication::WndProc(TMessage &Message)
     // before anyone hooked here looks at them.
     if (Message.Msg == WM_WININICHANGE && updateFormatSettings_)
         RefreshFormatSettings();
+    // So are the frame sizes of forms without a window.
+    if (Message.Msg == WM_SETTINGCHANGE || Message.Msg == WM_DISPLAYCHANGE)
+        ForgetFrameInsets();
     // Hooks first; a copy, as a hook may unhook itself.
     std::vector<TWindowHook> hooks = hooks_;
     for (TWindowHook &hook : hooks)

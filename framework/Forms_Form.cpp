@@ -2,8 +2,48 @@
 // focus and dialog keys).
 #include "Forms.h"
 #include <algorithm>
+#include <vector>
 #include "FormReader.h"
+#include "Forms_Internal.h"
 #include "Menus.h"
+
+namespace {
+
+// The frame AdjustWindowRectEx puts around a client area, per window styles
+// and menu. A form without a window asks for it whenever its client area is
+// asked for, which is every time a child is placed while the form is read,
+// and the system works it out afresh from its non-client metrics (the
+// caption font measured) each time: the answers are kept until the system's
+// settings change.
+struct TFrameInsets {
+    DWORD Style;
+    DWORD ExStyle;
+    bool Menu;
+    TRect Insets;
+};
+
+std::vector<TFrameInsets> &KnownFrameInsets()
+{
+    static std::vector<TFrameInsets> known;
+    return known;
+}
+
+TRect FrameInsets(DWORD Style, DWORD ExStyle, bool Menu)
+{
+    std::vector<TFrameInsets> &known = KnownFrameInsets();
+    for (const TFrameInsets &k : known)
+        if (k.Style == Style && k.ExStyle == ExStyle && k.Menu == Menu)
+            return k.Insets;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, Style, Menu, ExStyle);
+    const TRect insets(-frame.left, -frame.top, frame.right, frame.bottom);
+    known.push_back({Style, ExStyle, Menu, insets});
+    return insets;
+}
+
+} // namespace
+
+void ForgetFrameInsets() { KnownFrameInsets().clear(); }
 
 // ---- TCustomForm ------------------------------------------------------------------------
 
@@ -285,9 +325,7 @@ TRect TCustomForm::NonClientInsets()
         return TRect(0, 0, 0, 0);
     DWORD style, exStyle;
     BorderStyles(style, exStyle);
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, menu_ != nullptr, exStyle);
-    return TRect(-frame.left, -frame.top, frame.right, frame.bottom);
+    return FrameInsets(style, exStyle, menu_ != nullptr);
 }
 
 TRect TCustomForm::ClientRect()
@@ -421,7 +459,7 @@ void TellControls(TWinControl *Parent, const TMessage &Message)
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl *child = Parent->Controls(i);
         child->Perform(Message.Msg, Message.WParam, Message.LParam);
-        if (auto *windowed = dynamic_cast<TWinControl *>(child))
+        if (auto *windowed = child->AsWinControl())
             TellControls(windowed, Message);
     }
 }
@@ -629,7 +667,7 @@ void TCustomForm::DefocusControl(TWinControl *Control, bool Removing)
 
 void TCustomForm::ControlRemoving(TControl *Control)
 {
-    auto *w = dynamic_cast<TWinControl *>(Control);
+    auto *w = Control ? Control->AsWinControl() : nullptr;
     if (!w)
         return;
     if (activeControl_ && w->ContainsControl(activeControl_))
@@ -710,7 +748,7 @@ void TCustomForm::UpdateActions()
                 c->InitiateAction();
             // An update may have removed controls: the child is looked at again.
             if (i < Parent->ControlCount() && Parent->Controls(i) == c)
-                if (auto *w = dynamic_cast<TWinControl *>(c); w && !dynamic_cast<TCustomForm *>(w))
+                if (auto *w = c->AsWinControl(); w && !dynamic_cast<TCustomForm *>(w))
                     self(self, w);
         }
     };

@@ -1,5 +1,6 @@
 #include "IniFiles.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include "SysUtils.h"
 
@@ -14,6 +15,32 @@ size_t FindIn(const String &Text, char C, size_t From, size_t To)
     const void *at = std::memchr(Text.data() + From, C, To - From);
     return at ? size_t(static_cast<const char *>(at) - Text.data()) : String::npos;
 }
+// The offset of the first CR or LF in Text from From on, or Text's size.
+// Eight bytes are tested at a time for a byte below 14 (CR and LF are 13 and
+// 10, while text is mostly 32 and above); a block that has one is searched
+// byte by byte.
+size_t LineEnd(const String &Text, size_t From)
+{
+    const char *p = Text.data();
+    const size_t size = Text.size();
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    size_t i = From;
+    while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (((word - 14 * Ones) & ~word & Highs) == 0) {
+            i += 8;
+            continue;
+        }
+        for (const size_t block = i + 8; i < block; ++i)
+            if (p[i] == '\r' || p[i] == '\n')
+                return i;
+    }
+    for (; i < size; ++i)
+        if (p[i] == '\r' || p[i] == '\n')
+            return i;
+    return size;
+}
 } // namespace
 
 // ---- TIniContent ----------------------------------------------------------------
@@ -21,11 +48,49 @@ size_t FindIn(const String &Text, char C, size_t From, size_t To)
 void TIniContent::Section::Reindex()
 {
     index.clear();
-    index.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Line &line = lines[i];
-        line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+    indexed = false;
+    // A section holds a few dozen keys: each is compared with those before
+    // it (without case); a larger one marks its first lines through the index.
+    constexpr size_t ComparedKeys = 32;
+    size_t keys[ComparedKeys + 1];
+    size_t count = 0;
+    for (size_t i = 0; i < lines.size() && count <= ComparedKeys; ++i)
+        if (lines[i].isKey)
+            keys[count++] = i;
+    if (count > ComparedKeys) {
+        index.reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Line &line = lines[i];
+            line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+        }
+        indexed = true;
+        return;
     }
+    // Keys of another length differ: only those of the same length are compared.
+    size_t lengths[ComparedKeys + 1];
+    for (size_t k = 0; k < count; ++k) {
+        Line &line = lines[keys[k]];
+        lengths[k] = line.key.size();
+        line.first = true;
+        for (size_t j = 0; j < k && line.first; ++j)
+            line.first = lengths[j] != lengths[k] || !SameText(lines[keys[j]].key, line.key);
+    }
+    for (Line &line : lines)
+        if (!line.isKey)
+            line.first = false;
+}
+
+const std::unordered_map<String, size_t> &TIniContent::Section::Index() const
+{
+    if (!indexed) {
+        index.clear();
+        index.reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].isKey)
+                index.emplace(UpperCase(lines[i].key), i); // keeps the first of duplicates
+        indexed = true;
+    }
+    return index;
 }
 
 void TIniContent::ReindexSections()
@@ -126,20 +191,17 @@ void TIniContent::SetText(const String &Text)
     Section *current = nullptr;
     // Lines end at CR, LF or CR LF; a last line without an ending counts
     // when it is not empty.
-    size_t i = start;
-    while (i < Text.size()) {
-        const char c = Text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        ParseLine(Text, start, i, current);
-        ++i;
-        if (c == '\r' && i < Text.size() && Text[i] == '\n')
-            ++i;
-        start = i;
+    const size_t size = Text.size();
+    while (start < size) {
+        const size_t end = LineEnd(Text, start);
+        if (end == size)
+            break;
+        ParseLine(Text, start, end, current);
+        start = end + 1;
+        if (Text[end] == '\r' && start < size && Text[start] == '\n')
+            ++start;
     }
-    if (start < Text.size())
+    if (start < size)
         ParseLine(Text, start, Text.size(), current);
     for (Section &s : sections_)
         s.Reindex();
@@ -188,8 +250,9 @@ const String *TIniContent::Find(const String &Section, const String &Ident) cons
     const TIniContent::Section *s = FindSection(Section);
     if (!s)
         return nullptr;
-    auto it = s->index.find(UpperCase(Trim(Ident)));
-    return it == s->index.end() ? nullptr : &s->lines[it->second].value;
+    const auto &index = s->Index();
+    auto it = index.find(UpperCase(Trim(Ident)));
+    return it == index.end() ? nullptr : &s->lines[it->second].value;
 }
 
 void TIniContent::Write(const String &Section, const String &Ident, const String &Value)
@@ -206,8 +269,9 @@ void TIniContent::Write(const String &Section, const String &Ident, const String
     value = Trim(value);
 
     TIniContent::Section &s = AddSection(Section);
-    auto it = s.index.find(UpperCase(key));
-    if (it != s.index.end()) {
+    const auto &index = s.Index();
+    auto it = index.find(UpperCase(key));
+    if (it != index.end()) {
         s.lines[it->second].value = value;
         return;
     }

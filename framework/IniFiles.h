@@ -56,9 +56,16 @@ private:
     struct Section {
         String name;
         std::vector<Line> lines;
-        // Upper-cased key -> index of its first line.
-        std::unordered_map<String, size_t> index;
+        // Upper-cased key -> index of its first line: made when a key is
+        // first looked up in the section (a file read whole, a skin's options
+        // say, asks for the keys of a few of its sections), dropped when the
+        // lines change.
+        mutable std::unordered_map<String, size_t> index;
+        mutable bool indexed = false;
+        // After the lines changed: marks the first line of each key.
         void Reindex();
+        // The index, made when it is missing.
+        const std::unordered_map<String, size_t> &Index() const;
     };
     Section *FindSection(const String &Name);
     const Section *FindSection(const String &Name) const;

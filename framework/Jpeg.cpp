@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <list>
+#include <mutex>
 
 #include "Jpeg_Decoder.h"
 
@@ -9,6 +11,72 @@ namespace {
 struct StbPixels {
     unsigned char *data;
     ~StbPixels() { stbi_image_free(data); }
+};
+
+// The pictures decoded last, by their bytes: the same JPEG read again (a
+// skin's texture each time the skin is loaded) takes the pixels decoded
+// before instead of being decoded anew. Only pixels are kept, no bitmap: each
+// image still gets a bitmap of its own. A few pictures of bounded size.
+class TRecentJpegs {
+public:
+    static TRecentJpegs &Instance()
+    {
+        // Never destroyed: a picture may be decoded during the program's exit.
+        static TRecentJpegs *recent = new TRecentJpegs;
+        return *recent;
+    }
+
+    // Copies the pixels kept for these bytes into Bitmap (of their size);
+    // false when none are kept.
+    bool Fill(const std::uint8_t *Data, std::size_t Size, bool Grayscale, TBitmap &Bitmap)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->Grayscale != Grayscale || it->Bytes.size() != Size || it->Width != Bitmap.Width() ||
+                it->Height != Bitmap.Height() || std::memcmp(it->Bytes.data(), Data, Size) != 0)
+                continue;
+            const std::size_t row = std::size_t(it->Width) * 3;
+            for (int y = 0; y < it->Height; ++y)
+                std::memcpy(Bitmap.ScanLine(y), it->Pixels.data() + row * std::size_t(y), row);
+            // The one used last is dropped last.
+            kept_.splice(kept_.begin(), kept_, it);
+            return true;
+        }
+        return false;
+    }
+
+    void Keep(const std::uint8_t *Data, std::size_t Size, bool Grayscale, TBitmap &Bitmap)
+    {
+        const std::size_t row = std::size_t(Bitmap.Width()) * 3;
+        const std::size_t pixels = row * std::size_t(Bitmap.Height());
+        if (Size > MaxBytes || pixels > MaxBytes)
+            return;
+        TKept k{std::vector<std::uint8_t>(Data, Data + Size), Grayscale, Bitmap.Width(), Bitmap.Height(), {}};
+        k.Pixels.resize(pixels);
+        for (int y = 0; y < k.Height; ++y)
+            std::memcpy(k.Pixels.data() + row * std::size_t(y), Bitmap.ScanLine(y), row);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        kept_.push_front(std::move(k));
+        bytes_ += Size + pixels;
+        while (kept_.size() > MaxCount || bytes_ > MaxBytes) {
+            bytes_ -= kept_.back().Bytes.size() + kept_.back().Pixels.size();
+            kept_.pop_back();
+        }
+    }
+
+private:
+    struct TKept {
+        std::vector<std::uint8_t> Bytes;
+        bool Grayscale;
+        int Width, Height;
+        std::vector<std::uint8_t> Pixels; // rows of B, G, R, top first
+    };
+    static constexpr std::size_t MaxCount = 8;
+    static constexpr std::size_t MaxBytes = std::size_t(16) * 1024 * 1024;
+
+    std::mutex mutex_;
+    std::list<TKept> kept_;
+    std::size_t bytes_ = 0;
 };
 
 [[noreturn]] void Refuse(const char *Why)
@@ -351,10 +419,15 @@ std::unique_ptr<TBitmap> TJPEGImage::Decode(const std::uint8_t *data, std::size_
     if (w <= 0 || h <= 0 || w > MaxBitmapDimension || h > MaxBitmapDimension || working > MaxBitmapBytes)
         throw EInvalidGraphic("JPEG image is too large");
     TDecodeBudget::Charge(area + segments.PlaneSamples(), "JPEG image");
+    auto bitmap = std::make_unique<TBitmap>(w, h, pf24bit);
+    TRecentJpegs &recent = TRecentJpegs::Instance();
+    if (recent.Fill(data, size, grayscale, *bitmap))
+        return bitmap;
     StbPixels pixels{stbi_load_from_memory(data, len, &w, &h, &comp, channels)};
     if (!pixels.data)
         throw EInvalidGraphic(String("JPEG image is not valid: ") + stbi_failure_reason());
-    auto bitmap = std::make_unique<TBitmap>(w, h, pf24bit);
+    if (w != bitmap->Width() || h != bitmap->Height())
+        bitmap = std::make_unique<TBitmap>(w, h, pf24bit);
     for (int y = 0; y < h; ++y) {
         const unsigned char *s = pixels.data + std::size_t(y) * std::size_t(w) * std::size_t(channels);
         auto *d = static_cast<std::uint8_t *>(bitmap->ScanLine(y));
@@ -368,6 +441,7 @@ std::unique_ptr<TBitmap> TJPEGImage::Decode(const std::uint8_t *data, std::size_
             }
         }
     }
+    recent.Keep(data, size, grayscale, *bitmap);
     return bitmap;
 }
 

@@ -11,14 +11,24 @@ using StdCtrlsInternal::CaptionSet;
 
 namespace {
 
-// Measures or draws with a control canvas on the screen's DC for one scope (a
-// windowless control measured before its parent has a window).
+// Measures with a control canvas on a memory DC compatible with the screen
+// for one scope (a windowless control measured before its parent has a
+// window): text measures there as on the screen, and making the DC asks the
+// window system nothing (the screen's own DC is a round trip to the window
+// server each time).
 class ScreenCanvasScope {
 public:
-    explicit ScreenCanvasScope(TCanvas *Canvas) : scope_(Canvas, screen_.Handle()) {}
+    explicit ScreenCanvasScope(TCanvas *Canvas) : scope_(Canvas, screen_.dc) {}
 
 private:
-    TWindowDC screen_{nullptr};
+    struct TMemoryDC {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ~TMemoryDC()
+        {
+            if (dc)
+                DeleteDC(dc);
+        }
+    } screen_;
     TCanvasDCScope scope_;
 };
 

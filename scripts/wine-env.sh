@@ -98,6 +98,12 @@ wine_services_start() {
   if [ -z "${LUMETRA_USE_DISPLAY:-}" ]; then
     xvfb_start 0 || return 1
     export DISPLAY=$LANE_DISPLAY
+    # Xlib looks for the user's resources again at every query while it has
+    # no resource database: a bare Xvfb has none (a desktop session gets one
+    # from xrdb), so every font Wine selected into a window's DC opened
+    # ~/.Xdefaults and ~/.Xdefaults-HOST anew. An empty resource file gives
+    # it a database, read once (every lane's programs inherit it).
+    export XENVIRONMENT=/dev/null
   fi
   lane_wine_start 0
   export LUMETRA_LANE_0_DISPLAY=$DISPLAY LUMETRA_LANE_0_PREFIX=$WINEPREFIX

@@ -222,7 +222,7 @@ protected:
         if (showFocus_ && this->Focused()) {
             TRect f(t.Left, t.Top + 1, t.Right, t.Bottom - 2);
             InflateRect(f, 1, 1);
-            FocusRect(canvas, f);
+            FocusRect(sd->FCacheBmp.get(), f);
         }
     }
     // The glyph from its source: an image list, the program's glyphs, the skin.

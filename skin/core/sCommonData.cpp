@@ -23,7 +23,7 @@ constexpr int ListBoxCategory = 97;
 bool IsEdit(const TControl *Control) { return dynamic_cast<const TCustomEdit *>(Control) != nullptr; }
 
 
-TWinControl *Windowed(TControl *Control) { return dynamic_cast<TWinControl *>(Control); }
+TWinControl *Windowed(TControl *Control) { return Control ? Control->AsWinControl() : nullptr; }
 
 bool ForbidsMouse(const TsCommonData *SkinData) { return sForbidMouse.Contains(SkinData->ControlCategory); }
 
@@ -711,7 +711,7 @@ void CopyWinControlCache(TWinControl *Control, TsCommonData *SkinData, const TRe
     CopyCacheAround(SkinData, S, D, DC, UpdateCorners, [&] {
         for (int i = 0; i < Control->ControlCount(); ++i) {
             TControl *child = Control->Controls(i);
-            const bool graphic = dynamic_cast<TWinControl *>(child) == nullptr;
+            const bool graphic = child->AsWinControl() == nullptr;
             if ((graphic && StdTransparency) || !child->Visible())
                 continue;
             if (graphic || child->ControlStyle().Contains(csOpaque) || Designing(Control)) {
@@ -858,6 +858,14 @@ bool RedrawGathered(TControl *Control, UINT Flags)
     HWND formWnd = form && form != w && form->HandleAllocated() ? form->WindowHandle() : nullptr;
     gathered.push_back(TGatheredRedraw{formWnd, w->WindowHandle(), w == Control ? Flags : UINT(RDW_INVALIDATE | RDW_ERASE)});
     return true;
+}
+
+void RequestWindowRedraw(HWND Wnd, UINT Flags)
+{
+    if (TWinControl *control = RepaintsGathered() ? FindControl(Wnd) : nullptr; control && control->WindowHandle() == Wnd)
+        if (RedrawGathered(control, Flags))
+            return;
+    RedrawWindow(Wnd, nullptr, nullptr, Flags);
 }
 
 void RequestRedraw(TControl *Control, UINT Flags)

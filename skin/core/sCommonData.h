@@ -226,6 +226,10 @@ void RequestRedraw(TControl *Control, UINT Flags);
 // While a batch is open: records the repaint of Control and answers True;
 // otherwise answers False and the caller invalidates as usual.
 bool RedrawGathered(TControl *Control, UINT Flags);
+// RequestRedraw for a window known by its handle (a window wrapper's): the
+// window of a control is gathered while a batch is open; any other window,
+// or outside a batch, is invalidated at once.
+void RequestWindowRedraw(HWND Wnd, UINT Flags);
 // A batch is open.
 bool RepaintsGathered();
 

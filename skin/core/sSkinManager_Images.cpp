@@ -185,10 +185,20 @@ void TsSkinLoad::LoadAllMasks()
             return;
         if (v.empty())
             return;
+        // Most values are numbers: the record is made for an image value.
+        const char kind = v[0];
+        if (kind != '@' && kind != '^' && kind != '~' && kind != '!') {
+            // A file name has a dot.
+            if (Holds(v, "#") && v != "#")
+                AddHashMask(s, key, v);
+            else if (v.find('.') != String::npos && Holds(UpperCase(v), ".BMP"))
+                AddBmpFileMask(s, key, UpperCase(v), false);
+            return;
+        }
         TsMaskData m;
         m.SectionName = s;
         m.PropertyName = key;
-        switch (v[0]) {
+        switch (kind) {
         case '@':
             if (v.size() < GlyphValueLength)
                 return;
@@ -259,12 +269,6 @@ void TsSkinLoad::LoadAllMasks()
             AddMask(std::move(m));
             break;
         }
-        default:
-            if (Holds(v, "#") && v != "#")
-                AddHashMask(s, key, v);
-            else if (Holds(UpperCase(v), ".BMP"))
-                AddBmpFileMask(s, key, UpperCase(v), false);
-            break;
         }
     });
     MergeCommonMasks();

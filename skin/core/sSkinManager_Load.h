@@ -157,9 +157,13 @@ private:
     int SlotOf(const TsSectionProperty &P, int KeyIndex) const;
     int Source(int Section, const TsSectionProperty &P, int KeyIndex) const;
 
+    // The text a section writes for key K of property P (-1: none), by slot
+    // (as sources_) and section, as an index into texts_: only the keys of
+    // properties are kept.
+    const String *Own(int Slot, int Section) const;
     std::vector<String> names_;
-    // Each section's keys, upper-cased, with their values.
-    std::vector<std::unordered_map<String, String>> keys_;
+    std::vector<String> texts_;
+    std::vector<std::vector<int>> own_;
     // For each key of each property (in table order): the section whose value
     // applies, per section; -1 where none does.
     std::vector<std::vector<int>> sources_;

@@ -34,16 +34,22 @@ constexpr std::size_t kMaxResolved = std::size_t(1) << 20;
 // SearchWithParents does: its own image of the property, else what its
 // parent finds; nothing past a section without a parent, with itself as
 // parent, or whose parent is not a section; nothing in a ring of parents that
-// holds no such image. First(i) is the image that the records (Section,
-// Property, index), in the order given, give first to a property and a name.
+// holds no such image. A section's own image of a property is the first that
+// the records (Section, Property, index), in the order given, give to its
+// name. SectionIndex holds the first section of each name, NameOf that first
+// section for every section: the records are sorted to sections once, and
+// the walks compare no names.
 template <class TRecords>
 TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
+                        const std::unordered_map<String, int> &SectionIndex, const std::vector<int> &NameOf,
                         const TRecords &Records)
 {
-    // Per property, the first image of each section name.
-    std::unordered_map<String, std::unordered_map<String, int>> holders;
+    // Per property, the images of the records naming a section: the first
+    // section of the name and the image, in record order.
+    std::unordered_map<String, std::vector<std::pair<int, int>>> holders;
     for (const auto &[Section, Property, Index] : Records)
-        holders[Property].emplace(Section, Index);
+        if (const auto section = SectionIndex.find(Section); section != SectionIndex.end())
+            holders[Property].emplace_back(section->second, Index);
     TResolved r;
     if (!Sections.empty() && holders.size() > kMaxResolved / Sections.size())
         return r;
@@ -51,7 +57,13 @@ TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<in
     const int n = int(Sections.size());
     std::vector<int> stamp(Sections.size(), -1);
     std::vector<int> path;
-    for (const auto &[Property, Own] : holders) {
+    // own[k]: the image the first section of a name holds itself.
+    std::vector<int> own(Sections.size(), -1);
+    for (const auto &[Property, Held] : holders) {
+        std::fill(own.begin(), own.end(), -1);
+        for (const auto &[section, image] : Held)
+            if (own[std::size_t(section)] < 0)
+                own[std::size_t(section)] = image;
         std::vector<int> found(Sections.size(), Unknown);
         // stamp[j] == i: section j is on the walk from section i.
         std::fill(stamp.begin(), stamp.end(), -1);
@@ -67,11 +79,11 @@ TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<in
                     break; // round a ring of parents: nothing in it
                 stamp[std::size_t(j)] = i;
                 path.push_back(j);
-                const TsGeneralData &g = Sections[std::size_t(j)];
-                if (const auto own = Own.find(g.SectionName); own != Own.end()) {
-                    result = own->second;
+                if (const int mine = own[std::size_t(NameOf[std::size_t(j)])]; mine >= 0) {
+                    result = mine;
                     break;
                 }
+                const TsGeneralData &g = Sections[std::size_t(j)];
                 if (g.ParentClass.empty() || g.ParentClass == g.SectionName || Parents[std::size_t(j)] < 0)
                     break;
                 j = Parents[std::size_t(j)];
@@ -120,9 +132,13 @@ void TsSkinManager::IndexSkin()
     }
     for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
         patterns.push_back({skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName, int(i)});
-    index.ResolvedMasks = ResolveImages(skin_.GeneralData, index.Parents, masks);
-    index.ResolvedTextures = ResolveImages(skin_.GeneralData, index.Parents, textures);
-    index.ResolvedPatterns = ResolveImages(skin_.GeneralData, index.Parents, patterns);
+    std::vector<int> nameOf;
+    nameOf.reserve(skin_.GeneralData.size());
+    for (const TsGeneralData &g : skin_.GeneralData)
+        nameOf.push_back(index.Sections.at(g.SectionName));
+    index.ResolvedMasks = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, masks);
+    index.ResolvedTextures = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, textures);
+    index.ResolvedPatterns = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, patterns);
     index_ = std::move(index);
 }
 

@@ -5,6 +5,9 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include "SysUtils.h"
 #include "ekUtils.h"
@@ -82,6 +85,48 @@ int KeyCount(const TsSectionProperty &P)
     return n;
 }
 
+char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
+
+// The slot of a key of a property (its keys numbered in table order), found
+// by the key's name in any case; -1 for a key of no property. The keys are
+// kept in buckets by their length and their first and last letters, so a
+// name is compared only with the key (seldom keys) of its bucket.
+int PropertyKeySlot(const String &Key)
+{
+    struct TKey {
+        const char *Name;
+        std::size_t Length;
+        int Slot;
+    };
+    auto bucket = [](const char *Name, std::size_t Length) {
+        return (Length * 7 + std::size_t(UpperAscii(Name[0])) * 3 + std::size_t(UpperAscii(Name[Length - 1]))) & 255;
+    };
+    static const std::array<std::vector<TKey>, 256> buckets = [&] {
+        std::array<std::vector<TKey>, 256> m;
+        int slot = 0;
+        for (const TsSectionProperty &p : Properties)
+            for (int k = 0; k < KeyCount(p); ++k, ++slot) {
+                const char *name = p.Keys[std::size_t(k)];
+                const std::size_t length = std::strlen(name);
+                m[bucket(name, length)].push_back(TKey{name, length, slot});
+            }
+        return m;
+    }();
+    const std::size_t n = Key.size();
+    if (n == 0)
+        return -1;
+    for (const TKey &k : buckets[bucket(Key.data(), n)]) {
+        if (k.Length != n)
+            continue;
+        std::size_t i = 0;
+        while (i < n && UpperAscii(Key[i]) == k.Name[i])
+            ++i;
+        if (i == n)
+            return k.Slot;
+    }
+    return -1;
+}
+
 // A number of an options file: decimal, or hexadecimal after "0x" or "$".
 bool ReadNumber(const String *Text, int &Value) { return Text && TryStrToInt(*Text, Value); }
 
@@ -133,31 +178,43 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     Options.ReadSections(&sections);
     const int n = sections.Count();
     names_.reserve(std::size_t(n));
-    keys_.resize(std::size_t(n));
     std::unordered_map<String, int> byName;
     for (int s = 0; s < n; ++s) {
         names_.push_back(sections.Strings(s));
         byName.emplace(UpperCase(names_.back()), s);
     }
+    const auto properties = SectionProperties();
+    for (const TsSectionProperty &p : properties) {
+        firstSlot_.push_back(int(own_.size()));
+        for (int k = 0; k < KeyCount(p); ++k)
+            own_.emplace_back(std::size_t(n), -1);
+    }
     // The values come section by section in the order of the sections (those
-    // without keys left out).
+    // without keys left out); only the keys of the properties are kept, each
+    // found by its name in capitals without a copy of the name.
     int current = -1;
     Options.ForEachValue([&](const String &Section, const String &Key, const String &Value) {
         if (current < 0 || names_[std::size_t(current)] != Section)
             while (++current < n && names_[std::size_t(current)] != Section) {
             }
-        if (current < n)
-            keys_[std::size_t(current)].emplace(UpperCase(Key), Value);
+        if (current >= n)
+            return;
+        const int slot = PropertyKeySlot(Key);
+        if (slot < 0 || own_[std::size_t(slot)][std::size_t(current)] >= 0)
+            return;
+        own_[std::size_t(slot)][std::size_t(current)] = int(texts_.size());
+        texts_.push_back(Value);
     });
+    const int parentSlot = PropertyKeySlot("PARENTCLASS");
 
     // Each section's parent: none for an empty or "?" PARENTCLASS, the
     // section's own name, or a name no section has.
     std::vector<int> parent(std::size_t(n), -1);
     for (int s = 0; s < n; ++s) {
-        const auto p = keys_[std::size_t(s)].find("PARENTCLASS");
-        if (p == keys_[std::size_t(s)].end() || p->second.empty() || p->second == "?" || p->second == names_[std::size_t(s)])
+        const String *p = Own(parentSlot, s);
+        if (!p || p->empty() || *p == "?" || *p == names_[std::size_t(s)])
             continue;
-        const auto found = byName.find(UpperCase(p->second));
+        const auto found = byName.find(UpperCase(*p));
         if (found != byName.end())
             parent[std::size_t(s)] = found->second;
     }
@@ -194,16 +251,11 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     }
 
     // Each key of each property, resolved for every section.
-    const auto properties = SectionProperties();
     for (const TsSectionProperty &p : properties) {
-        firstSlot_.push_back(int(sources_.size()));
         for (int k = 0; k < KeyCount(p); ++k) {
-            const String key = p.Keys[std::size_t(k)];
+            const int slot = SlotOf(p, k);
             std::vector<int> &source = sources_.emplace_back(std::size_t(n), -1);
-            auto own = [&](int s) -> const String * {
-                const auto v = keys_[std::size_t(s)].find(key);
-                return v == keys_[std::size_t(s)].end() ? nullptr : &v->second;
-            };
+            auto own = [&](int s) { return Own(slot, s); };
             if (p.Kind == spParent || (!p.Inherited && !InheritAll)) {
                 for (int s = 0; s < n; ++s)
                     source[std::size_t(s)] = own(s) ? s : -1;
@@ -253,6 +305,12 @@ int TsOptionsSections::Source(int Section, const TsSectionProperty &P, int KeyIn
     return sources_[std::size_t(SlotOf(P, KeyIndex))][std::size_t(Section)];
 }
 
+const String *TsOptionsSections::Own(int Slot, int Section) const
+{
+    const int text = own_[std::size_t(Slot)][std::size_t(Section)];
+    return text < 0 ? nullptr : &texts_[std::size_t(text)];
+}
+
 const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, int KeyIndex) const
 {
     if (KeyIndex >= KeyCount(P))
@@ -260,7 +318,7 @@ const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, 
     const int source = Source(Section, P, KeyIndex);
     if (source < 0)
         return nullptr;
-    return &keys_[std::size_t(source)].at(P.Keys[std::size_t(KeyIndex)]);
+    return Own(SlotOf(P, KeyIndex), source);
 }
 
 const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
@@ -269,13 +327,19 @@ const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, con
     auto found = gradients_.find(id);
     if (found == gradients_.end()) {
         const String *text = Value(Section, P, 0);
-        TGradient made{text ? *text : String(P.TextDefault), {}};
-        found = gradients_.emplace(id, std::move(made)).first;
-        if (found->second.Data.Get() != " ") {
+        const String data = text ? *text : String(P.TextDefault);
+        // An empty description, and no segments, take the one empty value
+        // every record starts with (most sections write an empty gradient).
+        TGradient made;
+        if (!data.empty())
+            made.Data = data;
+        if (data != " ") {
             TsGradArray parsed;
-            PrepareGradArray(found->second.Data, parsed);
-            found->second.Segments = std::move(parsed);
+            PrepareGradArray(data, parsed);
+            if (!parsed.empty())
+                made.Segments = std::move(parsed);
         }
+        found = gradients_.emplace(id, std::move(made)).first;
     }
     return found->second;
 }

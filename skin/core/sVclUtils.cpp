@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -71,7 +74,7 @@ LRESULT SendAMessage(TControl *Control, int Command, LPARAM LParam)
 {
     if (!Control)
         return 0;
-    auto *win = dynamic_cast<TWinControl *>(Control);
+    auto *win = Control->AsWinControl();
     if (!win)
         return Control->Perform(SM_VORNICCMD, VornicWParam(Command), LParam);
     if (Destroying(win) || !win->HandleAllocated())
@@ -106,7 +109,7 @@ void VornicBroadCast(TWinControl *Control, TMessage &Message)
         TControl *child = Control->Controls(i);
         if (Destroying(child))
             continue;
-        auto *win = dynamic_cast<TWinControl *>(child);
+        auto *win = child->AsWinControl();
         if (!win)
             PerformReporting(child, Message);
         else if (GetBoolMsg(win, EK_ISSKINNED))
@@ -150,7 +153,7 @@ void SetParentUpdated(TWinControl *Control)
     if (!Control)
         return;
     for (int i = 0; i < Control->ControlCount(); ++i) {
-        auto *win = dynamic_cast<TWinControl *>(Control->Controls(i));
+        auto *win = Control->Controls(i)->AsWinControl();
         if (!win || Destroying(win))
             continue;
         try {
@@ -196,7 +199,7 @@ bool ControlIsReady(TControl *Control)
 {
     if (!Control)
         return false;
-    if (auto *win = dynamic_cast<TWinControl *>(Control); win && !win->HandleAllocated())
+    if (auto *win = Control->AsWinControl(); win && !win->HandleAllocated())
         return false;
     const TComponentState state = Control->ComponentState();
     if (state.Contains(csLoading) || state.Contains(csDestroying))
@@ -218,7 +221,37 @@ TCustomForm *GetOwnerForm(TComponent *Component)
 bool IsKindOf(const TObject *Object, const char *ClassName)
 {
     const TClassInfo *info = ClassInfoOf(Object);
-    return info && info->InheritsFrom(ClassName);
+    if (!info)
+        return false;
+    // Class names are registered once each (any case): the class of each
+    // name asked for is looked up once (the names are the library's fixed
+    // texts, asked for at every message), and the ancestors are compared by
+    // identity instead of by name.
+    struct TNamed {
+        const char *Text;
+        String Name;
+        const TClassInfo *Info;
+    };
+    static std::mutex lock;
+    static std::vector<TNamed> known;
+    const TClassInfo *named = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto found = std::find_if(known.begin(), known.end(), [ClassName](const TNamed &N) {
+            return N.Text == ClassName && std::strcmp(N.Name.c_str(), ClassName) == 0;
+        });
+        if (found == known.end())
+            found = std::find_if(known.begin(), known.end(),
+                                 [ClassName](const TNamed &N) { return std::strcmp(N.Name.c_str(), ClassName) == 0; });
+        if (found != known.end()) {
+            named = found->Info;
+            found->Text = ClassName;
+        } else {
+            named = GetClass(ClassName);
+            known.push_back({ClassName, ClassName, named});
+        }
+    }
+    return named && info->InheritsFrom(named);
 }
 
 // ---- The theme library ----------------------------------------------------------------
@@ -346,7 +379,7 @@ int GetAlignShift(TWinControl *Control, TAlign Align, bool GraphicToo)
         TControl *c = Control->Controls(i);
         if (!c->Visible() || c->Align() != Align)
             continue;
-        if (!GraphicToo && !dynamic_cast<TWinControl *>(c))
+        if (!GraphicToo && !c->AsWinControl())
             continue;
         shift += vertical ? c->Height() : c->Width();
     }
@@ -431,7 +464,7 @@ void RepaintsControls(TWinControl *Parent)
     if (!Parent)
         return;
     for (int i = 0; i < Parent->ControlCount(); ++i)
-        if (auto *w = dynamic_cast<TWinControl *>(Parent->Controls(i)); w && ControlIsReady(w))
+        if (auto *w = Parent->Controls(i)->AsWinControl(); w && ControlIsReady(w))
             w->Invalidate();
 }
 
@@ -440,7 +473,7 @@ void RepaintsGraphicControls(TWinControl *Parent)
     if (!Parent)
         return;
     for (int i = 0; i < Parent->ControlCount(); ++i)
-        if (TControl *c = Parent->Controls(i); !dynamic_cast<TWinControl *>(c) && ControlIsReady(c))
+        if (TControl *c = Parent->Controls(i); !c->AsWinControl() && ControlIsReady(c))
             c->Repaint();
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include "ExtCtrls.h"
 #include "TypInfo.h"
 #include "ekPathDialog.h"
@@ -240,8 +242,28 @@ void TsColorDialogForm::FormClose(TObject *, TCloseAction &)
 
 void TsColorDialogForm::CreateExtBmp()
 {
-    extBmp_.reset(CreateBmp24(ColorPanel->Width(), ColorPanel->Height()));
-    ColorDialogPaintArea(extBmp_.get());
+    const int w = ColorPanel->Width(), h = ColorPanel->Height();
+    extBmp_.reset(CreateBmp24(w, h));
+    // The area depends on its size alone, and each of its pixels is a
+    // conversion from HSV: it is worked out once per size and copied into
+    // the bitmap of every form opened afterwards.
+    static std::vector<std::uint8_t> area;
+    static int areaWidth = 0, areaHeight = 0;
+    const std::size_t row = std::size_t(std::max(w, 0)) * 3;
+    if (w <= 0 || h <= 0 || w != areaWidth || h != areaHeight) {
+        ColorDialogPaintArea(extBmp_.get());
+        if (w <= 0 || h <= 0)
+            return;
+        area.resize(row * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(area.data() + row * std::size_t(y), extBmp_->ScanLine(y), row);
+        areaWidth = w;
+        areaHeight = h;
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(extBmp_->ScanLine(y), area.data() + row * std::size_t(y), row);
+    extBmp_->Modified();
 }
 
 void TsColorDialogForm::RepaintPanel(TsPanel *Panel)

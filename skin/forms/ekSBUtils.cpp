@@ -227,8 +227,9 @@ void TekMainWnd::ekWndProc(TMessage &Message)
         if (own) {
             FollowSkinChange(command);
             // Painted with the new skin, frame included, when the message
-            // loop gets to the window.
-            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            // loop gets to the window (with the other windows of a skin
+            // change, in one invalidation of its form).
+            RequestWindowRedraw(CtrlHandle, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             return;
         }
         break;

@@ -386,9 +386,10 @@ void TekBaseWnd::ekWndProc(TMessage &Message)
             if (Message.LParam == reinterpret_cast<LPARAM>(SkinManager)) {
                 TekScrollWnd::ekWndProc(Message);
                 // The frame and bars are painted anew when the message loop
-                // gets to the window.
+                // gets to the window (with the other windows of a skin
+                // change, in one invalidation of its form).
                 if (!Destroyed && IsWindowVisible(wnd))
-                    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+                    RequestWindowRedraw(wnd, RDW_INVALIDATE | RDW_FRAME);
                 return;
             }
             break;

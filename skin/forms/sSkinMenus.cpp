@@ -254,7 +254,11 @@ void TsSkinableMenus::InitItems(bool AActive)
         for (int i = 0; i < Parent->ComponentCount(); ++i) {
             TComponent *c = Parent->Components(i);
             try {
-                if (auto *main = dynamic_cast<TMainMenu *>(c)) {
+                // A control is no menu (the cheap test goes first: most
+                // components are controls).
+                if (c->AsControl()) {
+                    // only what it owns is looked at
+                } else if (auto *main = dynamic_cast<TMainMenu *>(c)) {
                     InitMenuLine(main, AActive);
                     for (int j = 0; j < main->Items()->Count(); ++j)
                         HookItem(main->Items()->Items(j), AActive);

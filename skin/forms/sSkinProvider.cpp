@@ -179,7 +179,7 @@ void TsSkinProvider::Notification(TComponent *AComponent, TOperation Operation)
             skinData_->ForgetSkinManager();
         return;
     }
-    if (auto *w = dynamic_cast<TWinControl *>(AComponent))
+    if (auto *w = WinControlOf(AComponent))
         if (Operation == opInsert && Adapter && Adapter->IsControlSupported(w))
             Adapter->AddNewItem(w);
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <typeindex>
+#include <unordered_map>
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
@@ -143,14 +145,22 @@ TekCtrlAdapter::~TekCtrlAdapter()
 
 bool TekCtrlAdapter::IsControlSupported(TComponent *Component)
 {
-    auto *control = dynamic_cast<TControl *>(Component);
+    TControl *control = Component ? Component->AsControl() : nullptr;
     if (!control || !control->Parent())
         return false;
+    // The answer depends on the control's class alone: worked out once per
+    // class (the adapter asks it of every component each time it walks a form).
+    static std::unordered_map<std::type_index, bool> byClass;
+    const std::type_index type(typeid(*control));
+    if (const auto known = byClass.find(type); known != byClass.end())
+        return known->second;
+    bool supported = false;
     for (const char *c : SupportedClasses)
-        if (IsKindOf(control, c))
-            return true;
+        supported = supported || IsKindOf(control, c);
     const String name = control->ClassName();
-    return NameIn(name, GridLikeNames) || NameIn(name, VirtualTreeNames) || PublishesOptionsEh(control);
+    supported = supported || NameIn(name, GridLikeNames) || NameIn(name, VirtualTreeNames) || PublishesOptionsEh(control);
+    byClass.emplace(type, supported);
+    return supported;
 }
 
 TekAdapterItem *TekCtrlAdapter::GetItem(int Index)
@@ -245,11 +255,13 @@ void TekCtrlAdapter::Walk(TWinControl *Owner)
 
 void TekCtrlAdapter::WalkOne(TComponent *Component)
 {
-    auto *w = dynamic_cast<TWinControl *>(Component);
+    TWinControl *w = WinControlOf(Component);
     if (w && IsControlSupported(w))
         AddNewItem(w, "EDIT");
-    else if (auto *label = dynamic_cast<TLabel *>(Component))
-        AdaptLabel(label);
+    else if (TControl *c = w ? nullptr : Component->AsControl())
+        // A label is a control without a window (the cheap test goes first).
+        if (auto *label = dynamic_cast<TLabel *>(c))
+            AdaptLabel(label);
     if (w && w->HandleAllocated() && w->Parent())
         Walk(w);
 }

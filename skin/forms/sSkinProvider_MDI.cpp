@@ -124,12 +124,16 @@ void TsSkinProvider::InitMenuItems(bool Active)
     auto visit = [&](auto &&self, TComponent *Parent) -> void {
         for (int i = 0; i < Parent->ComponentCount(); ++i) {
             TComponent *c = Parent->Components(i);
-            if (auto *main = dynamic_cast<TMainMenu *>(c))
-                menus->InitMenuLine(main, Active);
-            else if (auto *popup = dynamic_cast<TPopupMenu *>(c))
-                menus->HookPopupMenu(popup, Active);
-            else if (auto *item = dynamic_cast<TMenuItem *>(c); item && !dynamic_cast<TMainMenu *>(item->GetParentMenu()))
-                menus->HookItem(item, Active);
+            // A control is no menu (the cheap test goes first).
+            if (!c->AsControl()) {
+                if (auto *main = dynamic_cast<TMainMenu *>(c))
+                    menus->InitMenuLine(main, Active);
+                else if (auto *popup = dynamic_cast<TPopupMenu *>(c))
+                    menus->HookPopupMenu(popup, Active);
+                else if (auto *item = dynamic_cast<TMenuItem *>(c);
+                         item && !dynamic_cast<TMainMenu *>(item->GetParentMenu()))
+                    menus->HookItem(item, Active);
+            }
             self(self, c);
         }
     };

@@ -191,6 +191,10 @@ TSize GetStringSize(HFONT Font, const String &Text);
 // A dotted focus frame: a black pixel every third along R's edges, a white
 // one up and left of each.
 void FocusRect(TCanvas *Canvas, const TRect &R);
+// The same frame on Bmp: written straight into the pixels of a 24-bit bitmap
+// whose canvas draws unclipped and untransformed (as its canvas would set
+// them, without a call to the system for each dot), else through its canvas.
+void FocusRect(TBitmap *Bmp, const TRect &R);
 // Loads a .jpg/.jpeg (grey when Gray) or .bmp file (made 24-bit, greyed when
 // Gray) into Picture; a missing file clears it.
 void LoadJpegOrBmp(TPicture *Picture, const String &FileName, bool Gray);

@@ -14,9 +14,10 @@ void FillDC(HDC DC, const TRect &R, TColor Color)
 {
     if (!DC)
         return;
+    // FillRect paints with the brush it is given and leaves the DC as it
+    // was: nothing is selected or saved around it (putting a DC's state back
+    // selects its font again, costly on a window's DC).
     TGdiObject<HBRUSH> Brush(CreateSolidBrush(COLORREF(ColorToRGB(Color))));
-    TSavedDC Saved(DC);
-    TSelected Selected(DC, Brush.Get());
     FillRect(DC, R.AsRECT(), Brush.Get());
 }
 

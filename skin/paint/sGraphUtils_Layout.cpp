@@ -1,5 +1,6 @@
 // sGraphUtils: the layout and text-measuring helpers buttons and lists share,
 // the dotted focus frame and the loading of texture files.
+#include <cstdint>
 #include <utility>
 #include "Jpeg.h"
 #include "SysUtils.h"
@@ -117,24 +118,68 @@ TSize GetStringSize(HFONT Font, const String &Text)
     return TSize{Size.cx, Size.cy};
 }
 
+namespace {
+
+// The dots of the focus frame round R, in drawing order: Dot(X, Y, Black).
+template <class F> void FocusDots(const TRect &R, F &&Dot)
+{
+    for (int i = 0; i <= R.Width() / 3; ++i) {
+        const int x = R.Left + 3 * i;
+        Dot(x, R.Top, true);
+        Dot(x, R.Bottom, true);
+        Dot(x - 1, R.Top - 1, false);
+        Dot(x - 1, R.Bottom - 1, false);
+    }
+    for (int j = 0; j <= R.Height() / 3; ++j) {
+        const int y = R.Top + 3 * j;
+        Dot(R.Left, y, true);
+        Dot(R.Right, y, true);
+        Dot(R.Left - 1, y - 1, false);
+        Dot(R.Right - 1, y - 1, false);
+    }
+}
+
+// Whether what is drawn on DC lands on the pixel of its coordinates, everywhere
+// in its bitmap: no clipping region, no origin moved, no mapping or transform.
+bool DrawsAtPixels(HDC DC)
+{
+    POINT viewport{}, window{};
+    if (!GetViewportOrgEx(DC, &viewport) || !GetWindowOrgEx(DC, &window) || viewport.x || viewport.y || window.x ||
+        window.y || GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) != GM_COMPATIBLE)
+        return false;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    if (!clip)
+        return false;
+    const int clipped = GetClipRgn(DC, clip);
+    DeleteObject(clip);
+    return clipped == 0;
+}
+
+} // namespace
+
 void FocusRect(TCanvas *Canvas, const TRect &R)
 {
     if (!Canvas)
         return;
-    for (int i = 0; i <= R.Width() / 3; ++i) {
-        const int x = R.Left + 3 * i;
-        Canvas->SetPixel(x, R.Top, clBlack);
-        Canvas->SetPixel(x, R.Bottom, clBlack);
-        Canvas->SetPixel(x - 1, R.Top - 1, clWhite);
-        Canvas->SetPixel(x - 1, R.Bottom - 1, clWhite);
+    FocusDots(R, [&](int X, int Y, bool Black) { Canvas->SetPixel(X, Y, Black ? clBlack : clWhite); });
+}
+
+void FocusRect(TBitmap *Bmp, const TRect &R)
+{
+    if (!Bmp)
+        return;
+    if (Bmp->PixelFormat() != pf24bit || Bmp->Empty() || !DrawsAtPixels(Bmp->Canvas()->Handle())) {
+        FocusRect(Bmp->Canvas(), R);
+        return;
     }
-    for (int j = 0; j <= R.Height() / 3; ++j) {
-        const int y = R.Top + 3 * j;
-        Canvas->SetPixel(R.Left, y, clBlack);
-        Canvas->SetPixel(R.Right, y, clBlack);
-        Canvas->SetPixel(R.Left - 1, y - 1, clWhite);
-        Canvas->SetPixel(R.Right - 1, y - 1, clWhite);
-    }
+    const int w = Bmp->Width(), h = Bmp->Height();
+    FocusDots(R, [&](int X, int Y, bool Black) {
+        if (X < 0 || Y < 0 || X >= w || Y >= h)
+            return;
+        auto *p = static_cast<std::uint8_t *>(Bmp->ScanLine(Y)) + 3 * std::size_t(X);
+        p[0] = p[1] = p[2] = Black ? 0 : 255;
+    });
+    Bmp->SetModified(true);
 }
 
 void LoadJpegOrBmp(TPicture *Picture, const String &FileName, bool Gray)

@@ -55,7 +55,7 @@ std::vector<TControl *> PaintedChildren(HDC DC, TWinControl *Control)
     const bool designing = Designing(Control);
     for (int i = 0; i < Control->ControlCount(); ++i) {
         TControl *c = Control->Controls(i);
-        if (dynamic_cast<TWinControl *>(c) || Destroying(c))
+        if (c->AsWinControl() || Destroying(c))
             continue;
         if (!(c->Visible() || designing) || c->Width() <= 0 || c->Height() <= 0)
             continue;
@@ -112,7 +112,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     // clip and origin are as they were.
     TSavedDC saved(dc);
     IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
-    auto *win = dynamic_cast<TWinControl *>(Control);
+    auto *win = Control->AsWinControl();
     if (!win) {
         Control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
         return;
@@ -140,7 +140,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     // cover the frame.
     const TRect client = win->HandleAllocated() ? EKClientRect(win->WindowHandle()) : TRect(0, 0, 0, 0);
     for (int i = 0; i < win->ControlCount(); ++i) {
-        auto *child = dynamic_cast<TWinControl *>(win->Controls(i));
+        auto *child = win->Controls(i)->AsWinControl();
         if (!child || !child->Visible())
             continue;
         TSavedDC s(dc);

@@ -226,3 +226,32 @@ TEST(MemIniFile, AwkwardLinesReadTheSameEveryWay)
     EXPECT_EQ(fromText.ReadString("ONE", "=nokey", "?"), "?");
     EXPECT_EQ(fromText.ReadString("Thr Ee", "LAST", "?"), "end");
 }
+
+// Lines of every length up to two dozen bytes, so that each line end falls on
+// every place of an eight-byte block, ended in turn by CR LF, LF and CR, with
+// tabs, other control bytes and bytes above 127 inside the values: each value
+// reads as written, the last line without an ending too.
+TEST(MemIniFile, EveryLineEndIsFoundWhereverItFalls)
+{
+    const char *ends[] = {"\r\n", "\n", "\r"};
+    String text = "[S]\n";
+    std::vector<std::pair<String, String>> written;
+    for (int n = 0; n < 24; ++n) {
+        String value = "v";
+        for (int i = 0; i < n; ++i)
+            value += "a\t\x0B\x01\xFF\x80z"[i % 7];
+        value += "e";
+        const String key = "k" + std::to_string(n);
+        written.emplace_back(key, value);
+        text += key + "=" + value;
+        if (n < 23)
+            text += ends[n % 3];
+    }
+    TMemIniFile ini("");
+    ini.SetText(text);
+    for (const auto &[key, value] : written)
+        EXPECT_EQ(ini.ReadString("S", key, "?"), value) << key;
+    TStringList keys;
+    ini.ReadSection("S", &keys);
+    EXPECT_EQ(keys.Count(), 24);
+}

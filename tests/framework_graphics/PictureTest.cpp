@@ -141,6 +141,54 @@ TEST(Jpeg, PicturesOfManySizesDecodeInTurn)
     }
 }
 
+// A picture read again from the same bytes takes the pixels decoded before:
+// the same pixels in a bitmap of its own, other bytes of the same size and
+// the same bytes in shades of grey decoded as theirs, and every read counted
+// against the decode budget as a decode is.
+TEST(Jpeg, TheSameBytesReadAgainGiveTheSamePictureAndCountAgainstTheBudget)
+{
+    const Bytes data = MakeJpeg(40, 30);
+    Bytes flipped;
+    {
+        std::vector<std::uint8_t> rgb(40 * 30 * 3, 0);
+        for (int i = 0; i < 40 * 30; ++i)
+            rgb[std::size_t(i) * 3 + 1] = 200;
+        ASSERT_TRUE(stbi_write_jpg_to_func(Collect, &flipped, 40, 30, 3, rgb.data(), 95));
+    }
+    auto rows = [](TJPEGImage &J) {
+        Bytes all;
+        for (int y = 0; y < J.Height(); ++y) {
+            const auto *row = static_cast<const std::uint8_t *>(J.Bitmap()->ScanLine(y));
+            all.insert(all.end(), row, row + J.Width() * 3);
+        }
+        return all;
+    };
+    TJPEGImage first, other, again, greyAgain;
+    first.LoadFromBytes(data.data(), data.size());
+    other.LoadFromBytes(flipped.data(), flipped.size());
+    again.LoadFromBytes(data.data(), data.size());
+    greyAgain.SetGrayscale(true);
+    greyAgain.LoadFromBytes(data.data(), data.size());
+    EXPECT_NE(first.Bitmap(), again.Bitmap());
+    EXPECT_EQ(rows(first), rows(again));
+    EXPECT_NE(rows(first), rows(other));
+    EXPECT_TRUE(Near(other.Bitmap()->Canvas()->Pixels(5, 5), 0, 200, 0)) << std::hex << other.Bitmap()->Canvas()->Pixels(5, 5);
+    const TColor g = greyAgain.Bitmap()->Canvas()->Pixels(5, 5);
+    EXPECT_EQ(GetRValue(g), GetBValue(g));
+    std::uint64_t one = 0;
+    {
+        TDecodeBudget probe(std::uint64_t(1) << 40);
+        TJPEGImage j;
+        j.LoadFromBytes(data.data(), data.size());
+        one = probe.Used();
+    }
+    ASSERT_GT(one, 0u);
+    TDecodeBudget budget(one + one / 2);
+    TJPEGImage j;
+    j.LoadFromBytes(data.data(), data.size());
+    EXPECT_THROW(j.LoadFromBytes(data.data(), data.size()), EInvalidGraphic);
+}
+
 TEST(Jpeg, DamagedDataIsRefused)
 {
     Bytes data = MakeJpeg();

@@ -137,6 +137,29 @@ TEST(SectionProperties, WrittenAndItemisedSectionsReadAlike)
     }
 }
 
+// The keys of the properties are read in any case; a key of another length,
+// or of the same length and first and last letters as a property's, is none.
+TEST(SectionProperties, PropertyKeysAreReadInAnyCaseAndNoOtherKeyIsOne)
+{
+    const std::string dir = TestSkin::ScratchDir(TestName());
+    TestSkin::WriteFolder(dir + "\\Cased", {{"Options.dat", "[BUTTON]\r\ncolor=255\r\nFontColor=1\r\ntcLeft=2\r\n"
+                                                             "hotTCbottom=3\r\nShadowBlurs=9\r\nShadowBlur=4\r\n"
+                                                             "TransparenOy=70\r\ntransparencY=20\r\nHOTbevel=2\r\n"}});
+    auto m = NewManager();
+    m->SetSkinDirectory(dir);
+    m->SetSkinName("Cased");
+    ASSERT_TRUE(m->SkinData->Active);
+    const TsGeneralData *g = Section(*m, "BUTTON");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Color, 255);
+    EXPECT_EQ(g->FontColor[0], 1);
+    EXPECT_EQ(g->FontColor[1], 2);
+    EXPECT_EQ(g->HotFontColor[4], 3);
+    EXPECT_EQ(g->ShadowBlur, 4);
+    EXPECT_EQ(g->Transparency, 20);
+    EXPECT_EQ(g->HotBevel, cbLoweredSoft);
+}
+
 TEST(SectionProperties, ItemisedSectionsCopyAndStreamEveryProperty)
 {
     auto m = NewManager();

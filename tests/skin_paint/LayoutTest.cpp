@@ -87,6 +87,36 @@ TEST(FocusRect, DotsEveryThirdPixelWithWhiteShadows)
     EXPECT_EQ(PixelColor(Bmp.get(), 7, 8), RGBc(128, 128, 128));
 }
 
+// The frame written straight into a bitmap's pixels is the frame its canvas
+// draws, byte for byte: frames inside, across each edge and outside the
+// bitmap, tiny and empty ones, on bitmaps of both row orders and on 32-bit
+// ones; and where the canvas clips or has its origin moved, the canvas draws.
+TEST(FocusRect, OnABitmapEqualsTheCanvasFrameWhateverTheFrameAndBitmap)
+{
+    const TRect frames[] = {TRect(3, 4, 12, 13), TRect(-2, -3, 8, 9),   TRect(10, 12, 24, 25), TRect(-5, 6, 25, 7),
+                            TRect(0, 0, 19, 17), TRect(30, 30, 40, 40), TRect(5, 5, 5, 5),     TRect(1, 1, 2, 3)};
+    enum TSetup { Plain, Clipped, Moved };
+    for (TPixelFormat format : {pf24bit, pf32bit})
+        for (TRowOrder order : {TRowOrder::BottomUp, TRowOrder::TopDown})
+            for (TSetup setup : {Plain, Clipped, Moved})
+                for (const TRect &r : frames) {
+                    auto ours = MakeBmp(20, 18, order, format), canvas = MakeBmp(20, 18, order, format);
+                    FillNoise(ours.get(), 7);
+                    FillNoise(canvas.get(), 7);
+                    for (TBitmap *b : {ours.get(), canvas.get()}) {
+                        if (setup == Clipped)
+                            IntersectClipRect(b->Canvas()->Handle(), 2, 3, 15, 11);
+                        else if (setup == Moved)
+                            SetViewportOrgEx(b->Canvas()->Handle(), 2, 1, nullptr);
+                    }
+                    FocusRect(ours.get(), r);
+                    FocusRect(canvas->Canvas(), r);
+                    EXPECT_EQ(Snapshot(ours.get()), Snapshot(canvas.get()))
+                        << OrderName(order) << " " << int(setup) << " " << r.Left << "," << r.Top << "," << r.Right
+                        << "," << r.Bottom << (format == pf24bit ? " 24" : " 32");
+                }
+}
+
 TEST(LoadJpegOrBmp, BitmapsBecome24BitAndGreyOnRequest)
 {
     TempFolder Dir;
