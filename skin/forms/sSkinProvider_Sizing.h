@@ -9,8 +9,11 @@
 
 class TsSizingCover {
 public:
-    // How long a cover stays up at most when nothing takes it away.
-    static constexpr UINT LifeMs = 250;
+    // How long a cover stays up at most when nothing takes it away: a net
+    // for a lost message only, so longer than a busy machine takes to paint
+    // the new look (taken away before it, the cover would show the window's
+    // old layout at its new size).
+    static constexpr UINT LifeMs = 1000;
 
     TsSizingCover() = default;
     ~TsSizingCover();

@@ -129,7 +129,7 @@ TEST_F(SizingCover, GoesByItselfWhenNothingTakesItAway)
         c.change();
         ASSERT_TRUE(CoverShows());
         const DWORD start = GetTickCount();
-        ASSERT_TRUE(PumpUntil([] { return CoverWindow() == nullptr; }, 2000)) << "the cover stays";
+        ASSERT_TRUE(PumpUntil([] { return CoverWindow() == nullptr; }, TsSizingCover::LifeMs + 2000)) << "the cover stays";
         EXPECT_LE(GetTickCount() - start, TsSizingCover::LifeMs + 250);
         PumpFor(30);
         EXPECT_EQ(ScreenUnlikeWindow(wnd), 0);
