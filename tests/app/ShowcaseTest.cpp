@@ -863,11 +863,6 @@ TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
     ASSERT_NE(WindowFromPoint(grip), side) << "no splitter beside the side panel";
     constexpr int Steps = 8, Step = 12;
     const RECT area{panel.left, panel.top, panel.right + Steps * Step + 8, panel.bottom};
-    XFilm film(area);
-    ASSERT_TRUE(film.Rolling());
-    DragOutAndBack(grip, Steps, Step, 0, side);
-    Sleep(90);
-    ASSERT_TRUE(film.Stop());
     const auto lightSquares = [](const FilmFrame &F) {
         constexpr int Side = 6;
         long n = 0;
@@ -883,19 +878,29 @@ TEST(Showcase, TheBarsPageScrollBoxKeepsItsSkinnedBarsWhileASplitterIsDragged)
             }
         return n;
     };
+    // A machine too busy to give the film its turns during the drag films
+    // only its start: the drag is filmed again then, up to three times.
     int pictures = 0, faulty = 0;
     long worst = 0;
     FilmFrame worstFrame;
-    film.Play([&](const FilmFrame &F, const FilmFrame *) {
-        ++pictures;
-        if (const long n = lightSquares(F); n > 0) {
-            ++faulty;
-            if (n > worst) {
-                worst = n;
-                worstFrame = F;
+    for (int attempt = 0; attempt < 3 && pictures <= 4; ++attempt) {
+        pictures = 0; // a fault seen in a short film still counts
+        XFilm film(area);
+        ASSERT_TRUE(film.Rolling());
+        DragOutAndBack(grip, Steps, Step, 0, side);
+        Sleep(90);
+        ASSERT_TRUE(film.Stop());
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            ++pictures;
+            if (const long n = lightSquares(F); n > 0) {
+                ++faulty;
+                if (n > worst) {
+                    worst = n;
+                    worstFrame = F;
+                }
             }
-        }
-    });
+        });
+    }
     EXPECT_GT(pictures, 4) << "the drag changed nothing on the screen";
     EXPECT_EQ(faulty, 0) << faulty << " of " << pictures << " pictures show light squares, the worst " << worst;
     if (faulty)
