@@ -30,6 +30,11 @@ void TControl::InvalidateControl(bool IsVisible, bool IsOpaque)
         return;
     if (!IsVisible && !visible_)
         return;
+    // The system keeps no invalidation of a window that does not show (it is
+    // painted whole when it shows) but asking is still a wine-server request
+    // of tens of microseconds, and a form being built or shown asks dozens.
+    if (!IsWindowVisible(parent_->WindowHandle()))
+        return;
     RECT r = BoundsRect();
     InvalidateRect(parent_->WindowHandle(), &r, !IsOpaque);
 }
@@ -56,7 +61,8 @@ void TControl::Repaint()
 
 void TWinControl::Invalidate()
 {
-    if (handle_)
+    // As for a graphic control: a window that does not show keeps nothing.
+    if (handle_ && IsWindowVisible(handle_))
         InvalidateRect(handle_, nullptr, !controlStyle_.Contains(csOpaque));
 }
 

@@ -123,7 +123,7 @@ void TWinControl::CreateParams(TCreateParams &Params)
         Params.WndParent = parentWindow_;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcA;
-    Params.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    Params.WindowClass.hCursor = SystemCursor(IDC_ARROW);
     Params.WindowClass.hbrBackground = nullptr;
     Params.WindowClass.hInstance = ModuleInstance();
     Params.WinClassName = ClassName();

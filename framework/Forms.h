@@ -526,6 +526,13 @@ private:
 extern TApplication *Application;
 extern TScreen *Screen;
 
+// GetSystemMetrics for the sizes of the screen and the virtual screen
+// (SM_CXSCREEN, SM_CYSCREEN, SM_XVIRTUALSCREEN .. SM_CYVIRTUALSCREEN,
+// SM_CMONITORS, SM_CXFULLSCREEN, SM_CYFULLSCREEN), each kept until the
+// application hears that the display settings changed; any other index is
+// asked of the system.
+int ScreenMetric(int Index);
+
 // The screen's cursor set for one scope (the wait cursor unless another is
 // named); the one before is back at the end, also when an exception passes.
 class TScreenCursorScope {

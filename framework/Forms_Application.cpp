@@ -16,7 +16,7 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::
     wc.lpfnWndProc = AppWndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "TApplication";
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = SystemCursor(IDC_ARROW);
     RegisterClassA(&wc);
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -403,9 +403,11 @@ void TApplication::WndProc(TMessage &Message)
     // before anyone hooked here looks at them.
     if (Message.Msg == WM_WININICHANGE && updateFormatSettings_)
         RefreshFormatSettings();
-    // So are the frame sizes of forms without a window.
-    if (Message.Msg == WM_SETTINGCHANGE || Message.Msg == WM_DISPLAYCHANGE)
+    // So are the frame sizes of forms without a window, and the screen's sizes.
+    if (Message.Msg == WM_SETTINGCHANGE || Message.Msg == WM_DISPLAYCHANGE) {
         ForgetFrameInsets();
+        ForgetScreenMetrics();
+    }
     // Hooks first; a copy, as a hook may unhook itself.
     std::vector<TWindowHook> hooks = hooks_;
     for (TWindowHook &hook : hooks)

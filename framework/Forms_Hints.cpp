@@ -66,7 +66,7 @@ void THintWindow::ActivateHint(TRect Rect, const String &AHint)
 {
     SetCaption(AHint);
     // Keep the window on the screen.
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int sw = ScreenMetric(SM_CXSCREEN), sh = ScreenMetric(SM_CYSCREEN);
     if (Rect.Right > sw)
         OffsetRect(Rect, sw - Rect.Right, 0);
     if (Rect.Left < 0)
@@ -229,7 +229,7 @@ void TApplication::ActivateHint(const TPoint &CursorPos)
     info.HintControl = control;
     info.HintWindowClass = ::HintWindowClass;
     info.HintPos = TPoint(CursorPos.X, CursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4);
-    info.HintMaxWidth = Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN);
+    info.HintMaxWidth = Screen ? Screen->Width() : ScreenMetric(SM_CXSCREEN);
     info.HintColor = hintColor_;
     info.CursorRect = control->ClientRect();
     info.CursorPos = control->ScreenToClient(CursorPos);

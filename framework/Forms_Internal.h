@@ -9,3 +9,7 @@ enum HintTimerKind { kHintNone, kHintShow, kHintHide, kHintReshow };
 // The system's settings changed: the frame sizes the forms keep per window
 // style are worked out again when next asked for.
 void ForgetFrameInsets();
+
+// The display settings changed: the screen's sizes are asked of the system
+// again when next wanted.
+void ForgetScreenMetrics();

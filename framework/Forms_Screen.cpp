@@ -2,6 +2,9 @@
 // fonts, cursors and the desktop's metrics).
 #include "Forms.h"
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -215,7 +218,7 @@ HCURSOR TScreen::Cursors(TCursor Index)
     }
     default: break;
     }
-    return LoadCursor(nullptr, id);
+    return SystemCursor(id);
 }
 
 void TScreen::SetCursors(TCursor Index, HCURSOR Handle)
@@ -228,12 +231,51 @@ void TScreen::SetCursors(TCursor Index, HCURSOR Handle)
     cursors_.emplace_back(Index, Handle);
 }
 
-int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
-int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
-int TScreen::DesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
-int TScreen::DesktopTop() const { return GetSystemMetrics(SM_YVIRTUALSCREEN); }
-int TScreen::DesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
-int TScreen::DesktopHeight() const { return GetSystemMetrics(SM_CYVIRTUALSCREEN); }
+// ---- the screen's sizes ---------------------------------------------------------------------
+
+namespace {
+
+// The metrics that follow the display settings, each kept once asked for
+// (INT_MIN: not known). Wine answers each of them from its display driver,
+// which checks the window station and reads its display devices from the
+// registry again every time (about 50 us, three wine-server requests), and
+// painting asks for them per control.
+constexpr std::array<int, 9> kScreenMetrics = {SM_CXSCREEN,        SM_CYSCREEN,        SM_XVIRTUALSCREEN,
+                                               SM_YVIRTUALSCREEN,  SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN,
+                                               SM_CMONITORS,       SM_CXFULLSCREEN,    SM_CYFULLSCREEN};
+struct TKnownMetric {
+    std::atomic<int> value{INT_MIN};
+};
+std::array<TKnownMetric, kScreenMetrics.size()> knownScreenMetrics;
+
+} // namespace
+
+int ScreenMetric(int Index)
+{
+    const auto *at = std::find(kScreenMetrics.begin(), kScreenMetrics.end(), Index);
+    if (at == kScreenMetrics.end())
+        return GetSystemMetrics(Index);
+    std::atomic<int> &known = knownScreenMetrics[size_t(at - kScreenMetrics.begin())].value;
+    int value = known.load(std::memory_order_relaxed);
+    if (value == INT_MIN) {
+        value = GetSystemMetrics(Index);
+        known.store(value, std::memory_order_relaxed);
+    }
+    return value;
+}
+
+void ForgetScreenMetrics()
+{
+    for (auto &known : knownScreenMetrics)
+        known.value.store(INT_MIN, std::memory_order_relaxed);
+}
+
+int TScreen::Width() const { return ScreenMetric(SM_CXSCREEN); }
+int TScreen::Height() const { return ScreenMetric(SM_CYSCREEN); }
+int TScreen::DesktopLeft() const { return ScreenMetric(SM_XVIRTUALSCREEN); }
+int TScreen::DesktopTop() const { return ScreenMetric(SM_YVIRTUALSCREEN); }
+int TScreen::DesktopWidth() const { return ScreenMetric(SM_CXVIRTUALSCREEN); }
+int TScreen::DesktopHeight() const { return ScreenMetric(SM_CYVIRTUALSCREEN); }
 
 TRect TScreen::DesktopRect() const
 {
@@ -248,5 +290,5 @@ TRect TScreen::WorkAreaRect() const
     return r;
 }
 
-int TScreen::MonitorCount() const { return GetSystemMetrics(SM_CMONITORS); }
+int TScreen::MonitorCount() const { return ScreenMetric(SM_CMONITORS); }
 int TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }

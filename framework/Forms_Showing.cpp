@@ -72,7 +72,7 @@ void TCustomForm::PlaceOnFirstShow()
 {
     if (Parent() || formStyle_ == fsMDIChild)
         return;
-    TRect area = Screen ? Screen->WorkAreaRect() : TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    TRect area = Screen ? Screen->WorkAreaRect() : TRect(0, 0, ScreenMetric(SM_CXSCREEN), ScreenMetric(SM_CYSCREEN));
     int x = left_, y = top_;
     TCustomForm *center = nullptr;
     switch (position_) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include "Graphics_Dib.h"
 #include "Jpeg.h"
 #include "SysUtils.h"
@@ -141,6 +144,20 @@ int ScreenPixelsPerInch()
         return v > 0 ? v : 96;
     }();
     return ppi;
+}
+
+HCURSOR SystemCursor(LPCSTR Id)
+{
+    static std::mutex lock;
+    static std::vector<std::pair<LPCSTR, HCURSOR>> loaded;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto &entry : loaded)
+        if (entry.first == Id)
+            return entry.second;
+    HCURSOR cursor = LoadCursorA(nullptr, Id);
+    if (cursor)
+        loaded.emplace_back(Id, cursor);
+    return cursor;
 }
 
 // ===========================================================================

@@ -732,3 +732,7 @@ String GraphicFilter();
 
 // Screen facts graphics code needs (logical pixels per inch of the screen).
 int ScreenPixelsPerInch();
+// A cursor of the system's (IDC_ARROW, IDC_IBEAM, ...), loaded once: the
+// system shares it for the process's life, and under Wine every load asks
+// the display driver again (about 50 us), once per window made.
+HCURSOR SystemCursor(LPCSTR Id);

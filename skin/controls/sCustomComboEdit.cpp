@@ -38,10 +38,10 @@ TPoint PopupWindowPlace(const TRect &Edit, TSize Popup, TPopupWindowAlign Align,
 
 TRect VirtualScreenRect()
 {
-    int cx = GetSystemMetrics(SM_CXVIRTUALSCREEN), cy = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    int cx = ScreenMetric(SM_CXVIRTUALSCREEN), cy = ScreenMetric(SM_CYVIRTUALSCREEN);
     if (cx <= 0 || cy <= 0)
-        return TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        return TRect(0, 0, ScreenMetric(SM_CXSCREEN), ScreenMetric(SM_CYSCREEN));
+    const int x = ScreenMetric(SM_XVIRTUALSCREEN), y = ScreenMetric(SM_YVIRTUALSCREEN);
     return TRect(x, y, x + cx, y + cy);
 }
 

@@ -324,14 +324,14 @@ TRect ShownPart(TControl *Control)
     }
     if (auto *w = dynamic_cast<TWinControl *>(c); w && c != Control) {
         const TRect client = w->ClientRect();
-        const int sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        const int sw = ScreenMetric(SM_CXVIRTUALSCREEN), sh = ScreenMetric(SM_CYVIRTUALSCREEN);
         if (sw > 0 && sh > 0 && (client.Width() > sw || client.Height() > sh)) {
             // The screen in the window's client coordinates.
             std::int64_t sl = 0, st = 0;
             if (w->HandleAllocated() && IsWindowVisible(w->Handle())) {
                 const TPoint origin = w->ClientOrigin();
-                sl = std::int64_t(GetSystemMetrics(SM_XVIRTUALSCREEN)) - origin.X;
-                st = std::int64_t(GetSystemMetrics(SM_YVIRTUALSCREEN)) - origin.Y;
+                sl = std::int64_t(ScreenMetric(SM_XVIRTUALSCREEN)) - origin.X;
+                st = std::int64_t(ScreenMetric(SM_YVIRTUALSCREEN)) - origin.Y;
             }
             if (client.Width() > sw) {
                 left = std::max(left, sl - x);

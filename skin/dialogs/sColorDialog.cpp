@@ -689,7 +689,7 @@ void TsColorDialogForm::GradPanelMouseUp(TObject *, TMouseButton, TShiftState, i
 
 void TsColorDialogForm::sSpeedButton1Click(TObject *)
 {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const int w = ScreenMetric(SM_CXSCREEN), h = ScreenMetric(SM_CYSCREEN);
     if (w <= 0 || h <= 0)
         return;
     HDC screen = GetDC(nullptr);

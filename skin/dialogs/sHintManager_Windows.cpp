@@ -39,7 +39,7 @@ TRect WorkAreaAt(const TPoint &P)
     Info.cbSize = sizeof(Info);
     if (GetMonitorInfoA(MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST), &Info))
         return Info.rcWork;
-    RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT R{0, 0, ScreenMetric(SM_CXSCREEN), ScreenMetric(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &R, 0);
     return R;
 }
@@ -261,7 +261,7 @@ void TsCustomHintWindow::ActivateHint(TRect Rect, const String &AHint)
     const int W = Fit(std::int64_t(Rect.Right) - Rect.Left, Area.Width());
     const int H = Fit(std::int64_t(Rect.Bottom) - Rect.Top, Area.Height());
     const TRect Desktop = Screen ? Screen->DesktopRect()
-                                 : TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+                                 : TRect(0, 0, ScreenMetric(SM_CXSCREEN), ScreenMetric(SM_CYSCREEN));
     const TsHintPlacement Place = PlaceHint(P, W, H, M->DefaultMousePos, Desktop);
     position_ = Place.Position;
     SetHintSize(W, H);

@@ -218,9 +218,9 @@ void TsSkinProvider::CoverSizing(const WINDOWPOS &Pos)
         return;
     const int x = (Pos.flags & SWP_NOMOVE) ? now.left : Pos.x, y = (Pos.flags & SWP_NOMOVE) ? now.top : Pos.y;
     const RECT next{x, y, x + Pos.cx, y + Pos.cy};
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen{ScreenMetric(SM_XVIRTUALSCREEN), ScreenMetric(SM_YVIRTUALSCREEN),
+                      ScreenMetric(SM_XVIRTUALSCREEN) + ScreenMetric(SM_CXVIRTUALSCREEN),
+                      ScreenMetric(SM_YVIRTUALSCREEN) + ScreenMetric(SM_CYVIRTUALSCREEN)};
     RECT area{};
     UnionRect(&area, &now, &next);
     if (!IntersectRect(&area, &area, &screen))

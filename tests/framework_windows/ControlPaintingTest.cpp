@@ -171,3 +171,73 @@ TEST_F(ControlPaintingTest, PaintToCarriesTheParentBackgroundToo)
 }
 
 } // namespace
+
+namespace {
+
+// A graphic control that fills itself with Colour.
+class TColourBlock : public TGraphicControl {
+public:
+    DECLARE_CLASSNAME(TColourBlock)
+    explicit TColourBlock(TComponent *AOwner) : TGraphicControl(AOwner) { SetBounds(20, 20, 60, 40); }
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(colour);
+        Canvas()->FillRect(ClientRect());
+    }
+    TColor colour = clRed;
+};
+
+} // namespace
+
+// Invalidating a control whose window does not show asks the system for
+// nothing; what changed meanwhile shows when the window does.
+TEST_F(ControlPaintingTest, WhatChangedWhileTheFormWasHiddenShowsWhenItShows)
+{
+    auto *block = new TColourBlock(form);
+    block->SetParent(form);
+    auto *panel = new TTwoStepControl(form);
+    panel->SetParent(form);
+    panel->SetBounds(120, 20, 60, 40);
+    panel->finalColor = clRed;
+    form->Show();
+    PumpFor(20);
+    ASSERT_EQ(FormPixel(40, 30), RGB(255, 0, 0));
+    for (int round = 0; round < 2; ++round) {
+        const TColor next = round == 0 ? clBlue : clLime;
+        form->Hide();
+        PumpFor(10);
+        block->colour = next;
+        block->Invalidate();
+        panel->finalColor = next;
+        panel->Invalidate();
+        form->Show();
+        form->Update();
+        PumpFor(20);
+        const COLORREF want = round == 0 ? RGB(0, 0, 255) : RGB(0, 255, 0);
+        EXPECT_EQ(FormPixel(40, 30), want) << "round " << round << ": the graphic control";
+        EXPECT_EQ(FormPixel(140, 30), want) << "round " << round << ": the windowed control";
+    }
+    // Shown, an invalidation still repaints at once.
+    block->colour = clYellow;
+    block->Invalidate();
+    form->Update();
+    EXPECT_EQ(FormPixel(40, 30), RGB(255, 255, 0));
+}
+
+TEST(ScreenMetrics, TheKeptSizesAreTheSystemsAndOtherIndexesAreAsked)
+{
+    for (int index : {SM_CXSCREEN, SM_CYSCREEN, SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
+                      SM_CYVIRTUALSCREEN, SM_CMONITORS, SM_CXFULLSCREEN, SM_CYFULLSCREEN, SM_CXVSCROLL, SM_CYCAPTION}) {
+        EXPECT_EQ(ScreenMetric(index), GetSystemMetrics(index)) << index;
+        EXPECT_EQ(ScreenMetric(index), GetSystemMetrics(index)) << index << ", asked again";
+    }
+    // The application forgets them when the display changes, and asks again.
+    SendMessageA(Application->Handle(), WM_DISPLAYCHANGE, 24, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_EQ(Screen->Width(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Screen->DesktopRect(), TRect(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                           GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                           GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    EXPECT_EQ(SystemCursor(IDC_IBEAM), LoadCursorA(nullptr, IDC_IBEAM));
+    EXPECT_EQ(SystemCursor(IDC_IBEAM), SystemCursor(IDC_IBEAM));
+    EXPECT_NE(SystemCursor(IDC_ARROW), SystemCursor(IDC_IBEAM));
+}
