@@ -3,6 +3,7 @@
 // showing, and the notifications reflected to the child that sent them.
 #include "Controls.h"
 #include <commctrl.h>
+#include <type_traits>
 #include "Controls_Internal.h"
 #include "Controls_WindowTable.h"
 #include "Forms.h"
@@ -18,10 +19,11 @@ namespace {
 // table of controls.
 const char *const kControlProp = "LumetraControl";
 using TControlTable = TWindowTable<TWinControl>;
-// The procedure of the system class a framework window is made of, kept on
-// the window: once its control is gone (destroyed before the window) the
-// window's messages go straight there.
-const char *const kNativeProcProp = "LumetraNativeProc";
+// The windows whose control is gone (destroyed before its window), each with
+// the procedure of the system class it is made of: their messages go
+// straight there. Kept by the thread, as the controls are: a window property
+// would cost a call to the window server for each window made.
+using TOrphanTable = TWindowTable<std::remove_pointer_t<WNDPROC>>;
 
 // The control whose window CreateWindowExA is making on this thread: the
 // window procedure attaches the new window to it on its first message.
@@ -40,9 +42,12 @@ LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     LRESULT result = 0;
     if (TWinControl *control = TControlTable::Find(Wnd)) {
         result = control->MainWndProc(Msg, WParam, LParam);
-    } else if (auto native = reinterpret_cast<WNDPROC>(GetPropA(Wnd, kNativeProcProp))) {
+    } else if (WNDPROC native = TOrphanTable::Find(Wnd)) {
         // The control went first; the window finishes on its own.
         result = CallWindowProcA(native, Wnd, Msg, WParam, LParam);
+        if (Msg == WM_NCDESTROY)
+            TOrphanTable::Remove(Wnd, native);
+        return result;
     } else if (TWinControl *creating = creatingControl) {
         creatingControl = nullptr;
         creating->AttachHandle(Wnd);
@@ -50,8 +55,9 @@ LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     } else {
         return DefWindowProcA(Wnd, Msg, WParam, LParam);
     }
+    // A control detached at its window's end leaves nothing behind.
     if (Msg == WM_NCDESTROY)
-        RemovePropA(Wnd, kNativeProcProp);
+        TOrphanTable::Remove(Wnd, TOrphanTable::Find(Wnd));
     return result;
 }
 
@@ -192,7 +198,6 @@ void TWinControl::CreateWindowHandle(const TCreateParams &Params)
         // A window whose class procedure is not the framework's: subclass it
         // now; what the framework leaves goes on down the window's stack.
         AttachHandle(wnd);
-        RemovePropA(wnd, kNativeProcProp); // the stack knows the window's procedure
         nativeClass_ = true;
         if (!subclass_.Install(wnd, TWndMethod(this, &TWinControl::HandleWindowMessage)))
             throw EOutOfResources("Cannot subclass the window of " + Params.WinClassName);
@@ -268,7 +273,6 @@ void TWinControl::AttachHandle(HWND Wnd)
     handle_ = Wnd;
     TControlTable::Set(Wnd, this);
     SetPropA(Wnd, kControlProp, this);
-    SetPropA(Wnd, kNativeProcProp, reinterpret_cast<HANDLE>(defWndProc_ ? defWndProc_ : DefWindowProcA));
 }
 
 void TWinControl::DetachHandle()
@@ -276,6 +280,11 @@ void TWinControl::DetachHandle()
     if (handle_) {
         TControlTable::Remove(handle_, this);
         RemovePropA(handle_, kControlProp);
+        // A window that outlives its control, still on the framework's
+        // procedure (not on a subclass stack of its own), goes on to its
+        // system class's procedure.
+        if (!subclass_.Installed())
+            TOrphanTable::Set(handle_, defWndProc_ ? defWndProc_ : DefWindowProcA);
     }
     subclass_.Remove();
     handle_ = nullptr;

@@ -273,7 +273,7 @@ void TCustomForm::UpdateMenu()
     // drawn again.
     if (GetMenu(handle_) != bar)
         ::SetMenu(handle_, bar);
-    else
+    else if (bar)
         DrawMenuBar(handle_);
 }
 
@@ -290,8 +290,11 @@ void TCustomForm::UpdateWindowIcon()
     HICON icon = icon_->Handle();
     if (!icon && Application && Application->Icon())
         icon = Application->Icon()->Handle();
-    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // Each WM_SETICON has the system make the window's icons anew (on a
+    // top-level window a dear request): an icon the window has is not set again.
+    for (const WPARAM kind : {WPARAM(ICON_BIG), WPARAM(ICON_SMALL)})
+        if (reinterpret_cast<HICON>(SendMessageA(handle_, WM_GETICON, kind, 0)) != icon)
+            SendMessageA(handle_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
 }
 
 void TCustomForm::SetAlphaBlend(bool Value)
@@ -406,6 +409,11 @@ void TCustomForm::CreateParams(TCreateParams &Params)
 
 void TCustomForm::CreateWnd()
 {
+    // A form made to be shown is made where it will show: placed after, its
+    // window would be moved once more, a dear request on a top-level window.
+    // The placing at the show finds it there (unless the show changed its size).
+    if (!controlState_.Contains(csRecreating) && (Visible() || formState_.Contains(fsModal)))
+        PlaceOnFirstShow();
     TWinControl::CreateWnd();
     if (formStyle_ == fsMDIForm && !clientHandle_) {
         CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};

@@ -59,8 +59,11 @@ void TCustomForm::SetVisible(bool Value)
 
 void TCustomForm::Show()
 {
+    // A form on screen already comes to the front; one shown now was put
+    // there by the system as it showed it.
+    const bool wasShowing = handle_ && showing_ && IsWindowVisible(handle_);
     SetVisible(true);
-    if (handle_ && showing_ && !Parent())
+    if (wasShowing && showing_ && !Parent())
         SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (handle_ && showing_ && !Parent() && formStyle_ != fsMDIChild)
         SetForegroundWindow(handle_);
