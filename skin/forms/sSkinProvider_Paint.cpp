@@ -398,6 +398,12 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         RgnChanged = false;
         if (!RgnUpdating)
             UpdateRgn(this, true);
+        // The new shape's own frame paint, made within, has put the whole
+        // look on: the frame is not painted again.
+        if (LookShows != lookShows) {
+            RgnUpdating = false;
+            return;
+        }
     }
     if (!MenuInitialized) {
         MenuInitialized = true;
@@ -473,12 +479,16 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     }
     if (newState != FormActive)
         skinData_->BGChanged = true;
-    // The system's own caption must not show through: its drawing is held off.
-    if (!ShowAnimating)
-        SendMessageA(wnd, WM_SETREDRAW, 0, 0);
-    OldWndProc(Message);
-    if (!ShowAnimating)
-        SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+    // The system's own caption must not show through: it is asked not to
+    // paint the frame (an update region of -1), and the skin paints it below.
+    if (!ShowAnimating) {
+        TMessage quiet = Message;
+        quiet.LParam = -1;
+        OldWndProc(quiet);
+        Message.Result = quiet.Result;
+    } else {
+        OldWndProc(Message);
+    }
     if (Form->FormStyle() == fsMDIChild && Form->FormState().Contains(fsCreatedMDIChild) && MDISkinProvider &&
         MDISkinProvider->MDIForm) {
         MDISkinProvider->SkinData()->BGChanged = true;
