@@ -114,7 +114,10 @@ void TsBoundLabel::AlignLabel()
     TControl *control = BoundControl();
     if (!label_ || !label_->Visible() || !control)
         return;
-    label_->SetAutoSize(true);
+    // A label sized to its text already keeps that size as its text and font
+    // change: it is not measured again each time its control moves.
+    if (!label_->AutoSize())
+        label_->SetAutoSize(true);
     if (maxWidth_ != 0) {
         // A fixed width: the text wraps, and the label is as high as its
         // lines or its control, whichever is higher.
