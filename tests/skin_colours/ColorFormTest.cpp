@@ -5,11 +5,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ColoursTestSupport.h"
 #include "ListsTestSupport.h"
+#include "PngSave.h"
 #include "ScopedValue.h"
 #include "sBitBtn.h"
 #include "sColorDialog.h"
@@ -344,6 +347,102 @@ TEST_F(ColorDialog, CancelKeepsNeither)
     EXPECT_TRUE(helpVisible);
     EXPECT_EQ(dialog.Color(), clRed);
     EXPECT_EQ(dialog.CustomColors()->Count(), 0) << "a cancelled dialog keeps no custom colour";
+}
+
+// The pixels of a window, frame included, as the screen shows them (top row
+// first, one 32-bit BGRX value a pixel).
+std::vector<DWORD> WindowPixels(HWND Wnd, int &W, int &H)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    W = r.right - r.left;
+    H = r.bottom - r.top;
+    std::vector<DWORD> pixels(std::size_t(W) * std::size_t(H));
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HDC wdc = GetWindowDC(Wnd);
+    HDC mem = CreateCompatibleDC(wdc);
+    HBITMAP bmp = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, W, H, wdc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<const DWORD *>(bits), pixels.size(), pixels.begin());
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(Wnd, wdc);
+    return pixels;
+}
+
+// The window of the colour form as it is made (from the system's own
+// notice of each window made on this thread).
+RECT madeAt{};
+LRESULT CALLBACK NoteColorFormMade(int Code, WPARAM WParam, LPARAM LParam)
+{
+    if (Code == HCBT_CREATEWND) {
+        char cls[64] = "";
+        GetClassNameA(reinterpret_cast<HWND>(WParam), cls, sizeof cls);
+        const CREATESTRUCTA *cs = reinterpret_cast<CBT_CREATEWNDA *>(LParam)->lpcs;
+        if (std::string(cls) == "TsColorDialogForm")
+            madeAt = {cs->x, cs->y, cs->x + cs->cx, cs->y + cs->cy};
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// The open puts the form's whole look on while the form shows (the frame, its
+// shape and every control): what the screen shows once the open's paints are
+// made is what a full repaint of the frame and every window draws. The form
+// is made where it shows, centred on the work area: its window is not moved
+// once made.
+TEST_F(ColorDialog, OpensWhereItIsMadeAndItsFirstLookIsWhatAFullRepaintDraws)
+{
+    madeAt = {};
+    HHOOK hook = SetWindowsHookExA(WH_CBT, NoteColorFormMade, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    TsColorDialog dialog(nullptr);
+    dialog.SetColor(TColor(0x3060C0));
+    RECT shownAt{};
+    int w = 0, h = 0, fullW = 0, fullH = 0;
+    std::vector<DWORD> opened, full;
+    RECT focusRect{};
+    colours::WhenReady(ColorFormShown, [&] {
+        TsColorDialogForm *f = OpenColorForm();
+        HWND wnd = f->Handle();
+        GetWindowRect(wnd, &shownAt);
+        // The paints the open left pending (the focus and the default button).
+        RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        opened = WindowPixels(wnd, w, h);
+        SaveWindowPng(wnd, "skin_colours_dialog_opened");
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        full = WindowPixels(wnd, fullW, fullH);
+        SaveWindowPng(wnd, "skin_colours_dialog_repainted");
+        // The caret blinks in the focused field: that field is left out.
+        if (HWND focus = GetFocus(); focus && focus != wnd) {
+            GetWindowRect(focus, &focusRect);
+            OffsetRect(&focusRect, -shownAt.left, -shownAt.top);
+        }
+        f->SetModalResult(mrCancel);
+    });
+    dialog.Execute();
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(colours::StepsRan());
+    EXPECT_TRUE(EqualRect(&madeAt, &shownAt)) << "made at " << madeAt.left << "," << madeAt.top << ", shown at "
+                                               << shownAt.left << "," << shownAt.top;
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(shownAt.left, work.left + (work.right - work.left - (shownAt.right - shownAt.left)) / 2);
+    EXPECT_EQ(shownAt.top, work.top + (work.bottom - work.top - (shownAt.bottom - shownAt.top)) / 2);
+    ASSERT_GT(w, 0);
+    ASSERT_EQ(w, fullW);
+    ASSERT_EQ(h, fullH);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!PtInRect(&focusRect, POINT{x, y}) &&
+                (opened[std::size_t(y) * w + x] & 0xFFFFFF) != (full[std::size_t(y) * w + x] & 0xFFFFFF))
+                ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ColorDialog, WithoutSkinManagerAsksThePlatform)
