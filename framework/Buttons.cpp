@@ -187,6 +187,14 @@ void TBitBtn::Dispatch(TMessage &Message)
     TButton::Dispatch(Message);
 }
 
+void TBitBtn::SetButtonStyle(bool ADefault)
+{
+    if (!HandleAllocated() || ADefault == shownDefault_)
+        return;
+    shownDefault_ = ADefault;
+    Invalidate();
+}
+
 void TBitBtn::CNDrawItem(TMessage &Message)
 {
     const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(Message.LParam);

@@ -70,11 +70,16 @@ protected:
     virtual void CNDrawItem(TMessage &Message);
     // The glyph or its placement changed: the face is drawn again.
     virtual void GlyphSettingsChanged() { Invalidate(); }
+    // The face draws the default button's frame itself: a change of it is
+    // painted again, and the window stays owner-drawn (BM_SETSTYLE would make
+    // it a plain push button that draws itself).
+    void SetButtonStyle(bool ADefault) override;
 
 private:
     void GlyphChanged(TObject *Sender) { GlyphSettingsChanged(); }
     TBitBtnKind kind_ = bkCustom;
     TButtonStyle style_ = bsAutoDetect;
+    bool shownDefault_ = false;
 };
 
 // A windowless button: pressed, it clicks when released over it; with a

@@ -138,7 +138,8 @@ public:
     void CMFocusChanged(TMessage &Message) override;
 
 protected:
-    void SetButtonStyle(bool ADefault);
+    // The window shows itself as the default button or not (BS_DEFPUSHBUTTON).
+    virtual void SetButtonStyle(bool ADefault);
 
 private:
     bool default_ = false;

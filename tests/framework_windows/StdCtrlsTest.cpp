@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <vector>
+#include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -127,6 +128,43 @@ TEST_F(StdCtrlsTest, DefaultAndCancelButtonsAnswerEnterAndEscape)
     EXPECT_EQ(events.clicks[1], cancel);
     // The default button shows as the default while another control has the focus.
     EXPECT_EQ(GetWindowLongPtrA(ok->Handle(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+}
+
+// An owner-drawn button draws the default button's frame itself: as the
+// focus moves, the frame goes to the button that answers Enter, and the
+// window stays owner-drawn (made a plain push button, it would draw itself).
+TEST_F(StdCtrlsTest, AGlyphButtonStaysOwnerDrawnAndItsDefaultFrameFollowsTheFocus)
+{
+    TEdit *edit = Make<TEdit>(10, 10);
+    TBitBtn *ok = Make<TBitBtn>(10, 50);
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    TBitBtn *other = Make<TBitBtn>(120, 50);
+    other->SetCaption("Other");
+    form->Show();
+    ActivateWindow(form->Handle());
+    // Black at the middle of the button's left edge: the default frame.
+    auto framed = [](TBitBtn *Button) {
+        UpdateWindow(Button->Handle());
+        HDC dc = GetDC(Button->Handle());
+        const COLORREF c = GetPixel(dc, 0, Button->Height() / 2);
+        ReleaseDC(Button->Handle(), dc);
+        return c == RGB(0, 0, 0);
+    };
+    struct Step {
+        TWinControl *focus;
+        bool okFramed, otherFramed;
+    } steps[] = {{edit, true, false}, {other, false, true}, {edit, true, false}, {ok, true, false}};
+    for (const Step &step : steps) {
+        step.focus->SetFocus();
+        PumpFor(10);
+        ASSERT_TRUE(step.focus->Focused());
+        EXPECT_EQ(GetWindowLongPtrA(ok->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+        EXPECT_EQ(GetWindowLongPtrA(other->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+        EXPECT_EQ(framed(ok), step.okFramed) << "focus on " << ClassOf(step.focus->Handle());
+        EXPECT_EQ(framed(other), step.otherFramed) << "focus on " << ClassOf(step.focus->Handle());
+    }
+    SaveWindowPng(form->Handle(), "glyph_buttons_default_frame");
 }
 
 TEST_F(StdCtrlsTest, TypingInAnEditChangesItsTextWithinMaxLength)
