@@ -8,7 +8,8 @@
 //                                     whole, children and all)
 //   colour_dialog_open_native_ms: T   from ChooseColorA, opened full as the
 //                                     skinned form is, to the platform
-//                                     dialog's first complete paint
+//                                     dialog's first complete paint (the
+//                                     manager's hook leaves it unskinned)
 //   colour_dialog_open_vs_native: R   the first over the second
 // Each the median of its rounds. An argument "skinned" or "native" runs
 // that half alone (for a profile).
@@ -135,6 +136,9 @@ int main(int argc, char **argv)
         ours = Opens([&] { dialog.Execute(); });
     }
     if (only.empty() || only == "native") {
+        // The platform's own dialog, as a program without the library shows
+        // it: the manager's hook leaves the system's dialogs alone.
+        manager.SkinningRules.Exclude(srStdDialogs);
         COLORREF custom[16];
         for (COLORREF &c : custom)
             c = RGB(255, 255, 255);
