@@ -634,13 +634,19 @@ using TekGetExtraLineData = TEvent<void(TMenuItem *FirstItem, String &SkinSectio
 
 // What a lookup of one kind of image through a section's parents finds, for
 // every section and every property that some image of the kind has: worked
-// out when the skin is indexed, so the lookup of a paint is one search by
-// property name. Not Ready (and the lookup walks the parents) for a skin
-// whose sections times properties pass a bound that no real skin comes near.
+// out for a property at its first lookup (a load asks for a few of them, a
+// first paint for some more), so every later lookup is one search by property
+// name. Not Ready (and the lookup walks the parents) for a skin whose sections
+// times properties pass a bound that no real skin comes near.
 struct TsResolvedImages {
     bool Ready = false;
-    // Per property, the image each section finds, by skin index; -1 none.
-    std::unordered_map<String, std::vector<int>> ByProperty;
+    // Per property, the images of the records naming a section: the first
+    // section of the name and the image, in record order (sorted to the
+    // properties when the skin is indexed).
+    std::unordered_map<String, std::vector<std::pair<int, int>>> Holders;
+    // Per property looked up so far, the image each section finds, by skin
+    // index; -1 none.
+    mutable std::unordered_map<String, std::vector<int>> ByProperty;
 };
 
 class TsSkinManager : public TComponent {
@@ -854,6 +860,8 @@ private:
         std::unordered_map<String, int> Sections;
         // Each section's parent section by its ParentClass; -1 none.
         std::vector<int> Parents;
+        // For each section, the first section of its name.
+        std::vector<int> NameOf;
         // The first image, texture image and pattern of each section and property.
         std::unordered_map<String, int> Masks, Textures, Patterns;
         // What a lookup through the parents finds, per kind of image.

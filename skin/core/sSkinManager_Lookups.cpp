@@ -30,71 +30,72 @@ using TResolved = TsResolvedImages;
 // ahead: a real skin has a few hundred sections and a few dozen properties.
 constexpr std::size_t kMaxResolved = std::size_t(1) << 20;
 
-// The image each section finds for each property, walking up its parents as
-// SearchWithParents does: its own image of the property, else what its
-// parent finds; nothing past a section without a parent, with itself as
-// parent, or whose parent is not a section; nothing in a ring of parents that
-// holds no such image. A section's own image of a property is the first that
-// the records (Section, Property, index), in the order given, give to its
-// name. SectionIndex holds the first section of each name, NameOf that first
-// section for every section: the records are sorted to sections once, and
-// the walks compare no names.
+// The records (Section, Property, index), in the order given, sorted to their
+// properties: for each, the first section of the record's name (SectionIndex
+// holds the first section of each name) and the image. Not Ready past the
+// bound of sections times properties.
 template <class TRecords>
-TResolved ResolveImages(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
-                        const std::unordered_map<String, int> &SectionIndex, const std::vector<int> &NameOf,
-                        const TRecords &Records)
+TResolved GatherImages(std::size_t SectionCount, const std::unordered_map<String, int> &SectionIndex,
+                       const TRecords &Records)
 {
-    // Per property, the images of the records naming a section: the first
-    // section of the name and the image, in record order.
-    std::unordered_map<String, std::vector<std::pair<int, int>>> holders;
+    TResolved r;
     for (const auto &[Section, Property, Index] : Records)
         if (const auto section = SectionIndex.find(Section); section != SectionIndex.end())
-            holders[Property].emplace_back(section->second, Index);
-    TResolved r;
-    if (!Sections.empty() && holders.size() > kMaxResolved / Sections.size())
+            r.Holders[Property].emplace_back(section->second, Index);
+    if (SectionCount != 0 && r.Holders.size() > kMaxResolved / SectionCount) {
+        r.Holders.clear();
         return r;
-    constexpr int Unknown = -2;
-    const int n = int(Sections.size());
-    std::vector<int> stamp(Sections.size(), -1);
-    std::vector<int> path;
-    // own[k]: the image the first section of a name holds itself.
-    std::vector<int> own(Sections.size(), -1);
-    for (const auto &[Property, Held] : holders) {
-        std::fill(own.begin(), own.end(), -1);
-        for (const auto &[section, image] : Held)
-            if (own[std::size_t(section)] < 0)
-                own[std::size_t(section)] = image;
-        std::vector<int> found(Sections.size(), Unknown);
-        // stamp[j] == i: section j is on the walk from section i.
-        std::fill(stamp.begin(), stamp.end(), -1);
-        for (int i = 0; i < n; ++i) {
-            path.clear();
-            int result = -1;
-            for (int j = i;;) {
-                if (found[std::size_t(j)] != Unknown) {
-                    result = found[std::size_t(j)];
-                    break;
-                }
-                if (stamp[std::size_t(j)] == i)
-                    break; // round a ring of parents: nothing in it
-                stamp[std::size_t(j)] = i;
-                path.push_back(j);
-                if (const int mine = own[std::size_t(NameOf[std::size_t(j)])]; mine >= 0) {
-                    result = mine;
-                    break;
-                }
-                const TsGeneralData &g = Sections[std::size_t(j)];
-                if (g.ParentClass.empty() || g.ParentClass == g.SectionName || Parents[std::size_t(j)] < 0)
-                    break;
-                j = Parents[std::size_t(j)];
-            }
-            for (int j : path)
-                found[std::size_t(j)] = result;
-        }
-        r.ByProperty.emplace(Property, std::move(found));
     }
     r.Ready = true;
     return r;
+}
+
+// The image each section finds for one property, walking up its parents as
+// SearchWithParents does: its own image of the property, else what its
+// parent finds; nothing past a section without a parent, with itself as
+// parent, or whose parent is not a section; nothing in a ring of parents that
+// holds no such image. A section's own image is the first of Held (the
+// property's images, see GatherImages) that names it. NameOf holds the first
+// section of the name of every section: the walks compare no names.
+std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
+                                 const std::vector<int> &NameOf, const std::vector<std::pair<int, int>> &Held)
+{
+    constexpr int Unknown = -2;
+    const int n = int(Sections.size());
+    // own[k]: the image the first section of a name holds itself.
+    std::vector<int> own(Sections.size(), -1);
+    for (const auto &[section, image] : Held)
+        if (own[std::size_t(section)] < 0)
+            own[std::size_t(section)] = image;
+    std::vector<int> found(Sections.size(), Unknown);
+    // stamp[j] == i: section j is on the walk from section i.
+    std::vector<int> stamp(Sections.size(), -1);
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+        path.clear();
+        int result = -1;
+        for (int j = i;;) {
+            if (found[std::size_t(j)] != Unknown) {
+                result = found[std::size_t(j)];
+                break;
+            }
+            if (stamp[std::size_t(j)] == i)
+                break; // round a ring of parents: nothing in it
+            stamp[std::size_t(j)] = i;
+            path.push_back(j);
+            if (const int mine = own[std::size_t(NameOf[std::size_t(j)])]; mine >= 0) {
+                result = mine;
+                break;
+            }
+            const TsGeneralData &g = Sections[std::size_t(j)];
+            if (g.ParentClass.empty() || g.ParentClass == g.SectionName || Parents[std::size_t(j)] < 0)
+                break;
+            j = Parents[std::size_t(j)];
+        }
+        for (int j : path)
+            found[std::size_t(j)] = result;
+    }
+    return found;
 }
 
 struct TImageRecord {
@@ -132,13 +133,13 @@ void TsSkinManager::IndexSkin()
     }
     for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
         patterns.push_back({skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName, int(i)});
-    std::vector<int> nameOf;
-    nameOf.reserve(skin_.GeneralData.size());
+    index.NameOf.reserve(skin_.GeneralData.size());
     for (const TsGeneralData &g : skin_.GeneralData)
-        nameOf.push_back(index.Sections.at(g.SectionName));
-    index.ResolvedMasks = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, masks);
-    index.ResolvedTextures = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, textures);
-    index.ResolvedPatterns = ResolveImages(skin_.GeneralData, index.Parents, index.Sections, nameOf, patterns);
+        index.NameOf.push_back(index.Sections.at(g.SectionName));
+    const std::size_t sections = skin_.GeneralData.size();
+    index.ResolvedMasks = GatherImages(sections, index.Sections, masks);
+    index.ResolvedTextures = GatherImages(sections, index.Sections, textures);
+    index.ResolvedPatterns = GatherImages(sections, index.Sections, patterns);
     index_ = std::move(index);
 }
 
@@ -170,15 +171,23 @@ int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int>
 }
 
 // A lookup of the section at SkinIndex by its own name comes from the images
-// resolved ahead; any other walks the parents.
-int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, const TResolved &Resolved,
-           const std::unordered_map<String, int> &Images, int SkinIndex, const String &Section,
-           const String &PropName)
+// resolved for the property (at its first such lookup); any other walks the
+// parents.
+int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, const std::vector<int> &NameOf,
+           const TResolved &Resolved, const std::unordered_map<String, int> &Images, int SkinIndex,
+           const String &Section, const String &PropName)
 {
     if (Resolved.Ready && SkinIndex >= 0 && SkinIndex < int(Sections.size()) &&
         Sections[std::size_t(SkinIndex)].SectionName == Section && !Section.empty()) {
-        const auto found = Resolved.ByProperty.find(PropName);
-        return found == Resolved.ByProperty.end() ? -1 : found->second[std::size_t(SkinIndex)];
+        auto found = Resolved.ByProperty.find(PropName);
+        if (found == Resolved.ByProperty.end()) {
+            const auto held = Resolved.Holders.find(PropName);
+            if (held == Resolved.Holders.end())
+                return -1; // no image of the kind has the property
+            found = Resolved.ByProperty.emplace(PropName, ResolveProperty(Sections, Parents, NameOf, held->second))
+                        .first;
+        }
+        return found->second[std::size_t(SkinIndex)];
     }
     return SearchWithParents(Sections, Parents, Images, SkinIndex, Section, PropName);
 }
@@ -187,7 +196,8 @@ int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, 
 
 int TsSkinManager::GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.ResolvedMasks, index_.Masks, SkinIndex, SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedMasks, index_.Masks, SkinIndex,
+                  SectionName, PropName);
 }
 
 int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropName) const
@@ -199,14 +209,14 @@ int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropNam
 
 int TsSkinManager::GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.ResolvedTextures, index_.Textures, SkinIndex, SectionName,
-                  PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedTextures, index_.Textures, SkinIndex,
+                  SectionName, PropName);
 }
 
 int TsSkinManager::GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.ResolvedPatterns, index_.Patterns, SkinIndex, SectionName,
-                  PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedPatterns, index_.Patterns, SkinIndex,
+                  SectionName, PropName);
 }
 
 bool TsSkinManager::IsValidSkinIndex(int Index) const
