@@ -463,9 +463,12 @@ void TWinControl::CMFontChanged(TMessage &Message)
     if (handle_) {
         // A change of colour alone keeps the GDI font, which the window holds
         // already; given again, a combo box lays out its edit and list anew.
+        // The window is not asked which font it holds (a round of its whole
+        // procedure chain, on every control of a skin change): every font
+        // given through the window marks the one the control gave as unknown.
         HFONT font = Font()->Handle();
         const unsigned serial = Font()->HandleSerial();
-        if (serial != sentFontSerial_ || reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)) != font)
+        if (serial != sentFontSerial_)
             Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
         sentFontSerial_ = serial;
     }

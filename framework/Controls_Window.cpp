@@ -210,6 +210,7 @@ void TWinControl::CreateHandle()
         return;
     CreateWnd();
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
+    sentFontSerial_ = Font()->HandleSerial();
     // Windows may refuse sizes (a combo box's height): read back what they took.
     UpdateBounds();
     for (TControl *c : controls_)
@@ -271,6 +272,7 @@ void TWinControl::RecreateWnd()
 void TWinControl::AttachHandle(HWND Wnd)
 {
     handle_ = Wnd;
+    sentFontSerial_ = 0; // a new window holds no font of the control's yet
     TControlTable::Set(Wnd, this);
     SetPropA(Wnd, kControlProp, this);
 }
@@ -300,6 +302,11 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 
 void TWinControl::HandleWindowMessage(TMessage &Message)
 {
+    // A font given through the window (not by the control itself) may be
+    // another than the control's: the next change of the control's font
+    // gives its own again.
+    if (Message.Msg == WM_SETFONT)
+        sentFontSerial_ = 0;
     try {
         PerformMessage(Message);
     } catch (...) {
