@@ -41,6 +41,23 @@ size_t LineEnd(const String &Text, size_t From)
             return i;
     return size;
 }
+// The number of lines from From (the end of a line) to the next line that
+// opens with "[", or to the end of Text: an estimate of a section's lines
+// (blanks before the "[" are not skipped, nor CR LF counted as one ending).
+size_t LinesBeforeSection(const String &Text, size_t From)
+{
+    size_t n = 0;
+    for (size_t at = From; at < Text.size();) {
+        const void *end = std::memchr(Text.data() + at, '\n', Text.size() - at);
+        if (!end)
+            return n + 1;
+        at = size_t(static_cast<const char *>(end) - Text.data()) + 1;
+        if (at < Text.size() && Text[at] == '[')
+            return n;
+        ++n;
+    }
+    return n;
+}
 } // namespace
 
 // ---- TIniContent ----------------------------------------------------------------
@@ -158,6 +175,10 @@ void TIniContent::ParseLine(const String &Text, size_t Begin, size_t End, Sectio
             while (ne > nb && IsBlank(p[ne - 1]))
                 --ne;
             Current = &AddSectionForParse(Text.substr(nb, ne - nb));
+            // Room for the section's lines at once: a settings file of a few
+            // hundred sections would otherwise move each section's lines to
+            // a larger block several times while it is read.
+            Current->lines.reserve(Current->lines.size() + LinesBeforeSection(Text, End));
             return;
         }
     }
