@@ -144,8 +144,14 @@ void AddToAdapter(TWinControl *Control)
 {
     if (!Control || Control->ComponentState().Contains(csDesigning))
         return;
-    if (TCustomForm *form = GetParentForm(Control))
-        SendAMessage(form, EK_ADAPTCONTROL, reinterpret_cast<LPARAM>(Control));
+    // The form's skin provider, which adapts the control, hooks the form's
+    // procedure: the message goes there directly, not once round the
+    // window's whole chain (a form without a provider lets it pass).
+    TCustomForm *form = GetParentForm(Control);
+    if (!form || Destroying(form) || !form->HandleAllocated())
+        return;
+    TMessage m = VornicMessage(EK_ADAPTCONTROL, reinterpret_cast<LPARAM>(Control));
+    PassToWindowProc(form, m);
 }
 
 void SetParentUpdated(TWinControl *Control)
