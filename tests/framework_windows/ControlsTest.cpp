@@ -1,11 +1,13 @@
 // The control layer's message model, window creation, mouse tracking, layout
 // and focus, in real windows.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "Controls.h"
 #include "Forms.h"
 #include "GuiTest.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -204,6 +206,45 @@ TEST_F(ControlsTest, ChildrenTakeTheParentsFontAndColourUntilTheyHaveTheirOwn)
     EXPECT_EQ(probe->Font()->Height(), -20);
     probe->SetParentFont(true);
     EXPECT_EQ(probe->Font()->Height(), -9);
+}
+
+TEST_F(ControlsTest, AWindowIsGivenItsControlsFontAgainOnlyWhenItMayHoldAnother)
+{
+    auto *edit = new TEdit(form);
+    edit->SetParent(form);
+    auto held = [&] { return reinterpret_cast<HFONT>(SendMessageA(edit->Handle(), WM_GETFONT, 0, 0)); };
+    ASSERT_EQ(held(), edit->Font()->Handle());
+    TWrapper wrapper(edit);
+    auto given = [&] { return std::count(wrapper.seen.begin(), wrapper.seen.end(), UINT(WM_SETFONT)); };
+
+    // A colour is no part of the GDI font: the window keeps the one it holds.
+    edit->Font()->SetColor(clRed);
+    EXPECT_EQ(given(), 0);
+    EXPECT_EQ(held(), edit->Font()->Handle());
+
+    // Another font given through the window: the next change gives the
+    // control's own again, a change of colour alone too.
+    SendMessageA(edit->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), 0);
+    ASSERT_NE(held(), edit->Font()->Handle());
+    wrapper.seen.clear();
+    edit->Font()->SetColor(clBlue);
+    EXPECT_EQ(given(), 1);
+    EXPECT_EQ(held(), edit->Font()->Handle());
+    wrapper.seen.clear();
+    edit->Font()->SetColor(clGreen);
+    EXPECT_EQ(given(), 0);
+
+    // A new GDI font (another height) is given at once.
+    edit->Font()->SetHeight(-20);
+    EXPECT_EQ(given(), 1);
+    EXPECT_EQ(held(), edit->Font()->Handle());
+
+    // A window made anew holds the control's font from its start.
+    edit->RecreateWnd();
+    wrapper.seen.clear();
+    edit->Font()->SetColor(clRed);
+    EXPECT_EQ(held(), edit->Font()->Handle());
+    EXPECT_EQ(given(), 0);
 }
 
 TEST_F(ControlsTest, MouseEnterAndLeaveFollowTheRealMousePointer)
