@@ -553,9 +553,11 @@ void TsCustomComboEdit::FollowMessage(TMessage &Message)
         if (HandleAllocated() && !Loading(this))
             Change();
         break;
+    // The edit window resets its text rectangle to its client area when it
+    // is given a font (a change of the control's font that makes a new GDI
+    // font gives it; one of colour alone leaves the rectangle as it was).
     case WM_SIZE:
-    case WM_SETFONT: // the edit window resets its text rectangle to its client area
-    case CM_FONTCHANGED: SetEditRect(); break;
+    case WM_SETFONT: SetEditRect(); break;
     case WM_SETFOCUS:
         if (AutoSelect())
             SelectAll();

@@ -129,6 +129,16 @@ TEST_F(ComboEdit, TheTextKeepsClearOfTheButtonAndReachesTheBorderWithout)
     PumpFor(30);
     EXPECT_TRUE(e->Button()->Visible());
     EXPECT_EQ(EditRect(e).right, with.right);
+
+    // A new font resets the edit window's rectangle (and its margins): the
+    // text stays clear of the button, and a change of the font's colour
+    // alone leaves the rectangle as it is.
+    e->Font()->SetHeight(-16);
+    const RECT larger = EditRect(e);
+    EXPECT_LE(larger.right, e->ClientWidth() - 20);
+    EXPECT_GT(larger.right, e->ClientWidth() - 30);
+    e->Font()->SetColor(clRed);
+    EXPECT_EQ(EditRect(e).right, larger.right);
 }
 
 TEST_F(ComboEdit, TheGlyphShowsItsNormalHotAndPressedFrames)
