@@ -481,14 +481,11 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
         skinData_->BGChanged = true;
     // The system's own caption must not show through: it is asked not to
     // paint the frame (an update region of -1), and the skin paints it below.
-    if (!ShowAnimating) {
-        TMessage quiet = Message;
-        quiet.LParam = -1;
-        OldWndProc(quiet);
-        Message.Result = quiet.Result;
-    } else {
-        OldWndProc(Message);
-    }
+    TMessage passed = Message;
+    if (!ShowAnimating)
+        passed.LParam = -1;
+    OldWndProc(passed);
+    Message.Result = passed.Result;
     if (Form->FormStyle() == fsMDIChild && Form->FormState().Contains(fsCreatedMDIChild) && MDISkinProvider &&
         MDISkinProvider->MDIForm) {
         MDISkinProvider->SkinData()->BGChanged = true;

@@ -15,13 +15,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <map>
 
 #include "AppTestSupport.h"
 #include "BuildFiles.h"
 #include "GuiTest.h"
-#include "PngWrite.h"
 #include "PngSave.h"
+#include "PngWrite.h"
+#include "ProcessWindows.h"
 #include "ShippedSkins.h"
 #include "ToolRun.h"
 #include "sMessages.h"
@@ -573,29 +573,6 @@ std::string TextOf(HWND Wnd)
     return text;
 }
 
-// A visible captioned top-level window of the process other than Page: the
-// dialog a button of the page opened.
-HWND OpenedDialog(DWORD Process, HWND Page)
-{
-    struct Find {
-        DWORD process;
-        HWND page, found;
-    } f{Process, Page, nullptr};
-    EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            if (pid != f->process || Wnd == f->page || !IsWindowVisible(Wnd) ||
-                (GetWindowLongA(Wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 // How a test answers a dialog of the page "dialogs".
 enum class Answer { Button, Typed, FileName };
 
@@ -669,7 +646,7 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
         ASSERT_NE(button, nullptr);
         PostMessageA(button, BM_CLICK, 0, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = OpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
             << "no dialog opened";
         EXPECT_EQ(AsksSkinned(dialog), 1) << "the dialog is not skinned";
         if (c.command) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "PngWrite.h"
+#include "ProcessWindows.h"
 
 namespace {
 
@@ -802,29 +803,6 @@ bool ExtraShot(const std::string &Out, const std::string &Page, const std::strin
     return ok;
 }
 
-// A visible captioned top-level window of the process other than Page: the
-// dialog a button of the page opened.
-HWND FindOpened(DWORD Process, HWND Page)
-{
-    struct Find {
-        DWORD process;
-        HWND page, found;
-    } f{Process, Page, nullptr};
-    EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            auto *f = reinterpret_cast<Find *>(Param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            if (pid != f->process || Wnd == f->page || !IsWindowVisible(Wnd) ||
-                (GetWindowLongA(Wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
-                return TRUE;
-            f->found = Wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 // Closes a dialog as its Cancel button would (a box without one by its No
 // or OK button), else as its close button would.
 void Dismiss(HWND Dialog)
@@ -879,7 +857,7 @@ int DialogShots(const std::string &Out, const std::string &Skin, DWORD Process, 
         if (button) {
             SetForegroundWindow(Page);
             PostMessageA(button, BM_CLICK, 0, 0);
-            WaitUntil([&] { return (dialog = FindOpened(Process, Page)) != nullptr; }, 10000);
+            WaitUntil([&] { return (dialog = FindOpenedDialog(Process, Page)) != nullptr; }, 10000);
         }
         if (!dialog) {
             Note(std::string("MISSING showcase_dialogs_") + d.key + "_" + Skin + ": " +
