@@ -83,6 +83,7 @@ double FirstPaint(const TClassInfo *Class, bool Skinned)
 {
     TCustomForm *form = nullptr;
     const double start = bench::Now();
+    bench::ToggleCounting();
     Application->CreateForm(Class, form);
     MainForm = static_cast<TMainForm *>(form);
     form->Show();
@@ -93,6 +94,7 @@ double FirstPaint(const TClassInfo *Class, bool Skinned)
         Activate(form->Handle());
         painted = PumpUntilPainted();
     }
+    bench::ToggleCounting();
     const double seconds = bench::Now() - start;
     const bool asked = painted && (GetSkinProvider(form) != nullptr) == Skinned &&
                        MainForm->sSkinManager1->SkinData->Active == Skinned;
