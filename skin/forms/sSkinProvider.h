@@ -397,7 +397,14 @@ public:
 
     // menus
     void InitMenuItems(bool Active);
+    // The bar's items take the owner-drawn state the skin asks for, and the
+    // form is told that its bar changed (it lays its frame out anew).
     void UpdateMenu();
+    // The same; without TellForm the form is not told of a change to the bar
+    // it shows, for a caller whose own frame change follows at once (the
+    // frame's menu line is marked for painting anew instead): true when such a
+    // change is left to the caller.
+    bool RebuildMenuBar(bool TellForm);
 
     // control adapter
     void AdapterCreate();
@@ -516,7 +523,8 @@ void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
 void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
 void UpdateSkinCaption(TsSkinProvider *Provider);
 void FillArOR(TsSkinProvider *Provider);
-void UpdateRgn(TsSkinProvider *Provider, bool Repaint);
+// Gives the form's window the shape of its frame; true when it was set.
+bool UpdateRgn(TsSkinProvider *Provider, bool Repaint);
 // A new region; the caller owns it.
 HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X = 0, int Y = 0);
 int GetWindowWidth(HWND Handle);

@@ -156,10 +156,12 @@ void TsSkinProvider::WMMeasureItem(TMessage &Message)
     OldWndProc(Message);
 }
 
-void TsSkinProvider::UpdateMenu()
+void TsSkinProvider::UpdateMenu() { RebuildMenuBar(true); }
+
+bool TsSkinProvider::RebuildMenuBar(bool TellForm)
 {
     if (!Form || !Form->Menu() || Form->Menu()->Items()->Count() == 0)
-        return;
+        return false;
     // A changed caption makes the system build the bar again, now with the
     // owner-drawn state the skin asks for.
     TMenuItem *first = Form->Menu()->Items()->Items(0);
@@ -181,7 +183,20 @@ void TsSkinProvider::UpdateMenu()
         first->SetCaption(caption);
         held = HeldMenuChanges;
     }
-    if (held > 0 && Form->Menu()->WindowHandle())
-        SendMessageA(Form->Menu()->WindowHandle(), CM_MENUCHANGED, 0, 0);
+    // A bar built under a new handle must be set on the window: the form does that.
+    HWND wnd = Form->Menu()->WindowHandle();
+    if (wnd && GetMenu(wnd) != Form->Menu()->Handle())
+        TellForm = true;
+    if (held > 0 && TellForm && wnd)
+        SendMessageA(wnd, CM_MENUCHANGED, 0, 0);
     skinData_->EndUpdate();
+    if (held == 0 || TellForm)
+        return false;
+    // What the form's hearing of the change would have marked in the frame.
+    if (!FormCreating() && Form->Visible()) {
+        MenuChanged = true;
+        LinesCount = -1;
+        skinData_->BGChanged = true;
+    }
+    return true;
 }

@@ -396,8 +396,17 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
         RgnChanged = false;
-        if (!RgnUpdating)
-            UpdateRgn(this, true);
+        // The bar's items take their skinned state first: the new shape's
+        // frame change lays the bar out anew with them, where the bar's own
+        // redraw would be one more round of frame messages and paints.
+        bool barChanged = false;
+        if (!MenuInitialized) {
+            MenuInitialized = true;
+            barChanged = RebuildMenuBar(false);
+        }
+        const bool shaped = !RgnUpdating && UpdateRgn(this, true);
+        if (barChanged && !shaped && Form->Menu()->WindowHandle())
+            SendMessageA(Form->Menu()->WindowHandle(), CM_MENUCHANGED, 0, 0);
         // The new shape's own frame paint, made within, has put the whole
         // look on: the frame is not painted again.
         if (LookShows != lookShows) {

@@ -70,19 +70,19 @@ HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X, int Y)
     return rgn;
 }
 
-void UpdateRgn(TsSkinProvider *Provider, bool Repaint)
+bool UpdateRgn(TsSkinProvider *Provider, bool Repaint)
 {
     TCustomForm *form = Provider->Form;
     if (!form || !form->HandleAllocated() || Provider->InMenuLoop || !HaveBorder(Provider))
-        return;
+        return false;
     HWND wnd = form->WindowHandle();
     if (form->Parent() && form->DragKind() == dkDock) {
         SetWindowRgn(wnd, nullptr, FALSE);
-        return;
+        return false;
     }
     if (!Provider->FormPainted &&
         SendMessageA(wnd, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
-        return;
+        return false;
     // A skin change marks the corners stale for the next frame paint; a
     // region set before that paint (the redraw lock's end) takes the new
     // corners, not the old skin's.
@@ -93,12 +93,14 @@ void UpdateRgn(TsSkinProvider *Provider, bool Repaint)
     RgnUpdatingGuard guard(Provider);
     Provider->RgnUpdating = true;
     HRGN rgn = GetRgnFromArOR(Provider, 0, 0);
-    if (!SetWindowRgn(wnd, rgn, Repaint))
+    const bool set = SetWindowRgn(wnd, rgn, Repaint) != 0;
+    if (!set)
         DeleteObject(rgn);
     // Cleared by the frame paint that follows; without a visible window no
     // paint comes, so it is cleared here.
     if (IsWindowVisible(wnd))
         guard.Keep();
+    return set;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Aboutform.h"
+#include "ConverterForms.h"
 #include "ConverterWindows.h"
 #include "Dialogs.h"
 #include "Forms.h"
@@ -15,6 +16,7 @@
 #include "sDialogs.h"
 #include "sComboBox.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
 
 TEST(ProgramFolder, HoldsTheEncodingLibrarysLicenceThatTheAboutBoxNames)
 {
@@ -126,6 +128,50 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
         ASSERT_GT(first.W, 0);
         EXPECT_EQ(DifferingPixels(first, full), 0);
     }
+}
+
+// A main form made afresh gets its frame from the dialog hook when it is
+// activated: its menu bar takes the skin's owner-drawn items together with
+// the frame's shape, in one round of frame messages. What that first paint
+// leaves on screen is what the form shows after its bar is laid out anew and
+// everything is painted again.
+TEST_F(ConverterSkins, ANewMainFormsFirstPaintIsWhatAFullRepaintDraws)
+{
+    FreeConverterForms();
+    Application->CreateForm(MainForm);
+    MainForm->Show();
+    main = MainForm->Handle();
+    manager = MainForm->sSkinManager1;
+    ActivateWindow(main);
+    ASSERT_TRUE(PumpUntil(
+        [this] {
+            if (GetSkinProvider(MainForm))
+                return true;
+            SetForegroundWindow(main);
+            SetActiveWindow(main);
+            return false;
+        },
+        5000));
+    ASSERT_TRUE(PumpUntilPainted());
+    const Shot first = Capture(main);
+    RECT client{};
+    GetClientRect(main, &client);
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(GetMenu(main), 0, TRUE, &item));
+    EXPECT_TRUE(item.fType & MFT_OWNERDRAW) << "the bar's items are not the skin's";
+
+    DrawMenuBar(main);
+    RepaintFully({main});
+    const Shot full = Capture(main);
+    Save(first, "app_skins_new_form_first_paint");
+    Save(full, "app_skins_new_form_full_repaint");
+    RECT after{};
+    GetClientRect(main, &after);
+    EXPECT_EQ(after.bottom, client.bottom) << "the bar was laid out for other items";
+    ASSERT_GT(first.W, 0);
+    EXPECT_EQ(DifferingPixels(first, full), 0);
 }
 
 // A skin change puts the new look on the open forms at once and paints only
