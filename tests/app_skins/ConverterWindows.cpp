@@ -182,14 +182,30 @@ void ConverterSkins::SetUp()
     StoHtmlHelpInitialization();
     Application->CreateForm(MainForm);
     Application->CreateForm(AboutForm);
+    ASSERT_TRUE(ShowMainForm()) << "the main form has no provider; active " << (GetActiveWindow() == main)
+                                << ", in front " << (GetForegroundWindow() == main) << ", providers "
+                                << (ekSupportedList ? int(ekSupportedList->size()) : -1) << ", skin on "
+                                << (DefaultManager && DefaultManager->SkinData->Active);
+    AboutForm->Show();
+    about = AboutForm->Handle();
+    RECT r{};
+    GetWindowRect(main, &r);
+    SetWindowPos(about, nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    names = StoredSkinNames(manager);
+}
+
+bool ConverterSkins::ShowMainForm()
+{
     MainForm->Show();
     main = MainForm->Handle();
+    manager = MainForm->sSkinManager1;
     SetCursorPos(1279, 1023); // nothing shows a hot state
     ActivateWindow(main);
     // The main form has no provider of its own: the dialog hook gives it
     // one when it is activated (asked again while another window of a
     // just-started session still holds the front).
-    bool ok = PumpUntil(
+    return PumpUntil(
         [this] {
             if (GetSkinProvider(MainForm))
                 return true;
@@ -198,18 +214,6 @@ void ConverterSkins::SetUp()
             return false;
         },
         5000);
-    ASSERT_TRUE(ok) << "the main form has no provider; active " << (GetActiveWindow() == main) << ", in front "
-                    << (GetForegroundWindow() == main) << ", providers "
-                    << (ekSupportedList ? int(ekSupportedList->size()) : -1) << ", skin on "
-                    << (DefaultManager && DefaultManager->SkinData->Active);
-    AboutForm->Show();
-    about = AboutForm->Handle();
-    RECT r{};
-    GetWindowRect(main, &r);
-    SetWindowPos(about, nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
-    manager = MainForm->sSkinManager1;
-    names = StoredSkinNames(manager);
 }
 
 void ConverterSkins::TearDown()

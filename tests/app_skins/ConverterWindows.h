@@ -99,6 +99,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Shows the main form made by CreateForm and activates it: true once
+    // the dialog hook has given it its provider.
+    bool ShowMainForm();
     // The main form active, every window painted.
     void Settle();
     // The stored skin Name set from code, every window painted; false when

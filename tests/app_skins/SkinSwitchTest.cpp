@@ -16,7 +16,6 @@
 #include "sDialogs.h"
 #include "sComboBox.h"
 #include "sSkinManager.h"
-#include "sSkinProvider.h"
 
 TEST(ProgramFolder, HoldsTheEncodingLibrarysLicenceThatTheAboutBoxNames)
 {
@@ -139,19 +138,7 @@ TEST_F(ConverterSkins, ANewMainFormsFirstPaintIsWhatAFullRepaintDraws)
 {
     FreeConverterForms();
     Application->CreateForm(MainForm);
-    MainForm->Show();
-    main = MainForm->Handle();
-    manager = MainForm->sSkinManager1;
-    ActivateWindow(main);
-    ASSERT_TRUE(PumpUntil(
-        [this] {
-            if (GetSkinProvider(MainForm))
-                return true;
-            SetForegroundWindow(main);
-            SetActiveWindow(main);
-            return false;
-        },
-        5000));
+    ASSERT_TRUE(ShowMainForm());
     ASSERT_TRUE(PumpUntilPainted());
     const Shot first = Capture(main);
     RECT client{};
