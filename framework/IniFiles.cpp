@@ -3,17 +3,33 @@
 #include <cstdint>
 #include <cstring>
 #include "SysUtils.h"
+#include "SysUtils_Internal.h"
 
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// The offset of the first C in Text[From, To), or String::npos.
+constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+
+// The offset of the first C in Text[From, To), or String::npos. Eight bytes
+// are tested at a time (a byte equal to C makes a zero byte of the word
+// xor C in every byte); the C library's byte search goes one at a time here,
+// and a skin's settings are searched once per line.
 size_t FindIn(const String &Text, char C, size_t From, size_t To)
 {
-    if (From >= To)
-        return String::npos;
-    const void *at = std::memchr(Text.data() + From, C, To - From);
-    return at ? size_t(static_cast<const char *>(at) - Text.data()) : String::npos;
+    const char *p = Text.data();
+    const std::uint64_t pattern = Ones * static_cast<unsigned char>(C);
+    size_t i = From;
+    for (; i + 8 <= To; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        word ^= pattern;
+        if (((word - Ones) & ~word & Highs) != 0)
+            break;
+    }
+    for (; i < To; ++i)
+        if (p[i] == C)
+            return i;
+    return String::npos;
 }
 // The offset of the first CR or LF in Text from From on, or Text's size.
 // Eight bytes are tested at a time for a byte below 14 (CR and LF are 13 and
@@ -23,7 +39,6 @@ size_t LineEnd(const String &Text, size_t From)
 {
     const char *p = Text.data();
     const size_t size = Text.size();
-    constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
     size_t i = From;
     while (i + 8 <= size) {
         std::uint64_t word;
@@ -48,15 +63,25 @@ size_t LinesBeforeSection(const String &Text, size_t From)
 {
     size_t n = 0;
     for (size_t at = From; at < Text.size();) {
-        const void *end = std::memchr(Text.data() + at, '\n', Text.size() - at);
-        if (!end)
+        const size_t end = FindIn(Text, '\n', at, Text.size());
+        if (end == String::npos)
             return n + 1;
-        at = size_t(static_cast<const char *>(end) - Text.data()) + 1;
+        at = end + 1;
         if (at < Text.size() && Text[at] == '[')
             return n;
         ++n;
     }
     return n;
+}
+// A key's length with its first, middle and last letters in capitals: keys
+// that are the same without regard to case have the same mark.
+std::uint64_t KeyMark(const String &Key)
+{
+    const size_t n = Key.size();
+    if (n == 0)
+        return 0;
+    auto upper = [&](size_t i) { return std::uint64_t(static_cast<unsigned char>(AsciiUpper(Key[i]))); };
+    return std::uint64_t(n) | upper(0) << 32 | upper(n / 2) << 40 | upper(n - 1) << 48;
 }
 } // namespace
 
@@ -83,14 +108,15 @@ void TIniContent::Section::Reindex()
         indexed = true;
         return;
     }
-    // Keys of another length differ: only those of the same length are compared.
-    size_t lengths[ComparedKeys + 1];
+    // Keys of another length, or with another first, middle or last letter
+    // (in any case), differ: only keys of the same mark are compared.
+    std::uint64_t marks[ComparedKeys + 1];
     for (size_t k = 0; k < count; ++k) {
         Line &line = lines[keys[k]];
-        lengths[k] = line.key.size();
+        marks[k] = KeyMark(line.key);
         line.first = true;
         for (size_t j = 0; j < k && line.first; ++j)
-            line.first = lengths[j] != lengths[k] || !SameText(lines[keys[j]].key, line.key);
+            line.first = marks[j] != marks[k] || !SameText(lines[keys[j]].key, line.key);
     }
     for (Line &line : lines)
         if (!line.isKey)

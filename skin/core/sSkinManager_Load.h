@@ -143,6 +143,9 @@ public:
     // does. An inherited key applies only where it holds a value of its kind
     // (a number other than -1, a bevel 0 to 4, a text other than "?").
     const String *Value(int Section, const TsSectionProperty &P, int KeyIndex = 0) const;
+    // The same text read as a number (decimal, or hexadecimal after "0x" or
+    // "$"): False when none applies or it is no number.
+    bool Number(int Section, const TsSectionProperty &P, int KeyIndex, int &Value) const;
     // The gradient of P (a gradient property) that applies to Section: the
     // applying description (or P's default) and its segments, made once per
     // section that writes it, so the sections inheriting one description share
@@ -159,14 +162,20 @@ private:
 
     // The text a section writes for key K of property P (-1: none), by slot
     // (as sources_) and section, as an index into texts_: only the keys of
-    // properties are kept.
+    // properties are kept. Slot S of section X is at S * Count() + X.
     const String *Own(int Slot, int Section) const;
     std::vector<String> names_;
     std::vector<String> texts_;
-    std::vector<std::vector<int>> own_;
+    // Each of texts_ read as a number once.
+    struct TNumber {
+        bool IsNumber;
+        int Value;
+    };
+    std::vector<TNumber> numbers_;
+    std::vector<int> own_;
     // For each key of each property (in table order): the section whose value
-    // applies, per section; -1 where none does.
-    std::vector<std::vector<int>> sources_;
+    // applies, per section (laid out as own_); -1 where none does.
+    std::vector<int> sources_;
     std::vector<int> firstSlot_;
     mutable std::unordered_map<std::int64_t, TGradient> gradients_;
 };

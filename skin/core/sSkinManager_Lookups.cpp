@@ -11,7 +11,12 @@ namespace {
 // The key of a section and a property in the name index.
 String ImageKey(const String &Section, const String &Property)
 {
-    return std::to_string(Section.size()) + ":" + Section + Property;
+    String key = std::to_string(Section.size());
+    key.reserve(key.size() + 1 + Section.size() + Property.size());
+    key += ':';
+    key += Section;
+    key += Property;
+    return key;
 }
 
 int Find(const std::unordered_map<String, int> &Index, const String &Key)
@@ -109,22 +114,25 @@ struct TImageRecord {
 void TsSkinManager::IndexSkin()
 {
     TNameIndex index;
+    index.Sections.reserve(skin_.GeneralData.size());
     for (std::size_t i = 0; i < skin_.GeneralData.size(); ++i)
         index.Sections.emplace(skin_.GeneralData[i].SectionName, int(i));
     index.Parents.reserve(skin_.GeneralData.size());
     for (const TsGeneralData &g : skin_.GeneralData)
         index.Parents.push_back(Find(index.Sections, g.ParentClass));
+    index.Masks.reserve(skin_.Masks.size());
     for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
         const TsMaskData &m = skin_.Masks[i];
-        const String key = ImageKey(m.SectionName, m.PropertyName);
-        index.Masks.emplace(key, int(i));
+        String key = ImageKey(m.SectionName, m.PropertyName);
         if (m.ImgType == itisaTexture)
             index.Textures.emplace(key, int(i));
+        index.Masks.emplace(std::move(key), int(i));
     }
     for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
         index.Patterns.emplace(ImageKey(skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName), int(i));
 
     std::vector<TImageRecord> masks, textures, patterns;
+    masks.reserve(skin_.Masks.size());
     for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
         const TsMaskData &m = skin_.Masks[i];
         masks.push_back({m.SectionName, m.PropertyName, int(i)});

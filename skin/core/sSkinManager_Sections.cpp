@@ -118,6 +118,9 @@ int PropertyKeySlot(const String &Key)
     for (const TKey &k : buckets[bucket(Key.data(), n)]) {
         if (k.Length != n)
             continue;
+        // Skins write their keys in capitals: those match as they stand.
+        if (std::memcmp(Key.data(), k.Name, n) == 0)
+            return k.Slot;
         std::size_t i = 0;
         while (i < n && UpperAscii(Key[i]) == k.Name[i])
             ++i;
@@ -127,27 +130,33 @@ int PropertyKeySlot(const String &Key)
     return -1;
 }
 
-// A number of an options file: decimal, or hexadecimal after "0x" or "$".
-bool ReadNumber(const String *Text, int &Value) { return Text && TryStrToInt(*Text, Value); }
-
 // Whether Text is a value of P's kind that a section passes on to those
 // inheriting from it: -1 counts as no number, a number must lie in its
 // property's range and a bevel must be one of the five, "?" as no text.
-bool PassesOn(const TsSectionProperty &P, const String &Text)
+// Number is Text read as a number (IsNumber: it is one).
+bool PassesOn(const TsSectionProperty &P, const String &Text, bool IsNumber, int Number)
 {
-    int n = 0;
     switch (P.Kind) {
-    case spInteger: return TryStrToInt(Text, n) && n != -1 && P.InRange(n);
+    case spInteger: return IsNumber && Number != -1 && P.InRange(Number);
     case spColour:
-    case spFontColours: return TryStrToInt(Text, n) && n != -1;
-    case spBevel: return TryStrToInt(Text, n) && n >= 0 && n <= 4;
+    case spFontColours: return IsNumber && Number != -1;
+    case spBevel: return IsNumber && Number >= 0 && Number <= 4;
     default: return Text != "?";
     }
 }
 
 TsControlBevel BevelOf(int N, TsControlBevel Otherwise) { return (N >= 0 && N <= 4) ? aControlBevels[N] : Otherwise; }
 
-bool IsTrue(const String &Text) { return UpperCase(Text) == "TRUE"; }
+bool IsTrue(const String &Text)
+{
+    static constexpr char True[] = "TRUE";
+    if (Text.size() != 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (UpperAscii(Text[i]) != True[i])
+            return false;
+    return true;
+}
 
 template <class V, class T> V &Field(T &Record, const TsSectionField<T> &F) { return Record.*std::get<V T::*>(F); }
 template <class V, class T> const V &Field(const T &Record, const TsSectionField<T> &F)
@@ -179,16 +188,18 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     const int n = sections.Count();
     names_.reserve(std::size_t(n));
     std::unordered_map<String, int> byName;
+    byName.reserve(std::size_t(n));
     for (int s = 0; s < n; ++s) {
         names_.push_back(sections.Strings(s));
         byName.emplace(UpperCase(names_.back()), s);
     }
     const auto properties = SectionProperties();
+    int slots = 0;
     for (const TsSectionProperty &p : properties) {
-        firstSlot_.push_back(int(own_.size()));
-        for (int k = 0; k < KeyCount(p); ++k)
-            own_.emplace_back(std::size_t(n), -1);
+        firstSlot_.push_back(slots);
+        slots += KeyCount(p);
     }
+    own_.assign(std::size_t(slots) * std::size_t(n), -1);
     // The values come section by section in the order of the sections (those
     // without keys left out); only the keys of the properties are kept, each
     // found by its name in capitals without a copy of the name.
@@ -200,10 +211,18 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         if (current >= n)
             return;
         const int slot = PropertyKeySlot(Key);
-        if (slot < 0 || own_[std::size_t(slot)][std::size_t(current)] >= 0)
+        if (slot < 0)
             return;
-        own_[std::size_t(slot)][std::size_t(current)] = int(texts_.size());
+        int &own = own_[std::size_t(slot) * std::size_t(n) + std::size_t(current)];
+        if (own >= 0)
+            return;
+        own = int(texts_.size());
         texts_.push_back(Value);
+        // A number of an options file: decimal, or hexadecimal after "0x" or
+        // "$"; each text is read as one once, however many sections take it.
+        int number = 0;
+        const bool isNumber = TryStrToInt(Value, number);
+        numbers_.push_back(TNumber{isNumber, number});
     });
     const int parentSlot = PropertyKeySlot("PARENTCLASS");
 
@@ -251,10 +270,12 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     }
 
     // Each key of each property, resolved for every section.
+    sources_.assign(std::size_t(slots) * std::size_t(n), -1);
+    std::vector<char> done(std::size_t(n), 0);
     for (const TsSectionProperty &p : properties) {
         for (int k = 0; k < KeyCount(p); ++k) {
             const int slot = SlotOf(p, k);
-            std::vector<int> &source = sources_.emplace_back(std::size_t(n), -1);
+            int *source = sources_.data() + std::size_t(slot) * std::size_t(n);
             auto own = [&](int s) { return Own(slot, s); };
             if (p.Kind == spParent || (!p.Inherited && !InheritAll)) {
                 for (int s = 0; s < n; ++s)
@@ -262,10 +283,13 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
                 continue;
             }
             auto holds = [&](int s) {
-                const String *v = own(s);
-                return v && PassesOn(p, *v);
+                const int text = own_[std::size_t(slot) * std::size_t(n) + std::size_t(s)];
+                if (text < 0)
+                    return false;
+                const TNumber &number = numbers_[std::size_t(text)];
+                return PassesOn(p, texts_[std::size_t(text)], number.IsNumber, number.Value);
             };
-            std::vector<char> done(std::size_t(n), 0);
+            std::fill(done.begin(), done.end(), 0);
             for (int s : order) {
                 if (done[std::size_t(s)])
                     continue;
@@ -302,12 +326,12 @@ int TsOptionsSections::SlotOf(const TsSectionProperty &P, int KeyIndex) const
 
 int TsOptionsSections::Source(int Section, const TsSectionProperty &P, int KeyIndex) const
 {
-    return sources_[std::size_t(SlotOf(P, KeyIndex))][std::size_t(Section)];
+    return sources_[std::size_t(SlotOf(P, KeyIndex)) * names_.size() + std::size_t(Section)];
 }
 
 const String *TsOptionsSections::Own(int Slot, int Section) const
 {
-    const int text = own_[std::size_t(Slot)][std::size_t(Section)];
+    const int text = own_[std::size_t(Slot) * names_.size() + std::size_t(Section)];
     return text < 0 ? nullptr : &texts_[std::size_t(text)];
 }
 
@@ -319,6 +343,20 @@ const String *TsOptionsSections::Value(int Section, const TsSectionProperty &P, 
     if (source < 0)
         return nullptr;
     return Own(SlotOf(P, KeyIndex), source);
+}
+
+bool TsOptionsSections::Number(int Section, const TsSectionProperty &P, int KeyIndex, int &Value) const
+{
+    if (KeyIndex >= KeyCount(P))
+        return false;
+    const int source = Source(Section, P, KeyIndex);
+    if (source < 0)
+        return false;
+    const int text = own_[std::size_t(SlotOf(P, KeyIndex)) * names_.size() + std::size_t(source)];
+    if (text < 0 || !numbers_[std::size_t(text)].IsNumber)
+        return false;
+    Value = numbers_[std::size_t(text)].Value;
+    return true;
 }
 
 const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
@@ -380,20 +418,27 @@ void TsSkinLoad::LoadAllGeneralData()
             TsGeneralData &g = skin_.GeneralData[std::size_t(s)];
             g.SectionName = sections.Name(s);
             for (const TsSectionProperty &p : SectionProperties()) {
-                const String *v = sections.Value(s, p);
                 int n = 0;
                 switch (p.Kind) {
-                case spParent: Field<String>(g, p.Record) = v ? *v : String(p.TextDefault); break;
+                case spParent: {
+                    const String *v = sections.Value(s, p);
+                    Field<String>(g, p.Record) = v ? *v : String(p.TextDefault);
+                    break;
+                }
                 case spInteger:
                 case spColour:
-                    n = ReadNumber(v, n) && p.InRange(n) ? n : p.Default;
+                    n = sections.Number(s, p, 0, n) && p.InRange(n) ? n : p.Default;
                     Field<std::int32_t>(g, p.Record) = p.ToRgb ? ColorToRGB(n) : n;
                     break;
                 case spBevel:
                     Field<TsControlBevel>(g, p.Record) =
-                        BevelOf(ReadNumber(v, n) ? n : p.Default, TsControlBevel(p.Default));
+                        BevelOf(sections.Number(s, p, 0, n) ? n : p.Default, TsControlBevel(p.Default));
                     break;
-                case spBoolean: Field<bool>(g, p.Record) = v ? IsTrue(*v) : bool(p.Default); break;
+                case spBoolean: {
+                    const String *v = sections.Value(s, p);
+                    Field<bool>(g, p.Record) = v ? IsTrue(*v) : bool(p.Default);
+                    break;
+                }
                 case spGradient: {
                     const TsOptionsSections::TGradient &gradient = sections.Gradient(s, p);
                     Field<TsSharedText>(g, p.Record) = gradient.Data;
@@ -402,7 +447,7 @@ void TsSkinLoad::LoadAllGeneralData()
                 }
                 case spFontColours:
                     for (int k = 0; k < 5; ++k)
-                        Colours(g, p.Record)[k] = ReadNumber(sections.Value(s, p, k), n) ? n : (k == 0 ? p.Default : -1);
+                        Colours(g, p.Record)[k] = sections.Number(s, p, k, n) ? n : (k == 0 ? p.Default : -1);
                     break;
                 }
             }
