@@ -734,7 +734,8 @@ public:
     // Removes the dialog hook, tells every form and control that skinning is
     // off (EK_REMOVESKIN), then forgets the skin.
     void SendRemoveSkin();
-    // EK_STOPFADING, then EK_REFRESH, to every form and control.
+    // EK_STOPFADING (while a fade's timer exists), then EK_REFRESH, to every
+    // form and control.
     void RepaintForms();
     // When Active, SendNewSkin.
     void UpdateSkin();
@@ -890,3 +891,7 @@ extern bool IsNT;
 extern bool NonAutoUpdate;
 // Prefer a skin folder to a packed file of the same name.
 extern bool UnPackedFirst;
+// The frame timers of fades that exist now (the fading unit counts them):
+// while there are none nothing fades, and a skin change need not tell every
+// control to stop fading.
+extern int FrameTimerCount;

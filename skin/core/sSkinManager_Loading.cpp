@@ -13,6 +13,7 @@
 
 bool NonAutoUpdate = false;
 bool UnPackedFirst = false;
+int FrameTimerCount = 0;
 TsDialogHook DialogHook;
 
 namespace {
@@ -382,7 +383,8 @@ void TsSkinManager::SendRemoveSkin()
 void TsSkinManager::RepaintForms()
 {
     const LPARAM self = reinterpret_cast<LPARAM>(this);
-    if (!Designing(*this)) {
+    // Without a fade's timer nothing fades: twenty controls are not asked in vain.
+    if (!Designing(*this) && FrameTimerCount > 0) {
         TMessage stop = VornicMessage(EK_STOPFADING, self);
         AppBroadCastS(stop);
     }

@@ -128,9 +128,14 @@ int FadeAlpha(int Frame, int Iterations)
 TsFrameTimer::TsFrameTimer(TComponent *AOwner)
     : TTimer(AOwner), BmpFrom(std::make_unique<TBitmap>(0, 0, pf24bit))
 {
+    ++FrameTimerCount;
 }
 
-TsFrameTimer::~TsFrameTimer() { Unlist(); }
+TsFrameTimer::~TsFrameTimer()
+{
+    --FrameTimerCount;
+    Unlist();
+}
 
 void TsFrameTimer::Unlist() noexcept
 {

@@ -409,6 +409,21 @@ TEST_F(Fade, AChangeWithoutFadeStopsTheFadeUnderWay)
     EXPECT_TRUE(p->frames.empty());
 }
 
+// A skin change stops the fade under way (EK_STOPFADING to every control);
+// with no fade's timer left, the next change asks nobody to stop.
+TEST_F(Fade, ASkinChangeStopsAFadeUnderWayAndAsksNoOneWithoutAFade)
+{
+    TFadeProbe *p = Probe("FADE10");
+    StartFade(p);
+    ASSERT_TRUE(PumpUntil([&] { return !p->frames.empty(); }));
+    manager_->SetSkinName(manager_->SkinName());
+    EXPECT_EQ(p->stops, 1);
+    EXPECT_TRUE(TimerFreed(p));
+    ASSERT_TRUE(PumpUntil([] { return FrameTimerCount == 0; }));
+    manager_->SetSkinName(manager_->SkinName());
+    EXPECT_EQ(p->stops, 1);
+}
+
 TEST_F(Fade, AWindowlessControlPaintsTheFramesOfItsAnimTimer)
 {
     auto *parent = new TProbeControl(form_.get(), 0, "FADE5");

@@ -103,7 +103,8 @@ TEST_F(SkinChange, OneControlSeesTheChangeInOrder)
     manager->OnAfterChange = TNotifyEvent(&events, &Events::After);
     probe->seen.clear();
     manager->SetSkinName("Other");
-    EXPECT_EQ(probe->seen, (Commands{BeforeChange, EK_NEWSKIN, EK_STOPFADING, EK_REFRESH, AfterChange}));
+    // Nothing fades: nobody is asked to stop fading.
+    EXPECT_EQ(probe->seen, (Commands{BeforeChange, EK_NEWSKIN, EK_REFRESH, AfterChange}));
     EXPECT_EQ(manager->SkinData->Author, "Other");
     EXPECT_GE(probe->SkinData()->SkinIndex, 0);
     EXPECT_FALSE(probe->SkinData()->FUpdating);
@@ -165,7 +166,7 @@ TEST_F(SkinChange, TheManagersFormsAreHeldUntilEverythingKnowsTheSkin)
     EXPECT_EQ(locksAtNewSkin, (std::vector<std::size_t>{1}));
     EXPECT_EQ(provider.Log().redraw, (std::vector<WPARAM>{0, 1}));
     EXPECT_EQ(rebuilt, (std::vector<TObject *>{&provider}));
-    EXPECT_EQ(child->seen, (Commands{EK_NEWSKIN, EK_STOPFADING, EK_REFRESH}));
+    EXPECT_EQ(child->seen, (Commands{EK_NEWSKIN, EK_REFRESH}));
 }
 
 TEST_F(SkinChange, TheDefaultManagerHoldsTheDialogHookWhileItsSkinIsOn)
@@ -276,7 +277,7 @@ TEST_F(SkinChange, AReaderThatRaisesLeavesThePreviousSkin)
         DeleteFileA((dir + "\\Broken.krp").c_str());
         manager->InternalSkins()->Clear();
         manager->SetSkinName("Good");
-        EXPECT_EQ(probe->seen, (Commands{EK_NEWSKIN, EK_STOPFADING, EK_REFRESH}));
+        EXPECT_EQ(probe->seen, (Commands{EK_NEWSKIN, EK_REFRESH}));
         probe->Repaint();
     }
 }
