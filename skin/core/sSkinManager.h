@@ -640,10 +640,11 @@ using TekGetExtraLineData = TEvent<void(TMenuItem *FirstItem, String &SkinSectio
 // times properties pass a bound that no real skin comes near.
 struct TsResolvedImages {
     bool Ready = false;
-    // Per property, the images of the records naming a section: the first
-    // section of the name and the image, in record order (sorted to the
-    // properties when the skin is indexed).
-    std::unordered_map<String, std::vector<std::pair<int, int>>> Holders;
+    // The images of the records naming a section, grouped by property, each
+    // group in record order: the first section of the name and the image.
+    std::vector<std::pair<int, int>> Held;
+    // Per property, where its group lies in Held: first and count.
+    std::unordered_map<String, std::pair<std::size_t, std::size_t>> Holders;
     // Per property looked up so far, the image each section finds, by skin
     // index; -1 none.
     mutable std::unordered_map<String, std::vector<int>> ByProperty;
@@ -863,8 +864,10 @@ private:
         std::vector<int> Parents;
         // For each section, the first section of its name.
         std::vector<int> NameOf;
-        // The first image, texture image and pattern of each section and property.
-        std::unordered_map<String, int> Masks, Textures, Patterns;
+        // The images, texture images and patterns by section and property:
+        // a hash of the two names and the image, sorted (a name's first image
+        // first among those of its hash).
+        std::vector<std::pair<std::uint64_t, int>> Masks, Textures, Patterns;
         // What a lookup through the parents finds, per kind of image.
         TsResolvedImages ResolvedMasks, ResolvedTextures, ResolvedPatterns;
     } index_;

@@ -3,21 +3,12 @@
 #include "sSkinManager_Load.h"
 
 #include <algorithm>
+#include <climits>
+#include <span>
 
 using SkinRead::ThirdOfState;
 
 namespace {
-
-// The key of a section and a property in the name index.
-String ImageKey(const String &Section, const String &Property)
-{
-    String key = std::to_string(Section.size());
-    key.reserve(key.size() + 1 + Section.size() + Property.size());
-    key += ':';
-    key += Section;
-    key += Property;
-    return key;
-}
 
 int Find(const std::unordered_map<String, int> &Index, const String &Key)
 {
@@ -25,9 +16,52 @@ int Find(const std::unordered_map<String, int> &Index, const String &Key)
     return found == Index.end() ? -1 : found->second;
 }
 
-} // namespace
+using TImageNames = std::vector<std::pair<std::uint64_t, int>>;
 
-namespace {
+// A hash of a section's and a property's names (FNV-1a, the section's length
+// between them, so "AB" "C" and "A" "BC" part).
+std::uint64_t NamesHash(const String &Section, const String &Property)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint64_t Byte) {
+        h ^= Byte;
+        h *= 1099511628211ull;
+    };
+    for (char c : Section)
+        mix(static_cast<unsigned char>(c));
+    mix(Section.size());
+    for (char c : Property)
+        mix(static_cast<unsigned char>(c));
+    return h;
+}
+
+// The records that Take accepts by their names, in one sorted block (no
+// allocation per record).
+template <class TRecords, class F> TImageNames NamesOf(const TRecords &Records, F Take)
+{
+    TImageNames names;
+    names.reserve(Records.size());
+    for (std::size_t i = 0; i < Records.size(); ++i)
+        if (Take(Records[i]))
+            names.emplace_back(NamesHash(Records[i].SectionName, Records[i].PropertyName), int(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The first of Records (as indexed in Names) with the section and property
+// names given; -1 none.
+template <class TRecords>
+int FindImage(const TImageNames &Names, const TRecords &Records, const String &Section, const String &Property)
+{
+    const std::uint64_t h = NamesHash(Section, Property);
+    for (auto it = std::lower_bound(Names.begin(), Names.end(), std::pair<std::uint64_t, int>(h, INT_MIN));
+         it != Names.end() && it->first == h; ++it) {
+        const auto &r = Records[std::size_t(it->second)];
+        if (r.SectionName == Section && r.PropertyName == Property)
+            return it->second;
+    }
+    return -1;
+}
 
 using TResolved = TsResolvedImages;
 
@@ -35,21 +69,41 @@ using TResolved = TsResolvedImages;
 // ahead: a real skin has a few hundred sections and a few dozen properties.
 constexpr std::size_t kMaxResolved = std::size_t(1) << 20;
 
-// The records (Section, Property, index), in the order given, sorted to their
-// properties: for each, the first section of the record's name (SectionIndex
-// holds the first section of each name) and the image. Not Ready past the
-// bound of sections times properties.
-template <class TRecords>
+// The records that Take accepts, in their order, grouped by property: for
+// each, the first section of the record's name (SectionIndex holds the first
+// section of each name) and the image. Not Ready past the bound of sections
+// times properties.
+template <class TRecords, class F>
 TResolved GatherImages(std::size_t SectionCount, const std::unordered_map<String, int> &SectionIndex,
-                       const TRecords &Records)
+                       const TRecords &Records, F Take)
 {
     TResolved r;
-    for (const auto &[Section, Property, Index] : Records)
-        if (const auto section = SectionIndex.find(Section); section != SectionIndex.end())
-            r.Holders[Property].emplace_back(section->second, Index);
+    // The section of each record that names one, and the size of each group.
+    std::vector<int> sectionOf(Records.size(), -1);
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        if (!Take(Records[i]))
+            continue;
+        if (const auto section = SectionIndex.find(Records[i].SectionName); section != SectionIndex.end()) {
+            sectionOf[i] = section->second;
+            ++r.Holders[Records[i].PropertyName].second;
+        }
+    }
     if (SectionCount != 0 && r.Holders.size() > kMaxResolved / SectionCount) {
         r.Holders.clear();
         return r;
+    }
+    std::size_t at = 0;
+    for (auto &[property, place] : r.Holders) {
+        place.first = at;
+        at += place.second;
+        place.second = 0;
+    }
+    r.Held.resize(at);
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        if (sectionOf[i] < 0)
+            continue;
+        auto &place = r.Holders.find(Records[i].PropertyName)->second;
+        r.Held[place.first + place.second++] = {sectionOf[i], int(i)};
     }
     r.Ready = true;
     return r;
@@ -63,7 +117,7 @@ TResolved GatherImages(std::size_t SectionCount, const std::unordered_map<String
 // property's images, see GatherImages) that names it. NameOf holds the first
 // section of the name of every section: the walks compare no names.
 std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
-                                 const std::vector<int> &NameOf, const std::vector<std::pair<int, int>> &Held)
+                                 const std::vector<int> &NameOf, std::span<const std::pair<int, int>> Held)
 {
     constexpr int Unknown = -2;
     const int n = int(Sections.size());
@@ -103,12 +157,6 @@ std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::
     return found;
 }
 
-struct TImageRecord {
-    const String &Section;
-    const String &Property;
-    int Index;
-};
-
 } // namespace
 
 void TsSkinManager::IndexSkin()
@@ -120,34 +168,18 @@ void TsSkinManager::IndexSkin()
     index.Parents.reserve(skin_.GeneralData.size());
     for (const TsGeneralData &g : skin_.GeneralData)
         index.Parents.push_back(Find(index.Sections, g.ParentClass));
-    index.Masks.reserve(skin_.Masks.size());
-    for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
-        const TsMaskData &m = skin_.Masks[i];
-        String key = ImageKey(m.SectionName, m.PropertyName);
-        if (m.ImgType == itisaTexture)
-            index.Textures.emplace(key, int(i));
-        index.Masks.emplace(std::move(key), int(i));
-    }
-    for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
-        index.Patterns.emplace(ImageKey(skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName), int(i));
-
-    std::vector<TImageRecord> masks, textures, patterns;
-    masks.reserve(skin_.Masks.size());
-    for (std::size_t i = 0; i < skin_.Masks.size(); ++i) {
-        const TsMaskData &m = skin_.Masks[i];
-        masks.push_back({m.SectionName, m.PropertyName, int(i)});
-        if (m.ImgType == itisaTexture)
-            textures.push_back({m.SectionName, m.PropertyName, int(i)});
-    }
-    for (std::size_t i = 0; i < skin_.Patterns.size(); ++i)
-        patterns.push_back({skin_.Patterns[i].SectionName, skin_.Patterns[i].PropertyName, int(i)});
+    auto any = [](const auto &) { return true; };
+    auto texture = [](const TsMaskData &M) { return M.ImgType == itisaTexture; };
+    index.Masks = NamesOf(skin_.Masks, any);
+    index.Textures = NamesOf(skin_.Masks, texture);
+    index.Patterns = NamesOf(skin_.Patterns, any);
     index.NameOf.reserve(skin_.GeneralData.size());
     for (const TsGeneralData &g : skin_.GeneralData)
         index.NameOf.push_back(index.Sections.at(g.SectionName));
     const std::size_t sections = skin_.GeneralData.size();
-    index.ResolvedMasks = GatherImages(sections, index.Sections, masks);
-    index.ResolvedTextures = GatherImages(sections, index.Sections, textures);
-    index.ResolvedPatterns = GatherImages(sections, index.Sections, patterns);
+    index.ResolvedMasks = GatherImages(sections, index.Sections, skin_.Masks, any);
+    index.ResolvedTextures = GatherImages(sections, index.Sections, skin_.Masks, texture);
+    index.ResolvedPatterns = GatherImages(sections, index.Sections, skin_.Patterns, any);
     index_ = std::move(index);
 }
 
@@ -159,12 +191,12 @@ namespace {
 // first image of each section and property. The section record at SkinIndex
 // names the parent. A walk of more steps than the skin has sections has come
 // back to a section already searched, and ends with -1.
-int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int> &Parents,
-                      const std::unordered_map<String, int> &Images, int SkinIndex, String Section,
-                      const String &PropName)
+template <class TRecords>
+int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, const TImageNames &Images,
+                      const TRecords &Records, int SkinIndex, String Section, const String &PropName)
 {
     for (std::size_t step = 0; SkinIndex >= 0 && !Section.empty() && step <= Sections.size(); ++step) {
-        const int found = Find(Images, ImageKey(Section, PropName));
+        const int found = FindImage(Images, Records, Section, PropName);
         if (found >= 0)
             return found;
         if (SkinIndex >= int(Sections.size()))
@@ -181,8 +213,9 @@ int SearchWithParents(const TsGeneralDataArray &Sections, const std::vector<int>
 // A lookup of the section at SkinIndex by its own name comes from the images
 // resolved for the property (at its first such lookup); any other walks the
 // parents.
+template <class TRecords>
 int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, const std::vector<int> &NameOf,
-           const TResolved &Resolved, const std::unordered_map<String, int> &Images, int SkinIndex,
+           const TResolved &Resolved, const TImageNames &Images, const TRecords &Records, int SkinIndex,
            const String &Section, const String &PropName)
 {
     if (Resolved.Ready && SkinIndex >= 0 && SkinIndex < int(Sections.size()) &&
@@ -192,39 +225,40 @@ int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, 
             const auto held = Resolved.Holders.find(PropName);
             if (held == Resolved.Holders.end())
                 return -1; // no image of the kind has the property
-            found = Resolved.ByProperty.emplace(PropName, ResolveProperty(Sections, Parents, NameOf, held->second))
-                        .first;
+            const std::span<const std::pair<int, int>> group(Resolved.Held.data() + held->second.first,
+                                                             held->second.second);
+            found = Resolved.ByProperty.emplace(PropName, ResolveProperty(Sections, Parents, NameOf, group)).first;
         }
         return found->second[std::size_t(SkinIndex)];
     }
-    return SearchWithParents(Sections, Parents, Images, SkinIndex, Section, PropName);
+    return SearchWithParents(Sections, Parents, Images, Records, SkinIndex, Section, PropName);
 }
 
 } // namespace
 
 int TsSkinManager::GetMaskIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedMasks, index_.Masks, SkinIndex,
-                  SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedMasks, index_.Masks, skin_.Masks,
+                  SkinIndex, SectionName, PropName);
 }
 
 int TsSkinManager::GetMaskIndex(const String &SectionName, const String &PropName) const
 {
     if (SectionName.empty())
         return -1;
-    return Find(index_.Masks, ImageKey(SectionName, PropName));
+    return FindImage(index_.Masks, skin_.Masks, SectionName, PropName);
 }
 
 int TsSkinManager::GetTextureIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedTextures, index_.Textures, SkinIndex,
-                  SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedTextures, index_.Textures, skin_.Masks,
+                  SkinIndex, SectionName, PropName);
 }
 
 int TsSkinManager::GetPatternIndex(int SkinIndex, const String &SectionName, const String &PropName) const
 {
-    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedPatterns, index_.Patterns, SkinIndex,
-                  SectionName, PropName);
+    return Lookup(GeneralData, index_.Parents, index_.NameOf, index_.ResolvedPatterns, index_.Patterns,
+                  skin_.Patterns, SkinIndex, SectionName, PropName);
 }
 
 bool TsSkinManager::IsValidSkinIndex(int Index) const

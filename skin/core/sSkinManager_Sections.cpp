@@ -200,6 +200,9 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         slots += KeyCount(p);
     }
     own_.assign(std::size_t(slots) * std::size_t(n), -1);
+    // A section writes about a dozen values of properties.
+    texts_.reserve(std::size_t(n) * 12);
+    numbers_.reserve(std::size_t(n) * 12);
     // The values come section by section in the order of the sections (those
     // without keys left out); only the keys of the properties are kept, each
     // found by its name in capitals without a copy of the name.
