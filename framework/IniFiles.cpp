@@ -91,36 +91,40 @@ void TIniContent::Section::Reindex()
 {
     index.clear();
     indexed = false;
-    // A section holds a few dozen keys: each is compared with those before
-    // it (without case); a larger one marks its first lines through the index.
+    // Keys of another length, or with another first, middle or last letter
+    // (in any case), differ: only keys of the same mark are compared.
     constexpr size_t ComparedKeys = 32;
     size_t keys[ComparedKeys + 1];
     size_t count = 0;
-    for (size_t i = 0; i < lines.size() && count <= ComparedKeys; ++i)
-        if (lines[i].isKey)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line &line = lines[i];
+        line.first = line.isKey;
+        line.mark = line.isKey ? KeyMark(line.key) : 0;
+        if (line.isKey && count <= ComparedKeys)
             keys[count++] = i;
-    if (count > ComparedKeys) {
-        index.reserve(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            Line &line = lines[i];
-            line.first = line.isKey && index.emplace(UpperCase(line.key), i).second; // keeps the first of duplicates
+    }
+    // A section holds a few dozen keys: each is compared with those before it.
+    if (count <= ComparedKeys) {
+        for (size_t k = 0; k < count; ++k) {
+            Line &line = lines[keys[k]];
+            for (size_t j = 0; j < k && line.first; ++j)
+                line.first = lines[keys[j]].mark != line.mark || !SameText(lines[keys[j]].key, line.key);
         }
-        indexed = true;
         return;
     }
-    // Keys of another length, or with another first, middle or last letter
-    // (in any case), differ: only keys of the same mark are compared.
-    std::uint64_t marks[ComparedKeys + 1];
-    for (size_t k = 0; k < count; ++k) {
-        Line &line = lines[keys[k]];
-        marks[k] = KeyMark(line.key);
-        line.first = true;
-        for (size_t j = 0; j < k && line.first; ++j)
-            line.first = marks[j] != marks[k] || !SameText(lines[keys[j]].key, line.key);
+    // In a larger one the keys are sorted by their marks (and then by their
+    // places), and a key is compared only with those of its mark before it.
+    std::vector<std::pair<std::uint64_t, size_t>> sorted;
+    sorted.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].isKey)
+            sorted.emplace_back(lines[i].mark, i);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 1; k < sorted.size(); ++k) {
+        Line &line = lines[sorted[k].second];
+        for (size_t j = k; j-- > 0 && sorted[j].first == sorted[k].first && line.first;)
+            line.first = !SameText(lines[sorted[j].second].key, line.key);
     }
-    for (Line &line : lines)
-        if (!line.isKey)
-            line.first = false;
 }
 
 const std::unordered_map<String, size_t> &TIniContent::Section::Index() const
@@ -297,6 +301,17 @@ const String *TIniContent::Find(const String &Section, const String &Ident) cons
     const TIniContent::Section *s = FindSection(Section);
     if (!s)
         return nullptr;
+    // A section of a few dozen lines is searched by the keys' marks; a
+    // larger one through its index.
+    constexpr size_t SearchedLines = 64;
+    if (s->lines.size() <= SearchedLines && !s->indexed) {
+        const String key = Trim(Ident);
+        const std::uint64_t mark = KeyMark(key);
+        for (const Line &line : s->lines)
+            if (line.first && line.mark == mark && SameText(line.key, key))
+                return &line.value;
+        return nullptr;
+    }
     const auto &index = s->Index();
     auto it = index.find(UpperCase(Trim(Ident)));
     return it == index.end() ? nullptr : &s->lines[it->second].value;

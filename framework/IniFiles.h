@@ -9,6 +9,7 @@
 // (";"), blank lines and other lines are kept as they are when the file is
 // written back.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     struct Line {
         bool isKey = false;
         bool first = false; // the first line of its key in the section
+        std::uint64_t mark = 0; // keys only: see KeyMark
         String key;   // keys only
         String value; // keys only
         String raw;   // other lines

@@ -91,6 +91,18 @@ bool ParseInteger(const String &S, bool &Negative, bool &Hex, std::uint64_t &Mag
     if (i >= n)
         return false;
     std::uint64_t v = 0;
+    // Most numbers are a few decimal digits: read at once, without the
+    // general conversion.
+    if (!Hex && n - i <= 18) {
+        size_t j = i;
+        while (j < n && S[j] >= '0' && S[j] <= '9')
+            v = v * 10 + std::uint64_t(S[j++] - '0');
+        if (j == n) {
+            Magnitude = v;
+            return true;
+        }
+        v = 0;
+    }
     auto res = std::from_chars(S.data() + i, S.data() + n, v, Hex ? 16 : 10);
     if (res.ec != std::errc() || res.ptr != S.data() + n)
         return false;

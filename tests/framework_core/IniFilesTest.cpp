@@ -88,6 +88,41 @@ TEST(MemIniFile, DuplicateSectionsMergeAndTheFirstDuplicateKeyWins)
     EXPECT_EQ(m.ini.ReadString("a", "x", ""), "5");
 }
 
+// Sections of every size (a few keys, and more keys than are compared one by
+// one or searched line by line), keys of every length so that the "=" falls
+// on every place of an eight-byte block: each key reads its first value in
+// any case, a later duplicate in another case is no key of its own, and a key
+// that shares length, first, middle and last letter with another stays apart.
+TEST(MemIniFile, DuplicateKeysAreFoundInSectionsOfEverySize)
+{
+    for (int count : {3, 32, 33, 64, 65, 80}) {
+        SCOPED_TRACE(count);
+        auto key = [](int I) { return "K" + String(std::size_t(I % 17), 'x') + std::to_string(I); };
+        String text = "[S]\n";
+        for (int i = 0; i < count; ++i)
+            text += key(i) + "=" + std::to_string(i) + "=v\n";
+        text += "kx1=dup\n" + UpperCase(key(count - 1)) + "=dup\nKAY0=other\nKEY0=first\n";
+        TMemIniFile ini("");
+        ini.SetText(text);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(ini.ReadString("s", UpperCase(key(i)), "?"), std::to_string(i) + "=v") << key(i);
+        EXPECT_EQ(ini.ReadString("S", "kay0", "?"), "other");
+        EXPECT_EQ(ini.ReadString("S", "key0", "?"), "first");
+        TStringList keys;
+        ini.ReadSection("S", &keys);
+        EXPECT_EQ(keys.Count(), count + 2);
+        int visits = 0;
+        ini.ForEachValue([&](const String &, const String &, const String &) { ++visits; });
+        EXPECT_EQ(visits, count + 2);
+        ini.WriteString("S", "KX1", "written");
+        EXPECT_EQ(ini.ReadString("S", "kx1", "?"), "written");
+        ini.WriteString("S", "new", "added");
+        EXPECT_EQ(ini.ReadString("S", "NEW", "?"), "added");
+        ini.ReadSection("S", &keys);
+        EXPECT_EQ(keys.Count(), count + 3);
+    }
+}
+
 TEST(MemIniFile, WritesKeepOrderCommentsAndBlankLines)
 {
     MemIni m("; top comment\n[One]\na=1\n; note\nb=2\n\n[Two]\nc=3\n");

@@ -29,7 +29,8 @@ TEST(StrToInt, AcceptsDecimalAndHexFormsStrictly)
         {"2147483648", false, 0},  {"$100000000", false, 0},  {"", false, 0},
         {"12 ", false, 0},         {"1x", false, 0},          {"0x", false, 0},
         {"$", false, 0},           {"- 1", false, 0},         {"1.0", false, 0},
-        {"abc", false, 0},
+        {"abc", false, 0},         {"007", true, 7},          {"-0", true, 0},
+        {"999999999999999999", false, 0}, {"99999999999999999999", false, 0}, {"1-", false, 0},
     };
     for (const Case &c : cases) {
         int v = 0;
@@ -46,6 +47,8 @@ TEST(StrToInt, AcceptsDecimalAndHexFormsStrictly)
         EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
     }
     EXPECT_EQ(StrToInt64("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(StrToInt64("123456789012345678"), 123456789012345678);
+    EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
     EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
     EXPECT_EQ(IntToHex(255, 4), "00FF");
     EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");

@@ -413,7 +413,13 @@ TEST_F(Fade, AChangeWithoutFadeStopsTheFadeUnderWay)
 // with no fade's timer left, the next change asks nobody to stop.
 TEST_F(Fade, ASkinChangeStopsAFadeUnderWayAndAsksNoOneWithoutAFade)
 {
-    TFadeProbe *p = Probe("FADE10");
+    // A form of the application: the skin change reaches it.
+    auto form = NewForm(Application);
+    form->Show();
+    auto *p = new TFadeProbe(form.get(), "FADE10");
+    p->SetParent(form.get());
+    p->Repaint();
+    p->ShowFace(OldFace);
     StartFade(p);
     ASSERT_TRUE(PumpUntil([&] { return !p->frames.empty(); }));
     manager_->SetSkinName(manager_->SkinName());
