@@ -191,9 +191,12 @@ std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, boo
         h->biClrUsed = DWORD(colors);
     }
     if ((image->handle = TDibRecycler::Instance().Take(image->info, image->bits))) {
-        // Drawing still queued for the section lands before it is cleared.
+        // Drawing still queued for the section lands before it is cleared;
+        // a recycled section holds the pixels of its last bitmap.
         GdiFlush();
+        std::memset(image->bits, 0, image->Bytes());
     } else {
+        // A new section's memory comes zeroed from the system.
         void *bits = nullptr;
         image->handle = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!image->handle || !bits)
@@ -201,7 +204,6 @@ std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, boo
                                   std::to_string(height) + ")");
         image->bits = static_cast<std::uint8_t *>(bits);
     }
-    std::memset(image->bits, 0, image->Bytes());
     return image;
 }
 
