@@ -384,14 +384,17 @@ void TCustomListView::SetExtendedStyles()
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_HEADERDRAGDROP, ex);
 }
 
-void TCustomListView::ApplyColors()
+void TCustomListView::ApplyColors(bool Background, bool Text)
 {
     if (!HandleAllocated())
         return;
-    const COLORREF bk = static_cast<COLORREF>(ColorToRGB(Color()));
-    SendMessageA(WindowHandle(), LVM_SETBKCOLOR, 0, bk);
-    SendMessageA(WindowHandle(), LVM_SETTEXTBKCOLOR, 0, bk);
-    SendMessageA(WindowHandle(), LVM_SETTEXTCOLOR, 0, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+    if (Background) {
+        const COLORREF bk = static_cast<COLORREF>(ColorToRGB(Color()));
+        SendMessageA(WindowHandle(), LVM_SETBKCOLOR, 0, bk);
+        SendMessageA(WindowHandle(), LVM_SETTEXTBKCOLOR, 0, bk);
+    }
+    if (Text)
+        SendMessageA(WindowHandle(), LVM_SETTEXTCOLOR, 0, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
 }
 
 void TCustomListView::CreateWnd()
@@ -929,13 +932,13 @@ void TCustomListView::WMSize(TMessage &Message)
 void TCustomListView::CMColorChanged(TMessage &Message)
 {
     TWinControl::CMColorChanged(Message);
-    ApplyColors();
+    ApplyColors(true, false);
 }
 
 void TCustomListView::CMFontChanged(TMessage &Message)
 {
     TWinControl::CMFontChanged(Message);
-    ApplyColors();
+    ApplyColors(false, true);
 }
 
 // ---- Published properties ---------------------------------------------------------------

@@ -336,7 +336,9 @@ protected:
     void InsertItemWindow(TListItem *Item, int Index);
     void UpdateItemWindow(TListItem *Item);
     void SetExtendedStyles();
-    void ApplyColors();
+    // Gives the window the background (Color) and the text colour (the
+    // font's): each change sends only what it changes.
+    void ApplyColors(bool Background = true, bool Text = true);
     virtual void Delete(TListItem *Item);
     void Notification(TComponent *AComponent, TOperation Operation) override;
     void ImageListChange(TObject *Sender);

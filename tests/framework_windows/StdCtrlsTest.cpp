@@ -357,6 +357,27 @@ TEST_F(StdCtrlsTest, AnAutoSizedColumnFillsTheListWidth)
     EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), r.right);
 }
 
+TEST_F(StdCtrlsTest, AListViewsWindowTakesItsColourAndItsFontsColourEachOnItsOwn)
+{
+    TListView *list = Make<TListView>(10, 10);
+    list->SetColor(TColor(0x102030));
+    list->Font()->SetColor(TColor(0x405060));
+    list->HandleNeeded();
+    const HWND h = list->Handle();
+    auto expect = [&](COLORREF Back, COLORREF Text) {
+        EXPECT_EQ(COLORREF(SendMessageA(h, LVM_GETBKCOLOR, 0, 0)), Back);
+        EXPECT_EQ(COLORREF(SendMessageA(h, LVM_GETTEXTBKCOLOR, 0, 0)), Back);
+        EXPECT_EQ(COLORREF(SendMessageA(h, LVM_GETTEXTCOLOR, 0, 0)), Text);
+    };
+    expect(0x102030, 0x405060);
+    list->SetColor(clWindow);
+    expect(COLORREF(ColorToRGB(clWindow)), 0x405060);
+    list->Font()->SetColor(TColor(0x708090));
+    expect(COLORREF(ColorToRGB(clWindow)), 0x708090);
+    list->Font()->SetHeight(-20);
+    expect(COLORREF(ColorToRGB(clWindow)), 0x708090);
+}
+
 TEST_F(StdCtrlsTest, TheDeleteKeyReachesAListViewsOnKeyDown)
 {
     TListView *list = Make<TListView>(10, 10);
