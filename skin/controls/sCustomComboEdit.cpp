@@ -331,13 +331,21 @@ bool TsCustomComboEdit::KeepsPopup(TControl *Control) const
 
 // ---- Text rectangle ---------------------------------------------------------------------
 
-void TsCustomComboEdit::SetEditRect()
+void TsCustomComboEdit::SetEditRect() { SendEditRect(false); }
+
+void TsCustomComboEdit::SendEditRect(bool OnlyIfChanged)
 {
-    if (!Parent() || !HandleAllocated())
+    if (!Parent() || !HandleAllocated()) {
+        sentRectKnown_ = false;
         return;
+    }
     const int buttonWidth = button_ && button_->Visible() ? button_->Width() : 0;
     RECT r{0, 0, ClientWidth() - buttonWidth, ClientHeight() + 1};
+    if (OnlyIfChanged && sentRectKnown_ && EqualRect(&r, &sentRect_))
+        return;
     SendMessageA(WindowHandle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+    sentRect_ = r;
+    sentRectKnown_ = true;
 }
 
 void TsCustomComboEdit::CreateParams(TCreateParams &Params)
@@ -536,7 +544,9 @@ void TsCustomComboEdit::FollowMessage(TMessage &Message)
             // The button hears the skin news of the edit's own manager.
             if (Message.LParam == reinterpret_cast<LPARAM>(SkinData()->GetSkinManager())) {
                 RelaySkinNews(this, Message);
-                SetEditRect();
+                // A new skin that leaves the button's width as it was leaves
+                // the text rectangle too (a new font or size resets it below).
+                SendEditRect(true);
             }
             break;
         case EK_GETCACHE:

@@ -148,6 +148,9 @@ private:
     // A control that took the mode or the focus closes the popup unless it
     // is the edit, the button, the popup or inside the popup.
     bool KeepsPopup(TControl *Control) const;
+    // Gives the window its text rectangle (left of the button); OnlyIfChanged
+    // skips the message when the window already has that rectangle.
+    void SendEditRect(bool OnlyIfChanged);
 
     TsEditButton *button_ = nullptr;
     std::unique_ptr<TsGlyphMode> glyphMode_;
@@ -160,4 +163,8 @@ private:
     bool showButton_ = true;
     String defaultGlyphName_;
     TWinControl *popupWindow_ = nullptr;
+    // The text rectangle last given to the window; unknown (sentRectKnown_
+    // false) when the window may have reset its own since.
+    RECT sentRect_{};
+    bool sentRectKnown_ = false;
 };

@@ -141,6 +141,34 @@ TEST_F(ComboEdit, TheTextKeepsClearOfTheButtonAndReachesTheBorderWithout)
     EXPECT_EQ(EditRect(e).right, larger.right);
 }
 
+TEST_F(ComboEdit, TheTextStaysClearOfTheButtonAcrossSkinChanges)
+{
+    TsComboEdit *e = AddEdit();
+    const RECT first = EditRect(e);
+    manager_->UpdateSkin();
+    PumpFor(30);
+    EXPECT_EQ(EditRect(e).right, first.right);
+
+    // A font given between two skin changes resets the window's rectangle:
+    // the next skin change finds it where the edit put it back.
+    e->Font()->SetHeight(-16);
+    manager_->UpdateSkin();
+    PumpFor(30);
+    const RECT larger = EditRect(e);
+    EXPECT_LE(larger.right, e->ClientWidth() - 20);
+    EXPECT_GT(larger.right, e->ClientWidth() - 30);
+
+    // The button hidden and shown again, each followed by a skin change.
+    e->SetShowButton(false);
+    manager_->UpdateSkin();
+    PumpFor(30);
+    EXPECT_EQ(EditRect(e).right - larger.right, 20);
+    e->SetShowButton(true);
+    manager_->UpdateSkin();
+    PumpFor(30);
+    EXPECT_EQ(EditRect(e).right, larger.right);
+}
+
 TEST_F(ComboEdit, TheGlyphShowsItsNormalHotAndPressedFrames)
 {
     TsComboEdit *e = AddEdit();
