@@ -103,12 +103,18 @@ void TIniContent::Section::Reindex()
         if (line.isKey && count <= ComparedKeys)
             keys[count++] = i;
     }
-    // A section holds a few dozen keys: each is compared with those before it.
+    // A section holds a few dozen keys: each is compared with those before it,
+    // unless no key before it has a mark of its 64 kinds (a bit each).
     if (count <= ComparedKeys) {
+        std::uint64_t seen = 0;
         for (size_t k = 0; k < count; ++k) {
             Line &line = lines[keys[k]];
-            for (size_t j = 0; j < k && line.first; ++j)
-                line.first = lines[keys[j]].mark != line.mark || !SameText(lines[keys[j]].key, line.key);
+            const std::uint64_t bit = std::uint64_t(1) << ((line.mark * 0x9E3779B97F4A7C15ull) >> 58);
+            if (seen & bit) {
+                for (size_t j = 0; j < k && line.first; ++j)
+                    line.first = lines[keys[j]].mark != line.mark || !SameText(lines[keys[j]].key, line.key);
+            }
+            seen |= bit;
         }
         return;
     }
