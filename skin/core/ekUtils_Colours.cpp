@@ -303,6 +303,8 @@ void PrepareGradArray(const String &Data, TsGradArray &Gradient)
     // One pass over the text: its words (runs between ";") are taken five at
     // a time, so a long description costs no more per word than a short one.
     TsGradArray Result;
+    // Five words a segment: room for all at once (no more than the text's length allows).
+    Result.reserve(std::size_t(std::count(Data.begin(), Data.end(), ';') + 1) / 5);
     String Words[5];
     int InGroup = 0;
     std::size_t At = 0;

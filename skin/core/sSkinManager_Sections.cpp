@@ -368,18 +368,18 @@ const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, con
     auto found = gradients_.find(id);
     if (found == gradients_.end()) {
         const String *text = Value(Section, P, 0);
-        const String data = text ? *text : String(P.TextDefault);
+        String data = text ? *text : String(P.TextDefault);
         // An empty description, and no segments, take the one empty value
         // every record starts with (most sections write an empty gradient).
         TGradient made;
-        if (!data.empty())
-            made.Data = data;
         if (data != " ") {
             TsGradArray parsed;
             PrepareGradArray(data, parsed);
             if (!parsed.empty())
                 made.Segments = std::move(parsed);
         }
+        if (!data.empty())
+            made.Data = std::move(data);
         found = gradients_.emplace(id, std::move(made)).first;
     }
     return found->second;
