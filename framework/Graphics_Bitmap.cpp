@@ -281,6 +281,8 @@ public:
     {
         if (!memDC_)
             return;
+        if (bitmap_->image_)
+            bitmap_->image_->gdiMayDraw = true;
         SelectObject(memDC_, bitmap_->image_ ? HGDIOBJ(bitmap_->image_->handle) : oldBitmap_);
     }
 
@@ -305,8 +307,10 @@ protected:
         if (!dc)
             throw EOutOfResources("Out of system resources (device context)");
         oldBitmap_ = GetCurrentObject(dc, OBJ_BITMAP);
-        if (bitmap_->image_)
+        if (bitmap_->image_) {
+            bitmap_->image_->gdiMayDraw = true;
             SelectObject(dc, bitmap_->image_->handle);
+        }
         memDC_ = dc;
         SetHandle(dc);
     }
@@ -417,7 +421,10 @@ void *TBitmap::ScanLine(int Row)
 {
     if (!image_ || Row < 0 || Row >= height_)
         throw EInvalidGraphic("Scan line index out of range");
-    GdiFlush();
+    // A flush per row is a call into the system each time: only a section
+    // GDI may have drawn on needs one.
+    if (image_->gdiMayDraw)
+        GdiFlush();
     return RowOf(*image_, Row);
 }
 
@@ -434,7 +441,13 @@ void TBitmap::FreeCanvas()
         canvas_->FreeHandle();
 }
 
-HBITMAP TBitmap::Handle() { return image_ ? image_->handle : nullptr; }
+HBITMAP TBitmap::Handle()
+{
+    if (!image_)
+        return nullptr;
+    image_->gdiMayDraw = true;
+    return image_->handle;
+}
 
 void TBitmap::SetHandle(HBITMAP Value)
 {

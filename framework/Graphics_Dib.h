@@ -21,6 +21,11 @@ struct TBitmap::Image {
     std::vector<std::uint8_t> info;
     int bpp = 0;
     int stride = 0;
+    // The section was handed to GDI (its handle given out, or selected into
+    // the canvas's DC): drawing on it may still be queued, and the pixels are
+    // read only after a flush. A section only this program's code wrote
+    // needs none.
+    bool gdiMayDraw = false;
 
     Image() = default;
     Image(const Image &) = delete;
