@@ -56,6 +56,10 @@ LRESULT CALLBACK ProbeProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     if (Msg == NativeProbeMessage) {
         // The platform dialog, shown: painted at once, then cancelled.
         HWND dialog = reinterpret_cast<HWND>(LParam);
+        if (!IsWindowVisible(dialog)) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); // not painted: the round counts as failed
+            return 0;
+        }
         RedrawWindow(dialog, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
         GdiFlush();
         painted = bench::Now();
@@ -66,6 +70,10 @@ LRESULT CALLBACK ProbeProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     if (Msg != ProbeMessage)
         return DefWindowProcA(Wnd, Msg, WParam, LParam);
     if (TsColorDialogForm *f = OpenColorForm()) {
+        if (!IsWindowVisible(f->Handle())) {
+            f->SetModalResult(mrCancel); // not painted: the round counts as failed
+            return 0;
+        }
         RedrawWindow(f->Handle(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
         GdiFlush();
         painted = bench::Now();
@@ -80,14 +88,16 @@ struct TShowProbe {
     void Shown(TObject *) { PostMessageA(probe, ProbeMessage, 0, 0); }
 };
 
-// The platform dialog's hook: once it is made, the probe hears of it from
-// the dialog's modal loop.
-UINT_PTR CALLBACK NativeHook(HWND Wnd, UINT Msg, WPARAM, LPARAM)
+// The platform dialog's hook: once it is being shown, the probe hears of it
+// from the dialog's modal loop. (Made, at WM_INITDIALOG, it is still hidden:
+// the modal loop shows it only when its queue is empty, and a probe posted
+// then would often take the paint of a window not yet on screen.)
+UINT_PTR CALLBACK NativeHook(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM)
 {
-    if (Msg == WM_INITDIALOG) {
-        PostMessageA(probeWnd, NativeProbeMessage, 0, reinterpret_cast<LPARAM>(Wnd));
+    if (Msg == WM_INITDIALOG)
         return TRUE;
-    }
+    if (Msg == WM_SHOWWINDOW && WParam)
+        PostMessageA(probeWnd, NativeProbeMessage, 0, reinterpret_cast<LPARAM>(Wnd));
     return FALSE;
 }
 
