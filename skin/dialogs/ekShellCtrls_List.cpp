@@ -1,6 +1,7 @@
 // ekShellCtrls: the shell list view.
 #include "ekShellCtrls_List.h"
 #include <algorithm>
+#include <vector>
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -359,47 +360,69 @@ void TekCustomShellListView::EnumColumns()
         ReleaseDC(nullptr, dc);
     }
     static const TAlignment alignments[] = {taLeftJustify, taRightJustify, taCenter};
+    struct TColumnLook {
+        String Caption;
+        TAlignment Alignment;
+        int Width;
+    };
+    std::vector<TColumnLook> wanted;
+    auto add = [&](const String &Caption, int Format, UINT Chars) {
+        wanted.push_back({Caption, alignments[Format >= 0 && Format <= 2 ? Format : 0],
+                          static_cast<int>(Chars) * charWidth});
+    };
+    SHELLDETAILS sd{};
+    if (IShellFolder2 *folder2 = shown_->GetShellFolder2()) {
+        bool seenDefault = false;
+        for (UINT c = 0; c < 64 && SUCCEEDED(folder2->GetDetailsOf(nullptr, c, &sd)); ++c) {
+            SHCOLSTATEF state = 0;
+            const bool onByDefault =
+                SUCCEEDED(folder2->GetDefaultColumnState(c, &state)) && (state & SHCOLSTATE_ONBYDEFAULT);
+            String caption = StrRetToText(sd.str, nullptr);
+            if (onByDefault)
+                seenDefault = true;
+            else if (seenDefault)
+                break;
+            add(caption, sd.fmt & LVCFMT_JUSTIFYMASK, static_cast<UINT>(std::max(sd.cxChar, 1)));
+        }
+    } else if (IShellDetails *details = shown_->GetShellDetails()) {
+        for (UINT c = 0; c < 64 && SUCCEEDED(details->GetDetailsOf(nullptr, c, &sd)); ++c) {
+            String caption = StrRetToText(sd.str, nullptr);
+            if (std::any_of(wanted.begin(), wanted.end(), [&](const TColumnLook &w) { return w.Caption == caption; }))
+                break;
+            add(caption, sd.fmt & LVCFMT_JUSTIFYMASK, static_cast<UINT>(std::max(sd.cxChar, 1)));
+        }
+    } else if (shown_->Properties().Contains(fpFileSystem)) {
+        add("Name", 0, 25);
+        add("Size", 1, 10);
+        add("Type", 0, 10);
+        add("Modified", 0, 14);
+    } else {
+        add("Name", 0, 25);
+    }
+    // A folder of the kind shown before has the same columns: they stay as
+    // they are (built again, each change of a column would make the list
+    // view lay out and repaint its rows anew, which costs as much as
+    // listing a folder of thousands of files).
+    // A column the user has sized shows another width: it is built again
+    // at its first width, as always.
     TListColumns *columns = Columns();
+    bool same = columns->Count() == static_cast<int>(wanted.size());
+    for (int k = 0; same && k < columns->Count(); ++k) {
+        const TListColumn *c = columns->Items(k);
+        const TColumnLook &w = wanted[static_cast<std::size_t>(k)];
+        same = c->Caption() == w.Caption && c->Alignment() == w.Alignment &&
+               SendMessageA(WindowHandle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(k), 0) == w.Width;
+    }
+    if (same)
+        return;
     columns->BeginUpdate();
     try {
         columns->Clear();
-        auto add = [&](const String &Caption, int Format, UINT Chars) {
+        for (const TColumnLook &w : wanted) {
             TListColumn *c = columns->Add();
-            c->SetCaption(Caption);
-            c->SetAlignment(alignments[Format >= 0 && Format <= 2 ? Format : 0]);
-            c->SetWidth(static_cast<int>(Chars) * charWidth);
-        };
-        SHELLDETAILS sd{};
-        if (IShellFolder2 *folder2 = shown_->GetShellFolder2()) {
-            bool seenDefault = false;
-            for (UINT c = 0; c < 64 && SUCCEEDED(folder2->GetDetailsOf(nullptr, c, &sd)); ++c) {
-                SHCOLSTATEF state = 0;
-                const bool onByDefault =
-                    SUCCEEDED(folder2->GetDefaultColumnState(c, &state)) && (state & SHCOLSTATE_ONBYDEFAULT);
-                String caption = StrRetToText(sd.str, nullptr);
-                if (onByDefault)
-                    seenDefault = true;
-                else if (seenDefault)
-                    break;
-                add(caption, sd.fmt & LVCFMT_JUSTIFYMASK, static_cast<UINT>(std::max(sd.cxChar, 1)));
-            }
-        } else if (IShellDetails *details = shown_->GetShellDetails()) {
-            for (UINT c = 0; c < 64 && SUCCEEDED(details->GetDetailsOf(nullptr, c, &sd)); ++c) {
-                String caption = StrRetToText(sd.str, nullptr);
-                bool present = false;
-                for (int k = 0; k < columns->Count(); ++k)
-                    present = present || columns->Items(k)->Caption() == caption;
-                if (present)
-                    break;
-                add(caption, sd.fmt & LVCFMT_JUSTIFYMASK, static_cast<UINT>(std::max(sd.cxChar, 1)));
-            }
-        } else if (shown_->Properties().Contains(fpFileSystem)) {
-            add("Name", 0, 25);
-            add("Size", 1, 10);
-            add("Type", 0, 10);
-            add("Modified", 0, 14);
-        } else {
-            add("Name", 0, 25);
+            c->SetCaption(w.Caption);
+            c->SetAlignment(w.Alignment);
+            c->SetWidth(w.Width);
         }
     } catch (...) {
         columns->EndUpdate();

@@ -24,6 +24,7 @@
 #include "SysUtils.h"
 #include "TempFolder.h"
 #include "PngSave.h"
+#include "PngWrite.h"
 #include "ekShellCtrls.h"
 #include "sDialogs.h"
 #include "sEdit.h"
@@ -187,6 +188,46 @@ TEST_F(ShellViews, TenThousandFilesAreCountedButOnlyTheShownOnesAreFetched)
     EXPECT_EQ(SendMessageA(list->Handle(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)),
               9120);
     delete list;
+}
+
+TEST_F(ShellViews, AnotherFolderOfTheSameKindKeepsTheColumnsAndShowsWhatAFullRepaintDraws)
+{
+    TsShellListView *list = MakeList(vsReport);
+    const HWND h = list->Handle();
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(h, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    const int columns = list->Columns()->Count();
+    ASSERT_GE(columns, 2);
+    const LRESULT firstWidth = SendMessageA(h, LVM_GETCOLUMNWIDTH, 0, 0);
+    auto client = [&] {
+        RECT r{};
+        GetClientRect(h, &r);
+        HDC dc = GetDC(h);
+        std::vector<std::uint8_t> rgb = ReadRgb(dc, dc, r.right, r.bottom);
+        ReleaseDC(h, dc);
+        return rgb;
+    };
+    // The user sizes the first column; a folder of the same kind shows the
+    // columns at their first widths again, as a new folder always did.
+    SendMessageA(h, LVM_SETCOLUMNWIDTH, 0, firstWidth + 40);
+    list->SetRoot(temp.File("sub"));
+    EXPECT_EQ(SendMessageA(h, LVM_GETCOLUMNWIDTH, 0, 0), firstWidth);
+    // Back to the first folder: the same columns, its own rows with their
+    // details, and on screen what a full repaint draws.
+    list->SetRoot(temp.Path());
+    UpdateWindow(h);
+    PumpFor(20);
+    EXPECT_EQ(list->Columns()->Count(), columns);
+    EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), columns);
+    EXPECT_EQ(RowTexts(list), (std::vector<String>{"Alpha", "beta", "sub", "a.txt", "b.log", "c.TXT", "d.bin"}));
+    TListItem *file = list->Items()->Item(3);
+    ASSERT_EQ(file->SubItems()->Count(), columns - 1);
+    EXPECT_FALSE(file->SubItems()->Strings(0).empty());
+    const std::vector<std::uint8_t> shown = client();
+    SaveWindowPng(h, "shellviews_same_kind_folder");
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(20);
+    EXPECT_TRUE(client() == shown) << "the rows shown after the change are the rows a full repaint draws";
 }
 
 TEST_F(ShellViews, ARowRenamedInPlaceRenamesTheFile)
