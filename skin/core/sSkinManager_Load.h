@@ -164,6 +164,11 @@ private:
     // (as sources_) and section, as an index into texts_: only the keys of
     // properties are kept. Slot S of section X is at S * Count() + X.
     const String *Own(int Slot, int Section) const;
+    // Where slot Slot of Section lies in own_ and sources_.
+    std::size_t At(int Slot, int Section) const
+    {
+        return std::size_t(Slot) * names_.size() + std::size_t(Section);
+    }
     std::vector<String> names_;
     std::vector<String> texts_;
     // Each of texts_ read as a number once.

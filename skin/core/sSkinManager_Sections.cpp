@@ -216,7 +216,7 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         const int slot = PropertyKeySlot(Key);
         if (slot < 0)
             return;
-        int &own = own_[std::size_t(slot) * std::size_t(n) + std::size_t(current)];
+        int &own = own_[At(slot, current)];
         if (own >= 0)
             return;
         own = int(texts_.size());
@@ -278,7 +278,7 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     for (const TsSectionProperty &p : properties) {
         for (int k = 0; k < KeyCount(p); ++k) {
             const int slot = SlotOf(p, k);
-            int *source = sources_.data() + std::size_t(slot) * std::size_t(n);
+            int *source = sources_.data() + At(slot, 0);
             auto own = [&](int s) { return Own(slot, s); };
             if (p.Kind == spParent || (!p.Inherited && !InheritAll)) {
                 for (int s = 0; s < n; ++s)
@@ -286,7 +286,7 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
                 continue;
             }
             auto holds = [&](int s) {
-                const int text = own_[std::size_t(slot) * std::size_t(n) + std::size_t(s)];
+                const int text = own_[At(slot, s)];
                 if (text < 0)
                     return false;
                 const TNumber &number = numbers_[std::size_t(text)];
@@ -329,12 +329,12 @@ int TsOptionsSections::SlotOf(const TsSectionProperty &P, int KeyIndex) const
 
 int TsOptionsSections::Source(int Section, const TsSectionProperty &P, int KeyIndex) const
 {
-    return sources_[std::size_t(SlotOf(P, KeyIndex)) * names_.size() + std::size_t(Section)];
+    return sources_[At(SlotOf(P, KeyIndex), Section)];
 }
 
 const String *TsOptionsSections::Own(int Slot, int Section) const
 {
-    const int text = own_[std::size_t(Slot) * names_.size() + std::size_t(Section)];
+    const int text = own_[At(Slot, Section)];
     return text < 0 ? nullptr : &texts_[std::size_t(text)];
 }
 
@@ -355,7 +355,7 @@ bool TsOptionsSections::Number(int Section, const TsSectionProperty &P, int KeyI
     const int source = Source(Section, P, KeyIndex);
     if (source < 0)
         return false;
-    const int text = own_[std::size_t(SlotOf(P, KeyIndex)) * names_.size() + std::size_t(source)];
+    const int text = own_[At(SlotOf(P, KeyIndex), source)];
     if (text < 0 || !numbers_[std::size_t(text)].IsNumber)
         return false;
     Value = numbers_[std::size_t(text)].Value;
