@@ -643,11 +643,19 @@ struct TsResolvedImages {
     // The images of the records naming a section, grouped by property, each
     // group in record order: the first section of the name and the image.
     std::vector<std::pair<int, int>> Held;
-    // Per property, where its group lies in Held: first and count.
-    std::unordered_map<String, std::pair<std::size_t, std::size_t>> Holders;
-    // Per property looked up so far, the image each section finds, by skin
-    // index; -1 none.
-    mutable std::unordered_map<String, std::vector<int>> ByProperty;
+    // One property that images of the kind have: a hash of its name, the
+    // first record of its group (which names it), and where the group lies
+    // in Held. Sorted by hash; one block for all, no block per property.
+    struct THolder {
+        std::uint64_t Hash = 0;
+        int Record = -1;
+        std::size_t First = 0;
+        std::size_t Count = 0;
+    };
+    std::vector<THolder> Holders;
+    // Per holder (as Holders), the image each section finds, by skin index
+    // (-1 none); empty until the property is first looked up.
+    mutable std::vector<std::vector<int>> Found;
 };
 
 class TsSkinManager : public TComponent {
@@ -858,8 +866,9 @@ private:
     // The loaded skin by name, so that a lookup, and its walk up a chain of
     // parent sections, costs no scan of the arrays.
     struct TNameIndex {
-        // The first section of each name.
-        std::unordered_map<String, int> Sections;
+        // The sections by a hash of their names, sorted (the first section
+        // of a name first among those of its hash).
+        std::vector<std::pair<std::uint64_t, int>> Sections;
         // Each section's parent section by its ParentClass; -1 none.
         std::vector<int> Parents;
         // For each section, the first section of its name.

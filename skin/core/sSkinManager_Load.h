@@ -2,6 +2,7 @@
 // implementation that read a skin (loading, sections, images).
 #pragma once
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include "SysUtils.h"
@@ -182,7 +183,9 @@ private:
     // applies, per section (laid out as own_); -1 where none does.
     std::vector<int> sources_;
     std::vector<int> firstSlot_;
-    mutable std::unordered_map<std::int64_t, TGradient> gradients_;
+    // Per gradient property (by slot) looked up so far, what Gradient made,
+    // by the section the description comes from (shifted by one: 0 is none).
+    mutable std::vector<std::pair<int, std::vector<std::optional<TGradient>>>> gradients_;
 };
 
 // Small rules the readers share.

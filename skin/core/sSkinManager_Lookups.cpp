@@ -10,29 +10,49 @@ using SkinRead::ThirdOfState;
 
 namespace {
 
-int Find(const std::unordered_map<String, int> &Index, const String &Key)
-{
-    const auto found = Index.find(Key);
-    return found == Index.end() ? -1 : found->second;
-}
-
 using TImageNames = std::vector<std::pair<std::uint64_t, int>>;
 
-// A hash of a section's and a property's names (FNV-1a, the section's length
-// between them, so "AB" "C" and "A" "BC" part).
+// FNV-1a over the bytes of Text, going on from the hash H.
+std::uint64_t HashOn(std::uint64_t H, const String &Text)
+{
+    for (char c : Text) {
+        H ^= static_cast<unsigned char>(c);
+        H *= 1099511628211ull;
+    }
+    return H;
+}
+
+constexpr std::uint64_t HashStart = 14695981039346656037ull;
+
+std::uint64_t NameHash(const String &Name) { return HashOn(HashStart, Name); }
+
+// A hash of a section's and a property's names (the section's length between
+// them, so "AB" "C" and "A" "BC" part).
 std::uint64_t NamesHash(const String &Section, const String &Property)
 {
-    std::uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](std::uint64_t Byte) {
-        h ^= Byte;
-        h *= 1099511628211ull;
-    };
-    for (char c : Section)
-        mix(static_cast<unsigned char>(c));
-    mix(Section.size());
-    for (char c : Property)
-        mix(static_cast<unsigned char>(c));
-    return h;
+    std::uint64_t h = HashOn(HashStart, Section);
+    h ^= Section.size();
+    h *= 1099511628211ull;
+    return HashOn(h, Property);
+}
+
+// The first entry of Names (hashes and indexes, sorted) with the hash H whose
+// index Same accepts; -1 none.
+template <class F> int FindHashed(const TImageNames &Names, std::uint64_t H, F Same)
+{
+    for (auto it = std::lower_bound(Names.begin(), Names.end(), std::pair<std::uint64_t, int>(H, INT_MIN));
+         it != Names.end() && it->first == H; ++it)
+        if (Same(it->second))
+            return it->second;
+    return -1;
+}
+
+// The first of Sections named Name, as indexed in Index; -1 none.
+int FindSection(const TImageNames &Index, const TsGeneralDataArray &Sections, const String &Name)
+{
+    return FindHashed(Index, NameHash(Name), [&](int I) {
+        return std::size_t(I) < Sections.size() && Sections[std::size_t(I)].SectionName == Name;
+    });
 }
 
 // The records that Take accepts by their names, in one sorted block (no
@@ -53,14 +73,12 @@ template <class TRecords, class F> TImageNames NamesOf(const TRecords &Records, 
 template <class TRecords>
 int FindImage(const TImageNames &Names, const TRecords &Records, const String &Section, const String &Property)
 {
-    const std::uint64_t h = NamesHash(Section, Property);
-    for (auto it = std::lower_bound(Names.begin(), Names.end(), std::pair<std::uint64_t, int>(h, INT_MIN));
-         it != Names.end() && it->first == h; ++it) {
-        const auto &r = Records[std::size_t(it->second)];
-        if (r.SectionName == Section && r.PropertyName == Property)
-            return it->second;
-    }
-    return -1;
+    return FindHashed(Names, NamesHash(Section, Property), [&](int I) {
+        if (std::size_t(I) >= Records.size())
+            return false;
+        const auto &r = Records[std::size_t(I)];
+        return r.SectionName == Section && r.PropertyName == Property;
+    });
 }
 
 using TResolved = TsResolvedImages;
@@ -70,43 +88,69 @@ using TResolved = TsResolvedImages;
 constexpr std::size_t kMaxResolved = std::size_t(1) << 20;
 
 // The records that Take accepts, in their order, grouped by property: for
-// each, the first section of the record's name (SectionIndex holds the first
+// each, the first section of the record's name (SectionIndex finds the first
 // section of each name) and the image. Not Ready past the bound of sections
 // times properties.
 template <class TRecords, class F>
-TResolved GatherImages(std::size_t SectionCount, const std::unordered_map<String, int> &SectionIndex,
-                       const TRecords &Records, F Take)
+TResolved GatherImages(const TsGeneralDataArray &Sections, const TImageNames &SectionIndex, const TRecords &Records,
+                       F Take)
 {
     TResolved r;
-    // The section of each record that names one, and the size of each group.
-    std::vector<int> sectionOf(Records.size(), -1);
+    // The records that name a section, with their property's hash and the section.
+    struct TTaken {
+        std::uint64_t Hash;
+        int Record;
+        int Section;
+    };
+    std::vector<TTaken> taken;
+    taken.reserve(Records.size());
     for (std::size_t i = 0; i < Records.size(); ++i) {
         if (!Take(Records[i]))
             continue;
-        if (const auto section = SectionIndex.find(Records[i].SectionName); section != SectionIndex.end()) {
-            sectionOf[i] = section->second;
-            ++r.Holders[Records[i].PropertyName].second;
-        }
+        if (const int section = FindSection(SectionIndex, Sections, Records[i].SectionName); section >= 0)
+            taken.push_back(TTaken{NameHash(Records[i].PropertyName), int(i), section});
     }
-    if (SectionCount != 0 && r.Holders.size() > kMaxResolved / SectionCount) {
+    auto property = [&](const TTaken &T) -> const String & { return Records[std::size_t(T.Record)].PropertyName; };
+    // Grouped by property, each group in record order: by hash, then (for two
+    // names of one hash) by name, then by record.
+    std::sort(taken.begin(), taken.end(), [&](const TTaken &A, const TTaken &B) {
+        if (A.Hash != B.Hash)
+            return A.Hash < B.Hash;
+        if (const int c = property(A).compare(property(B)); c != 0)
+            return c < 0;
+        return A.Record < B.Record;
+    });
+    for (std::size_t i = 0; i < taken.size();) {
+        std::size_t j = i + 1;
+        while (j < taken.size() && taken[j].Hash == taken[i].Hash && property(taken[j]) == property(taken[i]))
+            ++j;
+        r.Holders.push_back(TResolved::THolder{taken[i].Hash, taken[i].Record, i, j - i});
+        i = j;
+    }
+    if (!Sections.empty() && r.Holders.size() > kMaxResolved / Sections.size()) {
         r.Holders.clear();
         return r;
     }
-    std::size_t at = 0;
-    for (auto &[property, place] : r.Holders) {
-        place.first = at;
-        at += place.second;
-        place.second = 0;
-    }
-    r.Held.resize(at);
-    for (std::size_t i = 0; i < Records.size(); ++i) {
-        if (sectionOf[i] < 0)
-            continue;
-        auto &place = r.Holders.find(Records[i].PropertyName)->second;
-        r.Held[place.first + place.second++] = {sectionOf[i], int(i)};
-    }
+    r.Held.reserve(taken.size());
+    for (const TTaken &t : taken)
+        r.Held.emplace_back(t.Section, t.Record);
+    r.Found.resize(r.Holders.size());
     r.Ready = true;
     return r;
+}
+
+// The group of the property named Property in Resolved; nullptr when no
+// image of the kind has it.
+template <class TRecords>
+const TResolved::THolder *FindHolder(const TResolved &Resolved, const TRecords &Records, const String &Property)
+{
+    const std::uint64_t h = NameHash(Property);
+    auto it = std::lower_bound(Resolved.Holders.begin(), Resolved.Holders.end(), h,
+                               [](const TResolved::THolder &H, std::uint64_t V) { return H.Hash < V; });
+    for (; it != Resolved.Holders.end() && it->Hash == h; ++it)
+        if (std::size_t(it->Record) < Records.size() && Records[std::size_t(it->Record)].PropertyName == Property)
+            return &*it;
+    return nullptr;
 }
 
 // The image each section finds for one property, walking up its parents as
@@ -161,29 +205,33 @@ std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::
 
 void TsSkinManager::IndexSkin()
 {
+    const TsGeneralDataArray &sections = skin_.GeneralData;
     TNameIndex index;
-    index.Sections.reserve(skin_.GeneralData.size());
-    for (std::size_t i = 0; i < skin_.GeneralData.size(); ++i)
-        index.Sections.emplace(skin_.GeneralData[i].SectionName, int(i));
-    index.Parents.reserve(skin_.GeneralData.size());
-    for (const TsGeneralData &g : skin_.GeneralData)
-        index.Parents.push_back(Find(index.Sections, g.ParentClass));
+    index.Sections.reserve(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        index.Sections.emplace_back(NameHash(sections[i].SectionName), int(i));
+    std::sort(index.Sections.begin(), index.Sections.end());
+    index.Parents.reserve(sections.size());
+    for (const TsGeneralData &g : sections)
+        index.Parents.push_back(FindSection(index.Sections, sections, g.ParentClass));
     auto any = [](const auto &) { return true; };
     auto texture = [](const TsMaskData &M) { return M.ImgType == itisaTexture; };
     index.Masks = NamesOf(skin_.Masks, any);
     index.Textures = NamesOf(skin_.Masks, texture);
     index.Patterns = NamesOf(skin_.Patterns, any);
-    index.NameOf.reserve(skin_.GeneralData.size());
-    for (const TsGeneralData &g : skin_.GeneralData)
-        index.NameOf.push_back(index.Sections.at(g.SectionName));
-    const std::size_t sections = skin_.GeneralData.size();
+    index.NameOf.reserve(sections.size());
+    for (const TsGeneralData &g : sections)
+        index.NameOf.push_back(FindSection(index.Sections, sections, g.SectionName));
     index.ResolvedMasks = GatherImages(sections, index.Sections, skin_.Masks, any);
     index.ResolvedTextures = GatherImages(sections, index.Sections, skin_.Masks, texture);
     index.ResolvedPatterns = GatherImages(sections, index.Sections, skin_.Patterns, any);
     index_ = std::move(index);
 }
 
-int TsSkinManager::GetSkinIndex(const String &SectionName) const { return Find(index_.Sections, SectionName); }
+int TsSkinManager::GetSkinIndex(const String &SectionName) const
+{
+    return FindSection(index_.Sections, GeneralData, SectionName);
+}
 
 namespace {
 
@@ -220,16 +268,15 @@ int Lookup(const TsGeneralDataArray &Sections, const std::vector<int> &Parents, 
 {
     if (Resolved.Ready && SkinIndex >= 0 && SkinIndex < int(Sections.size()) &&
         Sections[std::size_t(SkinIndex)].SectionName == Section && !Section.empty()) {
-        auto found = Resolved.ByProperty.find(PropName);
-        if (found == Resolved.ByProperty.end()) {
-            const auto held = Resolved.Holders.find(PropName);
-            if (held == Resolved.Holders.end())
-                return -1; // no image of the kind has the property
-            const std::span<const std::pair<int, int>> group(Resolved.Held.data() + held->second.first,
-                                                             held->second.second);
-            found = Resolved.ByProperty.emplace(PropName, ResolveProperty(Sections, Parents, NameOf, group)).first;
-        }
-        return found->second[std::size_t(SkinIndex)];
+        const TResolved::THolder *holder = FindHolder(Resolved, Records, PropName);
+        if (!holder)
+            return -1; // no image of the kind has the property
+        std::vector<int> &found = Resolved.Found[std::size_t(holder - Resolved.Holders.data())];
+        if (found.empty())
+            found = ResolveProperty(Sections, Parents, NameOf,
+                                    std::span<const std::pair<int, int>>(Resolved.Held.data() + holder->First,
+                                                                         holder->Count));
+        return found[std::size_t(SkinIndex)];
     }
     return SearchWithParents(Sections, Parents, Images, Records, SkinIndex, Section, PropName);
 }

@@ -87,6 +87,18 @@ int KeyCount(const TsSectionProperty &P)
 
 char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
 
+// FNV-1a over Name in capitals (ASCII, as UpperCase and SameText): names that
+// differ only in case hash alike.
+std::uint64_t UpperHash(const String &Name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : Name) {
+        h ^= static_cast<unsigned char>(UpperAscii(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 // The slot of a key of a property (its keys numbered in table order), found
 // by the key's name in any case; -1 for a key of no property. The keys are
 // kept in buckets by their length and their first and last letters, so a
@@ -187,12 +199,15 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     Options.ReadSections(&sections);
     const int n = sections.Count();
     names_.reserve(std::size_t(n));
-    std::unordered_map<String, int> byName;
+    // The sections by a hash of their names without case, sorted (the first
+    // of a name first among those of its hash): one block, no block per section.
+    std::vector<std::pair<std::uint64_t, int>> byName;
     byName.reserve(std::size_t(n));
     for (int s = 0; s < n; ++s) {
         names_.push_back(sections.Strings(s));
-        byName.emplace(UpperCase(names_.back()), s);
+        byName.emplace_back(UpperHash(names_.back()), s);
     }
+    std::sort(byName.begin(), byName.end());
     const auto properties = SectionProperties();
     int slots = 0;
     for (const TsSectionProperty &p : properties) {
@@ -236,9 +251,13 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         const String *p = Own(parentSlot, s);
         if (!p || p->empty() || *p == "?" || *p == names_[std::size_t(s)])
             continue;
-        const auto found = byName.find(UpperCase(*p));
-        if (found != byName.end())
-            parent[std::size_t(s)] = found->second;
+        const std::uint64_t h = UpperHash(*p);
+        for (auto it = std::lower_bound(byName.begin(), byName.end(), std::pair<std::uint64_t, int>(h, -1));
+             it != byName.end() && it->first == h; ++it)
+            if (SameText(names_[std::size_t(it->second)], *p)) {
+                parent[std::size_t(s)] = it->second;
+                break;
+            }
     }
 
     // An order in which every section comes after its parent, except that the
@@ -364,25 +383,30 @@ bool TsOptionsSections::Number(int Section, const TsSectionProperty &P, int KeyI
 
 const TsOptionsSections::TGradient &TsOptionsSections::Gradient(int Section, const TsSectionProperty &P) const
 {
-    const std::int64_t id = std::int64_t(SlotOf(P, 0)) << 32 | std::uint32_t(Source(Section, P, 0));
-    auto found = gradients_.find(id);
-    if (found == gradients_.end()) {
+    // The gradients made of one property, by the section whose description
+    // applies (first: none applies), in one block per property.
+    const int slot = SlotOf(P, 0);
+    auto made = std::find_if(gradients_.begin(), gradients_.end(), [&](const auto &G) { return G.first == slot; });
+    if (made == gradients_.end())
+        made = gradients_.emplace(gradients_.end(), slot, std::vector<std::optional<TGradient>>(names_.size() + 1));
+    std::optional<TGradient> &found = made->second[std::size_t(Source(Section, P, 0) + 1)];
+    if (!found) {
         const String *text = Value(Section, P, 0);
         String data = text ? *text : String(P.TextDefault);
         // An empty description, and no segments, take the one empty value
         // every record starts with (most sections write an empty gradient).
-        TGradient made;
+        TGradient gradient;
         if (data != " ") {
             TsGradArray parsed;
             PrepareGradArray(data, parsed);
             if (!parsed.empty())
-                made.Segments = std::move(parsed);
+                gradient.Segments = std::move(parsed);
         }
         if (!data.empty())
-            made.Data = std::move(data);
-        found = gradients_.emplace(id, std::move(made)).first;
+            gradient.Data = std::move(data);
+        found = std::move(gradient);
     }
-    return found->second;
+    return *found;
 }
 
 // ---------------------------------------------------------------------------
