@@ -157,7 +157,7 @@ void ReleaseDibSection(HBITMAP handle, std::uint8_t *bits, const std::vector<std
 }
 
 std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, bool topDown, const RGBQUAD *palette,
-                                 int paletteCount)
+                                 int paletteCount, TNewPixels pixels)
 {
     auto image = std::make_unique<Image>();
     image->bpp = BitsPerPixel(format);
@@ -191,10 +191,11 @@ std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, boo
         h->biClrUsed = DWORD(colors);
     }
     if ((image->handle = TDibRecycler::Instance().Take(image->info, image->bits))) {
-        // Drawing still queued for the section lands before it is cleared;
-        // a recycled section holds the pixels of its last bitmap.
+        // Drawing still queued for the section lands before it is cleared
+        // or written; a recycled section holds the pixels of its last bitmap.
         GdiFlush();
-        std::memset(image->bits, 0, image->Bytes());
+        if (pixels == TNewPixels::Zeroed)
+            std::memset(image->bits, 0, image->Bytes());
     } else {
         // A new section's memory comes zeroed from the system.
         void *bits = nullptr;

@@ -218,8 +218,10 @@ std::unique_ptr<Image> DecodeDib(const std::uint8_t *dib, const DibLayout &d, TP
 {
     bool widen = false;
     format = FormatFor(d, widen);
+    // Both roads below write every byte of the pixels: rows of one stride are
+    // copied whole, and widened rows have no padding.
     auto image = MakeImage(d.width, d.height, format, d.topDown, d.palette.empty() ? nullptr : d.palette.data(),
-                           int(d.palette.size()));
+                           int(d.palette.size()), TNewPixels::Overwritten);
     const std::uint8_t *pixels = dib + d.pixelOffset;
     if (!widen) {
         // Same layout and row order: the rows are copied as they are.

@@ -86,13 +86,19 @@ inline void PutU32(std::vector<std::uint8_t> &out, std::uint32_t v)
 // this framework reads is larger than its biggest bitmap).
 std::vector<std::uint8_t> ReadRest(TStream *stream);
 
+// What the pixels of a new image hold: zeros, or whatever a recycled section
+// held, for a caller that writes every byte of them before they are read (a
+// decoder copying whole rows), so that clearing them first is work thrown away.
+enum class TNewPixels { Zeroed, Overwritten };
+
 // A zeroed DIB section. Palette may be shorter than the format's table; the
 // rest is black, so every index a pixel can hold has a colour. Raises
 // EInvalidGraphic for a size out of bounds. A section given up a moment ago
 // with the same description (size, row order, format) is taken again rather
 // than a new one made.
 std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, bool topDown,
-                                 const RGBQUAD *palette = nullptr, int paletteCount = 0);
+                                 const RGBQUAD *palette = nullptr, int paletteCount = 0,
+                                 TNewPixels pixels = TNewPixels::Zeroed);
 
 // The address of a picture row (0 = top) in an image.
 std::uint8_t *RowOf(const Image &image, int row);

@@ -164,18 +164,18 @@ std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::
                                  const std::vector<int> &NameOf, std::span<const std::pair<int, int>> Held)
 {
     constexpr int Unknown = -2;
-    const int n = int(Sections.size());
-    // own[k]: the image the first section of a name holds itself.
-    std::vector<int> own(Sections.size(), -1);
+    const std::size_t n = Sections.size();
+    // One block for the walks: own[k], the image the first section of a name
+    // holds itself; stamp[j] == i, section j is on the walk from section i;
+    // the walk's path (it meets no section twice, so n places hold it).
+    std::vector<int> scratch(3 * n, -1);
+    const std::span<int> own(scratch.data(), n), stamp(scratch.data() + n, n), path(scratch.data() + 2 * n, n);
     for (const auto &[section, image] : Held)
         if (own[std::size_t(section)] < 0)
             own[std::size_t(section)] = image;
-    std::vector<int> found(Sections.size(), Unknown);
-    // stamp[j] == i: section j is on the walk from section i.
-    std::vector<int> stamp(Sections.size(), -1);
-    std::vector<int> path;
-    for (int i = 0; i < n; ++i) {
-        path.clear();
+    std::vector<int> found(n, Unknown);
+    for (int i = 0; i < int(n); ++i) {
+        std::size_t walked = 0;
         int result = -1;
         for (int j = i;;) {
             if (found[std::size_t(j)] != Unknown) {
@@ -185,7 +185,7 @@ std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::
             if (stamp[std::size_t(j)] == i)
                 break; // round a ring of parents: nothing in it
             stamp[std::size_t(j)] = i;
-            path.push_back(j);
+            path[walked++] = j;
             if (const int mine = own[std::size_t(NameOf[std::size_t(j)])]; mine >= 0) {
                 result = mine;
                 break;
@@ -195,8 +195,8 @@ std::vector<int> ResolveProperty(const TsGeneralDataArray &Sections, const std::
                 break;
             j = Parents[std::size_t(j)];
         }
-        for (int j : path)
-            found[std::size_t(j)] = result;
+        for (std::size_t k = 0; k < walked; ++k)
+            found[std::size_t(path[k])] = result;
     }
     return found;
 }

@@ -140,6 +140,45 @@ TEST(Bitmap, SectionsGivenUpComeBackClean)
     }
 }
 
+// A picture read into a section given up by another bitmap is the file's
+// bytes alone, row padding included: nothing of the pixels painted before
+// shows through (the reader writes every byte instead of clearing first).
+TEST(Bitmap, APictureReadIntoASectionGivenUpHoldsOnlyTheFilesBytes)
+{
+    for (TPixelFormat f : {pf16bit, pf24bit, pf32bit}) {
+        for (int width : {5, 8}) {
+            TBitmap reference;
+            reference.SetPixelFormat(f);
+            reference.SetSize(width, 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x)
+                    reference.Canvas()->SetPixel(x, y, TColor((x * 40) | (y * 60) << 8 | 0x300000));
+            const std::vector<std::uint8_t> file = reference.SaveToBytes();
+            HBITMAP given = nullptr;
+            {
+                TBitmap painted;
+                painted.SetPixelFormat(f);
+                painted.SetSize(width, 3);
+                painted.Canvas()->Brush()->SetColor(clWhite);
+                painted.Canvas()->FillRect(TRect{0, 0, width, 3});
+                for (int y = 0; y < 3; ++y)
+                    std::memset(painted.ScanLine(y), 0xFF, std::size_t(painted.RowBytes()));
+                given = painted.Handle();
+            }
+            TBitmap read;
+            read.LoadFromBytes(file.data(), file.size());
+            ASSERT_EQ(given, read.Handle()) << "format " << f << " width " << width;
+            ASSERT_EQ(reference.RowBytes(), read.RowBytes());
+            for (int y = 0; y < 3; ++y) {
+                const auto *want = static_cast<const std::uint8_t *>(reference.ScanLine(y));
+                const auto *got = static_cast<const std::uint8_t *>(read.ScanLine(y));
+                for (int i = 0; i < read.RowBytes(); ++i)
+                    ASSERT_EQ(want[i], got[i]) << "format " << f << " width " << width << " row " << y << " byte " << i;
+            }
+        }
+    }
+}
+
 TEST(Bitmap, FormatAndHandleType)
 {
     TBitmap b;
