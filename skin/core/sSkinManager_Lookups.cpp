@@ -12,17 +12,8 @@ namespace {
 
 using TImageNames = std::vector<std::pair<std::uint64_t, int>>;
 
-// FNV-1a over the bytes of Text, going on from the hash H.
-std::uint64_t HashOn(std::uint64_t H, const String &Text)
-{
-    for (char c : Text) {
-        H ^= static_cast<unsigned char>(c);
-        H *= 1099511628211ull;
-    }
-    return H;
-}
-
-constexpr std::uint64_t HashStart = 14695981039346656037ull;
+using SkinRead::HashOn;
+using SkinRead::HashStart;
 
 std::uint64_t NameHash(const String &Name) { return HashOn(HashStart, Name); }
 

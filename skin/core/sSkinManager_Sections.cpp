@@ -87,17 +87,8 @@ int KeyCount(const TsSectionProperty &P)
 
 char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
 
-// FNV-1a over Name in capitals (ASCII, as UpperCase and SameText): names that
-// differ only in case hash alike.
-std::uint64_t UpperHash(const String &Name)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : Name) {
-        h ^= static_cast<unsigned char>(UpperAscii(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+// A hash of Name in which its case does not count.
+std::uint64_t UpperHash(const String &Name) { return SkinRead::HashOn(SkinRead::HashStart, Name, true); }
 
 // The slot of a key of a property (its keys numbered in table order), found
 // by the key's name in any case; -1 for a key of no property. The keys are
