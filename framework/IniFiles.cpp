@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include "SysUtils.h"
 #include "SysUtils_Internal.h"
 
@@ -75,13 +76,57 @@ size_t LinesBeforeSection(const String &Text, size_t From)
 }
 // A key's length with its first, middle and last letters in capitals: keys
 // that are the same without regard to case have the same mark.
-std::uint64_t KeyMark(const String &Key)
+std::uint64_t KeyMark(std::string_view Key)
 {
     const size_t n = Key.size();
     if (n == 0)
         return 0;
     auto upper = [&](size_t i) { return std::uint64_t(static_cast<unsigned char>(AsciiUpper(Key[i]))); };
     return std::uint64_t(n) | upper(0) << 32 | upper(n / 2) << 40 | upper(n - 1) << 48;
+}
+
+bool SameName(std::string_view A, std::string_view B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (A[i] != B[i] && AsciiUpper(A[i]) != AsciiUpper(B[i]))
+            return false;
+    return true;
+}
+
+std::string_view TrimView(std::string_view S)
+{
+    size_t b = 0, e = S.size();
+    while (b < e && IsBlank(S[b]))
+        ++b;
+    while (e > b && IsBlank(S[e - 1]))
+        --e;
+    return S.substr(b, e - b);
+}
+
+// A hash of a name in capitals.
+std::uint32_t NameHash(std::string_view Name)
+{
+    std::uint32_t h = 2166136261u;
+    for (char c : Name)
+        h = (h ^ static_cast<unsigned char>(AsciiUpper(c))) * 16777619u;
+    return h;
+}
+
+// A block holding A and B one after the other; AView and BView show them.
+std::unique_ptr<char[]> OwnText(std::string_view A, std::string_view B, std::string_view &AView,
+                                std::string_view &BView)
+{
+    auto own = std::make_unique<char[]>(A.size() + B.size() + 1);
+    // An empty view may have no text at all (a null pointer).
+    if (!A.empty())
+        std::memcpy(own.get(), A.data(), A.size());
+    if (!B.empty())
+        std::memcpy(own.get() + A.size(), B.data(), B.size());
+    AView = std::string_view(own.get(), A.size());
+    BView = std::string_view(own.get() + A.size(), B.size());
+    return own;
 }
 } // namespace
 
@@ -112,7 +157,7 @@ void TIniContent::Section::Reindex()
             const std::uint64_t bit = std::uint64_t(1) << ((line.mark * 0x9E3779B97F4A7C15ull) >> 58);
             if (seen & bit) {
                 for (size_t j = 0; j < k && line.first; ++j)
-                    line.first = lines[keys[j]].mark != line.mark || !SameText(lines[keys[j]].key, line.key);
+                    line.first = lines[keys[j]].mark != line.mark || !SameName(lines[keys[j]].key, line.key);
             }
             seen |= bit;
         }
@@ -129,47 +174,90 @@ void TIniContent::Section::Reindex()
     for (size_t k = 1; k < sorted.size(); ++k) {
         Line &line = lines[sorted[k].second];
         for (size_t j = k; j-- > 0 && sorted[j].first == sorted[k].first && line.first;)
-            line.first = !SameText(lines[sorted[j].second].key, line.key);
+            line.first = !SameName(lines[sorted[j].second].key, line.key);
     }
 }
 
-const std::unordered_map<String, size_t> &TIniContent::Section::Index() const
+size_t TIniContent::Section::IndexOf(std::string_view Key, std::uint64_t Mark) const
 {
+    // A section of a few dozen lines is searched by the keys' marks; a
+    // larger one through its index.
+    constexpr size_t SearchedLines = 64;
+    if (lines.size() <= SearchedLines && !indexed) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].first && lines[i].mark == Mark && SameName(lines[i].key, Key))
+                return i;
+        return lines.size();
+    }
     if (!indexed) {
         index.clear();
-        index.reserve(lines.size());
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].isKey)
-                index.emplace(UpperCase(lines[i].key), i); // keeps the first of duplicates
+            if (lines[i].first)
+                index.emplace_back(lines[i].mark, i);
+        std::sort(index.begin(), index.end());
         indexed = true;
     }
-    return index;
+    for (auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Mark, size_t(0)));
+         it != index.end() && it->first == Mark; ++it)
+        if (SameName(lines[it->second].key, Key))
+            return it->second;
+    return lines.size();
+}
+
+void TIniContent::IndexSection(size_t At)
+{
+    // At most half the slots are taken, so a search meets a free slot soon.
+    if ((At + 1) * 2 > sectionSlots_.size()) {
+        ReindexSections();
+        return;
+    }
+    const size_t mask = sectionSlots_.size() - 1;
+    size_t slot = NameHash(sections_[At].name) & mask;
+    while (sectionSlots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    sectionSlots_[slot] = std::uint32_t(At + 1);
 }
 
 void TIniContent::ReindexSections()
 {
-    sectionIndex_.clear();
-    for (size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.emplace(UpperCase(sections_[i].name), i);
+    size_t size = 64;
+    while (size < sections_.size() * 2 + 2)
+        size *= 2;
+    sectionSlots_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        size_t slot = NameHash(sections_[i].name) & mask;
+        while (sectionSlots_[slot] != 0)
+            slot = (slot + 1) & mask;
+        sectionSlots_[slot] = std::uint32_t(i + 1);
+    }
 }
 
 void TIniContent::Clear()
 {
     preamble_.clear();
     sections_.clear();
-    sectionIndex_.clear();
+    sectionSlots_.clear();
+    String().swap(text_);
 }
 
-TIniContent::Section *TIniContent::FindSection(const String &Name)
+const TIniContent::Section *TIniContent::FindSection(std::string_view Name) const
 {
-    auto it = sectionIndex_.find(UpperCase(Trim(Name)));
-    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+    if (sectionSlots_.empty())
+        return nullptr;
+    const std::string_view name = TrimView(Name);
+    const size_t mask = sectionSlots_.size() - 1;
+    for (size_t slot = NameHash(name) & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Section &s = sections_[sectionSlots_[slot] - 1];
+        if (SameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
 }
 
-const TIniContent::Section *TIniContent::FindSection(const String &Name) const
+TIniContent::Section *TIniContent::FindSection(std::string_view Name)
 {
-    auto it = sectionIndex_.find(UpperCase(Trim(Name)));
-    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+    return const_cast<Section *>(std::as_const(*this).FindSection(Name));
 }
 
 TIniContent::Section &TIniContent::AddSection(const String &Name)
@@ -178,24 +266,27 @@ TIniContent::Section &TIniContent::AddSection(const String &Name)
         return *existing;
     // A blank line between the previous text and the new section.
     auto endsBlank = [](const std::vector<Line> &lines) {
-        return !lines.empty() && !lines.back().isKey && Trim(lines.back().raw).empty();
+        return !lines.empty() && !lines.back().isKey && TrimView(lines.back().raw).empty();
     };
     if (!sections_.empty()) {
         if (!endsBlank(sections_.back().lines))
             sections_.back().lines.push_back(Line{});
-    } else if (!preamble_.empty() && !Trim(preamble_.back()).empty()) {
-        preamble_.emplace_back();
+    } else if (!preamble_.empty() && !endsBlank(preamble_)) {
+        preamble_.push_back(Line{});
     }
-    sections_.push_back(Section{Trim(Name), {}, {}});
-    sectionIndex_.emplace(UpperCase(Trim(Name)), sections_.size() - 1);
-    return sections_.back();
+    Section &s = sections_.emplace_back();
+    std::string_view none;
+    s.ownName = OwnText(TrimView(Name), {}, s.name, none);
+    IndexSection(sections_.size() - 1);
+    return s;
 }
 
-void TIniContent::ParseLine(const String &Text, size_t Begin, size_t End, Section *&Current)
+void TIniContent::ParseLine(size_t Begin, size_t End, Section *&Current)
 {
-    // The line without its blanks is Text[b, e); it is read in place, and
-    // only what is kept is copied.
-    const char *p = Text.data();
+    // The line without its blanks is text_[b, e); the line keeps views of
+    // its parts.
+    const String &text = text_;
+    const char *p = text.data();
     size_t b = Begin, e = End;
     while (b < e && IsBlank(p[b]))
         ++b;
@@ -203,27 +294,23 @@ void TIniContent::ParseLine(const String &Text, size_t Begin, size_t End, Sectio
         --e;
     if (b < e && p[b] == '[') {
         // "[name]", or "[name] text" where the first "]" closes the name.
-        const size_t close = p[e - 1] == ']' ? e - 1 : FindIn(Text, ']', b, e);
+        const size_t close = p[e - 1] == ']' ? e - 1 : FindIn(text, ']', b, e);
         if (close != String::npos) {
             size_t nb = b + 1, ne = close;
             while (nb < ne && IsBlank(p[nb]))
                 ++nb;
             while (ne > nb && IsBlank(p[ne - 1]))
                 --ne;
-            Current = &AddSectionForParse(Text.substr(nb, ne - nb));
+            Current = &AddSectionForParse(std::string_view(p + nb, ne - nb));
             // Room for the section's lines at once: a settings file of a few
             // hundred sections would otherwise move each section's lines to
             // a larger block several times while it is read.
-            Current->lines.reserve(Current->lines.size() + LinesBeforeSection(Text, End));
+            Current->lines.reserve(Current->lines.size() + LinesBeforeSection(text, End));
             return;
         }
     }
-    const size_t eq = FindIn(Text, '=', b, e);
-    if (!Current) {
-        preamble_.push_back(Text.substr(Begin, End - Begin));
-        return;
-    }
-    Line &line = Current->lines.emplace_back();
+    Line &line = (Current ? Current->lines : preamble_).emplace_back();
+    const size_t eq = Current ? FindIn(text, '=', b, e) : String::npos;
     if (eq != String::npos && eq > b && p[b] != ';') {
         size_t ke = eq, vb = eq + 1;
         while (ke > b && IsBlank(p[ke - 1]))
@@ -231,47 +318,50 @@ void TIniContent::ParseLine(const String &Text, size_t Begin, size_t End, Sectio
         while (vb < e && IsBlank(p[vb]))
             ++vb;
         line.isKey = true;
-        line.key.assign(p + b, ke - b);
-        line.value.assign(p + vb, e - vb);
+        line.key = std::string_view(p + b, ke - b);
+        line.value = std::string_view(p + vb, e - vb);
     } else {
-        line.raw.assign(p + Begin, End - Begin);
+        line.raw = std::string_view(p + Begin, End - Begin);
     }
 }
 
-void TIniContent::SetText(const String &Text)
+void TIniContent::SetText(String Text)
 {
     Clear();
+    text_ = std::move(Text);
+    const String &text = text_;
     size_t start = 0;
     // A UTF-8 signature is not part of the first line.
-    if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
     Section *current = nullptr;
     // Lines end at CR, LF or CR LF; a last line without an ending counts
     // when it is not empty.
-    const size_t size = Text.size();
+    const size_t size = text.size();
     while (start < size) {
-        const size_t end = LineEnd(Text, start);
+        const size_t end = LineEnd(text, start);
         if (end == size)
             break;
-        ParseLine(Text, start, end, current);
+        ParseLine(start, end, current);
         start = end + 1;
-        if (Text[end] == '\r' && start < size && Text[start] == '\n')
+        if (text[end] == '\r' && start < size && text[start] == '\n')
             ++start;
     }
     if (start < size)
-        ParseLine(Text, start, Text.size(), current);
+        ParseLine(start, text.size(), current);
     for (Section &s : sections_)
         s.Reindex();
 }
 
-TIniContent::Section &TIniContent::AddSectionForParse(const String &Name)
+TIniContent::Section &TIniContent::AddSectionForParse(std::string_view Name)
 {
     // While parsing, a repeated header continues the section it names.
     if (Section *existing = FindSection(Name))
         return *existing;
-    sections_.push_back(Section{Name, {}, {}});
-    sectionIndex_.emplace(UpperCase(Name), sections_.size() - 1);
-    return sections_.back();
+    Section &s = sections_.emplace_back();
+    s.name = Name;
+    IndexSection(sections_.size() - 1);
+    return s;
 }
 
 void TIniContent::SetLines(TStrings *Lines)
@@ -282,14 +372,24 @@ void TIniContent::SetLines(TStrings *Lines)
 String TIniContent::Text() const
 {
     String r;
-    for (const String &line : preamble_) {
-        r += line;
+    r.reserve(text_.size() + 64);
+    auto add = [&](std::string_view part) { r.append(part.data(), part.size()); };
+    for (const Line &line : preamble_) {
+        add(line.raw);
         r += "\r\n";
     }
     for (const Section &s : sections_) {
-        r += "[" + s.name + "]\r\n";
+        r += '[';
+        add(s.name);
+        r += "]\r\n";
         for (const Line &line : s.lines) {
-            r += line.isKey ? line.key + "=" + line.value : line.raw;
+            if (line.isKey) {
+                add(line.key);
+                r += '=';
+                add(line.value);
+            } else {
+                add(line.raw);
+            }
             r += "\r\n";
         }
     }
@@ -302,63 +402,57 @@ void TIniContent::GetLines(TStrings *Lines) const
         Lines->SetText(Text());
 }
 
-const String *TIniContent::Find(const String &Section, const String &Ident) const
+std::optional<std::string_view> TIniContent::Find(const String &Section, const String &Ident) const
 {
     const TIniContent::Section *s = FindSection(Section);
     if (!s)
-        return nullptr;
-    // A section of a few dozen lines is searched by the keys' marks; a
-    // larger one through its index.
-    constexpr size_t SearchedLines = 64;
-    if (s->lines.size() <= SearchedLines && !s->indexed) {
-        const String key = Trim(Ident);
-        const std::uint64_t mark = KeyMark(key);
-        for (const Line &line : s->lines)
-            if (line.first && line.mark == mark && SameText(line.key, key))
-                return &line.value;
-        return nullptr;
-    }
-    const auto &index = s->Index();
-    auto it = index.find(UpperCase(Trim(Ident)));
-    return it == index.end() ? nullptr : &s->lines[it->second].value;
+        return std::nullopt;
+    const std::string_view key = TrimView(Ident);
+    const size_t at = s->IndexOf(key, KeyMark(key));
+    if (at == s->lines.size())
+        return std::nullopt;
+    return s->lines[at].value;
 }
 
 void TIniContent::Write(const String &Section, const String &Ident, const String &Value)
 {
-    const String key = Trim(Ident);
+    const std::string_view key = TrimView(Ident);
     if (key.empty() || key.find('=') != String::npos || key[0] == '[' || key[0] == ';')
         throw EIniFileException("Invalid key name '" + Ident + "'");
-    if (Trim(Section).empty() || Section.find_first_of("[]\r\n") != String::npos)
+    if (TrimView(Section).empty() || Section.find_first_of("[]\r\n") != String::npos)
         throw EIniFileException("Invalid section name '" + Section + "'");
     // Line breaks would start new lines in the file: they cannot be stored.
     String value = Value;
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
-    value = Trim(value);
 
     TIniContent::Section &s = AddSection(Section);
-    const auto &index = s.Index();
-    auto it = index.find(UpperCase(key));
-    if (it != index.end()) {
-        s.lines[it->second].value = value;
+    const size_t at = s.IndexOf(key, KeyMark(key));
+    if (at < s.lines.size()) {
+        // The line keeps its key as the file writes it; its old text goes.
+        Line &line = s.lines[at];
+        std::string_view k, v;
+        auto own = OwnText(line.key, TrimView(value), k, v);
+        line.own = std::move(own);
+        line.key = k;
+        line.value = v;
         return;
     }
     // After the section's last key, so comments and blank lines that lead
     // into the next section stay at its end; in a section without keys,
     // after its last line that is not blank.
-    size_t at = s.lines.size();
-    while (at > 0 && !s.lines[at - 1].isKey)
-        --at;
-    if (at == 0) {
-        at = s.lines.size();
-        while (at > 0 && Trim(s.lines[at - 1].raw).empty())
-            --at;
+    size_t place = s.lines.size();
+    while (place > 0 && !s.lines[place - 1].isKey)
+        --place;
+    if (place == 0) {
+        place = s.lines.size();
+        while (place > 0 && TrimView(s.lines[place - 1].raw).empty())
+            --place;
     }
     Line line;
     line.isKey = true;
-    line.key = key;
-    line.value = value;
-    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    line.own = OwnText(key, TrimView(value), line.key, line.value);
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(place), std::move(line));
     s.Reindex();
 }
 
@@ -369,7 +463,7 @@ void TIniContent::Sections(TStrings *Strings) const
     WithUpdate(Strings, [&] {
         Strings->Clear();
         for (const Section &s : sections_)
-            Strings->Add(s.name);
+            Strings->Add(String(s.name));
     });
 }
 
@@ -378,10 +472,15 @@ void TIniContent::ListKeys(const String &Section, TStrings *Strings, bool WithVa
     WithUpdate(Strings, [&] {
         Strings->Clear();
         if (const TIniContent::Section *s = FindSection(Section)) {
-            for (size_t i = 0; i < s->lines.size(); ++i) {
-                const Line &line = s->lines[i];
-                if (line.first)
-                    Strings->Add(WithValues ? line.key + "=" + line.value : line.key);
+            for (const Line &line : s->lines) {
+                if (!line.first)
+                    continue;
+                String item(line.key);
+                if (WithValues) {
+                    item += '=';
+                    item += line.value;
+                }
+                Strings->Add(item);
             }
         }
     });
@@ -393,10 +492,10 @@ void TIniContent::Values(const String &Section, TStrings *Strings) const { ListK
 
 void TIniContent::EraseSection(const String &Section)
 {
-    auto it = sectionIndex_.find(UpperCase(Trim(Section)));
-    if (it == sectionIndex_.end())
+    const TIniContent::Section *s = FindSection(Section);
+    if (!s)
         return;
-    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    sections_.erase(sections_.begin() + (s - sections_.data()));
     ReindexSections();
 }
 
@@ -405,10 +504,10 @@ void TIniContent::DeleteKey(const String &Section, const String &Ident)
     TIniContent::Section *s = FindSection(Section);
     if (!s)
         return;
-    const String key = UpperCase(Trim(Ident));
+    const std::string_view key = TrimView(Ident);
     auto &lines = s->lines;
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const Line &l) { return l.isKey && UpperCase(l.key) == key; }),
+                               [&](const Line &l) { return l.isKey && SameName(l.key, key); }),
                 lines.end());
     s->Reindex();
 }
@@ -512,13 +611,13 @@ TMemIniFile::TMemIniFile(const String &FileName) : TCustomIniFile(FileName)
 {
     String text;
     if (ReadWholeFile(FileName, text))
-        content_.SetText(text);
+        content_.SetText(std::move(text));
 }
 
 String TMemIniFile::ReadString(const String &Section, const String &Ident, const String &Default)
 {
-    const String *v = content_.Find(Section, Ident);
-    return v ? *v : Default;
+    const std::optional<std::string_view> v = content_.Find(Section, Ident);
+    return v ? String(*v) : Default;
 }
 
 void TMemIniFile::WriteString(const String &Section, const String &Ident, const String &Value)
@@ -537,7 +636,7 @@ void TMemIniFile::DeleteKey(const String &Section, const String &Ident) { conten
 bool TMemIniFile::SectionExists(const String &Section) { return content_.SectionExists(Section); }
 bool TMemIniFile::ValueExists(const String &Section, const String &Ident)
 {
-    return content_.Find(Section, Ident) != nullptr;
+    return content_.Find(Section, Ident).has_value();
 }
 
 void TMemIniFile::ForEachValue(const TValueVisitor &Visit) { content_.ForEachValue(Visit); }
@@ -551,7 +650,7 @@ void TMemIniFile::UpdateFile()
 void TMemIniFile::Clear() { content_.Clear(); }
 void TMemIniFile::GetStrings(TStrings *List) const { content_.GetLines(List); }
 void TMemIniFile::SetStrings(TStrings *List) { content_.SetLines(List); }
-void TMemIniFile::SetText(const String &Text) { content_.SetText(Text); }
+void TMemIniFile::SetText(String Text) { content_.SetText(std::move(Text)); }
 
 void TMemIniFile::Rename(const String &FileName, bool Reload)
 {
@@ -559,7 +658,7 @@ void TMemIniFile::Rename(const String &FileName, bool Reload)
     if (Reload) {
         String text;
         if (ReadWholeFile(FileName, text))
-            content_.SetText(text);
+            content_.SetText(std::move(text));
         else
             content_.Clear();
     }
@@ -575,7 +674,7 @@ void TIniFile::Refresh()
     // have changed the file since.
     String text;
     if (ReadWholeFile(fileName_, text))
-        content_.SetText(text);
+        content_.SetText(std::move(text));
     else
         content_.Clear();
 }
@@ -592,8 +691,8 @@ void TIniFile::Save()
 String TIniFile::ReadString(const String &Section, const String &Ident, const String &Default)
 {
     Refresh();
-    const String *v = content_.Find(Section, Ident);
-    return v ? *v : Default;
+    const std::optional<std::string_view> v = content_.Find(Section, Ident);
+    return v ? String(*v) : Default;
 }
 
 void TIniFile::WriteString(const String &Section, const String &Ident, const String &Value)
@@ -633,7 +732,7 @@ void TIniFile::EraseSection(const String &Section)
 void TIniFile::DeleteKey(const String &Section, const String &Ident)
 {
     Refresh();
-    if (!content_.Find(Section, Ident))
+    if (!content_.Find(Section, Ident).has_value())
         return;
     content_.DeleteKey(Section, Ident);
     Save();
@@ -648,5 +747,5 @@ bool TIniFile::SectionExists(const String &Section)
 bool TIniFile::ValueExists(const String &Section, const String &Ident)
 {
     Refresh();
-    return content_.Find(Section, Ident) != nullptr;
+    return content_.Find(Section, Ident).has_value();
 }

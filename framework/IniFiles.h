@@ -11,31 +11,44 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 #include "Classes.h"
 
 DECLARE_EXCEPTION(EIniFileException, Exception);
 
-// The parsed lines of an ini file, shared by TMemIniFile and TIniFile.
+// The parsed lines of an ini file, shared by TMemIniFile and TIniFile. The
+// lines of a text read by SetText are views into the one copy of that text
+// the content keeps (reading a file makes no block of memory per line); a
+// line or section added or changed later holds its own text, replaced at
+// each write, so rewriting a key again and again does not grow the content.
 class TIniContent {
 public:
+    TIniContent() = default;
+    // The lines point into the content's own text.
+    TIniContent(const TIniContent &) = delete;
+    TIniContent &operator=(const TIniContent &) = delete;
+
     void Clear();
-    void SetText(const String &Text);
+    void SetText(String Text);
     void SetLines(TStrings *Lines);
     // Every line, comments and blank lines included.
     void GetLines(TStrings *Lines) const;
     String Text() const;
 
-    // nullptr when the key is missing.
-    const String *Find(const String &Section, const String &Ident) const;
+    // The value of the key (valid until the content changes), nothing when
+    // the key is missing.
+    std::optional<std::string_view> Find(const String &Section, const String &Ident) const;
     void Write(const String &Section, const String &Ident, const String &Value);
     bool SectionExists(const String &Section) const;
     void Sections(TStrings *Strings) const;
     void Keys(const String &Section, TStrings *Strings) const;
     void Values(const String &Section, TStrings *Strings) const;
     // Visit(section, key, value) for each key of each section once (its first
-    // line), sections and keys in file order, names as written.
+    // line), sections and keys in file order, names as written. The views are
+    // valid until the content changes.
     template <typename F> void ForEachValue(F &&Visit) const
     {
         for (const Section &s : sections_)
@@ -51,38 +64,48 @@ private:
         bool isKey = false;
         bool first = false; // the first line of its key in the section
         std::uint64_t mark = 0; // keys only: see KeyMark
-        String key;   // keys only
-        String value; // keys only
-        String raw;   // other lines
+        std::string_view key;   // keys only
+        std::string_view value; // keys only
+        std::string_view raw;   // other lines
+        // The text of a line written after the read (key and value one after
+        // the other); the views of a line that was read point into text_.
+        std::unique_ptr<char[]> own;
     };
     struct Section {
-        String name;
+        std::string_view name;
+        std::unique_ptr<char[]> ownName; // a section added after the read
         std::vector<Line> lines;
-        // Upper-cased key -> index of its first line: made when a key is
-        // first looked up in the section (a file read whole, a skin's options
+        // Marks and places of the first lines of the keys, in the order of
+        // the marks: made when a key is first looked up in a section too
+        // large to search line by line (a file read whole, a skin's options
         // say, asks for the keys of a few of its sections), dropped when the
         // lines change.
-        mutable std::unordered_map<String, size_t> index;
+        mutable std::vector<std::pair<std::uint64_t, size_t>> index;
         mutable bool indexed = false;
         // After the lines changed: marks the first line of each key.
         void Reindex();
-        // The index, made when it is missing.
-        const std::unordered_map<String, size_t> &Index() const;
+        // The place of the first line of Key (of mark Mark), or lines.size().
+        size_t IndexOf(std::string_view Key, std::uint64_t Mark) const;
     };
-    Section *FindSection(const String &Name);
-    const Section *FindSection(const String &Name) const;
+    Section *FindSection(std::string_view Name);
+    const Section *FindSection(std::string_view Name) const;
     // A new section at the end (or the existing one of that name).
     Section &AddSection(const String &Name);
-    Section &AddSectionForParse(const String &Name);
+    Section &AddSectionForParse(std::string_view Name);
+    // The sections by their names in any case: places in sections_ (plus
+    // one; 0 is a free slot) in a table of a power of two slots, found by
+    // a hash of the name in capitals.
+    void IndexSection(size_t At);
     void ReindexSections();
-    // Adds one line of a text being parsed, Text[Begin, End).
-    void ParseLine(const String &Text, size_t Begin, size_t End, Section *&Current);
+    // Adds one line of the text being parsed, text_[Begin, End).
+    void ParseLine(size_t Begin, size_t End, Section *&Current);
     // Each key of Section once (its first line), as "key" or "key=value".
     void ListKeys(const String &Section, TStrings *Strings, bool WithValues) const;
 
-    std::vector<String> preamble_; // lines before the first section
+    String text_; // the text read by SetText, which the lines read point into
+    std::vector<Line> preamble_; // lines before the first section
     std::vector<Section> sections_;
-    std::unordered_map<String, size_t> sectionIndex_;
+    std::vector<std::uint32_t> sectionSlots_;
 };
 
 // Reading and writing typed values on top of a store of strings.
@@ -105,8 +128,10 @@ public:
     virtual bool SectionExists(const String &Section);
     virtual bool ValueExists(const String &Section, const String &Ident);
     // Visit(section, key, value) for every key of every section once, as
-    // ReadSections, ReadSection and ReadString give them, in file order.
-    using TValueVisitor = std::function<void(const String &Section, const String &Ident, const String &Value)>;
+    // ReadSections, ReadSection and ReadString give them, in file order. The
+    // views are valid during the call.
+    using TValueVisitor =
+        std::function<void(std::string_view Section, std::string_view Ident, std::string_view Value)>;
     virtual void ForEachValue(const TValueVisitor &Visit);
 
     // Decimal, or hexadecimal after "0x", "0X" or "$"; Default for a missing,
@@ -153,7 +178,7 @@ public:
     void GetStrings(TStrings *List) const;
     void SetStrings(TStrings *List);
     // The whole file as one text (as SetStrings with its lines).
-    void SetText(const String &Text);
+    void SetText(String Text);
     // Points the object at another file, loading it when Reload is true.
     void Rename(const String &FileName, bool Reload);
 

@@ -180,7 +180,7 @@ void TsSkinLoad::LoadAllMasks()
     master->SetTransparent(true);
     master->SetTransparentColor(clFuchsia);
 
-    options.ForEachValue([&](const String &s, const String &key, const String &v) {
+    options.ForEachValue([&](std::string_view s, std::string_view key, std::string_view v) {
         if (s == "GLOBALINFO" && key == "MASTERBITMAP")
             return;
         if (v.empty())
@@ -190,9 +190,9 @@ void TsSkinLoad::LoadAllMasks()
         if (kind != '@' && kind != '^' && kind != '~' && kind != '!') {
             // A file name has a dot.
             if (Holds(v, "#") && v != "#")
-                AddHashMask(s, key, v);
-            else if (v.find('.') != String::npos && Holds(UpperCase(v), ".BMP"))
-                AddBmpFileMask(s, key, UpperCase(v), false);
+                AddHashMask(String(s), String(key), String(v));
+            else if (v.find('.') != String::npos && Holds(UpperCase(String(v)), ".BMP"))
+                AddBmpFileMask(String(s), String(key), UpperCase(String(v)), false);
             return;
         }
         TsMaskData m;
@@ -242,26 +242,27 @@ void TsSkinLoad::LoadAllMasks()
             break;
         case '!': {
             const TekCharSet bang{'!'};
-            const String file = ExtractWord(1, v, bang);
+            const String words(v);
+            const String file = ExtractWord(1, words, bang);
             if (!Holds(file, ".BMP"))
                 return;
             // An image type outside the table counts as missing: a border. A
             // texture keeps the bitmap as it was decoded; the others take it widened.
-            const int type = StrToInt(ExtractWord(4, v, bang));
+            const int type = StrToInt(ExtractWord(4, words, bang));
             m.ImgType = (type >= 0 && type <= 2) ? ekImgTypes[type] : itisaBorder;
             std::shared_ptr<TBitmap> bmp = SharedBitmap(file, false, m.ImgType != itisaTexture);
             if (!bmp || bmp->Width() <= 0)
                 return;
             m.R = TRect{0, 0, bmp->Width(), bmp->Height()};
-            m.ImageCount = StrToInt(ExtractWord(2, v, bang));
-            m.MaskType = StrToInt(ExtractWord(3, v, bang));
+            m.ImageCount = StrToInt(ExtractWord(2, words, bang));
+            m.MaskType = StrToInt(ExtractWord(3, words, bang));
             if (m.ImageCount < 1 || m.MaskType < 0)
                 return;
-            if (WordCount(v, bang) > 4) {
-                m.WL = StrToInt(ExtractWord(5, v, bang));
-                m.WT = StrToInt(ExtractWord(6, v, bang));
-                m.WR = StrToInt(ExtractWord(7, v, bang));
-                m.WB = StrToInt(ExtractWord(8, v, bang));
+            if (WordCount(words, bang) > 4) {
+                m.WL = StrToInt(ExtractWord(5, words, bang));
+                m.WT = StrToInt(ExtractWord(6, words, bang));
+                m.WR = StrToInt(ExtractWord(7, words, bang));
+                m.WB = StrToInt(ExtractWord(8, words, bang));
             } else {
                 ComputedWidths(m);
             }
@@ -335,13 +336,13 @@ void TsSkinLoad::MergeCommonMasks()
     if (!ini)
         return;
     // Taken as the same values in a skin's own options would be.
-    ini->ForEachValue([&](const String &s, const String &key, const String &v) {
-        if (UpperCase(s) == "GLOBALINFO")
+    ini->ForEachValue([&](std::string_view s, std::string_view key, std::string_view v) {
+        if (UpperCase(String(s)) == "GLOBALINFO")
             return;
         if (Holds(v, "#") && v != "#")
-            AddHashMask(s, key, v);
-        else if (Holds(UpperCase(v), ".BMP"))
-            AddBmpFileMask(s, key, UpperCase(v), true);
+            AddHashMask(String(s), String(key), String(v));
+        else if (Holds(UpperCase(String(v)), ".BMP"))
+            AddBmpFileMask(String(s), String(key), UpperCase(String(v)), true);
     });
 }
 
@@ -354,11 +355,11 @@ void TsSkinLoad::LoadAllPatterns()
     TMemIniFile &options = *options_;
     // Each file is decoded once; each value naming it takes a copy, which
     // shares the decoded picture and the bytes.
-    options.ForEachValue([&](const String &s, const String &key, const String &v) {
+    options.ForEachValue([&](std::string_view s, std::string_view key, std::string_view v) {
         // A file name has a dot: most values are numbers.
         if (v.find('.') == String::npos)
             return;
-        const String value = UpperCase(v);
+        const String value = UpperCase(String(v));
         std::shared_ptr<TJPEGImage> decoded = LoadJpegValue(value, false);
         if (!decoded)
             return;
@@ -370,14 +371,14 @@ void TsSkinLoad::LoadAllPatterns()
             // (pf24bit), copied once for all the values naming the file.
             TsMaskData m;
             m.Bmp = SmallTexture(value, *jpeg);
-            m.SectionName = UpperCase(s);
-            m.PropertyName = UpperCase(key);
+            m.SectionName = UpperCase(String(s));
+            m.PropertyName = UpperCase(String(key));
             m.ImgType = itisaTexture;
             m.ImageCount = 1;
             m.R = TRect{0, 0, w, h};
             AddMask(std::move(m));
         } else {
-            skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(s), UpperCase(key)});
+            skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(String(s)), UpperCase(String(key))});
         }
     });
     MergeCommonPatterns();
@@ -415,12 +416,12 @@ void TsSkinLoad::MergeCommonPatterns()
     std::unique_ptr<TMemIniFile> ini = CommonIni(manager_);
     if (!ini)
         return;
-    ini->ForEachValue([&](const String &s, const String &key, const String &v) {
-        std::shared_ptr<TJPEGImage> decoded = LoadJpegValue(UpperCase(v), true);
+    ini->ForEachValue([&](std::string_view s, std::string_view key, std::string_view v) {
+        std::shared_ptr<TJPEGImage> decoded = LoadJpegValue(UpperCase(String(v)), true);
         if (!decoded)
             return;
         auto jpeg = std::make_unique<TJPEGImage>();
         jpeg->Assign(decoded.get());
-        skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(s), UpperCase(key)});
+        skin_.Patterns.push_back(TsPatternData{std::move(jpeg), UpperCase(String(s)), UpperCase(String(key))});
     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "SysUtils.h"
@@ -191,7 +192,7 @@ private:
 // Small rules the readers share.
 namespace SkinRead {
 
-inline bool Holds(const String &S, const char *Part) { return S.find(Part) != String::npos; }
+inline bool Holds(std::string_view S, const char *Part) { return S.find(Part) != std::string_view::npos; }
 
 // FNV-1a over the bytes of Text, going on from the hash H (HashStart for a
 // new hash); Upper reads ASCII letters as capitals (as UpperCase and
@@ -214,9 +215,9 @@ inline int ThirdOfState(std::int64_t Extent, std::int64_t States) { return int(E
 
 // The number written in the columns From..To (1-based, both included) of an
 // image value.
-inline int Columns(const String &V, int From, int To)
+inline int Columns(std::string_view V, int From, int To)
 {
-    return StrToInt(V.substr(std::size_t(From - 1), std::size_t(To - From + 1)));
+    return StrToInt(String(V.substr(std::size_t(From - 1), std::size_t(To - From + 1))));
 }
 // Minimum lengths of the fixed-column image values.
 constexpr std::size_t GlyphValueLength = 24;   // "@"

@@ -94,7 +94,7 @@ std::uint64_t UpperHash(const String &Name) { return SkinRead::HashOn(SkinRead::
 // by the key's name in any case; -1 for a key of no property. The keys are
 // kept in buckets by their length and their first and last letters, so a
 // name is compared only with the key (seldom keys) of its bucket.
-int PropertyKeySlot(const String &Key)
+int PropertyKeySlot(std::string_view Key)
 {
     struct TKey {
         const char *Name;
@@ -213,7 +213,7 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     // without keys left out); only the keys of the properties are kept, each
     // found by its name in capitals without a copy of the name.
     int current = -1;
-    Options.ForEachValue([&](const String &Section, const String &Key, const String &Value) {
+    Options.ForEachValue([&](std::string_view Section, std::string_view Key, std::string_view Value) {
         if (current < 0 || names_[std::size_t(current)] != Section)
             while (++current < n && names_[std::size_t(current)] != Section) {
             }
@@ -226,11 +226,11 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         if (own >= 0)
             return;
         own = int(texts_.size());
-        texts_.push_back(Value);
+        texts_.emplace_back(Value);
         // A number of an options file: decimal, or hexadecimal after "0x" or
         // "$"; each text is read as one once, however many sections take it.
         int number = 0;
-        const bool isNumber = TryStrToInt(Value, number);
+        const bool isNumber = TryStrToInt(texts_.back(), number);
         numbers_.push_back(TNumber{isNumber, number});
     });
     const int parentSlot = PropertyKeySlot("PARENTCLASS");

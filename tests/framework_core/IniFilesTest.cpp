@@ -112,7 +112,7 @@ TEST(MemIniFile, DuplicateKeysAreFoundInSectionsOfEverySize)
         ini.ReadSection("S", &keys);
         EXPECT_EQ(keys.Count(), count + 2);
         int visits = 0;
-        ini.ForEachValue([&](const String &, const String &, const String &) { ++visits; });
+        ini.ForEachValue([&](std::string_view, std::string_view, std::string_view) { ++visits; });
         EXPECT_EQ(visits, count + 2);
         ini.WriteString("S", "KX1", "written");
         EXPECT_EQ(ini.ReadString("S", "kx1", "?"), "written");
@@ -250,7 +250,9 @@ TEST(MemIniFile, AwkwardLinesReadTheSameEveryWay)
     using Visits = std::vector<std::string>;
     auto visits = [](TCustomIniFile &ini) {
         Visits r;
-        ini.ForEachValue([&](const String &s, const String &k, const String &v) { r.push_back(s + "|" + k + "|" + v); });
+        ini.ForEachValue([&](std::string_view s, std::string_view k, std::string_view v) {
+            r.push_back(String(s) + "|" + String(k) + "|" + String(v));
+        });
         return r;
     };
     const Visits expected{"One|A|1", "One|b|x=y", "One|C|3", "|empty|section", "Two|d|4", "thr ee|last|end"};
