@@ -57,23 +57,6 @@ size_t LineEnd(const String &Text, size_t From)
             return i;
     return size;
 }
-// The number of lines from From (the end of a line) to the next line that
-// opens with "[", or to the end of Text: an estimate of a section's lines
-// (blanks before the "[" are not skipped, nor CR LF counted as one ending).
-size_t LinesBeforeSection(const String &Text, size_t From)
-{
-    size_t n = 0;
-    for (size_t at = From; at < Text.size();) {
-        const size_t end = FindIn(Text, '\n', at, Text.size());
-        if (end == String::npos)
-            return n + 1;
-        at = end + 1;
-        if (at < Text.size() && Text[at] == '[')
-            return n;
-        ++n;
-    }
-    return n;
-}
 // A key's length with its first, middle and last letters in capitals: keys
 // that are the same without regard to case have the same mark.
 std::uint64_t KeyMark(std::string_view Key)
@@ -132,7 +115,7 @@ std::unique_ptr<char[]> OwnText(std::string_view A, std::string_view B, std::str
 
 // ---- TIniContent ----------------------------------------------------------------
 
-void TIniContent::Section::Reindex()
+void TIniContent::Section::Reindex(std::span<Line> lines)
 {
     index.clear();
     indexed = false;
@@ -178,7 +161,7 @@ void TIniContent::Section::Reindex()
     }
 }
 
-size_t TIniContent::Section::IndexOf(std::string_view Key, std::uint64_t Mark) const
+size_t TIniContent::Section::IndexOf(std::span<const Line> lines, std::string_view Key, std::uint64_t Mark) const
 {
     // A section of a few dozen lines is searched by the keys' marks; a
     // larger one through its index.
@@ -220,8 +203,9 @@ void TIniContent::IndexSection(size_t At)
 
 void TIniContent::ReindexSections()
 {
+    // Made for as many sections as the vector has room for.
     size_t size = 64;
-    while (size < sections_.size() * 2 + 2)
+    while (size < std::max(sections_.size(), sections_.capacity()) * 2 + 2)
         size *= 2;
     sectionSlots_.assign(size, 0);
     const size_t mask = size - 1;
@@ -233,9 +217,25 @@ void TIniContent::ReindexSections()
     }
 }
 
+void TIniContent::InsertLine(Section &S, size_t At, Line &&New)
+{
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(At), std::move(New));
+    Resized(S, 1);
+}
+
+void TIniContent::Resized(Section &S, std::ptrdiff_t Delta)
+{
+    S.end += size_t(Delta);
+    for (size_t i = size_t(&S - sections_.data()) + 1; i < sections_.size(); ++i) {
+        sections_[i].begin += size_t(Delta);
+        sections_[i].end += size_t(Delta);
+    }
+}
+
 void TIniContent::Clear()
 {
     preamble_.clear();
+    lines_.clear();
     sections_.clear();
     sectionSlots_.clear();
     String().swap(text_);
@@ -265,23 +265,25 @@ TIniContent::Section &TIniContent::AddSection(const String &Name)
     if (Section *existing = FindSection(Name))
         return *existing;
     // A blank line between the previous text and the new section.
-    auto endsBlank = [](const std::vector<Line> &lines) {
+    auto endsBlank = [](std::span<const Line> lines) {
         return !lines.empty() && !lines.back().isKey && TrimView(lines.back().raw).empty();
     };
     if (!sections_.empty()) {
-        if (!endsBlank(sections_.back().lines))
-            sections_.back().lines.push_back(Line{});
+        Section &last = sections_.back();
+        if (!endsBlank(LinesOf(last)))
+            InsertLine(last, last.end, Line{});
     } else if (!preamble_.empty() && !endsBlank(preamble_)) {
         preamble_.push_back(Line{});
     }
     Section &s = sections_.emplace_back();
+    s.begin = s.end = lines_.size();
     std::string_view none;
     s.ownName = OwnText(TrimView(Name), {}, s.name, none);
     IndexSection(sections_.size() - 1);
     return s;
 }
 
-void TIniContent::ParseLine(size_t Begin, size_t End, Section *&Current)
+void TIniContent::ParseLine(size_t Begin, size_t End, size_t &Current)
 {
     // The line without its blanks is text_[b, e); the line keeps views of
     // its parts.
@@ -301,16 +303,13 @@ void TIniContent::ParseLine(size_t Begin, size_t End, Section *&Current)
                 ++nb;
             while (ne > nb && IsBlank(p[ne - 1]))
                 --ne;
-            Current = &AddSectionForParse(std::string_view(p + nb, ne - nb));
-            // Room for the section's lines at once: a settings file of a few
-            // hundred sections would otherwise move each section's lines to
-            // a larger block several times while it is read.
-            Current->lines.reserve(Current->lines.size() + LinesBeforeSection(text, End));
+            Current = size_t(&AddSectionForParse(std::string_view(p + nb, ne - nb)) - sections_.data());
             return;
         }
     }
-    Line &line = (Current ? Current->lines : preamble_).emplace_back();
-    const size_t eq = Current ? FindIn(text, '=', b, e) : String::npos;
+    const bool inSection = Current != String::npos;
+    Line line;
+    const size_t eq = inSection ? FindIn(text, '=', b, e) : String::npos;
     if (eq != String::npos && eq > b && p[b] != ';') {
         size_t ke = eq, vb = eq + 1;
         while (ke > b && IsBlank(p[ke - 1]))
@@ -323,6 +322,14 @@ void TIniContent::ParseLine(size_t Begin, size_t End, Section *&Current)
     } else {
         line.raw = std::string_view(p + Begin, End - Begin);
     }
+    if (!inSection) {
+        preamble_.push_back(std::move(line));
+    } else if (Current + 1 == sections_.size()) {
+        lines_.push_back(std::move(line));
+        ++sections_.back().end;
+    } else { // a section continued by a repeated header
+        InsertLine(sections_[Current], sections_[Current].end, std::move(line));
+    }
 }
 
 void TIniContent::SetText(String Text)
@@ -334,7 +341,12 @@ void TIniContent::SetText(String Text)
     // A UTF-8 signature is not part of the first line.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
-    Section *current = nullptr;
+    size_t current = String::npos;
+    // Room for the lines at once (settings lines are about twenty bytes
+    // long): the lines are moved to a larger block only for shorter ones.
+    lines_.reserve(text.size() / 20 + 8);
+    // A section holds a few hundred bytes of them.
+    sections_.reserve(text.size() / 256 + 1);
     // Lines end at CR, LF or CR LF; a last line without an ending counts
     // when it is not empty.
     const size_t size = text.size();
@@ -350,7 +362,7 @@ void TIniContent::SetText(String Text)
     if (start < size)
         ParseLine(start, text.size(), current);
     for (Section &s : sections_)
-        s.Reindex();
+        s.Reindex(LinesOf(s));
 }
 
 TIniContent::Section &TIniContent::AddSectionForParse(std::string_view Name)
@@ -360,6 +372,7 @@ TIniContent::Section &TIniContent::AddSectionForParse(std::string_view Name)
         return *existing;
     Section &s = sections_.emplace_back();
     s.name = Name;
+    s.begin = s.end = lines_.size();
     IndexSection(sections_.size() - 1);
     return s;
 }
@@ -382,7 +395,7 @@ String TIniContent::Text() const
         r += '[';
         add(s.name);
         r += "]\r\n";
-        for (const Line &line : s.lines) {
+        for (const Line &line : LinesOf(s)) {
             if (line.isKey) {
                 add(line.key);
                 r += '=';
@@ -408,10 +421,11 @@ std::optional<std::string_view> TIniContent::Find(const String &Section, const S
     if (!s)
         return std::nullopt;
     const std::string_view key = TrimView(Ident);
-    const size_t at = s->IndexOf(key, KeyMark(key));
-    if (at == s->lines.size())
+    const std::span<const Line> lines = LinesOf(*s);
+    const size_t at = s->IndexOf(lines, key, KeyMark(key));
+    if (at == lines.size())
         return std::nullopt;
-    return s->lines[at].value;
+    return lines[at].value;
 }
 
 void TIniContent::Write(const String &Section, const String &Ident, const String &Value)
@@ -427,10 +441,11 @@ void TIniContent::Write(const String &Section, const String &Ident, const String
     std::replace(value.begin(), value.end(), '\n', ' ');
 
     TIniContent::Section &s = AddSection(Section);
-    const size_t at = s.IndexOf(key, KeyMark(key));
-    if (at < s.lines.size()) {
+    const std::span<Line> lines = LinesOf(s);
+    const size_t at = s.IndexOf(lines, key, KeyMark(key));
+    if (at < lines.size()) {
         // The line keeps its key as the file writes it; its old text goes.
-        Line &line = s.lines[at];
+        Line &line = lines[at];
         std::string_view k, v;
         auto own = OwnText(line.key, TrimView(value), k, v);
         line.own = std::move(own);
@@ -441,19 +456,19 @@ void TIniContent::Write(const String &Section, const String &Ident, const String
     // After the section's last key, so comments and blank lines that lead
     // into the next section stay at its end; in a section without keys,
     // after its last line that is not blank.
-    size_t place = s.lines.size();
-    while (place > 0 && !s.lines[place - 1].isKey)
+    size_t place = lines.size();
+    while (place > 0 && !lines[place - 1].isKey)
         --place;
     if (place == 0) {
-        place = s.lines.size();
-        while (place > 0 && TrimView(s.lines[place - 1].raw).empty())
+        place = lines.size();
+        while (place > 0 && TrimView(lines[place - 1].raw).empty())
             --place;
     }
     Line line;
     line.isKey = true;
     line.own = OwnText(key, TrimView(value), line.key, line.value);
-    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(place), std::move(line));
-    s.Reindex();
+    InsertLine(s, s.begin + place, std::move(line));
+    s.Reindex(LinesOf(s));
 }
 
 bool TIniContent::SectionExists(const String &Section) const { return FindSection(Section) != nullptr; }
@@ -472,7 +487,7 @@ void TIniContent::ListKeys(const String &Section, TStrings *Strings, bool WithVa
     WithUpdate(Strings, [&] {
         Strings->Clear();
         if (const TIniContent::Section *s = FindSection(Section)) {
-            for (const Line &line : s->lines) {
+            for (const Line &line : LinesOf(*s)) {
                 if (!line.first)
                     continue;
                 String item(line.key);
@@ -492,10 +507,13 @@ void TIniContent::Values(const String &Section, TStrings *Strings) const { ListK
 
 void TIniContent::EraseSection(const String &Section)
 {
-    const TIniContent::Section *s = FindSection(Section);
+    TIniContent::Section *s = FindSection(Section);
     if (!s)
         return;
+    const size_t begin = s->begin, end = s->end;
+    Resized(*s, -std::ptrdiff_t(end - begin));
     sections_.erase(sections_.begin() + (s - sections_.data()));
+    lines_.erase(lines_.begin() + std::ptrdiff_t(begin), lines_.begin() + std::ptrdiff_t(end));
     ReindexSections();
 }
 
@@ -505,11 +523,12 @@ void TIniContent::DeleteKey(const String &Section, const String &Ident)
     if (!s)
         return;
     const std::string_view key = TrimView(Ident);
-    auto &lines = s->lines;
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const Line &l) { return l.isKey && SameName(l.key, key); }),
-                lines.end());
-    s->Reindex();
+    const auto begin = lines_.begin() + std::ptrdiff_t(s->begin), end = lines_.begin() + std::ptrdiff_t(s->end);
+    const auto kept = std::remove_if(begin, end, [&](const Line &l) { return l.isKey && SameName(l.key, key); });
+    const std::ptrdiff_t gone = end - kept;
+    lines_.erase(kept, end);
+    Resized(*s, -gone);
+    s->Reindex(LinesOf(*s));
 }
 
 // ---- TCustomIniFile ---------------------------------------------------------------

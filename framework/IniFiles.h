@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 #include "Classes.h"
@@ -21,9 +22,11 @@ DECLARE_EXCEPTION(EIniFileException, Exception);
 
 // The parsed lines of an ini file, shared by TMemIniFile and TIniFile. The
 // lines of a text read by SetText are views into the one copy of that text
-// the content keeps (reading a file makes no block of memory per line); a
-// line or section added or changed later holds its own text, replaced at
-// each write, so rewriting a key again and again does not grow the content.
+// the content keeps, and the lines of all sections lie in one array, section
+// after section (reading a file makes no block of memory per line or per
+// section); a line or section added or changed later holds its own text,
+// replaced at each write, so rewriting a key again and again does not grow
+// the content.
 class TIniContent {
 public:
     TIniContent() = default;
@@ -52,9 +55,9 @@ public:
     template <typename F> void ForEachValue(F &&Visit) const
     {
         for (const Section &s : sections_)
-            for (const Line &line : s.lines)
-                if (line.first)
-                    Visit(s.name, line.key, line.value);
+            for (size_t i = s.begin; i < s.end; ++i)
+                if (lines_[i].first)
+                    Visit(s.name, lines_[i].key, lines_[i].value);
     }
     void EraseSection(const String &Section);
     void DeleteKey(const String &Section, const String &Ident);
@@ -74,7 +77,7 @@ private:
     struct Section {
         std::string_view name;
         std::unique_ptr<char[]> ownName; // a section added after the read
-        std::vector<Line> lines;
+        size_t begin = 0, end = 0; // its lines: lines_[begin, end)
         // Marks and places of the first lines of the keys, in the order of
         // the marks: made when a key is first looked up in a section too
         // large to search line by line (a file read whole, a skin's options
@@ -82,11 +85,22 @@ private:
         // lines change.
         mutable std::vector<std::pair<std::uint64_t, size_t>> index;
         mutable bool indexed = false;
-        // After the lines changed: marks the first line of each key.
-        void Reindex();
-        // The place of the first line of Key (of mark Mark), or lines.size().
-        size_t IndexOf(std::string_view Key, std::uint64_t Mark) const;
+        // After its lines changed: marks the first line of each key.
+        void Reindex(std::span<Line> Lines);
+        // The place among its Lines of the first line of Key (of mark Mark),
+        // or Lines.size().
+        size_t IndexOf(std::span<const Line> Lines, std::string_view Key, std::uint64_t Mark) const;
     };
+    std::span<Line> LinesOf(const Section &S) { return {lines_.data() + S.begin, S.end - S.begin}; }
+    std::span<const Line> LinesOf(const Section &S) const
+    {
+        return {lines_.data() + S.begin, S.end - S.begin};
+    }
+    // New goes to place At of lines_, a line of S (At in [S.begin, S.end]).
+    void InsertLine(Section &S, size_t At, Line &&New);
+    // After Delta lines came into S (or went, when negative): the later
+    // sections' lines moved by as many places.
+    void Resized(Section &S, std::ptrdiff_t Delta);
     Section *FindSection(std::string_view Name);
     const Section *FindSection(std::string_view Name) const;
     // A new section at the end (or the existing one of that name).
@@ -97,13 +111,15 @@ private:
     // a hash of the name in capitals.
     void IndexSection(size_t At);
     void ReindexSections();
-    // Adds one line of the text being parsed, text_[Begin, End).
-    void ParseLine(size_t Begin, size_t End, Section *&Current);
+    // Adds one line of the text being parsed, text_[Begin, End), to the
+    // section at Current (npos: before the first section).
+    void ParseLine(size_t Begin, size_t End, size_t &Current);
     // Each key of Section once (its first line), as "key" or "key=value".
     void ListKeys(const String &Section, TStrings *Strings, bool WithValues) const;
 
     String text_; // the text read by SetText, which the lines read point into
     std::vector<Line> preamble_; // lines before the first section
+    std::vector<Line> lines_;    // the lines of the sections, in their order
     std::vector<Section> sections_;
     std::vector<std::uint32_t> sectionSlots_;
 };
