@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include "IniFiles.h"
 #include "StringLines.h"
 #include "SysUtils.h"
@@ -30,6 +31,27 @@ void WriteFile(const std::string &name, const std::string &text)
 {
     TFileStream f(name, fmCreate);
     f.WriteBuffer(text.data(), std::int64_t(text.size()));
+}
+
+// Every value as "section|key|value", in the order they are visited.
+std::vector<std::string> Visits(TCustomIniFile &ini)
+{
+    std::vector<std::string> r;
+    ini.ForEachValue([&](std::string_view s, std::string_view k, std::string_view v) {
+        r.push_back(String(s) + "|" + String(k) + "|" + String(v));
+    });
+    return r;
+}
+
+// The bytes of the C heap's blocks in use.
+std::size_t HeapInUse()
+{
+    _HEAPINFO entry{};
+    std::size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY)
+            used += entry._size;
+    return used;
 }
 } // namespace
 
@@ -291,4 +313,108 @@ TEST(MemIniFile, EveryLineEndIsFoundWhereverItFalls)
     TStringList keys;
     ini.ReadSection("S", &keys);
     EXPECT_EQ(keys.Count(), 24);
+}
+
+// Texts of every shape: keys, values and section names longer than a short
+// string holds, comments (some with "="), blank lines, lines before the first
+// section, a key repeated in another case, and a section continued by a
+// repeated header after another section. The lines are written back as they
+// were (a continued section's lines joined to it), each key is visited and
+// read once with its first value, and a text written back reads the same.
+TEST(MemIniFile, TextsOfEveryShapeReadAndWriteBack)
+{
+    const String longValue(200, 'v'), longKey = "AKeyLongerThanAShortStringHolds";
+    struct Case {
+        String text;
+        V lines;
+        V visits;
+    } cases[] = {
+        {"[A Section Name Longer Than Sixteen]\r\n" + longKey + " = " + longValue + " \r\nshort=1\r\n",
+         {"[A Section Name Longer Than Sixteen]", longKey + "=" + longValue, "short=1"},
+         {"A Section Name Longer Than Sixteen|" + longKey + "|" + longValue, "A Section Name Longer Than Sixteen|short|1"}},
+        {"; first = not a key\n\nloose=1\n[S]\n; a note that is rather long\n\nk=v\n\n",
+         {"; first = not a key", "", "loose=1", "[S]", "; a note that is rather long", "", "k=v", ""},
+         {"S|k|v"}},
+        {"[S]\n" + longKey + "=first\n" + UpperCase(longKey) + "=second\nKey=1\nKEY=2\n",
+         {"[S]", longKey + "=first", UpperCase(longKey) + "=second", "Key=1", "KEY=2"},
+         {"S|" + longKey + "|first", "S|Key|1"}},
+        {"[A]\ra=" + longValue + "\r[B]\rb=2\r[a]\rc=3\r; tail\r[b]\rd=4",
+         {"[A]", "a=" + longValue, "c=3", "; tail", "[B]", "b=2", "d=4"},
+         {"A|a|" + longValue, "A|c|3", "B|b|2", "B|d|4"}},
+        {"", {}, {}},
+        {"[Empty]\n[Next]\nx=\n", {"[Empty]", "[Next]", "x="}, {"Next|x|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TMemIniFile ini("");
+        ini.SetText(c.text);
+        TStringList out;
+        ini.GetStrings(&out);
+        EXPECT_EQ(Lines(out), c.lines);
+        EXPECT_EQ(Visits(ini), c.visits);
+        ini.ForEachValue([&](std::string_view s, std::string_view k, std::string_view v) {
+            EXPECT_EQ(ini.ReadString(UpperCase(String(s)), LowerCase(String(k)), "?"), String(v));
+        });
+        TMemIniFile again("");
+        again.SetText(out.Text());
+        TStringList twice;
+        again.GetStrings(&twice);
+        EXPECT_EQ(Lines(twice), c.lines);
+        EXPECT_EQ(Visits(again), c.visits);
+    }
+}
+
+// Writes, key deletions and a section's erasure in sections before others
+// (one of them continued by a repeated header) after long values were read:
+// what was read stays as it was, the other sections' lines and values stay
+// in place, and the file is written back with every change where it belongs.
+TEST(MemIniFile, ChangesLeaveTheOtherSectionsInPlace)
+{
+    const String longValue(100, 'x'), otherLong(150, 'y');
+    TMemIniFile ini("");
+    ini.SetText("; head\n[A]\nlong=" + longValue + "\n[B]\nGone=1\nkeep=2\ngone=3\n\n[C]\nc=" + longValue +
+                "\n[a]\nmore=" + longValue + "\n; end of a\n[D]\nd=4\n");
+    const String read = ini.ReadString("a", "LONG", "?");
+    ini.WriteString("A", "long", otherLong);
+    EXPECT_EQ(read, longValue);
+    EXPECT_EQ(ini.ReadString("a", "long", "?"), otherLong);
+    ini.WriteString("a", "Added", "new");
+    ini.WriteString("C", "C", otherLong + "\r\n");
+    ini.DeleteKey("b", "GONE");
+    EXPECT_EQ(Visits(ini), (V{"A|long|" + otherLong, "A|more|" + longValue, "A|Added|new", "B|keep|2",
+                              "C|c|" + otherLong, "D|d|4"}));
+    EXPECT_EQ(ini.ReadString("c", "c", "?"), otherLong);
+    ini.EraseSection("c");
+    ini.WriteString("E", "e", "5");
+    EXPECT_EQ(ini.ReadString("A", "more", "?"), longValue);
+    EXPECT_EQ(ini.ReadString("D", "d", "?"), "4");
+    EXPECT_FALSE(ini.ValueExists("C", "c"));
+    TStringList out;
+    ini.GetStrings(&out);
+    EXPECT_EQ(Lines(out), (V{"; head", "[A]", "long=" + otherLong, "more=" + longValue, "Added=new", "; end of a",
+                             "[B]", "keep=2", "", "[D]", "d=4", "", "[E]", "e=5"}));
+    ini.ReadSections(&out);
+    EXPECT_EQ(Lines(out), (V{"A", "B", "D", "E"}));
+}
+
+// Settings saved at every move of a window: the same key written again and
+// again, with values of changing length, keeps the file's memory as it was
+// rather than growing with every write.
+TEST(MemIniFile, AKeyWrittenManyTimesKeepsTheFileSmall)
+{
+    TMemIniFile ini("");
+    ini.SetText("[Window]\nLeft=1\nTop=2\n[Other]\nx=y\n");
+    const String shorter(1000, 'a'), longer(3000, 'b');
+    ini.WriteString("window", "Place", longer);
+    ini.WriteString("window", "left", longer);
+    const std::size_t before = HeapInUse();
+    for (int i = 0; i < 20000; ++i) {
+        ini.WriteString("Window", "Place", i % 2 ? shorter : longer);
+        ini.WriteString("Window", "Left", i % 2 ? longer : shorter);
+    }
+    const std::size_t after = HeapInUse();
+    EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after; // not the 80 MB written
+    EXPECT_EQ(ini.ReadString("WINDOW", "PLACE", "?"), shorter);
+    EXPECT_EQ(ini.ReadString("window", "left", "?"), longer);
+    EXPECT_EQ(Visits(ini), (V{"Window|Left|" + longer, "Window|Top|2", "Window|Place|" + shorter, "Other|x|y"}));
 }
