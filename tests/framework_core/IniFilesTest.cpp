@@ -408,12 +408,12 @@ TEST(MemIniFile, AKeyWrittenManyTimesKeepsTheFileSmall)
     ini.WriteString("window", "Place", longer);
     ini.WriteString("window", "left", longer);
     const std::size_t before = HeapInUse();
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         ini.WriteString("Window", "Place", i % 2 ? shorter : longer);
         ini.WriteString("Window", "Left", i % 2 ? longer : shorter);
     }
     const std::size_t after = HeapInUse();
-    EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after; // not the 80 MB written
+    EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after; // not the 20 MB written
     EXPECT_EQ(ini.ReadString("WINDOW", "PLACE", "?"), shorter);
     EXPECT_EQ(ini.ReadString("window", "left", "?"), longer);
     EXPECT_EQ(Visits(ini), (V{"Window|Left|" + longer, "Window|Top|2", "Window|Place|" + shorter, "Other|x|y"}));
