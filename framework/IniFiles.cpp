@@ -283,7 +283,7 @@ TIniContent::Section &TIniContent::AddSection(const String &Name)
     return s;
 }
 
-void TIniContent::ParseLine(size_t Begin, size_t End, size_t &Current)
+void TIniContent::ParseLine(size_t Begin, size_t End, size_t &Current, bool &Continued)
 {
     // The line without its blanks is text_[b, e); the line keeps views of
     // its parts.
@@ -324,12 +324,16 @@ void TIniContent::ParseLine(size_t Begin, size_t End, size_t &Current)
     }
     if (!inSection) {
         preamble_.push_back(std::move(line));
-    } else if (Current + 1 == sections_.size()) {
-        lines_.push_back(std::move(line));
-        ++sections_.back().end;
-    } else { // a section continued by a repeated header
-        InsertLine(sections_[Current], sections_[Current].end, std::move(line));
+        return;
     }
+    // The line of a section continued by a repeated header goes to the end
+    // for now: SetText moves it to its section once the text is read.
+    line.section = std::uint32_t(Current);
+    lines_.push_back(std::move(line));
+    if (Current + 1 == sections_.size())
+        ++sections_.back().end;
+    else
+        Continued = true;
 }
 
 void TIniContent::SetText(String Text)
@@ -342,6 +346,7 @@ void TIniContent::SetText(String Text)
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
     size_t current = String::npos;
+    bool continued = false;
     // Room for the lines at once (settings lines are about twenty bytes
     // long): the lines are moved to a larger block only for shorter ones.
     lines_.reserve(text.size() / 20 + 8);
@@ -354,13 +359,26 @@ void TIniContent::SetText(String Text)
         const size_t end = LineEnd(text, start);
         if (end == size)
             break;
-        ParseLine(start, end, current);
+        ParseLine(start, end, current, continued);
         start = end + 1;
         if (text[end] == '\r' && start < size && text[start] == '\n')
             ++start;
     }
     if (start < size)
-        ParseLine(start, text.size(), current);
+        ParseLine(start, text.size(), current, continued);
+    if (continued) {
+        // The lines sorted by their sections keep the file's order within
+        // each: one sort, however often the sections are continued.
+        std::stable_sort(lines_.begin(), lines_.end(),
+                         [](const Line &a, const Line &b) { return a.section < b.section; });
+        size_t at = 0;
+        for (size_t i = 0; i < sections_.size(); ++i) {
+            sections_[i].begin = at;
+            while (at < lines_.size() && lines_[at].section == i)
+                ++at;
+            sections_[i].end = at;
+        }
+    }
     for (Section &s : sections_)
         s.Reindex(LinesOf(s));
 }

@@ -66,6 +66,7 @@ private:
     struct Line {
         bool isKey = false;
         bool first = false; // the first line of its key in the section
+        std::uint32_t section = 0; // while a text is read: the line's section
         std::uint64_t mark = 0; // keys only: see KeyMark
         std::string_view key;   // keys only
         std::string_view value; // keys only
@@ -112,8 +113,9 @@ private:
     void IndexSection(size_t At);
     void ReindexSections();
     // Adds one line of the text being parsed, text_[Begin, End), to the
-    // section at Current (npos: before the first section).
-    void ParseLine(size_t Begin, size_t End, size_t &Current);
+    // section at Current (npos: before the first section); Continued is set
+    // when it goes to a section before the last one.
+    void ParseLine(size_t Begin, size_t End, size_t &Current, bool &Continued);
     // Each key of Section once (its first line), as "key" or "key=value".
     void ListKeys(const String &Section, TStrings *Strings, bool WithValues) const;
 

@@ -318,9 +318,10 @@ TEST(MemIniFile, EveryLineEndIsFoundWhereverItFalls)
 // Texts of every shape: keys, values and section names longer than a short
 // string holds, comments (some with "="), blank lines, lines before the first
 // section, a key repeated in another case, and a section continued by a
-// repeated header after another section. The lines are written back as they
-// were (a continued section's lines joined to it), each key is visited and
-// read once with its first value, and a text written back reads the same.
+// repeated header after another section (or several times over). The lines
+// are written back as they were (a continued section's lines joined to it),
+// each key is visited and read once with its first value, and a text written
+// back reads the same.
 TEST(MemIniFile, TextsOfEveryShapeReadAndWriteBack)
 {
     const String longValue(200, 'v'), longKey = "AKeyLongerThanAShortStringHolds";
@@ -341,6 +342,9 @@ TEST(MemIniFile, TextsOfEveryShapeReadAndWriteBack)
         {"[A]\ra=" + longValue + "\r[B]\rb=2\r[a]\rc=3\r; tail\r[b]\rd=4",
          {"[A]", "a=" + longValue, "c=3", "; tail", "[B]", "b=2", "d=4"},
          {"A|a|" + longValue, "A|c|3", "B|b|2", "B|d|4"}},
+        {"[A]\n1=1\n[B]\n2=2\n[a]\n3=3\n[C]\n4=4\n[b]\n5=5\n[A]\n6=6\n[c]\n",
+         {"[A]", "1=1", "3=3", "6=6", "[B]", "2=2", "5=5", "[C]", "4=4"},
+         {"A|1|1", "A|3|3", "A|6|6", "B|2|2", "B|5|5", "C|4|4"}},
         {"", {}, {}},
         {"[Empty]\n[Next]\nx=\n", {"[Empty]", "[Next]", "x="}, {"Next|x|"}},
     };
