@@ -7,11 +7,17 @@
 // Prints
 //   skin_load_ms: T          (median time of one load, over all six skins)
 //   skin_load_max_ms: T      (the median of the slowest skin)
-//   skin_extract_ms: T       (median time of unpacking the same packed bytes alone)
+//   skin_extract_ms: T       (median time of unpacking the same packed bytes alone,
+//                            back to back: the bytes and the code stay in the cache)
+//   skin_extract_cold_ms: T  (the same unpacking timed as a load is: after another
+//                            skin's load and the repaint, which leave the cache to
+//                            the painting; the part of a load's time that is its
+//                            unpacking)
 //   skin_read_ms: T          (median time of the load without telling the windows)
 //   skin_load_vs_extract: R  (skin_load_ms over skin_extract_ms)
 //   skin_read_vs_extract: R  (skin_read_ms over skin_extract_ms: what the
 //                            broadcast adds is the difference to the above)
+//   skin_load_vs_cold_extract: R (skin_load_ms over skin_extract_cold_ms)
 // An argument "load" times the loads alone and prints the first two lines
 // (for a profile of the load).
 #include <windows.h>
@@ -94,7 +100,7 @@ int main(int argc, char **argv)
         bench::StoreSkin(manager, name);
     auto form = ControlsForm();
     Pump();
-    std::vector<double> all, extracts, reads;
+    std::vector<double> all, extracts, coldExtracts, reads;
     double slowest = 0;
     for (const std::string &name : names) {
         std::vector<double> times;
@@ -119,13 +125,22 @@ int main(int argc, char **argv)
             reads.push_back(Seconds([&] { manager.SetSkinName(name); }));
         NonAutoUpdate = false;
 
-        // The same packed bytes, only unpacked.
+        // The same packed bytes, only unpacked: back to back, and each after
+        // another skin's load and the repaint, as a timed load comes.
         TMemoryStream *packed = manager.InternalSkins()->GetItem(int(&name - names.data()))->PackedData();
-        for (int i = 0; i < Rounds; ++i) {
+        auto unpack = [&] {
             TekSkinConvertor convertor;
             convertor.PackedData = packed;
-            extracts.push_back(Seconds([&] { ExtractPackedData(&convertor); }));
+            const double t = Seconds([&] { ExtractPackedData(&convertor); });
             convertor.PackedData = nullptr;
+            return t;
+        };
+        for (int i = 0; i < Rounds; ++i)
+            extracts.push_back(unpack());
+        for (int i = 0; i < Rounds; ++i) {
+            manager.SetSkinName(names[(&name - names.data() + 1) % names.size()]);
+            Pump();
+            coldExtracts.push_back(unpack());
         }
     }
     const double load = Median(all);
@@ -133,10 +148,12 @@ int main(int argc, char **argv)
     std::printf("skin_load_max_ms: %.2f\n", slowest * 1000.0);
     if (loadsOnly)
         return 0;
-    const double extract = Median(extracts), read = Median(reads);
+    const double extract = Median(extracts), coldExtract = Median(coldExtracts), read = Median(reads);
     std::printf("skin_extract_ms: %.2f\n", extract * 1000.0);
+    std::printf("skin_extract_cold_ms: %.2f\n", coldExtract * 1000.0);
     std::printf("skin_read_ms: %.2f\n", read * 1000.0);
     std::printf("skin_load_vs_extract: %.2f\n", load / extract);
     std::printf("skin_read_vs_extract: %.2f\n", read / extract);
+    std::printf("skin_load_vs_cold_extract: %.2f\n", load / coldExtract);
     return 0;
 }
