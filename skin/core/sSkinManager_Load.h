@@ -146,7 +146,9 @@ public:
     // (a number other than -1, a bevel 0 to 4, a text other than "?").
     const String *Value(int Section, const TsSectionProperty &P, int KeyIndex = 0) const;
     // The same text read as a number (decimal, or hexadecimal after "0x" or
-    // "$"): False when none applies or it is no number.
+    // "$"): False when none applies or it is no number. Only the values of
+    // number properties (integers, colours, bevels, font colours) are read
+    // as numbers.
     bool Number(int Section, const TsSectionProperty &P, int KeyIndex, int &Value) const;
     // The gradient of P (a gradient property) that applies to Section: the
     // applying description (or P's default) and its segments, made once per
@@ -217,7 +219,19 @@ inline int ThirdOfState(std::int64_t Extent, std::int64_t States) { return int(E
 // image value.
 inline int Columns(std::string_view V, int From, int To)
 {
-    return StrToInt(String(V.substr(std::size_t(From - 1), std::size_t(To - From + 1))));
+    const std::string_view column = V.substr(std::size_t(From - 1), std::size_t(To - From + 1));
+    // Almost always a few plain digits (at most four: no overflow), read
+    // here; anything else as StrToInt reads it (and refuses it).
+    if (!column.empty() && column.size() <= 4) {
+        int n = 0;
+        for (char c : column) {
+            if (c < '0' || c > '9')
+                return StrToInt(String(column));
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    return StrToInt(String(column));
 }
 // Minimum lengths of the fixed-column image values.
 constexpr std::size_t GlyphValueLength = 24;   // "@"

@@ -201,9 +201,14 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
     std::sort(byName.begin(), byName.end());
     const auto properties = SectionProperties();
     int slots = 0;
+    // Whether the values of each slot are read as numbers (the others are
+    // texts: a parent's name, a yes or no, a gradient).
+    std::vector<char> numeric;
     for (const TsSectionProperty &p : properties) {
         firstSlot_.push_back(slots);
         slots += KeyCount(p);
+        numeric.resize(std::size_t(slots),
+                       p.Kind == spInteger || p.Kind == spColour || p.Kind == spBevel || p.Kind == spFontColours);
     }
     own_.assign(std::size_t(slots) * std::size_t(n), -1);
     // A section writes about a dozen values of properties.
@@ -228,9 +233,10 @@ TsOptionsSections::TsOptionsSections(TCustomIniFile &Options, bool InheritAll)
         own = int(texts_.size());
         texts_.emplace_back(Value);
         // A number of an options file: decimal, or hexadecimal after "0x" or
-        // "$"; each text is read as one once, however many sections take it.
+        // "$"; each text of a number's slot is read as one once, however many
+        // sections take it.
         int number = 0;
-        const bool isNumber = TryStrToInt(texts_.back(), number);
+        const bool isNumber = numeric[std::size_t(slot)] && TryStrToInt(texts_.back(), number);
         numbers_.push_back(TNumber{isNumber, number});
     });
     const int parentSlot = PropertyKeySlot("PARENTCLASS");
