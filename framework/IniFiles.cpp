@@ -68,16 +68,6 @@ std::uint64_t KeyMark(std::string_view Key)
     return std::uint64_t(n) | upper(0) << 32 | upper(n / 2) << 40 | upper(n - 1) << 48;
 }
 
-bool SameName(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i)
-        if (A[i] != B[i] && AsciiUpper(A[i]) != AsciiUpper(B[i]))
-            return false;
-    return true;
-}
-
 std::string_view TrimView(std::string_view S)
 {
     size_t b = 0, e = S.size();
@@ -88,14 +78,8 @@ std::string_view TrimView(std::string_view S)
     return S.substr(b, e - b);
 }
 
-// A hash of a name in capitals.
-std::uint32_t NameHash(std::string_view Name)
-{
-    std::uint32_t h = 2166136261u;
-    for (char c : Name)
-        h = (h ^ static_cast<unsigned char>(AsciiUpper(c))) * 16777619u;
-    return h;
-}
+// A hash of a name in which its case does not count.
+std::uint64_t NameHash(std::string_view Name) { return HashText(Name, true); }
 
 // A block holding A and B one after the other; AView and BView show them.
 std::unique_ptr<char[]> OwnText(std::string_view A, std::string_view B, std::string_view &AView,
@@ -140,7 +124,7 @@ void TIniContent::Section::Reindex(std::span<Line> lines)
             const std::uint64_t bit = std::uint64_t(1) << ((line.mark * 0x9E3779B97F4A7C15ull) >> 58);
             if (seen & bit) {
                 for (size_t j = 0; j < k && line.first; ++j)
-                    line.first = lines[keys[j]].mark != line.mark || !SameName(lines[keys[j]].key, line.key);
+                    line.first = lines[keys[j]].mark != line.mark || !SameText(lines[keys[j]].key, line.key);
             }
             seen |= bit;
         }
@@ -157,7 +141,7 @@ void TIniContent::Section::Reindex(std::span<Line> lines)
     for (size_t k = 1; k < sorted.size(); ++k) {
         Line &line = lines[sorted[k].second];
         for (size_t j = k; j-- > 0 && sorted[j].first == sorted[k].first && line.first;)
-            line.first = !SameName(lines[sorted[j].second].key, line.key);
+            line.first = !SameText(lines[sorted[j].second].key, line.key);
     }
 }
 
@@ -168,7 +152,7 @@ size_t TIniContent::Section::IndexOf(std::span<const Line> lines, std::string_vi
     constexpr size_t SearchedLines = 64;
     if (lines.size() <= SearchedLines && !indexed) {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].first && lines[i].mark == Mark && SameName(lines[i].key, Key))
+            if (lines[i].first && lines[i].mark == Mark && SameText(lines[i].key, Key))
                 return i;
         return lines.size();
     }
@@ -182,7 +166,7 @@ size_t TIniContent::Section::IndexOf(std::span<const Line> lines, std::string_vi
     }
     for (auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Mark, size_t(0)));
          it != index.end() && it->first == Mark; ++it)
-        if (SameName(lines[it->second].key, Key))
+        if (SameText(lines[it->second].key, Key))
             return it->second;
     return lines.size();
 }
@@ -249,7 +233,7 @@ const TIniContent::Section *TIniContent::FindSection(std::string_view Name) cons
     const size_t mask = sectionSlots_.size() - 1;
     for (size_t slot = NameHash(name) & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
         const Section &s = sections_[sectionSlots_[slot] - 1];
-        if (SameName(s.name, name))
+        if (SameText(s.name, name))
             return &s;
     }
     return nullptr;
@@ -542,7 +526,7 @@ void TIniContent::DeleteKey(const String &Section, const String &Ident)
         return;
     const std::string_view key = TrimView(Ident);
     const auto begin = lines_.begin() + std::ptrdiff_t(s->begin), end = lines_.begin() + std::ptrdiff_t(s->end);
-    const auto kept = std::remove_if(begin, end, [&](const Line &l) { return l.isKey && SameName(l.key, key); });
+    const auto kept = std::remove_if(begin, end, [&](const Line &l) { return l.isKey && SameText(l.key, key); });
     const std::ptrdiff_t gone = end - kept;
     lines_.erase(kept, end);
     Resized(*s, -gone);

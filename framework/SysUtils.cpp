@@ -68,7 +68,7 @@ int CompareStr(const String &S1, const String &S2)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CompareText(const String &S1, const String &S2)
+int CompareText(std::string_view S1, std::string_view S2)
 {
     size_t n = std::min(S1.size(), S2.size());
     for (size_t i = 0; i < n; ++i) {
@@ -80,7 +80,7 @@ int CompareText(const String &S1, const String &S2)
     return S1.size() < S2.size() ? -1 : (S1.size() > S2.size() ? 1 : 0);
 }
 
-bool SameText(const String &S1, const String &S2)
+bool SameText(std::string_view S1, std::string_view S2)
 {
     return S1.size() == S2.size() && CompareText(S1, S2) == 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 #include "System.h"
 
@@ -23,12 +24,36 @@ String AnsiUpperCase(const String &S);
 String AnsiLowerCase(const String &S);
 // Ordinal comparisons, <0, 0 or >0; CompareText ignores the case of ASCII letters.
 int CompareStr(const String &S1, const String &S2);
-int CompareText(const String &S1, const String &S2);
-bool SameText(const String &S1, const String &S2);
+int CompareText(std::string_view S1, std::string_view S2);
+bool SameText(std::string_view S1, std::string_view S2);
 // The user's collation (what a sorted list shows), with or without case.
 int AnsiCompareStr(const String &S1, const String &S2);
 int AnsiCompareText(const String &S1, const String &S2);
 bool AnsiSameText(const String &S1, const String &S2);
+
+// A quick hash (FNV-1a) for tables and cache keys, not for security: of Size
+// bytes at Data, or of Text (ASCII letters read as capitals when IgnoreCase,
+// so that texts that SameText finds equal hash alike), going on from the hash
+// H (HashStart for a new hash).
+constexpr std::uint64_t HashStart = 14695981039346656037ull;
+inline std::uint64_t HashBytes(const void *Data, std::size_t Size, std::uint64_t H = HashStart)
+{
+    const auto *p = static_cast<const unsigned char *>(Data);
+    for (std::size_t i = 0; i < Size; ++i)
+        H = (H ^ p[i]) * 1099511628211ull;
+    return H;
+}
+inline std::uint64_t HashText(std::string_view Text, bool IgnoreCase = false, std::uint64_t H = HashStart)
+{
+    if (!IgnoreCase)
+        return HashBytes(Text.data(), Text.size(), H);
+    for (char c : Text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        H = (H ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return H;
+}
 
 // Remove blanks and control characters (anything up to ' ') at either end.
 String Trim(const String &S);

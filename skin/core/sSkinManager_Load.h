@@ -195,21 +195,6 @@ private:
 namespace SkinRead {
 
 inline bool Holds(std::string_view S, const char *Part) { return S.find(Part) != std::string_view::npos; }
-
-// FNV-1a over the bytes of Text, going on from the hash H (HashStart for a
-// new hash); Upper reads ASCII letters as capitals (as UpperCase and
-// SameText do), so that names differing only in case hash alike.
-constexpr std::uint64_t HashStart = 14695981039346656037ull;
-inline std::uint64_t HashOn(std::uint64_t H, const String &Text, bool Upper = false)
-{
-    for (char c : Text) {
-        if (Upper && c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        H ^= static_cast<unsigned char>(c);
-        H *= 1099511628211ull;
-    }
-    return H;
-}
 inline bool IsPatternKey(const String &UpperKey) { return UpperKey == "PATTERN" || UpperKey == "HOTPATTERN"; }
 // A third of one state of an image on each side (Extent across all States).
 // Counts come from untrusted numbers: the arithmetic is done in 64 bits.

@@ -12,19 +12,14 @@ namespace {
 
 using TImageNames = std::vector<std::pair<std::uint64_t, int>>;
 
-using SkinRead::HashOn;
-using SkinRead::HashStart;
-
-std::uint64_t NameHash(const String &Name) { return HashOn(HashStart, Name); }
+std::uint64_t NameHash(const String &Name) { return HashText(Name); }
 
 // A hash of a section's and a property's names (the section's length between
 // them, so "AB" "C" and "A" "BC" part).
 std::uint64_t NamesHash(const String &Section, const String &Property)
 {
-    std::uint64_t h = HashOn(HashStart, Section);
-    h ^= Section.size();
-    h *= 1099511628211ull;
-    return HashOn(h, Property);
+    const std::uint64_t length = Section.size();
+    return HashText(Property, false, HashBytes(&length, sizeof length, HashText(Section)));
 }
 
 // The first entry of Names (hashes and indexes, sorted) with the hash H whose

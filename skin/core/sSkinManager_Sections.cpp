@@ -88,7 +88,7 @@ int KeyCount(const TsSectionProperty &P)
 char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
 
 // A hash of Name in which its case does not count.
-std::uint64_t UpperHash(const String &Name) { return SkinRead::HashOn(SkinRead::HashStart, Name, true); }
+std::uint64_t UpperHash(const String &Name) { return HashText(Name, true); }
 
 // The slot of a key of a property (its keys numbered in table order), found
 // by the key's name in any case; -1 for a key of no property. The keys are

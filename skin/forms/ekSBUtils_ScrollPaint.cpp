@@ -126,12 +126,8 @@ std::vector<unsigned char> PictureKeyOf(const TsSkinManager &M, const TBarSkins 
                                         const TekBarGeometry &G, const TBarLook &Look, const TCacheInfo &CI,
                                         const TPoint &BarPos)
 {
-    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
-    auto mix = [&](const void *Data, std::size_t Size) {
-        const auto *p = static_cast<const unsigned char *>(Data);
-        for (std::size_t i = 0; i < Size; ++i)
-            hash = (hash ^ p[i]) * 1099511628211ull;
-    };
+    std::uint64_t hash = HashStart;
+    auto mix = [&](const void *Data, std::size_t Size) { hash = HashBytes(Data, Size, hash); };
     if (CI.Ready && CI.Bmp && CI.Bmp->PixelFormat() == pf24bit) {
         const int left = std::clamp<int>(BarPos.X + CI.X, 0, CI.Bmp->Width());
         const int right = std::clamp<int>(BarPos.X + CI.X + Width, 0, CI.Bmp->Width());
