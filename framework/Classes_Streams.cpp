@@ -21,8 +21,17 @@ void TStream::SetSize(std::int64_t)
 
 void TStream::ReadBuffer(void *Buffer, std::int64_t Count)
 {
-    if (Count < 0 || (Count != 0 && Read(Buffer, Count) != Count))
+    if (Count < 0)
         throw EReadError("Stream read error");
+    // A stream may hand its bytes over in parts (one being unpacked, a pipe).
+    auto *at = static_cast<char *>(Buffer);
+    while (Count > 0) {
+        const std::int64_t n = Read(at, Count);
+        if (n <= 0 || n > Count)
+            throw EReadError("Stream read error");
+        at += n;
+        Count -= n;
+    }
 }
 
 void TStream::WriteBuffer(const void *Buffer, std::int64_t Count)

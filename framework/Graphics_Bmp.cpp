@@ -66,8 +66,11 @@ struct DibLayout {
 
 // Reads a DIB (headers, colour table, pixels) from dib[0, size). pixelOffset
 // is where the file header says the pixels start (relative to dib); a packed
-// DIB (a resource) has none and its pixels follow the colour table.
-DibLayout ParseDib(const std::uint8_t *dib, std::size_t size, const std::uint64_t *pixelOffset)
+// DIB (a resource) has none and its pixels follow the colour table. The
+// pixels are checked against total, the length of the whole DIB, when only
+// the bytes before them are at hand (size; a file read as it comes).
+DibLayout ParseDib(const std::uint8_t *dib, std::size_t size, const std::uint64_t *pixelOffset,
+                   std::uint64_t total)
 {
     DibLayout d;
     if (size < 4)
@@ -182,10 +185,15 @@ DibLayout ParseDib(const std::uint8_t *dib, std::size_t size, const std::uint64_
     const std::uint64_t offset = pixelOffset ? *pixelOffset : paletteEnd;
     if (offset < paletteEnd)
         BadBitmap("pixel data overlaps the headers");
-    if (offset > size || imageBytes > size - offset)
+    if (offset > total || imageBytes > total - offset)
         BadBitmap("truncated pixel data");
     d.pixelOffset = std::size_t(offset);
     return d;
+}
+
+DibLayout ParseDib(const std::uint8_t *dib, std::size_t size, const std::uint64_t *pixelOffset)
+{
+    return ParseDib(dib, size, pixelOffset, size);
 }
 
 // The storage format for a layout, and whether its pixels must be widened.
@@ -245,16 +253,83 @@ std::unique_ptr<Image> DecodeDib(const std::uint8_t *dib, const DibLayout &d, TP
 }
 
 constexpr std::size_t kFileHeaderSize = 14;
+
+// The most a file's headers and colour table may take for its pixels to be
+// read as they come (the largest header, bit field masks and a full colour
+// table take 1,174 bytes); a file whose pixels start further on is read whole.
+constexpr std::uint32_t kMostHeaderBytes = 4096;
+
+// Reads up to Count bytes from Stream into Buffer, as many as it has.
+std::size_t ReadSome(TStream *Stream, std::uint8_t *Buffer, std::size_t Count)
+{
+    std::size_t done = 0;
+    while (done < Count) {
+        const std::int64_t n = Stream->Read(Buffer + done, std::int64_t(Count - done));
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
 } // namespace
 
 void TBitmap::LoadFromBytes(const std::uint8_t *Data, std::size_t Size) { LoadBmp(Data, Size); }
 
+// The headers are read first; when they describe pixels that are stored as
+// the bitmap keeps them, the rows are read from the stream straight into the
+// new DIB section, with no copy of the file in between (a skin's master
+// bitmap is hundreds of kilobytes, unpacked as it is read). Anything else
+// (pixels to be widened, a file the headers of which do not hold together)
+// is read whole and decoded as LoadFromBytes decodes it, so both give the
+// same bitmap or the same refusal.
 void TBitmap::LoadFromStream(TStream *Stream)
 {
-    const std::int64_t start = Stream ? Stream->Position() : 0;
-    const std::vector<std::uint8_t> data = ReadRest(Stream);
-    const std::size_t used = LoadBmp(data.data(), data.size());
-    Stream->SetPosition(start + std::int64_t(used));
+    if (!Stream)
+        throw EInvalidGraphic("No stream to read a picture from");
+    const std::int64_t start = Stream->Position();
+    const std::int64_t rest = Stream->Size() - start;
+    if (rest > 0 && std::uint64_t(rest) > MaxBitmapBytes + (std::uint64_t(64) << 20))
+        throw EInvalidGraphic("Picture data too large");
+    std::vector<std::uint8_t> head(kFileHeaderSize);
+    head.resize(ReadSome(Stream, head.data(), head.size()));
+    auto readWhole = [&] {
+        std::vector<std::uint8_t> data = std::move(head);
+        const std::vector<std::uint8_t> more = ReadRest(Stream);
+        data.insert(data.end(), more.begin(), more.end());
+        const std::size_t used = LoadBmp(data.data(), data.size());
+        Stream->SetPosition(start + std::int64_t(used));
+    };
+    if (head.size() < kFileHeaderSize || head[0] != 'B' || head[1] != 'M')
+        return readWhole();
+    const std::uint32_t offBits = U32(head.data() + 10);
+    if (offBits < kFileHeaderSize + 12 || offBits > kMostHeaderBytes || std::int64_t(offBits) > rest)
+        return readWhole();
+    head.resize(offBits);
+    const std::size_t got = ReadSome(Stream, head.data() + kFileHeaderSize, offBits - kFileHeaderSize);
+    head.resize(kFileHeaderSize + got);
+    if (head.size() < offBits)
+        return readWhole();
+    const std::uint64_t offset = offBits - kFileHeaderSize;
+    DibLayout d;
+    try {
+        d = ParseDib(head.data() + kFileHeaderSize, head.size() - kFileHeaderSize, &offset,
+                     std::uint64_t(rest) - kFileHeaderSize);
+    } catch (const EInvalidGraphic &) {
+        // Said as reading the whole file says it.
+        return readWhole();
+    }
+    bool widen = false;
+    const TPixelFormat format = FormatFor(d, widen);
+    if (widen)
+        return readWhole();
+    TDecodeBudget::Charge(std::uint64_t(d.width) * std::uint64_t(d.height), "BMP image");
+    // Every byte of the rows is read into the section: nothing to clear first.
+    auto image = MakeImage(d.width, d.height, format, d.topDown, d.palette.empty() ? nullptr : d.palette.data(),
+                           int(d.palette.size()), TNewPixels::Overwritten);
+    const std::size_t bytes = d.stride * std::size_t(d.height);
+    if (ReadSome(Stream, image->bits, bytes) < bytes)
+        BadBitmap("truncated pixel data"); // a stream shorter than its size said
+    Replace(std::move(image), d.width, d.height, format, d.topDown);
 }
 
 std::size_t TBitmap::LoadBmp(const std::uint8_t *Data, std::size_t Size)

@@ -175,45 +175,129 @@ void Feed(z_stream &Z, const unsigned char *In, std::int64_t InSize)
     Z.avail_in = static_cast<uInt>(left < std::int64_t(UINT_MAX) ? left : std::int64_t(UINT_MAX));
 }
 
+// One entry inflated from packed bytes in memory, as far as it is asked for:
+// Size bytes whose zlib stream begins at In (InSize bytes remain there).
+class TEntryInflow {
+public:
+    TEntryInflow(const unsigned char *In, std::int64_t InSize, std::int64_t Size)
+        : in_(In), inSize_(InSize), size_(Size)
+    {
+    }
+    std::int64_t Size() const { return size_; }
+    // The bytes of the entry inflated so far.
+    std::int64_t Done() const { return done_; }
+
+    // Inflates the next Count bytes of the entry into Out (Done() + Count
+    // must not pass Size()). A stream that ends before them is damage.
+    void Inflate(unsigned char *Out, std::int64_t Count)
+    {
+        z_stream &z = inflater_.Z;
+        while (Count > 0) {
+            const std::int64_t room = std::min<std::int64_t>(Count, UINT_MAX);
+            z.next_out = Out;
+            z.avail_out = static_cast<uInt>(room);
+            if (z.avail_in == 0)
+                Feed(z, in_, inSize_);
+            code_ = inflater_.Step();
+            const std::int64_t made = room - z.avail_out;
+            done_ += made;
+            Out += made;
+            Count -= made;
+            if (code_ == Z_STREAM_END && Count > 0)
+                throw EReadError("Stream read error"); // the stream ends short of its size
+        }
+    }
+
+    // Inflates the next Count bytes into nothing.
+    void Skip(std::int64_t Count)
+    {
+        unsigned char scrap[16384];
+        while (Count > 0) {
+            const std::int64_t n = std::min<std::int64_t>(Count, sizeof scrap);
+            Inflate(scrap, n);
+            Count -= n;
+        }
+    }
+
+    // Inflates what is left of the entry into nothing; the stream's end must
+    // follow (one more byte of output is damage). Returns the number of
+    // packed bytes the stream took.
+    std::int64_t Finish()
+    {
+        Skip(size_ - done_);
+        z_stream &z = inflater_.Z;
+        unsigned char extra;
+        while (code_ != Z_STREAM_END) {
+            z.next_out = &extra;
+            z.avail_out = 1;
+            if (z.avail_in == 0)
+                Feed(z, in_, inSize_);
+            code_ = inflater_.Step();
+            if (z.avail_out == 0)
+                throw EZDecompressionError(Z_DATA_ERROR, String());
+        }
+        return z.next_in - in_;
+    }
+
+private:
+    TEntryInflater inflater_;
+    const unsigned char *in_;
+    std::int64_t inSize_;
+    std::int64_t size_;
+    std::int64_t done_ = 0;
+    int code_ = Z_OK;
+};
+
 // Inflates the entry of Size bytes whose zlib stream begins at In (InSize
 // bytes remain) straight into Dest's memory; the stream must end right after
 // Size bytes. Returns the number of packed bytes the stream took.
 std::int64_t InflateEntry(const unsigned char *In, std::int64_t InSize, TMemoryStream &Dest, std::int64_t Size)
 {
-    TEntryInflater inflater;
-    z_stream &z = inflater.Z;
-    std::int64_t have = 0, block = std::min(Size, kFirstBlock);
+    TEntryInflow inflow(In, InSize, Size);
+    std::int64_t block = std::min(Size, kFirstBlock);
     Dest.SetSize(block);
-    int code = Z_OK;
-    while (have < Size) {
-        if (have == block) {
+    while (inflow.Done() < Size) {
+        if (inflow.Done() == block) {
             block = std::min(Size, block * 4);
             Dest.SetSize(block);
         }
-        const std::int64_t room = std::min<std::int64_t>(block - have, UINT_MAX);
-        z.next_out = static_cast<Bytef *>(Dest.Memory()) + have;
-        z.avail_out = static_cast<uInt>(room);
-        if (z.avail_in == 0)
-            Feed(z, In, InSize);
-        code = inflater.Step();
-        have += room - z.avail_out;
-        if (code == Z_STREAM_END && have < Size)
-            throw EReadError("Stream read error"); // the stream ends short of its size
-    }
-    // The stream's end must follow: one more byte of output is damage.
-    unsigned char extra;
-    while (code != Z_STREAM_END) {
-        z.next_out = &extra;
-        z.avail_out = 1;
-        if (z.avail_in == 0)
-            Feed(z, In, InSize);
-        code = inflater.Step();
-        if (z.avail_out == 0)
-            throw EZDecompressionError(Z_DATA_ERROR, String());
+        inflow.Inflate(static_cast<unsigned char *>(Dest.Memory()) + inflow.Done(), block - inflow.Done());
     }
     Dest.SetPosition(Size);
-    return z.next_in - In;
+    return inflow.Finish();
 }
+
+// An entry's bytes as a stream read forward as they are inflated. Bytes once
+// read cannot be read again; a seek forward skips bytes, and a seek back only
+// sets the position (a reader that read to the end and puts the position
+// back to where its data ended reads nothing more).
+class TEntryStream : public TStream {
+public:
+    explicit TEntryStream(TEntryInflow &Inflow) : inflow_(Inflow) {}
+
+    std::int64_t Read(void *Buffer, std::int64_t Count) override
+    {
+        if (position_ < inflow_.Done())
+            throw EReadError("Stream read error");
+        inflow_.Skip(std::min(position_, inflow_.Size()) - inflow_.Done());
+        const std::int64_t n = std::clamp<std::int64_t>(Count, 0, inflow_.Size() - inflow_.Done());
+        inflow_.Inflate(static_cast<unsigned char *>(Buffer), n);
+        position_ += n;
+        return n;
+    }
+    std::int64_t Write(const void *, std::int64_t) override { throw EWriteError("Stream write error"); }
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
+    {
+        const std::int64_t base = Origin == soBeginning ? 0 : Origin == soCurrent ? position_ : inflow_.Size();
+        position_ = std::max<std::int64_t>(base + Offset, 0);
+        return position_;
+    }
+    std::int64_t Size() override { return inflow_.Size(); }
+
+private:
+    TEntryInflow &inflow_;
+    std::int64_t position_ = 0;
+};
 
 } // namespace
 
@@ -243,6 +327,27 @@ void TekPackReader::CopyData(TStream *Dest)
         left -= n;
     }
     ExpectStreamEnd(z, String());
+}
+
+void TekPackReader::ReadData(const std::function<void(TStream &Data)> &Reader)
+{
+    auto *packed = dynamic_cast<TCustomMemoryStream *>(source_);
+    if (!packed) {
+        // Packed bytes that are not in memory: the entry is unpacked first.
+        TMemoryStream data;
+        CopyData(&data);
+        data.SetPosition(0);
+        Reader(data);
+        return;
+    }
+    if (!dataPending_)
+        throw EekSkinPackError("No packed skin entry to read");
+    dataPending_ = false;
+    const std::int64_t at = std::min(source_->Position(), source_->Size());
+    TEntryInflow inflow(static_cast<const unsigned char *>(packed->Memory()) + at, source_->Size() - at, size_);
+    TEntryStream data(inflow);
+    Reader(data);
+    source_->SetPosition(at + inflow.Finish());
 }
 
 bool IsOptionsEntry(const String &Name) { return UpperCase(Name) == "OPTIONS.DAT"; }
@@ -290,7 +395,7 @@ void TekSkinConvertor::Clear()
 
 // ---- Reading ----------------------------------------------------------------
 
-void ExtractPackedData(TekSkinConvertor *Convertor)
+void ExtractPackedData(TekSkinConvertor *Convertor, const TekEntryTaker *Taker)
 {
     TMemoryStream *source = Convertor->PackedData;
     TekPackReader reader(source);
@@ -308,13 +413,22 @@ void ExtractPackedData(TekSkinConvertor *Convertor)
         String name;
         std::int32_t size = 0;
         reader.ReadEntry(name, size);
-        auto data = std::make_unique<TMemoryStream>();
-        reader.CopyData(data.get());
-        data->SetPosition(0);
+        const int index = static_cast<int>(Convertor->Files.size());
+        // The entry's bytes, unless the taker read them as they were unpacked.
+        std::unique_ptr<TMemoryStream> data;
+        if (Taker && Taker->Wants(name, index)) {
+            reader.ReadData([&](TStream &bytes) { Taker->Read(name, index, bytes); });
+        } else {
+            data = std::make_unique<TMemoryStream>();
+            reader.CopyData(data.get());
+            data->SetPosition(0);
+        }
         if (IsOptionsEntry(name)) {
             // A second options entry replaces the first.
-            delete Convertor->Options;
-            Convertor->Options = data.release();
+            if (data) {
+                delete Convertor->Options;
+                Convertor->Options = data.release();
+            }
         } else {
             bool bitmap = UpperCase(ExtOf(name)) == ".BMP";
             Convertor->Files.push_back(TekImageItem{std::move(name), bitmap, nullptr});
@@ -324,7 +438,8 @@ void ExtractPackedData(TekSkinConvertor *Convertor)
     }
 }
 
-void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool FreePackedData)
+void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool FreePackedData,
+                      const TekEntryTaker *Taker)
 {
     if (!FileExistsPlain(FileName))
         return;
@@ -335,7 +450,7 @@ void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool
     try {
         Convertor->PackedData = new TMemoryStream();
         Convertor->PackedData->LoadFromFile(FileName);
-        ExtractPackedData(Convertor);
+        ExtractPackedData(Convertor, Taker);
     } catch (...) {
         if (FreePackedData)
             FreeAndNil(Convertor->PackedData);

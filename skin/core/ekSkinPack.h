@@ -10,6 +10,7 @@
 // is checked against the bytes that remain before anything is allocated for it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "Classes.h"
 
@@ -28,7 +29,8 @@ struct TekImageItem {
     String FileName;
     // The name's extension in upper case is ".BMP".
     bool IsBitmap = false;
-    // The uncompressed bytes; owned by the item, freed by the convertor's Clear.
+    // The uncompressed bytes; owned by the item, freed by the convertor's
+    // Clear. Nil for an entry a TekEntryTaker read as it was unpacked.
     TMemoryStream *Data = nullptr;
 };
 using TekImageItems = std::vector<TekImageItem>;
@@ -56,18 +58,31 @@ public:
     TMemoryStream *PackedData = nullptr;
 };
 
+// Reads entries of a packed skin as they are unpacked, so that their bytes
+// are never kept: Wants answers, from an entry's name and the index it takes
+// among Files (an options entry takes none), whether Read reads it; Read gets
+// the entry's bytes as TekPackReader::ReadData gives them. A taken image
+// entry stays in Files with no Data; a taken options entry leaves Options
+// as it was. An exception from Read ends the extraction as damaged data does.
+struct TekEntryTaker {
+    std::function<bool(const String &Name, int Index)> Wants;
+    std::function<void(const String &Name, int Index, TStream &Data)> Read;
+};
+
 // Reads Convertor->PackedData from its start into ImageCount, Files and
-// Options. Wrong magic shows the warning "Loaded data is not packed Orrelle
-// file" and empties the convertor's entries (the packed bytes stay with
-// whoever owns them). Corrupt or truncated data raises to the caller; the
-// entries read before it stay.
-void ExtractPackedData(TekSkinConvertor *Convertor);
+// Options, giving the entries Taker wants to Taker. Wrong magic shows the
+// warning "Loaded data is not packed Orrelle file" and empties the
+// convertor's entries (the packed bytes stay with whoever owns them).
+// Corrupt or truncated data raises to the caller; the entries read before it
+// stay.
+void ExtractPackedData(TekSkinConvertor *Convertor, const TekEntryTaker *Taker = nullptr);
 
 // When the file exists: creates the convertor when it is nil (else clears it),
-// loads the whole file as PackedData and extracts it; then frees PackedData
-// when FreePackedData is set (also after an exception). A missing file changes
-// nothing.
-void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool FreePackedData);
+// loads the whole file as PackedData and extracts it (with Taker); then frees
+// PackedData when FreePackedData is set (also after an exception). A missing
+// file changes nothing.
+void LoadSkinFromFile(const String &FileName, TekSkinConvertor *&Convertor, bool FreePackedData,
+                      const TekEntryTaker *Taker = nullptr);
 
 // Packs the .dat, .bmp and .jpg files of Dir, in that order of masks, into
 // the packed skin file FileName. An empty folder creates no file.
@@ -105,6 +120,12 @@ public:
     // an empty memory stream read from packed bytes in memory grows to the
     // size claimed up to 512 KiB, then fourfold as the data fills it.
     void CopyData(TStream *Dest);
+    // Hands the current entry to Reader as a stream of its bytes: Size() is
+    // the entry's size, and from packed bytes in memory the bytes are
+    // inflated as Reader reads them, straight into its buffers (read forward
+    // only: bytes once read cannot be read again). What Reader leaves unread
+    // is inflated after it, and the entry must end where CopyData requires.
+    void ReadData(const std::function<void(TStream &Data)> &Reader);
 
 private:
     std::int64_t Remaining() const;

@@ -15,10 +15,16 @@
 // made, so nothing of a load outlives it, also when a reader fails.
 class TsSkinLoad {
 public:
-    explicit TsSkinLoad(TsSkinManager &Manager) : manager_(Manager) {}
+    explicit TsSkinLoad(TsSkinManager &Manager) : manager_(Manager), budget_(MaxSkinDecodedPixels) {}
 
     // The skin folder Folder (with its trailing backslash) with its options.
     void FromFolder(const String &Folder);
+    // What the load reads of a packed skin as Packed is unpacked (for
+    // ExtractPackedData): its options text, and the master bitmap the options
+    // name, decoded straight into its bitmap (hundreds of kilobytes that are
+    // then never held as bytes). An entry named before the options, or not
+    // the first of its name, is left to be kept as bytes.
+    TekEntryTaker Taker(const TekSkinConvertor &Packed);
     // The unpacked bytes of a packed file or a stored skin; image names are
     // looked up among its entries, files of SkinPath serve the common
     // sections. False when the bytes held no options (they were no packed
@@ -92,6 +98,9 @@ private:
     void MergeCommonGeneralData();
 
     TsSkinManager &manager_;
+    // Every picture the skin's images decode to counts against one budget,
+    // the master bitmap read as the skin is unpacked too.
+    TDecodeBudget budget_;
     std::unique_ptr<TMemIniFile> options_;
     std::unique_ptr<TekSkinConvertor> packed_;
     TsStoredSkin *items_ = nullptr;
@@ -100,6 +109,10 @@ private:
     // first of a name).
     std::unordered_map<String, int> entries_;
     std::unordered_map<String, TDecoded> decoded_;
+    // The packed entry read as the master bitmap while it was unpacked (it
+    // keeps no bytes), and that bitmap until the master takes it.
+    int masterEntry_ = -1;
+    std::unique_ptr<TBitmap> master_;
 };
 
 // One run of the loading road. It sets aSkinChanging for its length; when the

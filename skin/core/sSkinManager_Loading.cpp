@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include "Forms.h"
 #include "SysUtils.h"
 #include "ekUtils.h"
@@ -54,6 +55,16 @@ bool StaysInSkin(const String &Name)
     }
 }
 
+// Dest as a bitmap decoded from Source's file would be: its pixels and
+// format, without the transparency the skin gave the master.
+void CopyDecoded(TBitmap &Source, TBitmap &Dest)
+{
+    TDecodeBudget::Charge(std::uint64_t(Source.Width()) * std::uint64_t(Source.Height()), "BMP image");
+    Dest.Assign(&Source);
+    Dest.SetTransparent(false);
+    Dest.SetTransparentColor(clDefault);
+}
+
 } // namespace
 
 TsLoadRollback::TsLoadRollback(TsSkinManager &Manager, const String &PreviousName)
@@ -93,13 +104,50 @@ void TsSkinLoad::FromFolder(const String &Folder)
     skin_.IsPacked = false;
 }
 
+TekEntryTaker TsSkinLoad::Taker(const TekSkinConvertor &Packed)
+{
+    TekEntryTaker taker;
+    taker.Wants = [this, &Packed](const String &Name, int Index) {
+        if (IsOptionsEntry(Name))
+            return true;
+        if (masterEntry_ >= 0 || !options_)
+            return false;
+        // The master is looked up as every image is: the first entry whose
+        // name in upper case is the value.
+        const String name = UpperCase(Name);
+        if (name != options_->ReadString("GLOBALINFO", "MASTERBITMAP", ""))
+            return false;
+        for (int i = 0; i < Index && i < int(Packed.Files.size()); ++i)
+            if (UpperCase(Packed.Files[std::size_t(i)].FileName) == name)
+                return false;
+        return true;
+    };
+    taker.Read = [this](const String &Name, int Index, TStream &Data) {
+        if (IsOptionsEntry(Name)) {
+            // A second options entry replaces the first.
+            String text(std::size_t(Data.Size()), '\0');
+            Data.ReadBuffer(text.data(), std::int64_t(text.size()));
+            options_ = std::make_unique<TMemIniFile>("");
+            options_->SetText(std::move(text));
+            return;
+        }
+        auto master = std::make_unique<TBitmap>();
+        master->LoadFromStream(&Data);
+        master_ = std::move(master);
+        masterEntry_ = Index;
+    };
+    return taker;
+}
+
 bool TsSkinLoad::FromPacked(std::unique_ptr<TekSkinConvertor> Packed, const String &SkinPath)
 {
+    // Options not read as the skin was unpacked are read from their bytes.
+    if (Packed && Packed->Options)
+        options_ = SkinRead::OptionsOf(*Packed);
     // Packed bytes without the packed-skin magic hold no options: no skin.
-    if (!Packed || !Packed->Options)
+    if (!Packed || !options_)
         return false;
     packed_ = std::move(Packed);
-    options_ = SkinRead::OptionsOf(*packed_);
     const int n = std::min(packed_->ImageCount, int(packed_->Files.size()));
     entries_.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
@@ -117,8 +165,6 @@ void TsSkinLoad::FromItems(TsStoredSkin *Stored)
 
 TsLoadedSkin TsSkinLoad::Run()
 {
-    // Every picture the skin's images decode to counts against one budget.
-    TDecodeBudget budget(MaxSkinDecodedPixels);
     LoadAllMasks();
     LoadAllPatterns();
     LoadAllGeneralData();
@@ -152,6 +198,17 @@ template <class TImage> std::unique_ptr<TImage> TsSkinLoad::Decode(const TImageS
     auto image = std::make_unique<TImage>();
     if (Source.Entry >= 0) {
         TMemoryStream *data = packed_->Files[std::size_t(Source.Entry)].Data;
+        if (!data) {
+            // The master bitmap's entry, read as it was unpacked: a value
+            // naming the same file takes a copy of its pixels.
+            if constexpr (std::is_same_v<TImage, TBitmap>) {
+                if (TBitmap *master = master_ ? master_.get() : skin_.MasterBitmap.get())
+                    CopyDecoded(*master, *image);
+                return image;
+            } else {
+                throw EInvalidGraphic("JPEG image is not valid: the file is a bitmap");
+            }
+        }
         image->LoadFromBytes(static_cast<const std::uint8_t *>(data->Memory()), std::size_t(data->Size()));
     } else {
         image->LoadFromFile(Source.Path);
@@ -201,6 +258,8 @@ std::unique_ptr<TBitmap> TsSkinLoad::LoadBitmap(const String &Name, bool FileOnl
     TImageSource source;
     if (!FindImage(Name, FileOnly, source))
         return nullptr;
+    if (source.Entry >= 0 && source.Entry == masterEntry_ && master_)
+        return std::move(master_);
     return Decode<TBitmap>(source);
 }
 
@@ -286,7 +345,8 @@ void TsSkinManager::ReloadSkin()
             ~Lent() { Reader.PackedData = nullptr; }
         } lent{*packed};
         packed->PackedData = stored->PackedData();
-        ExtractPackedData(packed.get());
+        const TekEntryTaker taker = load.Taker(*packed);
+        ExtractPackedData(packed.get(), &taker);
     }
     // Bytes without the packed-skin magic hold no options: no skin (the
     // reader has shown its warning).
@@ -306,8 +366,9 @@ void TsSkinManager::ReloadPackedSkin()
     const String dir = NormalDir(GetFullSkinDirectory());
     auto packed = std::make_unique<TekSkinConvertor>();
     TekSkinConvertor *reader = packed.get();
-    LoadSkinFromFile(dir + skinName_ + ".krp", reader, true);
     TsSkinLoad load(*this);
+    const TekEntryTaker taker = load.Taker(*packed);
+    LoadSkinFromFile(dir + skinName_ + ".krp", reader, true, &taker);
     // A file that vanished, or bytes without the packed-skin magic: no skin.
     if (!load.FromPacked(std::move(packed), dir)) {
         active_ = false;

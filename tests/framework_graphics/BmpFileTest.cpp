@@ -1,5 +1,6 @@
 // BMP files: round trips, every pixel depth, and headers that must be refused.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -59,7 +60,95 @@ Bytes MakeBmp(int width, int height, int bpp, std::uint8_t fill = 0x5A, std::uin
     return b;
 }
 
-void Load(TBitmap &b, const Bytes &data) { b.LoadFromBytes(data.data(), data.size()); }
+// A stream that hands its bytes over a few at a time, as a file being
+// unpacked does, and tells whether a byte was ever read a second time.
+class TrickleStream : public TStream {
+public:
+    explicit TrickleStream(const Bytes &Data) : data_(Data) {}
+    std::int64_t Read(void *Buffer, std::int64_t Count) override
+    {
+        const std::int64_t n = std::clamp<std::int64_t>(std::min<std::int64_t>(Count, 7), 0,
+                                                        std::int64_t(data_.size()) - position_);
+        if (n <= 0)
+            return 0;
+        if (position_ < furthest_)
+            reread_ = true;
+        std::memcpy(Buffer, data_.data() + position_, std::size_t(n));
+        position_ += n;
+        furthest_ = std::max(furthest_, position_);
+        return n;
+    }
+    std::int64_t Write(const void *, std::int64_t) override { return 0; }
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
+    {
+        const std::int64_t base = Origin == soBeginning ? 0 : Origin == soCurrent ? position_ : std::int64_t(data_.size());
+        position_ = std::max<std::int64_t>(base + Offset, 0);
+        return position_;
+    }
+    bool Reread() const { return reread_; }
+
+private:
+    const Bytes &data_;
+    std::int64_t position_ = 0;
+    std::int64_t furthest_ = 0;
+    bool reread_ = false;
+};
+
+int BitsOf(TPixelFormat f)
+{
+    switch (f) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    case pf15bit:
+    case pf16bit: return 16;
+    case pf24bit: return 24;
+    default: return 32;
+    }
+}
+
+void ExpectSameBitmap(TBitmap &a, TBitmap &b)
+{
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    ASSERT_EQ(a.PixelFormat(), b.PixelFormat());
+    EXPECT_EQ(a.TopDown(), b.TopDown());
+    const std::size_t rowBytes = (std::size_t(a.Width()) * std::size_t(BitsOf(a.PixelFormat())) + 7) / 8;
+    for (int y = 0; y < a.Height(); ++y) {
+        EXPECT_EQ(0, std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes)) << "row " << y;
+        for (int x = 0; x < a.Width(); ++x)
+            EXPECT_EQ(a.Canvas()->Pixels(x, y), b.Canvas()->Pixels(x, y)) << x << ", " << y;
+    }
+}
+
+// Loads data into b from its bytes, and from a stream that hands them over a
+// few at a time: both roads give the same bitmap, reading no byte twice, or
+// both refuse the data with EInvalidGraphic and leave b as it was.
+void Load(TBitmap &b, const Bytes &data)
+{
+    TrickleStream trickle(data);
+    TBitmap viaStream;
+    bool streamRefused = false;
+    try {
+        viaStream.LoadFromStream(&trickle);
+    } catch (const EInvalidGraphic &) {
+        streamRefused = true;
+    }
+    EXPECT_FALSE(trickle.Reread());
+    bool bytesRefused = false;
+    try {
+        b.LoadFromBytes(data.data(), data.size());
+    } catch (const EInvalidGraphic &) {
+        bytesRefused = true;
+    }
+    ASSERT_EQ(bytesRefused, streamRefused);
+    if (bytesRefused) {
+        TrickleStream again(data);
+        EXPECT_THROW(b.LoadFromStream(&again), EInvalidGraphic);
+        throw EInvalidGraphic("refused by both roads");
+    }
+    ExpectSameBitmap(b, viaStream);
+}
 } // namespace
 
 struct BrokenHeader {
@@ -307,6 +396,22 @@ TEST(BmpFile, StreamPositionEndsAfterTheBitmap)
     b.LoadFromStream(&ms);
     EXPECT_EQ(std::int64_t(3 + data.size()), ms.Position());
     EXPECT_EQ(3, b.Width());
+}
+
+// Pixels stored far after the headers (a gap the reader does not hold in
+// memory while it reads the headers) load as those stored right after them.
+TEST(BmpFile, PixelsFarAfterTheHeadersLoad)
+{
+    Bytes adjacent = MakeBmp(5, 3, 24, 0x21);
+    adjacent[54] = 0x80;
+    Bytes spread(adjacent.begin(), adjacent.begin() + 54);
+    spread.resize(54 + 6000, 0xEE);
+    spread.insert(spread.end(), adjacent.begin() + 54, adjacent.end());
+    Put32(spread, 10, 54 + 6000);
+    TBitmap a, b;
+    Load(a, adjacent);
+    Load(b, spread);
+    ExpectSameBitmap(a, b);
 }
 
 TEST(BmpFile, FilesAndMissingFiles)

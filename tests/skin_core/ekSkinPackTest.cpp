@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include "AllocationProbe.h"
 #include "PackBuilder.h"
 #include "TempDir.h"
@@ -45,7 +46,7 @@ protected:
         error.clear();
         errorClass.clear();
         try {
-            ExtractPackedData(c.get());
+            ExtractPackedData(c.get(), taker);
         } catch (const Exception &e) {
             error = e.Message();
             errorClass = e.ClassName();
@@ -60,7 +61,22 @@ protected:
         return std::string(static_cast<const char *>(S->Memory()), static_cast<size_t>(S->Size()));
     }
 
+    // Reads every entry whole as it is unpacked (Taken: name and bytes).
+    TekEntryTaker TakeAll()
+    {
+        TekEntryTaker t;
+        t.Wants = [](const String &, int) { return true; };
+        t.Read = [this](const String &Name, int, TStream &Data) {
+            std::string bytes(static_cast<size_t>(Data.Size()), '\0');
+            Data.ReadBuffer(bytes.data(), Data.Size());
+            taken.push_back(Name + ":" + bytes);
+        };
+        return t;
+    }
+
     std::string error, errorClass;
+    const TekEntryTaker *taker = nullptr;
+    std::vector<std::string> taken;
 };
 
 } // namespace
@@ -179,6 +195,10 @@ TEST_F(Pack, TruncatedData)
                             .Entry("c.bmp", NoiseText(3000, 5))
                             .Bytes();
     const size_t firstEnd = 8 + 4 + 5 + 4 + PackBuilder::Zlib("first image").size();
+    // Kept as bytes, and read by a taker as it is unpacked.
+    const TekEntryTaker all = TakeAll();
+    for (const TekEntryTaker *t : {static_cast<const TekEntryTaker *>(nullptr), &all}) {
+    taker = t;
     for (size_t cut = 5; cut < whole.size(); cut += (cut < 40 ? 1 : 97)) {
         auto c = Extract(whole.substr(0, cut));
         EXPECT_NE(error, "") << "cut at " << cut;
@@ -192,6 +212,7 @@ TEST_F(Pack, TruncatedData)
     EXPECT_NE(error, "");
     Extract(whole);
     EXPECT_EQ(error, "");
+    }
 }
 
 // Counts, name lengths and sizes that cannot fit in what remains are refused
@@ -232,11 +253,110 @@ TEST_F(Pack, HostileCountsLengthsAndSizes)
          PackBuilder().Int(1).Int(1).Raw("a").Int(3).Raw(std::string("\x78\xBB\x00\x00\x00\x01\x03\x00", 8)).Bytes(),
          "EZDecompressionError"},
     };
-    for (const Case &k : cases) {
-        auto c = Extract(k.bytes);
-        EXPECT_EQ(errorClass, k.errorClass) << k.what << ": " << error;
-        EXPECT_TRUE(c->Files.empty()) << k.what;
+    const TekEntryTaker all = TakeAll();
+    for (const TekEntryTaker *t : {static_cast<const TekEntryTaker *>(nullptr), &all}) {
+        taker = t;
+        for (const Case &k : cases) {
+            auto c = Extract(k.bytes);
+            EXPECT_EQ(errorClass, k.errorClass) << k.what << (t ? " (taken)" : "") << ": " << error;
+            EXPECT_TRUE(c->Files.empty()) << k.what;
+        }
     }
+}
+
+// Entries a taker wants are read from a stream as they are unpacked and keep
+// no bytes; what it leaves unread is still unpacked and checked; the others
+// are kept as before.
+TEST_F(Pack, TakenEntriesAreReadAsTheyAreUnpacked)
+{
+    const std::string big = NoiseText(70000, 6), opts = "[GLOBALINFO]\r\nMASTERBITMAP=BIG.BMP\r\n";
+    TekEntryTaker t;
+    t.Wants = [](const String &Name, int) { return Name != "small.bmp"; };
+    t.Read = [this](const String &Name, int Index, TStream &Data) {
+        std::string got = Name + "#" + std::to_string(Index) + "#" + std::to_string(Data.Size()) + ":";
+        std::string part(static_cast<size_t>(std::min<std::int64_t>(Data.Size(), 10)), '\0');
+        Data.ReadBuffer(part.data(), std::int64_t(part.size()));
+        got += part;
+        if (Name == "big.bmp") {
+            // Skips forward, reads some more and leaves the rest.
+            Data.Seek(100, soCurrent);
+            std::string more(1000, '\0');
+            Data.ReadBuffer(more.data(), 1000);
+            got += more;
+            EXPECT_EQ(Data.Position(), 1110);
+        }
+        taken.push_back(got);
+    };
+    taker = &t;
+    auto c = Extract(PackBuilder()
+                         .Int(4)
+                         .Entry("Options.dat", opts)
+                         .Entry("big.bmp", big, 9)
+                         .Entry("small.bmp", "BM-small")
+                         .Entry("x.jpg", "jpeg")
+                         .Bytes());
+    ASSERT_EQ(error, "");
+    const std::vector<std::string> expected = {
+        "Options.dat#0#" + std::to_string(opts.size()) + ":" + opts.substr(0, 10),
+        "big.bmp#0#70000:" + big.substr(0, 10) + big.substr(110, 1000), "x.jpg#2#4:jpeg"};
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(c->Options, nullptr);
+    ASSERT_EQ(c->Files.size(), 3u);
+    EXPECT_EQ(c->ImageCount, 3);
+    EXPECT_EQ(c->Files[0].FileName, "big.bmp");
+    EXPECT_TRUE(c->Files[0].IsBitmap);
+    EXPECT_EQ(c->Files[0].Data, nullptr);
+    EXPECT_EQ(Content(c->Files[1].Data), "BM-small");
+    EXPECT_EQ(c->Files[2].Data, nullptr);
+    EXPECT_EQ(FindPackedImage(c.get(), "BIG.BMP"), 0);
+}
+
+// Bytes once read cannot be read again: a taker that goes back fails the
+// extraction, as damaged data does; a taker's own exception ends it too.
+TEST_F(Pack, ATakenEntryIsReadForwardOnly)
+{
+    const std::string bytes = PackBuilder().Int(2).Entry("a.bmp", "abcdef").Entry("b.bmp", "b").Bytes();
+    TekEntryTaker back;
+    back.Wants = [](const String &Name, int) { return Name == "a.bmp"; };
+    back.Read = [](const String &, int, TStream &Data) {
+        char c[3];
+        Data.ReadBuffer(c, 3);
+        Data.SetPosition(1);
+        Data.ReadBuffer(c, 1);
+    };
+    taker = &back;
+    auto c = Extract(bytes);
+    EXPECT_EQ(errorClass, "EReadError") << error;
+    EXPECT_TRUE(c->Files.empty());
+
+    TekEntryTaker refuses = back;
+    refuses.Read = [](const String &, int, TStream &) { throw EInvalidGraphic("Bitmap image is not valid"); };
+    taker = &refuses;
+    c = Extract(bytes);
+    EXPECT_EQ(errorClass, "EInvalidGraphic") << error;
+    EXPECT_TRUE(c->Files.empty());
+}
+
+// Packed bytes that are not in memory (a file stream) are unpacked first and
+// handed over the same way.
+TEST_F(Pack, ATakenEntryOfPackedBytesInAFile)
+{
+    TempDir dir;
+    const std::string big = NoiseText(9000, 7);
+    dir.Write("taken.krp", PackBuilder().Int(1).Entry("a.bmp", big).Bytes());
+    TFileStream in(dir.Path() + "taken.krp", fmOpenRead);
+    TekPackReader reader(&in);
+    ASSERT_TRUE(reader.ReadHeader());
+    String name;
+    std::int32_t size = 0;
+    reader.ReadEntry(name, size);
+    std::string got(100, '\0');
+    reader.ReadData([&](TStream &Data) {
+        EXPECT_EQ(Data.Size(), 9000);
+        Data.ReadBuffer(got.data(), 100);
+    });
+    EXPECT_EQ(got, big.substr(0, 100));
+    EXPECT_EQ(in.Position(), in.Size());
 }
 
 // One skin unpacks to at most MaxUnpackedSkinSize bytes, all entries together:

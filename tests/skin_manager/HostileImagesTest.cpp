@@ -2,6 +2,7 @@
 // entries of a packed skin, pictures that decode to more than a skin may
 // take, and names that lead out of the skin.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <set>
 #include "SkinFixture.h"
 #include "SysUtils.h"
@@ -99,6 +100,69 @@ TEST(HostileImages, ABitmapNamedByManyValuesIsDecodedOnce)
     }
 }
 
+// A packed skin's master bitmap is read as the skin is unpacked when its
+// options come first (its bytes are never kept). Every other shape loads as
+// if all entries had been kept: the options after the master, a second entry
+// of the master's name (the first is the master), values naming the master's
+// file (they get its pixels, as decoded, without the master's transparency),
+// a second options entry naming another master.
+TEST(HostileImages, TheMasterBitmapIsReadAsThePackedSkinIsUnpacked)
+{
+    const TestSkin::Picture test = TestSkin::Master();
+    TestSkin::Options o = TestSkin::Sound();
+    o.Sections.push_back({"TWICE", {{"WIDE", "MASTER.BMP"}, {"TEXTURE", "!MASTER.BMP!1!0!1"}}});
+    TestSkin::Options own = o;
+    own.Find("GLOBALINFO")->Set("MASTERBITMAP", "OWN.BMP");
+    const std::vector<TestSkin::File> usual = TestSkin::Files(o);
+    ASSERT_EQ(usual[0].Name, "Options.dat");
+    ASSERT_EQ(usual[1].Name, "Master.bmp");
+    std::vector<TestSkin::File> late = usual, twin = usual, second = usual;
+    std::swap(late[0], late[1]);
+    twin.insert(twin.begin() + 1, TestSkin::File{"MASTER.BMP", BlankBmp(7, 5, pf24bit)});
+    second.insert(second.begin() + 2, TestSkin::File{"options.dat", own.Text()});
+    struct Case {
+        const char *What;
+        std::vector<TestSkin::File> Files;
+        int MasterWidth, MasterHeight; // the test skin's master when 0
+        int ValueWidth;                // the test skin's master's pixels when 0
+    } cases[] = {
+        {"options first", usual, 0, 0, 0},
+        {"options after the master", late, 0, 0, 0},
+        {"a second entry of the master's name", twin, 7, 5, 7},
+        {"a second options entry naming another master", second, 30, 20, 0},
+    };
+    auto isTestMaster = [&](TBitmap &b) {
+        if (b.Width() != test.Width || b.Height() != test.Height || b.PixelFormat() != pf24bit)
+            return false;
+        for (int y = 0; y < test.Height; ++y)
+            if (std::memcmp(b.ScanLine(y), &test.Bgr[std::size_t(y) * test.Width * 3], std::size_t(test.Width) * 3))
+                return false;
+        return true;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        auto m = LoadPackedFiles(c.Files, TestName());
+        ASSERT_TRUE(m->SkinData->Active);
+        ASSERT_TRUE(m->MasterBitmap);
+        if (c.MasterWidth) {
+            EXPECT_EQ(m->MasterBitmap->Width(), c.MasterWidth);
+            EXPECT_EQ(m->MasterBitmap->Height(), c.MasterHeight);
+        } else {
+            EXPECT_TRUE(isTestMaster(*m->MasterBitmap));
+        }
+        EXPECT_TRUE(m->MasterBitmap->Transparent());
+        const TsMaskData *wide = Mask(*m, "TWICE", "WIDE"), *texture = Mask(*m, "TWICE", "TEXTURE");
+        ASSERT_TRUE(wide && wide->Bmp && texture && texture->Bmp);
+        EXPECT_EQ(wide->Bmp, texture->Bmp);
+        EXPECT_FALSE(wide->Bmp->Transparent());
+        if (c.ValueWidth) {
+            EXPECT_EQ(wide->Bmp->Width(), c.ValueWidth);
+        } else {
+            EXPECT_TRUE(isTestMaster(*wide->Bmp));
+        }
+    }
+}
+
 // A shared bitmap is re-tinted once, and an image given a file of its own no
 // longer shares the others' bitmap.
 TEST(HostileImages, SharedBitmapsChangeOnceAndAloneWhenReplaced)
@@ -192,11 +256,17 @@ TEST(HostileImages, ASkinsPicturesStayWithinTheBudget)
          {{"A", "!BIG1.BMP!1!0!1"}, {"B", "BIG1.BMP"}},
          {{"BIG1.BMP", big}}},
         {"one picture of 81 Mi pixels", {{"A", "HUGE.BMP"}}, {{"HUGE.BMP", huge}}},
+        // The master is read as the skin is unpacked, and counts all the same.
+        {"a master of 36 Mi pixels and a picture of as many",
+         {{"MASTERBITMAP", "BIG1.BMP"}, {"A", "!BIG2.BMP!1!0!1"}},
+         {{"BIG1.BMP", big}, {"BIG2.BMP", big}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
         TestSkin::Options o = TestSkin::Sound();
-        o.Sections.push_back({"BIG", c.Keys});
+        o.Sections.push_back({"BIG", {}});
+        for (const auto &[key, value] : c.Keys)
+            (key == "MASTERBITMAP" ? *o.Find("GLOBALINFO") : o.Sections.back()).Set(key, value);
         TestSkin::WriteFile(dir + "\\Two.krp", TestSkin::Pack(FilesWith(o, c.Files)));
         try {
             m->SetSkinName("Two");
