@@ -350,6 +350,21 @@ void TekPackReader::ReadData(const std::function<void(TStream &Data)> &Reader)
     source_->SetPosition(at + inflow.Finish());
 }
 
+String ReadEntryText(TStream &Data)
+{
+    const std::int64_t size = std::max<std::int64_t>(Data.Size() - Data.Position(), 0);
+    String text;
+    std::int64_t block = std::min(size, kFirstBlock);
+    while (std::int64_t(text.size()) < size) {
+        const std::int64_t have = std::int64_t(text.size());
+        if (have == block)
+            block = std::min(size, block * 4);
+        text.resize(std::size_t(block));
+        Data.ReadBuffer(text.data() + have, block - have);
+    }
+    return text;
+}
+
 bool IsOptionsEntry(const String &Name) { return UpperCase(Name) == "OPTIONS.DAT"; }
 
 bool IsSafeEntryName(const String &Name)

@@ -137,6 +137,11 @@ private:
     bool dataPending_ = false;
 };
 
+// All that remains of an entry handed to a TekEntryTaker, as text. Its room
+// grows with the bytes read, as CopyData's does: a size claimed far beyond
+// the data allocates little before the stream ends.
+String ReadEntryText(TStream &Data);
+
 // True for the entry name of a skin's options text ("Options.dat" in any case).
 bool IsOptionsEntry(const String &Name);
 // True for an entry name that can be written into a folder without leaving it.

@@ -125,10 +125,8 @@ TekEntryTaker TsSkinLoad::Taker(const TekSkinConvertor &Packed)
     taker.Read = [this](const String &Name, int Index, TStream &Data) {
         if (IsOptionsEntry(Name)) {
             // A second options entry replaces the first.
-            String text(std::size_t(Data.Size()), '\0');
-            Data.ReadBuffer(text.data(), std::int64_t(text.size()));
             options_ = std::make_unique<TMemIniFile>("");
-            options_->SetText(std::move(text));
+            options_->SetText(ReadEntryText(Data));
             return;
         }
         auto master = std::make_unique<TBitmap>();

@@ -66,11 +66,7 @@ protected:
     {
         TekEntryTaker t;
         t.Wants = [](const String &, int) { return true; };
-        t.Read = [this](const String &Name, int, TStream &Data) {
-            std::string bytes(static_cast<size_t>(Data.Size()), '\0');
-            Data.ReadBuffer(bytes.data(), Data.Size());
-            taken.push_back(Name + ":" + bytes);
-        };
+        t.Read = [this](const String &Name, int, TStream &Data) { taken.push_back(Name + ":" + ReadEntryText(Data)); };
         return t;
     }
 
@@ -404,10 +400,15 @@ TEST_F(Pack, BuffersGrowWithTheDataNotTheClaim)
                                   .Raw(PackBuilder::Zlib(NoiseText(1000, 2)))
                                   .Raw(std::string(static_cast<size_t>(claimed / 1000), '\0'))
                                   .Bytes();
-    AllocationProbe::Reset();
-    Extract(bytes);
-    EXPECT_EQ(errorClass, "EReadError") << error;
-    EXPECT_LT(AllocationProbe::Largest(), 1024u * 1024u);
+    // Kept as bytes, and read by a taker as text.
+    const TekEntryTaker all = TakeAll();
+    for (const TekEntryTaker *t : {static_cast<const TekEntryTaker *>(nullptr), &all}) {
+        taker = t;
+        AllocationProbe::Reset();
+        Extract(bytes);
+        EXPECT_EQ(errorClass, "EReadError") << error;
+        EXPECT_LT(AllocationProbe::Largest(), 1024u * 1024u);
+    }
 }
 
 TEST_F(Pack, ClearIsRepeatable)
