@@ -94,28 +94,16 @@ private:
     bool reread_ = false;
 };
 
-int BitsOf(TPixelFormat f)
-{
-    switch (f) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
-    case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    default: return 32;
-    }
-}
-
 void ExpectSameBitmap(TBitmap &a, TBitmap &b)
 {
     ASSERT_EQ(a.Width(), b.Width());
     ASSERT_EQ(a.Height(), b.Height());
     ASSERT_EQ(a.PixelFormat(), b.PixelFormat());
     EXPECT_EQ(a.TopDown(), b.TopDown());
-    const std::size_t rowBytes = (std::size_t(a.Width()) * std::size_t(BitsOf(a.PixelFormat())) + 7) / 8;
+    // Rows whole, padding included: both roads write every byte of them.
+    ASSERT_EQ(a.RowBytes(), b.RowBytes());
     for (int y = 0; y < a.Height(); ++y) {
-        EXPECT_EQ(0, std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes)) << "row " << y;
+        EXPECT_EQ(0, std::memcmp(a.ScanLine(y), b.ScanLine(y), std::size_t(a.RowBytes()))) << "row " << y;
         for (int x = 0; x < a.Width(); ++x)
             EXPECT_EQ(a.Canvas()->Pixels(x, y), b.Canvas()->Pixels(x, y)) << x << ", " << y;
     }
