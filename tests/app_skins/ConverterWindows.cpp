@@ -86,22 +86,48 @@ double MeanDifference(const Shot &A, const Shot &B, const RECT &R)
     return n ? sum / n : 0;
 }
 
-long DifferingPixels(const Shot &A, const Shot &B)
+namespace {
+// Calls Visit(x, y) for each shown pixel where A and B differ by more than a
+// trace in any channel, while it answers true.
+template <class F> void ForEachDifference(const Shot &A, const Shot &B, F Visit)
 {
-    if (A.W != B.W || A.H != B.H)
-        return long(A.W) * A.H + 1;
-    long n = 0;
     for (int y = 0; y < A.H; ++y)
         for (int x = 0; x < A.W; ++x) {
             if (!A.Shown(x, y))
                 continue;
             for (int c = 0; c < 3; ++c)
                 if (std::abs(int(A.At(x, y)[c]) - int(B.At(x, y)[c])) > 6) {
-                    ++n;
+                    if (!Visit(x, y))
+                        return;
                     break;
                 }
         }
+}
+} // namespace
+
+long DifferingPixels(const Shot &A, const Shot &B)
+{
+    if (A.W != B.W || A.H != B.H)
+        return long(A.W) * A.H + 1;
+    long n = 0;
+    ForEachDifference(A, B, [&](int, int) { return ++n, true; });
     return n;
+}
+
+std::string DifferingPlaces(const Shot &A, const Shot &B, int Most)
+{
+    if (A.W != B.W || A.H != B.H)
+        return "sizes differ";
+    std::string out;
+    int n = 0;
+    ForEachDifference(A, B, [&](int X, int Y) {
+        const std::uint8_t *a = A.At(X, Y), *b = B.At(X, Y);
+        out += " " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(a[0]) + " " +
+               std::to_string(a[1]) + " " + std::to_string(a[2]) + " / " + std::to_string(b[0]) + " " +
+               std::to_string(b[1]) + " " + std::to_string(b[2]) + ";";
+        return ++n < Most;
+    });
+    return out;
 }
 
 long KeyPixels(const Shot &S, POINT &Where)

@@ -44,6 +44,8 @@ RECT CaptionStrip(HWND Top);
 double MeanDifference(const Shot &A, const Shot &B, const RECT &R);
 // Pixels where two shots of one size differ by more than a trace in any channel.
 long DifferingPixels(const Shot &A, const Shot &B);
+// The first Most of those pixels, "x,y r g b / r g b" each, for a failure's message.
+std::string DifferingPlaces(const Shot &A, const Shot &B, int Most = 8);
 // Pixels of the key colour that the window lets through to the screen; the
 // first one found goes to Where.
 long KeyPixels(const Shot &S, POINT &Where);

@@ -125,7 +125,7 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
         Save(first, "app_skins_first_paint_" + name);
         Save(full, "app_skins_full_repaint_" + name);
         ASSERT_GT(first.W, 0);
-        EXPECT_EQ(DifferingPixels(first, full), 0);
+        EXPECT_EQ(DifferingPixels(first, full), 0) << DifferingPlaces(first, full);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ConverterSkins, ANewMainFormsFirstPaintIsWhatAFullRepaintDraws)
     GetClientRect(main, &after);
     EXPECT_EQ(after.bottom, client.bottom) << "the bar was laid out for other items";
     ASSERT_GT(first.W, 0);
-    EXPECT_EQ(DifferingPixels(first, full), 0);
+    EXPECT_EQ(DifferingPixels(first, full), 0) << DifferingPlaces(first, full);
 }
 
 // A skin change puts the new look on the open forms at once and paints only
@@ -177,7 +177,7 @@ TEST_F(ConverterSkins, ASkinSwitchShowsWhatAFullRepaintDraws)
             const std::string what = i == 0 ? "main" : "about";
             Save(switched[i], "app_skins_switched_" + name + "_" + what);
             ASSERT_GT(switched[i].W, 0) << what;
-            EXPECT_EQ(DifferingPixels(switched[i], full[i]), 0) << what;
+            EXPECT_EQ(DifferingPixels(switched[i], full[i]), 0) << what << DifferingPlaces(switched[i], full[i]);
         }
     }
 }
