@@ -90,6 +90,41 @@ char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
 // A hash of Name in which its case does not count.
 std::uint64_t UpperHash(const String &Name) { return HashText(Name, true); }
 
+// The bytes of a name of Length letters (4 to 24) as three words: its first
+// and its last eight bytes (four below eight letters) and, past sixteen, the
+// eight after the first eight. Two names of one length are the same exactly
+// when their words are; the words are compared without a call.
+struct TNameWords {
+    std::uint64_t First = 0, Last = 0, Middle = 0;
+    bool operator==(const TNameWords &) const = default;
+};
+TNameWords NameWords(const char *Name, std::size_t Length)
+{
+    TNameWords w;
+    if (Length < 8) {
+        std::uint32_t first, last;
+        std::memcpy(&first, Name, 4);
+        std::memcpy(&last, Name + Length - 4, 4);
+        w.First = first;
+        w.Last = last;
+        return w;
+    }
+    std::memcpy(&w.First, Name, 8);
+    std::memcpy(&w.Last, Name + Length - 8, 8);
+    if (Length > 16)
+        std::memcpy(&w.Middle, Name + 8, 8);
+    return w;
+}
+
+constexpr bool KeysFitWords(std::size_t Shortest, std::size_t Longest)
+{
+    for (const TsSectionProperty &p : Properties)
+        for (const char *key : p.Keys)
+            if (key && (std::char_traits<char>::length(key) < Shortest || std::char_traits<char>::length(key) > Longest))
+                return false;
+    return true;
+}
+
 // The slot of a key of a property (its keys numbered in table order), found
 // by the key's name in any case; -1 for a key of no property. The keys are
 // kept in buckets by their length and their first and last letters, so a
@@ -100,7 +135,10 @@ int PropertyKeySlot(std::string_view Key)
         const char *Name;
         std::size_t Length;
         int Slot;
+        TNameWords Words;
     };
+    constexpr std::size_t Shortest = 4, Longest = 24;
+    static_assert(KeysFitWords(Shortest, Longest), "every key of a section property is 4 to 24 letters long");
     auto bucket = [](const char *Name, std::size_t Length) {
         return (Length * 7 + std::size_t(UpperAscii(Name[0])) * 3 + std::size_t(UpperAscii(Name[Length - 1]))) & 255;
     };
@@ -111,18 +149,19 @@ int PropertyKeySlot(std::string_view Key)
             for (int k = 0; k < KeyCount(p); ++k, ++slot) {
                 const char *name = p.Keys[std::size_t(k)];
                 const std::size_t length = std::strlen(name);
-                m[bucket(name, length)].push_back(TKey{name, length, slot});
+                m[bucket(name, length)].push_back(TKey{name, length, slot, NameWords(name, length)});
             }
         return m;
     }();
     const std::size_t n = Key.size();
-    if (n == 0)
+    if (n < Shortest || n > Longest)
         return -1;
+    const TNameWords words = NameWords(Key.data(), n);
     for (const TKey &k : buckets[bucket(Key.data(), n)]) {
         if (k.Length != n)
             continue;
         // Skins write their keys in capitals: those match as they stand.
-        if (std::memcmp(Key.data(), k.Name, n) == 0)
+        if (words == k.Words)
             return k.Slot;
         std::size_t i = 0;
         while (i < n && UpperAscii(Key[i]) == k.Name[i])

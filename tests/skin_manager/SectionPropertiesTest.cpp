@@ -144,7 +144,11 @@ TEST(SectionProperties, PropertyKeysAreReadInAnyCaseAndNoOtherKeyIsOne)
     const std::string dir = TestSkin::ScratchDir(TestName());
     TestSkin::WriteFolder(dir + "\\Cased", {{"Options.dat", "[BUTTON]\r\ncolor=255\r\nFontColor=1\r\ntcLeft=2\r\n"
                                                              "hotTCbottom=3\r\nShadowBlurs=9\r\nShadowBlur=4\r\n"
-                                                             "TransparenOy=70\r\ntransparencY=20\r\nHOTbevel=2\r\n"}});
+                                                             "TransparenOy=70\r\ntransparencY=20\r\nHOTbevel=2\r\n"
+                                                             // one letter off: at the start of a short key,
+                                                             // in the middle of a long one
+                                                             "XCRIGHT=5\r\ntcRight=6\r\nHOTGRADIXNTPERCENT=40\r\n"
+                                                             "hotGradientPercent=30\r\n"}});
     auto m = NewManager();
     m->SetSkinDirectory(dir);
     m->SetSkinName("Cased");
@@ -158,6 +162,8 @@ TEST(SectionProperties, PropertyKeysAreReadInAnyCaseAndNoOtherKeyIsOne)
     EXPECT_EQ(g->ShadowBlur, 4);
     EXPECT_EQ(g->Transparency, 20);
     EXPECT_EQ(g->HotBevel, cbLoweredSoft);
+    EXPECT_EQ(g->FontColor[3], 6);
+    EXPECT_EQ(g->HotGradientPercent, 30);
 }
 
 TEST(SectionProperties, ItemisedSectionsCopyAndStreamEveryProperty)
