@@ -252,10 +252,6 @@ void ConverterSkins::Settle()
 {
     ActivateWindow(main);
     PumpFor(250);
-    // A fade that the activation started (the focused control taking its
-    // focused look) runs on its own timer, which a busy machine fires late:
-    // the windows are settled once it has run out.
-    PumpUntil([] { return FrameTimerCount == 0; }, 3000);
 }
 
 bool ConverterSkins::UseSkin(const std::string &Name)

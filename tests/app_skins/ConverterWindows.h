@@ -104,7 +104,7 @@ protected:
     // Shows the main form made by CreateForm and activates it: true once
     // the dialog hook has given it its provider.
     bool ShowMainForm();
-    // The main form active, every window painted and every fade run out.
+    // The main form active, every window painted.
     void Settle();
     // The stored skin Name set from code, every window painted; false when
     // the manager did not take it.
