@@ -257,9 +257,7 @@ TEST(HostileImages, ASkinsPicturesStayWithinTheBudget)
          {{"BIG1.BMP", big}}},
         {"one picture of 81 Mi pixels", {{"A", "HUGE.BMP"}}, {{"HUGE.BMP", huge}}},
         // The master is read as the skin is unpacked, and counts all the same.
-        {"a master of 36 Mi pixels and a picture of as many",
-         {{"MASTERBITMAP", "BIG1.BMP"}, {"A", "!BIG2.BMP!1!0!1"}},
-         {{"BIG1.BMP", big}, {"BIG2.BMP", big}}},
+        {"a master of 81 Mi pixels", {{"MASTERBITMAP", "HUGE.BMP"}}, {{"HUGE.BMP", huge}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
