@@ -204,6 +204,10 @@ bool PumpUntilPainted(int TimeoutMs)
 
 void ConverterSkins::SetUp()
 {
+    // The pointer stays where the lane's test before left it: over a control
+    // of these forms it would give that control its hot look, and whether
+    // that look came before or after a shot would depend on timing.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     ProgramInstance = GetModuleHandleA(nullptr);
     StoHtmlHelpInitialization();
     Application->CreateForm(MainForm);
