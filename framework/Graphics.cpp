@@ -517,7 +517,7 @@ std::vector<std::uint8_t> ReadRest(TStream *stream)
     if (rest < 0)
         return {};
     // No picture this framework reads is larger than its biggest bitmap.
-    if (std::uint64_t(rest) > MaxBitmapBytes + (std::uint64_t(64) << 20))
+    if (std::uint64_t(rest) > MaxPictureBytes)
         throw EInvalidGraphic("Picture data too large");
     std::vector<std::uint8_t> data(std::size_t(rest), 0);
     if (rest > 0)

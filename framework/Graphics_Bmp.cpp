@@ -288,7 +288,7 @@ void TBitmap::LoadFromStream(TStream *Stream)
         throw EInvalidGraphic("No stream to read a picture from");
     const std::int64_t start = Stream->Position();
     const std::int64_t rest = Stream->Size() - start;
-    if (rest > 0 && std::uint64_t(rest) > MaxBitmapBytes + (std::uint64_t(64) << 20))
+    if (rest > 0 && std::uint64_t(rest) > MaxPictureBytes)
         throw EInvalidGraphic("Picture data too large");
     std::vector<std::uint8_t> head(kFileHeaderSize);
     head.resize(ReadSome(Stream, head.data(), head.size()));

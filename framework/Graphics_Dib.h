@@ -82,6 +82,10 @@ inline void PutU32(std::vector<std::uint8_t> &out, std::uint32_t v)
     PutU16(out, v >> 16);
 }
 
+// The most bytes a picture's file may hold: its biggest bitmap and room for
+// headers and colour tables. Longer data is refused before it is read.
+constexpr std::uint64_t MaxPictureBytes = MaxBitmapBytes + (std::uint64_t(64) << 20);
+
 // The rest of a stream, from its position to its end (bounded: no picture
 // this framework reads is larger than its biggest bitmap).
 std::vector<std::uint8_t> ReadRest(TStream *stream);

@@ -25,10 +25,11 @@ public:
     // then never held as bytes). An entry named before the options, or not
     // the first of its name, is left to be kept as bytes.
     TekEntryTaker Taker(const TekSkinConvertor &Packed);
-    // The unpacked bytes of a packed file or a stored skin; image names are
-    // looked up among its entries, files of SkinPath serve the common
-    // sections. False when the bytes held no options (they were no packed
-    // skin): there is nothing to load.
+    // The unpacked bytes of a packed file or a stored skin, unpacked with
+    // this load's Taker (which read the options); image names are looked up
+    // among its entries, files of SkinPath serve the common sections. False
+    // when the bytes held no options (they were no packed skin): there is
+    // nothing to load.
     bool FromPacked(std::unique_ptr<TekSkinConvertor> Packed, const String &SkinPath);
     // A stored skin given as item collections (no packed bytes).
     void FromItems(TsStoredSkin *Stored);
@@ -235,9 +236,6 @@ inline int Columns(std::string_view V, int From, int To)
 constexpr std::size_t GlyphValueLength = 24;   // "@"
 constexpr std::size_t BorderValueLength = 48;  // "^"
 constexpr std::size_t TextureValueLength = 23; // "~" (the mask type in column 25 is optional)
-
-// The options text of a packed skin as an ini object (no file name).
-std::unique_ptr<TMemIniFile> OptionsOf(TekSkinConvertor &Packed);
 
 // Re-tint Skin: its bitmaps and its colours (nothing for a Value of 0).
 void RetintHue(TsLoadedSkin &Skin, int Value);

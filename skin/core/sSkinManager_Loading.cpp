@@ -85,14 +85,6 @@ TsLoadRollback::~TsLoadRollback()
     manager_.skin_.Data.Active = dataActive_;
 }
 
-std::unique_ptr<TMemIniFile> SkinRead::OptionsOf(TekSkinConvertor &Packed)
-{
-    TMemoryStream &text = *Packed.Options;
-    auto ini = std::make_unique<TMemIniFile>("");
-    ini->SetText(String(static_cast<const char *>(text.Memory()), std::size_t(text.Size())));
-    return ini;
-}
-
 // ---------------------------------------------------------------------------
 // One load
 // ---------------------------------------------------------------------------
@@ -139,9 +131,6 @@ TekEntryTaker TsSkinLoad::Taker(const TekSkinConvertor &Packed)
 
 bool TsSkinLoad::FromPacked(std::unique_ptr<TekSkinConvertor> Packed, const String &SkinPath)
 {
-    // Options not read as the skin was unpacked are read from their bytes.
-    if (Packed && Packed->Options)
-        options_ = SkinRead::OptionsOf(*Packed);
     // Packed bytes without the packed-skin magic hold no options: no skin.
     if (!Packed || !options_)
         return false;

@@ -86,6 +86,7 @@ public:
         return position_;
     }
     bool Reread() const { return reread_; }
+    std::int64_t Furthest() const { return furthest_; }
 
 private:
     const Bytes &data_;
@@ -400,6 +401,23 @@ TEST(BmpFile, PixelsFarAfterTheHeadersLoad)
     Load(a, adjacent);
     Load(b, spread);
     ExpectSameBitmap(a, b);
+}
+
+// A file whose pixels are stored as the bitmap keeps them is read from a
+// stream up to its last pixel and no further: its rows go into the bitmap as
+// they come, not through a copy of the rest of the stream.
+TEST(BmpFile, AStreamIsReadNoFurtherThanTheLastPixel)
+{
+    for (int bpp : {8, 24, 32}) {
+        Bytes data = MakeBmp(7, 3, bpp);
+        const std::size_t size = data.size();
+        data.resize(size + 5000, 0x33);
+        TrickleStream trickle(data);
+        TBitmap b;
+        b.LoadFromStream(&trickle);
+        EXPECT_EQ(trickle.Furthest(), std::int64_t(size)) << bpp;
+        EXPECT_EQ(trickle.Position(), std::int64_t(size)) << bpp;
+    }
 }
 
 TEST(BmpFile, FilesAndMissingFiles)
