@@ -411,8 +411,11 @@ void TCustomForm::CreateWnd()
 {
     // A form made to be shown is made where it will show: placed after, its
     // window would be moved once more, a dear request on a top-level window.
-    // The placing at the show finds it there (unless the show changed its size).
-    if (!controlState_.Contains(csRecreating) && (Visible() || formState_.Contains(fsModal)))
+    // So is one whose window a control asks for while the form is read: it
+    // has not been shown yet, and a form is read to be shown. The placing at
+    // the show finds it there (unless its size changed since).
+    if (!controlState_.Contains(csRecreating) &&
+        (Visible() || formState_.Contains(fsModal) || formState_.Contains(fsCreating)))
         PlaceOnFirstShow();
     TWinControl::CreateWnd();
     if (formStyle_ == fsMDIForm && !clientHandle_) {

@@ -175,3 +175,50 @@ TEST(FormResourceTest, CreateFormByRegisteredClassReadsTheResourceToo)
 }
 
 } // namespace
+
+namespace {
+
+// A form whose window one of its controls asks for while the form is read (a
+// skinned memo's frame does): the window is made where the form will show,
+// and showing the form does not move it again.
+class TEarlyWindowForm : public TSampleMainForm {
+public:
+    DECLARE_CLASSNAME(TEarlyWindowForm)
+    using TSampleMainForm::TSampleMainForm;
+    void Loaded() override
+    {
+        TSampleMainForm::Loaded();
+        SetPosition(poScreenCenter);
+        sMemo1->HandleNeeded();
+    }
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<WINDOWPOS *>(Message.LParam)->flags & SWP_NOMOVE))
+            ++moves;
+        TSampleMainForm::WndProc(Message);
+    }
+    int moves = 0;
+};
+const auto registeredEarly = RegisterClassInfo<TEarlyWindowForm, TSampleMainForm>("TEarlyWindowForm");
+
+TEST(FormResourceTest, AWindowMadeWhileTheFormIsReadIsMadeWhereTheFormShows)
+{
+    PrivateApplication app;
+    TEarlyWindowForm *form = nullptr;
+    Application->CreateForm(form);
+    ASSERT_TRUE(form->HandleAllocated());
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    const TRect work = Screen->WorkAreaRect();
+    RECT r{};
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.left, work.Left + (work.Width() - form->Width()) / 2);
+    EXPECT_EQ(r.top, work.Top + (work.Height() - form->Height()) / 2);
+    const int moves = form->moves;
+    form->Show();
+    EXPECT_EQ(form->moves, moves) << "shown where it was made";
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.left, form->Left());
+    EXPECT_EQ(r.left, work.Left + (work.Width() - form->Width()) / 2);
+}
+
+} // namespace
