@@ -258,17 +258,26 @@ protected:
         HWND wnd = this->WindowHandle();
         if (HRGN region = pendingRegion_.Get()) {
             // The same shape again changes nothing on screen: keep the window's.
-            HRGN current = CreateRectRgn(0, 0, 0, 0);
-            const bool same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
-            DeleteObject(current);
+            // A window this button never shaped has none to compare (the
+            // question goes to the window system).
+            bool same = false;
+            if (shaped_) {
+                HRGN current = CreateRectRgn(0, 0, 0, 0);
+                same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
+                DeleteObject(current);
+            }
             if (same) {
                 pendingRegion_.Reset(nullptr);
             } else if (SetWindowRgn(wnd, region, FALSE)) {
                 // Once handed over, the region belongs to the window. The
                 // corners it cut away show the parent again: without this the
-                // parent never repaints them and they keep stale pixels.
+                // parent never repaints them and they keep stale pixels. A
+                // parent not on screen (its form shown or its drawing held a
+                // moment later) has nothing to repaint: the system keeps no
+                // update region for it.
                 pendingRegion_.Release();
-                if (HWND parent = GetParent(wnd)) {
+                shaped_ = true;
+                if (HWND parent = GetParent(wnd); parent && IsWindowVisible(parent)) {
                     RECT r;
                     GetWindowRect(wnd, &r);
                     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
@@ -284,6 +293,7 @@ protected:
         pendingRegion_.Reset(nullptr);
         if (this->HandleAllocated())
             SetWindowRgn(this->WindowHandle(), nullptr, FALSE);
+        shaped_ = false;
     }
 
     void AfterCacheReady() override
@@ -386,6 +396,9 @@ protected:
     bool tracking_ = false;
     bool pressed_ = false;
     bool regionDirty_ = true;
+    // The button has given its window a shape of its own (until the shape
+    // is dropped): only then can the window's shape equal the next one.
+    bool shaped_ = false;
     bool down_ = false;
     bool defaultHighlight_ = false;
     int focusMargin_ = 1;
