@@ -1227,6 +1227,29 @@ private:
 };
 extern TMouse *Mouse;
 
+// ---- The keyboard focus ----------------------------------------------------------------------
+
+// The window with the keyboard focus (the calling thread's). Asked of the
+// window system each time -- a round trip to its server on some systems --
+// unless a TFocusSnapshot of this thread holds the answer.
+HWND FocusedWindow();
+
+// For its life, FocusedWindow answers what the window system answered when
+// the snapshot was made: a pass that paints many controls at once, where the
+// focus does not move, asks once instead of once for every control.
+class TFocusSnapshot {
+public:
+    TFocusSnapshot();
+    ~TFocusSnapshot();
+    TFocusSnapshot(const TFocusSnapshot &) = delete;
+    TFocusSnapshot &operator=(const TFocusSnapshot &) = delete;
+
+private:
+    HWND focus_;
+    const TFocusSnapshot *outer_;
+    friend HWND FocusedWindow();
+};
+
 // ---- Finding controls -----------------------------------------------------------------------
 
 // The framework control that owns a window (nullptr for a foreign window).

@@ -99,7 +99,17 @@ bool TWinControl::CanFocus()
     return true;
 }
 
-bool TWinControl::Focused() { return handle_ && GetFocus() == handle_; }
+namespace {
+thread_local const TFocusSnapshot *focusSnapshot = nullptr;
+} // namespace
+
+TFocusSnapshot::TFocusSnapshot() : focus_(GetFocus()), outer_(focusSnapshot) { focusSnapshot = this; }
+
+TFocusSnapshot::~TFocusSnapshot() { focusSnapshot = outer_; }
+
+HWND FocusedWindow() { return focusSnapshot ? focusSnapshot->focus_ : GetFocus(); }
+
+bool TWinControl::Focused() { return handle_ && FocusedWindow() == handle_; }
 
 void TWinControl::SetFocus()
 {

@@ -77,7 +77,7 @@ DWORD TekBtnWnd::CtrlStyle() const { return static_cast<DWORD>(GetWindowLongPtrA
 
 int TekBtnWnd::CurrentState() const
 {
-    const bool focused = SkinData->Focused || GetFocus() == CtrlHandle;
+    const bool focused = SkinData->Focused || FocusedWindow() == CtrlHandle;
     const bool isDefault = (CtrlStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     return ekLayout::ButtonState(Down(), WindowEnabled(CtrlHandle), focused, IsActiveControl(), isDefault);
 }

@@ -483,7 +483,7 @@ void TekComboBoxWnd::PaintText()
     TRect t(3, 3, ButtonRect().Left, (w.bottom - w.top) - 3);
     const String text = ComboShownText(CtrlHandle);
     const bool listStyle = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
-    const bool focused = GetFocus() == CtrlHandle;
+    const bool focused = FocusedWindow() == CtrlHandle;
     if (focused && listStyle) {
         FillDC(canvas->Handle(), t, clHighlight);
         canvas->Font()->SetColor(clHighlightText);

@@ -110,7 +110,7 @@ bool TsCustomComboBox::Focused()
 {
     if (!HandleAllocated())
         return false;
-    const HWND focus = GetFocus();
+    const HWND focus = FocusedWindow();
     if (focus && (focus == WindowHandle() || focus == EditHandle() || (Style() == csSimple && focus == ListHandle())))
         return true;
     return SkinData()->Focused;

@@ -243,7 +243,7 @@ bool TsCommonCombo::Focused()
 {
     if (!HandleAllocated())
         return false;
-    const HWND focus = GetFocus();
+    const HWND focus = FocusedWindow();
     return focus && (focus == WindowHandle() || focus == editHandle_ || focus == listHandle_);
 }
 

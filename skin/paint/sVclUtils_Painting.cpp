@@ -395,6 +395,9 @@ std::unique_ptr<TBitmap> PaintLook(TWinControl *Control)
     struct TPrintEnd {
         ~TPrintEnd() { ekPrintDC = nullptr; }
     } printEnd;
+    // Every control asks whether it has the focus as it paints; the answer
+    // does not change while the look is painted.
+    TFocusSnapshot focus;
     SkinPaintTo(look.get(), Control);
     return look;
 }

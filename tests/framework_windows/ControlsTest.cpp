@@ -470,6 +470,41 @@ TEST_F(ControlsTest, FocusMovesWithEnterExitAndTheFocusChangedBroadcast)
     EXPECT_EQ(b->TabOrder(), 1);
 }
 
+// A focus snapshot answers for its life what the window system answered
+// when it was made (nested ones each their own); without one, the answer
+// follows the focus at once.
+TEST_F(ControlsTest, AFocusSnapshotHoldsTheAnswerOnlyForItsLife)
+{
+    auto *a = new TProbeControl(form);
+    a->SetParent(form);
+    a->SetTabStop(true);
+    auto *b = new TProbeControl(form);
+    b->SetParent(form);
+    b->SetBounds(100, 100, 50, 50);
+    b->SetTabStop(true);
+    form->Show();
+    ActivateWindow(form->Handle());
+    a->SetFocus();
+    PumpFor(10);
+    ASSERT_EQ(GetFocus(), a->Handle());
+    {
+        TFocusSnapshot outer;
+        ::SetFocus(b->Handle());
+        EXPECT_EQ(FocusedWindow(), a->Handle());
+        EXPECT_TRUE(a->Focused());
+        EXPECT_FALSE(b->Focused());
+        {
+            TFocusSnapshot inner;
+            EXPECT_EQ(FocusedWindow(), b->Handle());
+            EXPECT_TRUE(b->Focused());
+        }
+        EXPECT_EQ(FocusedWindow(), a->Handle()) << "the outer snapshot answers again";
+    }
+    EXPECT_EQ(FocusedWindow(), b->Handle());
+    EXPECT_TRUE(b->Focused());
+    EXPECT_FALSE(a->Focused());
+}
+
 } // namespace
 
 namespace {
