@@ -1,6 +1,7 @@
 #include "sListView.h"
 
 #include <algorithm>
+#include <optional>
 #include <commctrl.h>
 #include "Forms.h"
 #include "TypInfo.h"
@@ -212,16 +213,25 @@ void TsCustomListView::PaintHeader(HDC DC)
 {
     if (!HeaderSkinned() || !HandleAllocated())
         return;
-    // Validates what the header still owes to paint, whoever asks.
-    const ekScopes::TPaintScope paint(header_);
-    const ekScopes::TMessageDC own(header_, reinterpret_cast<WPARAM>(DC));
-    HDC dc = own.DC();
+    // Validates what the header still owes to paint, whoever asks. A header
+    // not on screen (its form not shown yet, or its drawing held) owes
+    // nothing -- the system keeps no update region for it -- and shows
+    // nothing painted on its own DC: only a DC given to paint into is
+    // painted then.
+    const bool onScreen = IsWindowVisible(header_) != FALSE;
+    std::optional<ekScopes::TPaintScope> paint;
+    if (onScreen)
+        paint.emplace(header_);
     TsCommonData *sd = SkinData();
     // The header is painted at once, before the list has painted itself
     // once: the image under its items is made here when there is none.
     TBitmap *cache = sd->FCacheBmp.get();
     if ((!cache || cache->Empty() || sd->BGChanged) && !sd->GetUpdating())
         PrepareCache();
+    if (!DC && !onScreen)
+        return;
+    const ekScopes::TMessageDC own(header_, reinterpret_cast<WPARAM>(DC));
+    HDC dc = own.DC();
     cache = sd->FCacheBmp.get();
     if (!dc || !cache || cache->Empty())
         return;
