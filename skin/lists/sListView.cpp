@@ -487,7 +487,10 @@ void TsCustomListView::SkinnedFollowUp(TMessage &Message)
     case WM_WINDOWPOSCHANGED:
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
-        if (!ComponentState().Contains(csDestroying))
+        // The frame and the header again, where they show: a list not on
+        // screen (its form not shown yet, or its drawing held) shows
+        // nothing painted, and gets its frame painted when it shows.
+        if (!ComponentState().Contains(csDestroying) && IsWindowVisible(WindowHandle()))
             Perform(WM_NCPAINT, 0, 0);
         break;
     case CM_MOUSELEAVE:
