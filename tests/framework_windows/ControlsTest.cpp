@@ -102,6 +102,21 @@ protected:
         delete form;
         PumpFor(10);
     }
+    // Two probes that take the focus on the shown, active form, A focused.
+    void ShowTwoProbesAFocused(TProbeControl *&A, TProbeControl *&B)
+    {
+        A = new TProbeControl(form);
+        A->SetParent(form);
+        A->SetTabStop(true);
+        B = new TProbeControl(form);
+        B->SetParent(form);
+        B->SetBounds(100, 100, 50, 50);
+        B->SetTabStop(true);
+        form->Show();
+        ActivateWindow(form->Handle());
+        A->SetFocus();
+        PumpFor(10);
+    }
     TForm *form = nullptr;
 };
 
@@ -475,17 +490,8 @@ TEST_F(ControlsTest, FocusMovesWithEnterExitAndTheFocusChangedBroadcast)
 // follows the focus at once.
 TEST_F(ControlsTest, AFocusSnapshotHoldsTheAnswerOnlyForItsLife)
 {
-    auto *a = new TProbeControl(form);
-    a->SetParent(form);
-    a->SetTabStop(true);
-    auto *b = new TProbeControl(form);
-    b->SetParent(form);
-    b->SetBounds(100, 100, 50, 50);
-    b->SetTabStop(true);
-    form->Show();
-    ActivateWindow(form->Handle());
-    a->SetFocus();
-    PumpFor(10);
+    TProbeControl *a = nullptr, *b = nullptr;
+    ShowTwoProbesAFocused(a, b);
     ASSERT_EQ(GetFocus(), a->Handle());
     {
         TFocusSnapshot outer;
@@ -511,16 +517,8 @@ namespace {
 
 TEST_F(ControlsTest, APressOnAnotherControlSendsCancelModeToTheFocusedOne)
 {
-    auto *a = new TProbeControl(form);
-    a->SetParent(form);
-    a->SetTabStop(true);
-    auto *b = new TProbeControl(form);
-    b->SetParent(form);
-    b->SetBounds(100, 100, 50, 50);
-    form->Show();
-    ActivateWindow(form->Handle());
-    a->SetFocus();
-    PumpFor(10);
+    TProbeControl *a = nullptr, *b = nullptr;
+    ShowTwoProbesAFocused(a, b);
     a->seen.clear();
     MouseClick(b, 10, 10);
     EXPECT_TRUE(a->Saw(CM_CANCELMODE));
