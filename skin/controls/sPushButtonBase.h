@@ -272,8 +272,8 @@ protected:
                 // Once handed over, the region belongs to the window. The
                 // corners it cut away show the parent again: without this the
                 // parent never repaints them and they keep stale pixels. A
-                // parent not on screen (its form shown or its drawing held a
-                // moment later) has nothing to repaint: the system keeps no
+                // parent not on screen (its form not shown yet, or its
+                // drawing held) has nothing to repaint: the system keeps no
                 // update region for it.
                 pendingRegion_.Release();
                 shaped_ = true;
