@@ -480,23 +480,33 @@ TEST_F(ListViews, AHandlerReadFromAFormRunsAfterTheLibrarysOwn)
     EXPECT_EQ(form->List->Color(), BodyColor);
 }
 
+// Also while the form's drawing is held (the header is then not on screen
+// and paints nothing on its own window): a DC given to paint into is painted.
 TEST_F(ListViews, TheHeaderIsPaintedBeforeTheListHasPaintedOnce)
 {
     TsListView *lv = AddList(2, 2);
     const HWND header = lv->SkinnedHeader();
     ASSERT_TRUE(header);
-    // As before the list's first paint: no image under the header yet.
-    lv->SkinData()->FCacheBmp->SetSize(0, 0);
-    lv->SkinData()->BGChanged = true;
-    RECT c{};
-    GetClientRect(header, &c);
-    std::unique_ptr<TBitmap> b(CreateBmp24(c.right, c.bottom));
-    FillColor(b.get(), clBlack);
-    SendMessageA(header, WM_PRINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), PRF_CLIENT);
-    const TRect first = ItemRect(header, 0);
-    EXPECT_EQ(PixelColor(b.get(), first.Right - 6, c.bottom / 2), HeaderState[0]);
-    EXPECT_EQ(PixelColor(b.get(), c.right - 10, c.bottom / 2), HeaderState[0]) << "the strip";
-    SaveBitmapPng(b.get(), "listview_header_printed");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the form's drawing held" : "on screen");
+        if (held)
+            SendMessageA(form_->Handle(), WM_SETREDRAW, FALSE, 0);
+        ASSERT_EQ(IsWindowVisible(header) != FALSE, !held);
+        // As before the list's first paint: no image under the header yet.
+        lv->SkinData()->FCacheBmp->SetSize(0, 0);
+        lv->SkinData()->BGChanged = true;
+        RECT c{};
+        GetClientRect(header, &c);
+        std::unique_ptr<TBitmap> b(CreateBmp24(c.right, c.bottom));
+        FillColor(b.get(), clBlack);
+        SendMessageA(header, WM_PRINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), PRF_CLIENT);
+        if (held)
+            SendMessageA(form_->Handle(), WM_SETREDRAW, TRUE, 0);
+        const TRect first = ItemRect(header, 0);
+        EXPECT_EQ(PixelColor(b.get(), first.Right - 6, c.bottom / 2), HeaderState[0]);
+        EXPECT_EQ(PixelColor(b.get(), c.right - 10, c.bottom / 2), HeaderState[0]) << "the strip";
+        SaveBitmapPng(b.get(), held ? "listview_header_printed_held" : "listview_header_printed");
+    }
 }
 
 } // namespace
