@@ -320,8 +320,8 @@ extern TWriteTextExEntry WriteTextExEntry;
 // place in the parent's client area of R's top-left, so the background under
 // R is read at (CI.X + Offset.X, CI.Y + Offset.Y). State 0 takes the normal
 // values, any other the hot ones. A missing manager (the given one, else the
-// default one), an invalid section or a rectangle outside the bitmap paints
-// nothing.
+// default one), an invalid section, a rectangle outside the bitmap or a
+// bitmap of any format but pf24bit paints nothing.
 
 class TsCommonData;
 

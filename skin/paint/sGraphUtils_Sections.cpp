@@ -245,13 +245,16 @@ void PaintMaskedOverlay(TBitmap *ItemBmp, const TRect &R, const TCacheInfo &CI, 
     TileMasked(ItemBmp, rest, CI, *m, fmDisTiled);
 }
 
-// R is not empty and has a part inside ItemBmp. It may reach past the
-// bitmap's edges (a control's face kept only as far as it can show, a plate
-// that starts above its box): what lies outside is not painted, and what is
-// painted is laid out as over the whole of R.
+// ItemBmp is a 24-bit bitmap and R is not empty and has a part inside it.
+// The painter steps three bytes a pixel (a masked texture clears its
+// rectangle that way): a bitmap of any other format is refused, as every
+// blend refuses one, rather than written past its rows. R may reach past
+// the bitmap's edges (a control's face kept only as far as it can show, a
+// plate that starts above its box): what lies outside is not painted, and
+// what is painted is laid out as over the whole of R.
 bool FitsIn(const TRect &R, const TBitmap *ItemBmp)
 {
-    return ItemBmp && !R.IsEmpty() && !WithinBitmap(R, ItemBmp).IsEmpty();
+    return ItemBmp && ItemBmp->PixelFormat() == pf24bit && !R.IsEmpty() && !WithinBitmap(R, ItemBmp).IsEmpty();
 }
 
 // The background of section SkinIndex into R: its layers, with the

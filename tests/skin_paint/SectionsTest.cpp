@@ -4,6 +4,7 @@
 // device-context form, and hostile or invalid input painting nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -585,6 +586,68 @@ TEST(SectionPainting, InvalidInputPaintsNothing)
     // Hostile corner images and textures of a valid section paint the rest and no more.
     PaintItem(index, "SEC", TCacheInfo{}, true, 0, TRect(0, 0, 30, 20), TPoint(0, 0), bmp.get(), s.Manager(), 999, 999);
     EXPECT_TRUE(AllOf(bmp.get(), TRect(0, 0, 30, 20), SecColor));
+}
+
+// The painter writes three bytes a pixel, and a masked texture clears its
+// rectangle that way before its tiles are laid: an item bitmap of 8, 16 or
+// 32 bits a pixel is refused by every entry, the way every blend refuses
+// one, and left whole (its row padding too) instead of being written past
+// its rows.
+TEST(SectionPainting, ItemBitmapsOfOtherFormatsAreRefusedAndLeftWhole)
+{
+    const auto masked = [](TsGeneralData &g) {
+        g.ImagePercent = 100;
+        g.HotImagePercent = 100;
+    };
+    TControlFixture f("SEC", masked);
+    const int index = f.data->SkinIndex;
+    const int texture = f.s.MaskedTexture("SEC", "PATTERN", fmTiled);
+    f.s.MaskedTexture("SEC", "HOTPATTERN", fmTiled);
+    const int border = f.s.Manager()->GetMaskIndex(index, "SEC", "BORDERSMASK");
+    ASSERT_GE(index, 0);
+    TsSkinManager *m = f.s.Manager();
+    const TRect r(0, 0, 20, 15);
+    const TPoint at(0, 0);
+    const struct {
+        const char *name;
+        std::function<void(TBitmap *)> paint;
+    } entries[] = {
+        {"PaintItem", [&](TBitmap *B) { PaintItem(index, "SEC", TCacheInfo{}, false, 0, r, at, B, m); }},
+        {"PaintItemBG", [&](TBitmap *B) { PaintItemBG(index, "SEC", TCacheInfo{}, 1, r, at, B, m); }},
+        {"PaintItemFast",
+         [&](TBitmap *B) { PaintItemFast(index, border, texture, texture, "SEC", TCacheInfo{}, false, 0, r, at, B, m); }},
+        {"PaintItemBGFast",
+         [&](TBitmap *B) { PaintItemBGFast(index, texture, texture, "SEC", TCacheInfo{}, 0, r, at, B, m); }},
+        {"PaintSmallItem", [&](TBitmap *B) { PaintSmallItem(index, "SEC", TCacheInfo{}, false, 0, r, at, B, m); }},
+        {"a control's PaintItem",
+         [&](TBitmap *B) { PaintItem(f.data.get(), TCacheInfo{}, false, 0, r, at, B, false); }},
+        {"a control's PaintItemBG", [&](TBitmap *B) { PaintItemBG(f.data.get(), TCacheInfo{}, 0, r, at, B); }},
+    };
+    const auto bytes = [](TBitmap *Bmp) {
+        std::string all;
+        for (int y = 0; y < Bmp->Height(); ++y)
+            all.append(static_cast<const char *>(Bmp->ScanLine(y)), std::size_t(Bmp->RowBytes()));
+        return all;
+    };
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.name);
+        for (const TPixelFormat format : {pf8bit, pf16bit, pf32bit}) {
+            SCOPED_TRACE(int(format));
+            TBitmap odd(r.Width(), r.Height(), format);
+            for (int y = 0; y < odd.Height(); ++y)
+                std::memset(odd.ScanLine(y), 0x5A, std::size_t(odd.RowBytes()));
+            const std::string before = bytes(&odd), after = (entry.paint(&odd), bytes(&odd));
+            int changed = 0;
+            for (std::size_t i = 0; i < before.size(); ++i)
+                changed += after[i] != before[i];
+            EXPECT_EQ(changed, 0) << "bytes changed of " << before.size();
+        }
+        // A 24-bit bitmap takes the masked texture (inside the border).
+        std::unique_ptr<TBitmap> plain(CreateBmp24(r.Width(), r.Height()));
+        FillColor(plain.get(), MidGrey);
+        entry.paint(plain.get());
+        EXPECT_EQ(PixelColor(plain.get(), 10, 7), MaskedColor);
+    }
 }
 
 // A face kept only as far as it can show: a rectangle reaching past the
