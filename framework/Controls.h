@@ -743,7 +743,8 @@ public:
     // crDrag and crNoDrop.
     virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
     // The drag ended: Target took the drop at X, Y (its client coordinates)
-    // when Accepted, else it is nullptr (and X, Y are 0).
+    // when Accepted, else it is nullptr (and X, Y are 0). A target that its
+    // drop handler freed is nullptr here, the drop still Accepted.
     virtual void Finished(TObject *Target, int X, int Y, bool Accepted);
     // What the targets see as the drag's source (the object itself).
     virtual TObject *Source() { return this; }

@@ -225,11 +225,15 @@ void TDragOperation::Done(bool Drop)
         at = target->ScreenToClient(object->dragPos_);
     else
         object->dragPos_ = TPoint();
-    if (accepted && target)
+    const bool dropped = accepted && target;
+    if (dropped)
         target->DragDrop(object->Source(), at.X, at.Y);
     object->cancelling_ = false;
+    // The drop handler may have freed the target: the end is told the
+    // target as it stands now (ControlGone took a freed one off), the drop
+    // made all the same.
     if (!sourceGone_)
-        object->Finished(target, at.X, at.Y, accepted && target);
+        object->Finished(object->dragTarget_, at.X, at.Y, dropped);
 }
 
 void TDragOperation::DoneGuarded(bool Drop)

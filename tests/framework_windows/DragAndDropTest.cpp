@@ -2,8 +2,10 @@
 // press, the controls asked under the pointer (windowed and windowless) and
 // their events in order, the threshold, Escape and a lost capture cancelling,
 // the cursor over a target that takes the drag and over one that refuses it,
-// a drag object of the program's own, and the mouse given back afterwards.
+// a drag object of the program's own, a target freed by its own drop
+// handler, and the mouse given back afterwards.
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,11 +76,17 @@ public:
     void Drop(TObject *Sender, TObject *Source, int X, int Y)
     {
         Add("drop " + Name(Sender) + " from " + Name(Source) + " at " + std::to_string(X) + "," + std::to_string(Y));
+        if (freeTargetOnDrop && Sender == freeTargetOnDrop) {
+            freed = freeTargetOnDrop;
+            delete freeTargetOnDrop;
+            freeTargetOnDrop = nullptr;
+        }
     }
     void End(TObject *Sender, TObject *Target, int X, int Y)
     {
-        Add("end " + Name(Sender) + " on " + (Target ? Name(Target) : std::string("nil")) + " at " +
-            std::to_string(X) + "," + std::to_string(Y));
+        // A control freed meanwhile is named by its address alone.
+        const std::string target = Target && Target == freed ? "a freed control" : Target ? Name(Target) : "nil";
+        Add("end " + Name(Sender) + " on " + target + " at " + std::to_string(X) + "," + std::to_string(Y));
     }
     static std::string Name(TObject *O)
     {
@@ -101,6 +109,8 @@ public:
     TDragObject *give = nullptr;
     bool refuse = false;
     TControl *freeSourceOver = nullptr;
+    TControl *freeTargetOnDrop = nullptr;
+    const TObject *freed = nullptr;
 };
 
 class DragAndDrop : public testing::Test {
@@ -337,6 +347,32 @@ TEST_F(DragAndDrop, ASourceDestroyedDuringItsDragEndsTheDragQuietly)
     EXPECT_EQ(CaptureHolder(), nullptr);
     MouseLeft(false);
     EXPECT_EQ(log.lines.back().rfind("over Target", 0), 0u) << "nothing more told to a control that is gone";
+}
+
+// A drop handler may free its own control: the source's OnEndDrag then hears
+// of no target (the drop was still made, so the drag is not cancelled),
+// never of the control that is gone; for a windowed and a windowless target.
+TEST_F(DragAndDrop, ATargetFreedByItsDropHandlerIsNoTargetAtTheEnd)
+{
+    for (TControl *victim : std::initializer_list<TControl *>{target, spot}) {
+        const std::string name = victim->Name();
+        SCOPED_TRACE(name);
+        log.lines.clear();
+        log.freeTargetOnDrop = victim;
+        MouseMoveTo(source, 60, 50);
+        MouseLeft(true);
+        Glide(victim, 10, 20);
+        MouseLeft(false);
+        EXPECT_EQ(log.freeTargetOnDrop, nullptr) << "the drop handler freed its control";
+        EXPECT_FALSE(source->Dragging());
+        ASSERT_GE(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[log.lines.size() - 2], "drop " + name + " from Source at 10,20");
+        EXPECT_EQ(log.lines.back(), "end Source on nil at 10,20");
+        EXPECT_EQ(source->canceled, 0) << "the drop was made";
+        EXPECT_EQ(CaptureHolder(), nullptr);
+    }
+    target = nullptr;
+    spot = nullptr;
 }
 
 TEST(DragCursors, TheDragAndNoDropCursorsAreDrawnBlackAndWhiteOnAClearGround)
