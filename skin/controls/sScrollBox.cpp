@@ -18,7 +18,8 @@ TsScrollBox::TsScrollBox(TComponent *AOwner)
 
 TsScrollBox::~TsScrollBox() = default;
 
-int TsScrollBox::FrameWidth() const { return (BorderStyle() == bsSingle ? 2 : 0) + BorderWidth(); }
+// BorderWidth is no frame: the framework keeps it inside the client area.
+int TsScrollBox::FrameWidth() const { return BorderStyle() == bsSingle ? 2 : 0; }
 
 void TsScrollBox::WndProc(TMessage &Message)
 {

@@ -1,6 +1,6 @@
 // sScrollBox: the skinned scroll box. Its face ("PANEL_LOW" unless another
 // section is named) covers the whole window: the border strips are copied
-// from the cache in the non-client area and the inside, from the border
+// from the cache in the non-client area and the inside, from the frame's
 // width on, in the client area, around the child windows and under the
 // windowless children; the children take their background from the cache
 // at that offset. Its scroll bars are drawn and driven by a scroll wrapper.
@@ -27,7 +27,9 @@ public:
     TNotifyEvent OnAfterScroll;
     // The canvas of the client area.
     TCanvas *Canvas() const { return canvas_.get(); }
-    // The frame's width: 2 for a single border, plus BorderWidth.
+    // The frame's width: 2 for a single border. BorderWidth lies inside the
+    // client area (the inset of aligned children), under the face as the
+    // rest of it.
     int FrameWidth() const;
     // The scroll wrapper; nullptr while unskinned.
     TekScrollWnd *ScrollWnd() const { return scroll_.Wnd.get(); }

@@ -75,7 +75,9 @@ void TsToolBar::Notification(TComponent *AComponent, TOperation Operation)
 
 TPoint TsToolBar::ClientOffset() const
 {
-    return TPoint(EdgeWidth(ebLeft) + BorderWidth(), EdgeWidth(ebTop) + BorderWidth());
+    // The window's frame is the edges alone; BorderWidth lies inside the
+    // client area, as the framework keeps it.
+    return TPoint(EdgeWidth(ebLeft), EdgeWidth(ebTop));
 }
 
 int TsToolBar::IndexByMouse(TPoint P) const

@@ -4,7 +4,9 @@
 // "GAUGE" and its bar parts "PROGRESSH" / "PROGRESSV", "SPLITTER" (hot in a
 // colour of its own), "PANEL_LOW" for the scroll box, "PANEL" for the
 // children the tests put in it, "STATUSBAR" without panel or divider images, "TOOLBAR" and
-// "TOOLBUTTON" (hot in a colour of its own).
+// "TOOLBUTTON" (hot in a colour of its own); and "PATCHWORK", the one face
+// of many colours (a checker texture over a gradient), where a face painted
+// out of place shows.
 #pragma once
 #include <initializer_list>
 #include <memory>
@@ -39,6 +41,14 @@ std::unique_ptr<TBitmap> ControlBmp(TControl *Control);
 // screen to show after each step what a whole repaint of the gauge shows
 // (Where names the case in the failures).
 void ExpectStepsPaintAsAWhole(TsGauge *Gauge, std::initializer_list<int> Values, const std::string &Where);
+
+// What Control's window shows: every pixel is its Face's (the control's
+// cached image, laid over the whole window) at the same place, except inside
+// Own (window coordinates), which the control paints over its face; and its
+// print (WM_PRINT, frame and client area) equals the screen pixel for pixel.
+// Both pictures are saved under Name.
+void ExpectFaceInPlaceAndPrintedAsShown(TWinControl *Control, TBitmap *Face, const TRect &Own,
+                                        const std::string &Name);
 
 // One loaded skin for the suite, the default manager while it runs; each
 // test gets a shown white form.

@@ -1,9 +1,10 @@
 // The scroll box: ranges from its children, scrolled by its skinned bars
 // under real mouse input and by ScrollInView, its children painted once
 // each at their new places, the frame painted from the cache and the
-// children's background taken at the frame's offset, its answer that it
-// is updating while its face is stale, and its own background again once
-// it has lost its skin.
+// children's background taken at the frame's offset, BorderWidth kept
+// inside the client area (the face in place on screen and in print), its
+// answer that it is updating while its face is stale, and its own
+// background again once it has lost its skin.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -132,13 +133,13 @@ TEST_F(ScrollBoxTest, FrameAndChildBackgroundComeFromTheCache)
     auto *box = Add<TsScrollBox>(20, 20, 200, 150);
     box->SetBorderWidth(3);
     Settle();
-    EXPECT_EQ(box->FrameWidth(), 5);
+    EXPECT_EQ(box->FrameWidth(), 2) << "BorderWidth lies inside the client area";
     // The children's background lies at the frame's offset in the cache.
     GlobalCacheInfo = TCacheInfo{};
     SendAMessage(box, EK_GETCACHE);
     EXPECT_TRUE(GlobalCacheInfo.Ready);
-    EXPECT_EQ(GlobalCacheInfo.X, 5);
-    EXPECT_EQ(GlobalCacheInfo.Y, 5);
+    EXPECT_EQ(GlobalCacheInfo.X, 2);
+    EXPECT_EQ(GlobalCacheInfo.Y, 2);
     auto bmp = WindowBmp(box->Handle());
     EXPECT_EQ(PixelColor(bmp.get(), 2, 2), BoxColor);
     EXPECT_EQ(PixelColor(bmp.get(), 100, 75), BoxColor);
@@ -147,6 +148,26 @@ TEST_F(ScrollBoxTest, FrameAndChildBackgroundComeFromTheCache)
     Settle();
     EXPECT_EQ(box->FrameWidth(), 0);
     EXPECT_EQ(box->ClientWidth(), 200);
+}
+
+// BorderWidth stays inside the client area, as the framework keeps it (the
+// inset of aligned children): the frame is the border's alone, the screen
+// shows every pixel of the face where it was painted, and a print equals the
+// screen. The face has many colours, so that a face out of place shows.
+TEST_F(ScrollBoxTest, BorderWidthLeavesTheFaceInPlaceOnScreenAndInPrint)
+{
+    for (const int borderWidth : {0, 4}) {
+        SCOPED_TRACE(borderWidth);
+        auto *box = Add<TsScrollBox>(20, 20, 200, 150);
+        box->SkinData()->SetSkinSection("PATCHWORK");
+        box->SetBorderWidth(borderWidth);
+        Settle();
+        EXPECT_EQ(box->FrameWidth(), 2);
+        ASSERT_EQ(box->ClientWidth(), 196);
+        ExpectFaceInPlaceAndPrintedAsShown(box, box->SkinData()->FCacheBmp.get(), TRect(),
+                                           "bars_scrollbox_border_" + std::to_string(borderWidth));
+        delete box;
+    }
 }
 
 TEST_F(ScrollBoxTest, AStaleFaceIsReportedAsUpdating)

@@ -1,14 +1,18 @@
 // The tool bar: buttons clicked with real mouse input (the program hears
 // the click), the hot face under the mouse on a flat bar (the window
 // reports it) and on a raised one (the bar tracks it), a checked button's
-// pressed face, a drop-down button's menu opened and closed, and a
-// custom-draw handler of the program's own still called under the skin and
-// given back when the skin goes.
+// pressed face, a drop-down button's menu opened and closed, BorderWidth
+// kept inside the client area (the face in place on screen and in print),
+// and a custom-draw handler of the program's own still called under the
+// skin and given back when the skin goes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "BarsTestSupport.h"
 #include "Menus.h"
 #include "sToolBar.h"
+#include "sVclUtils.h"
 
 using namespace bars;
 
@@ -129,6 +133,35 @@ TEST_F(ToolBarTest, ADropDownButtonOpensItsMenu)
     PumpFor(30);
     EXPECT_EQ(droppedWhileOpen, bar->Buttons(3));
     EXPECT_EQ(bar->DroppedButton(), nullptr);
+}
+
+// BorderWidth stays inside the client area, as the framework keeps it (the
+// inset of aligned children): the client area starts after the bar's edges
+// alone, the screen shows the bar's face where it was painted around the
+// buttons, and a print equals the screen. The face has many colours, so that
+// a face out of place shows.
+TEST_F(ToolBarTest, BorderWidthLeavesTheFaceInPlaceOnScreenAndInPrint)
+{
+    for (const int borderWidth : {0, 4}) {
+        SCOPED_TRACE(borderWidth);
+        auto *bar = NewBar(true);
+        bar->SkinData()->SetSkinSection("PATCHWORK");
+        bar->SetBorderWidth(borderWidth);
+        Settle();
+        const TPoint client = EKClientRect(bar->Handle()).TopLeft();
+        ASSERT_EQ(client, TPoint(0, 2)) << "the top edge alone";
+        EXPECT_EQ(bar->ClientOffset(), client);
+        TRect buttons = bar->ButtonRect(0);
+        for (int i = 1; i < bar->ButtonCount(); ++i) {
+            const TRect r = bar->ButtonRect(i);
+            buttons = TRect(std::min(buttons.Left, r.Left), std::min(buttons.Top, r.Top),
+                            std::max(buttons.Right, r.Right), std::max(buttons.Bottom, r.Bottom));
+        }
+        OffsetRect(buttons, client.X, client.Y);
+        ExpectFaceInPlaceAndPrintedAsShown(bar, bar->SkinData()->FCacheBmp.get(), buttons,
+                                           "bars_toolbar_border_" + std::to_string(borderWidth));
+        delete bar;
+    }
 }
 
 struct UserDraw : TObject {
