@@ -223,8 +223,9 @@ public:
     using TekSmallWnd::TekSmallWnd;
     void ekWndProc(TMessage &Message) override;
 
+    // The client area in window coordinates: where the buttons and the face
+    // under them lie in the window's cached image.
     TRect ClientR;
-    int ButtonsOffset = 0;
 
 protected:
     void PrepareCache();

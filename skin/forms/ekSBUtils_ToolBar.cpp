@@ -52,12 +52,11 @@ void TekToolBarWnd::PrepareCache()
     InitCtrlData(this);
     if (!SkinData->BGChanged)
         return;
-    RECT client{};
-    GetClientRect(CtrlHandle, &client);
-    ClientR = client;
+    // The client area where the window has it: a frame need not be the
+    // same all round (a divider above the buttons and nothing else).
+    ClientR = EKClientRect(CtrlHandle);
     ::PrepareCache(SkinData, CtrlHandle, false);
     UpdateWndCorners(SkinData, 0, this);
-    ButtonsOffset = (H() - ClientR.Height()) / 2;
     SkinData->BGChanged = false;
 }
 
@@ -77,7 +76,9 @@ void TekToolBarWnd::Ek_WMNCPaint()
     HDC dc = GetWindowDC(CtrlHandle);
     if (!dc)
         return;
-    BitBltBorder(dc, 0, 0, W(), H(), cache->Canvas()->Handle(), 0, 0, (W() - ClientR.Width()) / 2);
+    // The face around the client area, whatever each side's width.
+    ExcludeClipRect(dc, ClientR.Left, ClientR.Top, ClientR.Right, ClientR.Bottom);
+    BitBlt(dc, 0, 0, W(), H(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
     ReleaseDC(CtrlHandle, dc);
 }
 
@@ -92,8 +93,8 @@ void TekToolBarWnd::Ek_WMPaint(TMessage &Message)
     TMessageDC dc(CtrlHandle, Message.WParam);
     if (!dc.DC())
         return;
-    const int bo = ButtonsOffset;
-    BitBlt(dc.DC(), 0, 0, W() - 2 * bo, H() - 2 * bo, face->Canvas()->Handle(), bo, bo, SRCCOPY);
+    BitBlt(dc.DC(), 0, 0, ClientR.Width(), ClientR.Height(), face->Canvas()->Handle(), ClientR.Left, ClientR.Top,
+           SRCCOPY);
 }
 
 void TekToolBarWnd::DrawButtons(TBitmap *Bmp)
@@ -106,7 +107,7 @@ void TekToolBarWnd::DrawButtons(TBitmap *Bmp)
         if (!SendMessageA(CtrlHandle, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)))
             continue;
         TRect r(item);
-        OffsetRect(r, ButtonsOffset, ButtonsOffset);
+        OffsetRect(r, ClientR.Left, ClientR.Top);
         DrawBtn(i, r, Bmp);
     }
 }

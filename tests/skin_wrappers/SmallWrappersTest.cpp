@@ -405,6 +405,30 @@ TEST_F(SmallWrappers, ToolBarButtonsSkinnedWithCaptionsSplitByWidth)
     SetCursorPos(5, 5);
 }
 
+// A bar whose frame is not the same all round (a divider above, nothing
+// else): its face shows at the client area's own place in the window, every
+// pixel of it the dialog's image under it.
+TEST_F(SmallWrappers, ToolBarFaceLiesWhereTheClientAreaStarts)
+{
+    HWND bar = Child(TOOLBARCLASSNAMEA, "", CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_FLAT, 10, 10, 300, 40);
+    ASSERT_NE(bar, nullptr);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    auto w = Wrap<TekToolBarWnd>(bar, skin_, "CHECKBOX");
+    Paint(dialog_);
+    const TRect client = EKClientRect(bar);
+    ASSERT_EQ(client, TRect(0, 2, 300, 40)) << "the divider's two rows are the frame";
+    auto got = Grab(bar);
+    const TRect r = ChildRect(dialog_, bar);
+    int apart = 0;
+    std::string first;
+    for (int y = client.Top; y < client.Bottom; ++y)
+        for (int x = client.Left; x < client.Right; ++x)
+            if (At(got.get(), x, y) != PatternAt(r.Left + x, r.Top + y) && apart++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(apart, 0) << "first apart at " << first;
+    SaveWindowPng(dialog_, "small_toolbar_divider");
+}
+
 // ---- Glyph buttons of a skinned form ---------------------------------------------------
 
 namespace {
