@@ -72,6 +72,9 @@ public:
     // parent: DC takes the face colours, and the face's brush, kept by the
     // wrapper, comes back; nullptr leaves the answer to the parent.
     HBRUSH CtlColor(HDC DC);
+    // The window's drawing is held (WM_SETREDRAW FALSE); the bars are read
+    // and painted again once it comes back on.
+    bool RedrawHeld() const { return redrawHeld_; }
 
     // Fill and frame of the flat cache of a wrapper without owner control.
     TColor FillColor = clWindow;

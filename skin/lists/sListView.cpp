@@ -480,7 +480,11 @@ void TsCustomListView::SkinnedFollowUp(TMessage &Message)
         }
         break;
     case LVM_INSERTITEMA:
-        UpdateScrolls(scroll_.Wnd.get(), true);
+        // Items inserted while the list's drawing is held (a batch) leave the
+        // bars alone: the wrapper reads and paints them once, when drawing
+        // comes back on.
+        if (TekEditWnd *wrapper = scroll_.Wnd.get(); wrapper && !wrapper->RedrawHeld())
+            UpdateScrolls(wrapper, true);
         break;
     case WM_MOVE:
     case WM_SIZE:

@@ -586,12 +586,13 @@ TEST_F(MainFormFixture, AddFolderAddsTheFilesDirectlyInIt)
 namespace {
 // What the source list's window hears while a folder is added: its drawing
 // held and let go, the items inserted (and the cursor when the first came),
-// the paints it got while its drawing was held.
+// the paints it got while its drawing was held, of its client area and of
+// its skinned bars (each bar paint asks for the window's cached image).
 class ListWatch {
 public:
     explicit ListWatch(HWND List) { sub_.Install(List, TWndMethod(this, &ListWatch::Watch)); }
     std::vector<int> Held; // 0: drawing held, 1: let go; in order
-    int Inserted = 0, InsertedHeld = 0, PaintsHeld = 0;
+    int Inserted = 0, InsertedHeld = 0, PaintsHeld = 0, BarPaintsHeld = 0;
     TCursor CursorAtFirst = crDefault;
 
 private:
@@ -609,6 +610,7 @@ private:
             InsertedHeld += held_;
             break;
         case WM_PAINT: PaintsHeld += held_; break;
+        case SM_VORNICCMD: BarPaintsHeld += held_ && VornicCommand(Message.WParam) == EK_GETCACHE; break;
         default: break;
         }
         sub_.CallNext(Message);
@@ -620,22 +622,30 @@ private:
 
 // A folder's files arrive in one batch under the wait cursor: the list's
 // drawing is held before the first and let go once after the last, and
-// nothing paints in between.
+// nothing paints in between, neither the list nor its scroll bar (which
+// shows already, for the files added before).
 TEST_F(MainFormFixture, AddFolderAddsItsFilesInOneBatchUnderTheWaitCursor)
 {
     ASSERT_TRUE(CreateDirectoryA((dir / "many").c_str(), nullptr));
     for (int i = 0; i < 60; ++i)
         WriteFile(dir / ("many\\clip" + std::to_string(100 + i) + ".avi"), "v");
+    std::vector<std::string> before;
+    for (int i = 0; i < 40; ++i)
+        before.push_back(dir / ("before" + std::to_string(i) + ".avi"));
+    AddFiles(before);
     PumpFor(30);
+    TekEditWnd *wrapper = MainForm->sListView1->ScrollWnd();
+    ASSERT_TRUE(wrapper && wrapper->VertBar && wrapper->VertBar->Visible) << "the list's bar shows";
     ListWatch watch(MainForm->sListView1->Handle());
     seams.ChosenFolder = dir / "many";
     MainForm->AddDirectory1Click(nullptr);
-    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 60);
-    EXPECT_EQ(Caption(59), dir / "many\\clip159.avi");
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 100);
+    EXPECT_EQ(Caption(99), dir / "many\\clip159.avi");
     EXPECT_EQ(watch.Inserted, 60);
     EXPECT_EQ(watch.InsertedHeld, 60) << "every file arrives while the list's drawing is held";
     EXPECT_EQ(watch.Held, (std::vector<int>{0, 1})) << "held once, let go once";
     EXPECT_EQ(watch.PaintsHeld, 0);
+    EXPECT_EQ(watch.BarPaintsHeld, 0) << "the bar is painted once the batch has ended";
     EXPECT_EQ(watch.CursorAtFirst, crHourGlass);
     EXPECT_EQ(Screen->Cursor(), crDefault) << "the cursor is back after the batch";
 }

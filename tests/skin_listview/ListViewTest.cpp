@@ -20,6 +20,7 @@
 #include "StateTestSupport.h"
 #include "TestSkin.h"
 #include "TypInfo.h"
+#include "WindowPixels.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Lists.h"
 #include "sListView.h"
@@ -414,6 +415,52 @@ TEST_F(ListViews, ThumbTrackingScrollsByWholeItems)
     const HWND header = lv->SkinnedHeader();
     EXPECT_EQ(ColumnPixel(header, 0), COLORREF(HeaderState[0]));
     SaveWindowPng(form_->Handle(), "listview_scrolled");
+}
+
+// Items added while the list's drawing is held (the program's batch, as the
+// converter's Add folder makes one) leave the skinned bars alone: a bar is
+// painted once drawing comes back on, not at every item, and then shows the
+// whole batch as a full repaint does. Bar paints are counted by the window
+// cache each one asks for.
+TEST_F(ListViews, ABatchOfItemsPaintsTheBarsOnceWhenItEnds)
+{
+    TsListView *lv = AddList(2, 30);
+    ASSERT_NE(lv->ScrollWnd(), nullptr);
+    ASSERT_TRUE(lv->ScrollWnd()->VertBar && lv->ScrollWnd()->VertBar->Visible) << "a bar shows before the batch";
+    struct TWatch : TObject {
+        bool held = false;
+        int barPaintsHeld = 0, barPaintsLetGo = 0, paintsHeld = 0;
+        TWindowSubclass sub;
+        void Watch(TMessage &Message)
+        {
+            if (Message.Msg == WM_SETREDRAW)
+                held = !Message.WParam;
+            if (IsVornicCommand(Message, EK_GETCACHE))
+                ++(held ? barPaintsHeld : barPaintsLetGo);
+            if (Message.Msg == WM_PAINT)
+                paintsHeld += held;
+            sub.CallNext(Message);
+        }
+    } watch;
+    ASSERT_TRUE(watch.sub.Install(lv->Handle(), TWndMethod(&watch, &TWatch::Watch)));
+    WithUpdate(lv->Items(), [&] {
+        for (int i = 0; i < 60; ++i)
+            lv->Items()->Add()->SetCaption("Added " + std::to_string(i));
+    });
+    EXPECT_EQ(watch.barPaintsHeld, 0) << "no bar painted while the batch ran";
+    EXPECT_EQ(watch.paintsHeld, 0);
+    EXPECT_GE(watch.barPaintsLetGo, 1) << "the bars painted when it ended";
+    EXPECT_LE(watch.barPaintsLetGo, 2);
+    PumpFor(30);
+    const std::unique_ptr<TBitmap> batched = WindowBmp(lv->Handle());
+    Redraw(lv->Handle());
+    const std::unique_ptr<TBitmap> whole = WindowBmp(lv->Handle());
+    int differing = 0;
+    for (int y = 0; y < whole->Height(); ++y)
+        for (int x = 0; x < whole->Width(); ++x)
+            differing += PixelColor(batched.get(), x, y) != PixelColor(whole.get(), x, y);
+    EXPECT_EQ(differing, 0) << "the bars show the whole batch";
+    SaveWindowPng(lv->Handle(), "listview_after_batch");
 }
 
 TEST_F(ListViews, AListMadeAtRunTimeLeavesLoadingOnceItsWindowExists)
