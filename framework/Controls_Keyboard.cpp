@@ -1,6 +1,7 @@
 // Controls: the keyboard: shift states, focus, tab order, key events and the
 // keys a control passes to its form (shortcuts, dialog keys and characters).
 #include "Controls.h"
+#include <commctrl.h>
 #include <algorithm>
 #include "Forms.h"
 
@@ -245,10 +246,36 @@ void TWinControl::WMChar(TMessage &Message)
         DefaultHandler(Message);
 }
 
+namespace {
+
+// The procedure of a system window class; nullptr when there is no such class.
+WNDPROC SystemClassProc(const char *Class)
+{
+    WNDCLASSA wc{};
+    return GetClassInfoA(nullptr, Class, &wc) ? wc.lpfnWndProc : nullptr;
+}
+
+} // namespace
+
+// The system's default handling of WM_SYSKEYDOWN is what makes the system
+// keys work: Alt+F4 closes the window's form, F10 and Alt alone open its
+// menu. Wine's combo box without an edit field (a drop-down list, an
+// owner-drawn field) and its tree view keep every system key from it -- the
+// combo box acts on Alt+Up and Alt+Down, the tree view on none -- so with
+// the focus in one Alt+F4 did nothing. Their other system keys go to the
+// default handling straight.
 void TWinControl::WMSysKeyDown(TMessage &Message)
 {
-    if (!DoKeyDown(Message))
-        DefaultHandler(Message);
+    if (DoKeyDown(Message))
+        return;
+    if (handle_ && nativeClass_ && defWndProc_) {
+        const bool altArrow = Message.WParam == VK_UP || Message.WParam == VK_DOWN;
+        if ((!altArrow && defWndProc_ == SystemClassProc("COMBOBOX")) || defWndProc_ == SystemClassProc(WC_TREEVIEWA)) {
+            Message.Result = DefWindowProcA(handle_, Message.Msg, Message.WParam, Message.LParam);
+            return;
+        }
+    }
+    DefaultHandler(Message);
 }
 
 void TWinControl::CNKeyDown(TMessage &Message)

@@ -363,6 +363,8 @@ void TsCustomComboBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState St
 void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
 {
     if (readOnly_) {
+        // The keys that would change the field (a system key's release
+        // changes nothing: Alt and F10 alone open the form's menu with it).
         switch (Message.Msg) {
         case CN_KEYDOWN:
         case CN_CHAR:
@@ -371,7 +373,6 @@ void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_CHAR:
-        case WM_SYSKEYUP:
         case WM_CUT:
         case WM_PASTE:
         case WM_CLEAR:
@@ -415,10 +416,13 @@ void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
 bool ComboRefusedWhileReadOnly(const TMessage &Message, bool AllNotifications)
 {
     switch (Message.Msg) {
-    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    case CN_KEYDOWN:
     case CN_SYSKEYDOWN:
+        // Alt+Up and Alt+Down open the list; the other system keys (Alt+F4
+        // among them) are the form's.
+        return LOWORD(Message.WParam) == VK_UP || LOWORD(Message.WParam) == VK_DOWN;
+    case WM_KEYDOWN:
+    case CN_KEYDOWN:
         // The keys that would pick another item or open the list.
         switch (LOWORD(Message.WParam)) {
         case VK_UP:

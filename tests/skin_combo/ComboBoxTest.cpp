@@ -428,7 +428,8 @@ TEST_F(ComboBoxSuite, TheListIsWrappedOnceAtItsFirstDropDownAndIsAsWideAsItsWide
 // What a read-only combo box refuses, in both families: the plain box lets
 // the notifications but the drop-down one through, the owner-drawn family
 // none; neither swallows a character typed with Alt (a shortcut of the form,
-// even one whose code is that of an arrow or F4 key).
+// even one whose code is that of an arrow or F4 key) nor a system key other
+// than Alt+Up and Alt+Down (Alt+F4 closes the form).
 TEST(ComboReadOnly, RefusedMessages)
 {
     struct Case {
@@ -439,7 +440,8 @@ TEST(ComboReadOnly, RefusedMessages)
         {WM_KEYDOWN, VK_DOWN, true, true},
         {CN_KEYDOWN, VK_HOME, true, true},
         {WM_SYSKEYDOWN, VK_DOWN, true, true},  // Alt+Down drops the list
-        {WM_SYSKEYDOWN, VK_F4, true, true},
+        {WM_SYSKEYDOWN, VK_F4, false, false},  // Alt+F4 is the form's
+        {CN_SYSKEYDOWN, VK_HOME, false, false},
         {WM_KEYDOWN, VK_TAB, false, false},
         {WM_CHAR, 'a', true, true},
         {WM_SYSCHAR, 's', false, false},       // 's' is VK_F4's code
