@@ -185,8 +185,18 @@ void TControl::WMRButtonDown(TMessage &Message)
 
 void TControl::WMRButtonUp(TMessage &Message)
 {
+    // A windowless control's clicks come through its parent's window, which
+    // does not hand them on to the system: no WM_CONTEXTMENU comes of this
+    // release. The control asks for it as the system would, through the
+    // parent's window: the control under the point has the first word
+    // there, and without a menu of its own it gets the parent's (and so on
+    // up to the form).
+    const HWND parentWnd = !AsWinControl() && parent_ && parent_->HandleAllocated() ? parent_->WindowHandle() : nullptr;
+    const TPoint at = parentWnd ? ClientToScreen(TPoint(Message.XPos(), Message.YPos())) : TPoint();
     DefaultHandler(Message);
     MouseUpMessage(mbRight, Message);
+    if (parentWnd && IsWindow(parentWnd))
+        SendMessageA(parentWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(parentWnd), MAKELPARAM(at.X, at.Y));
 }
 
 void TControl::WMMButtonDown(TMessage &Message)

@@ -1,11 +1,14 @@
 // The application's message loop, closing and showing forms, modal forms,
 // exception display and the message box seam.
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "Menus.h"
 #include "Messages.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -390,6 +393,74 @@ TEST(FormsTest, TheContextMenuKeyShowsTheControlsPopupMenu)
     EXPECT_EQ(events.popups, 1);
     EXPECT_EQ(popup->PopupComponent(), form);
     delete form;
+}
+
+// A right click on a control opens its popup menu, and on a control without
+// one its parent's, up to the form: a windowless control (whose clicks its
+// parent's window receives) as well as a windowed one. Real mouse input.
+TEST(FormsTest, ARightClickOpensTheControlsPopupMenuOrElseItsParents)
+{
+    struct Menus : TObject {
+        void Popup(TObject *Sender) { opened.push_back(static_cast<TPopupMenu *>(Sender)); }
+        std::vector<TPopupMenu *> opened;
+    } menus;
+    std::unique_ptr<TForm> form(new TForm(Application, 0));
+    form->SetBounds(100, 100, 420, 260);
+    auto menu = [&](const char *Caption) {
+        auto *popup = new TPopupMenu(form.get());
+        popup->OnPopup = TNotifyEvent(&menus, &Menus::Popup);
+        auto *item = new TMenuItem(popup);
+        item->SetCaption(Caption);
+        popup->Items()->Add(item);
+        return popup;
+    };
+    TPopupMenu *formMenu = menu("Form"), *panelMenu = menu("Panel"), *labelMenu = menu("Label");
+    form->SetPopupMenu(formMenu);
+    auto panel = [&](TWinControl *Parent, int X, int Y, int W, int H, TPopupMenu *Popup) {
+        auto *p = new TPanel(form.get());
+        p->SetBounds(X, Y, W, H);
+        p->SetParent(Parent);
+        p->SetPopupMenu(Popup);
+        return p;
+    };
+    auto label = [&](TWinControl *Parent, TPopupMenu *Popup) {
+        auto *l = new TLabel(form.get());
+        l->SetAutoSize(false);
+        l->SetBounds(10, 10, 80, 20);
+        l->SetCaption("Label");
+        l->SetParent(Parent);
+        l->SetPopupMenu(Popup);
+        return l;
+    };
+    TPanel *withMenu = panel(form.get(), 10, 10, 390, 110, panelMenu);
+    TPanel *withoutMenu = panel(form.get(), 10, 130, 390, 110, nullptr);
+    const struct {
+        const char *what;
+        TControl *clicked;
+        TPopupMenu *opens;
+    } cases[] = {
+        {"a windowless control without a menu", label(withMenu, nullptr), panelMenu},
+        {"a windowless control with its own menu", label(panel(withMenu, 120, 10, 120, 60, nullptr), labelMenu),
+         labelMenu},
+        {"a windowed control without a menu", panel(withMenu, 260, 10, 120, 60, nullptr), panelMenu},
+        {"a windowless control on a parent without a menu", label(withoutMenu, nullptr), formMenu},
+        {"a windowed control without a menu on a parent without one", withoutMenu, formMenu},
+    };
+    form->Show();
+    ActivateWindow(form->Handle());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        menus.opened.clear();
+        SetTimer(PopupListWindow(), 79, 150, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(PopupListWindow(), id);
+            EndMenu();
+        });
+        MouseClick(c.clicked, c.clicked->Width() - 5, 5, true);
+        PumpFor(200);
+        KillTimer(PopupListWindow(), 79);
+        EXPECT_EQ(menus.opened, std::vector<TPopupMenu *>{c.opens});
+    }
+    MouseMoveToScreen(0, 0);
 }
 
 } // namespace
