@@ -1,7 +1,9 @@
 #include "ExtDlgs.h"
 
+#include <shlobj.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "Forms.h"
 #include "SysUtils.h"
@@ -206,22 +208,151 @@ void TOpenPictureDialog::PlacePreview(HWND Dialog)
     SetWindowPos(preview_->WindowHandle(), place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TOpenPictureDialog::SelectionChanged(HWND Dialog)
+namespace {
+
+// The file dialog's own message for its shell browser (WM_GETISHELLBROWSER).
+constexpr UINT GetShellBrowserMessage = WM_USER + 7;
+// Posted to the added controls' dialog when the list's selection may have
+// changed without the file dialog telling.
+constexpr UINT ListSelectionMessage = WM_APP + 0x121;
+
+struct TComRelease {
+    void operator()(IUnknown *I) const { I->Release(); }
+};
+template <class I> using TComHeld = std::unique_ptr<I, TComRelease>;
+
+// The first file (not a folder) among Selection's items, a list of item ids
+// (CFSTR_SHELLIDLIST): the folder's id, then each item's, at offsets from
+// the block's start. Empty when there is none or the block is not whole.
+String FirstSelectedFile(HGLOBAL Selection)
 {
-    // The full path of the selected item, from the file dialog itself.
-    HWND fileDialog = GetParent(Dialog);
-    const LRESULT needed = SendMessageA(fileDialog, CDM_GETFILEPATH, 0, 0);
+    const SIZE_T size = GlobalSize(Selection);
+    const auto *block = static_cast<const BYTE *>(GlobalLock(Selection));
+    if (!block)
+        return String();
+    struct TUnlock {
+        HGLOBAL h;
+        ~TUnlock() { GlobalUnlock(h); }
+    } unlock{Selection};
+    // The count of items, then the offsets (the folder's first).
+    auto word = [&](SIZE_T Index) {
+        UINT v = 0;
+        std::memcpy(&v, block + Index * sizeof(UINT), sizeof(v));
+        return v;
+    };
+    const UINT count = size >= sizeof(UINT) ? word(0) : 0;
+    if (count == 0 || size / sizeof(UINT) < SIZE_T(count) + 2)
+        return String();
+    // An id list ends with a zero length, inside the block.
+    auto whole = [&](UINT Offset) {
+        for (SIZE_T at = Offset; at + sizeof(USHORT) <= size;) {
+            USHORT cb = 0;
+            std::memcpy(&cb, block + at, sizeof(cb));
+            if (cb == 0)
+                return true;
+            at += cb;
+        }
+        return false;
+    };
+    const UINT folder = word(1);
+    if (!whole(folder))
+        return String();
+    for (UINT i = 1; i <= count; ++i) {
+        const UINT item = word(SIZE_T(i) + 1);
+        if (!whole(item))
+            continue;
+        LPITEMIDLIST full = ILCombine(reinterpret_cast<LPCITEMIDLIST>(block + folder),
+                                      reinterpret_cast<LPCITEMIDLIST>(block + item));
+        if (!full)
+            continue;
+        char path[MAX_PATH] = {};
+        const bool named = SHGetPathFromIDListA(full, path) != FALSE;
+        ILFree(full);
+        if (named && !DirectoryExists(path))
+            return path;
+    }
+    return String();
+}
+
+// The file selected in the file dialog's list, asked of its shell view;
+// false when the dialog has no shell view to ask.
+bool SelectedInShellView(HWND FileDialog, String &File)
+{
+    auto *browser = reinterpret_cast<IShellBrowser *>(SendMessageA(FileDialog, GetShellBrowserMessage, 0, 0));
+    IShellView *view = nullptr;
+    if (!browser || FAILED(browser->QueryActiveShellView(&view)) || !view)
+        return false;
+    TComHeld<IShellView> heldView(view);
+    File.clear();
+    IDataObject *data = nullptr;
+    // Nothing selected: the view has no object to give.
+    if (FAILED(view->GetItemObject(SVGIO_SELECTION, IID_IDataObject, reinterpret_cast<void **>(&data))) || !data)
+        return true;
+    TComHeld<IDataObject> heldData(data);
+    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatA(CFSTR_SHELLIDLIST)), nullptr, DVASPECT_CONTENT,
+                     -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (FAILED(data->GetData(&format, &medium)))
+        return true;
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal)
+        File = FirstSelectedFile(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    return true;
+}
+
+// The file dialog's own answer: its folder and the name in its file name
+// box (which keeps a name while a folder is selected, or after the folder
+// changes).
+String NamedInFileBox(HWND FileDialog)
+{
+    const LRESULT needed = SendMessageA(FileDialog, CDM_GETFILEPATH, 0, 0);
     String path;
     if (needed > 0 && needed < 32768) {
         std::vector<char> buffer(static_cast<size_t>(needed) + 1, '\0');
-        const LRESULT got = SendMessageA(fileDialog, CDM_GETFILEPATH, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        const LRESULT got = SendMessageA(FileDialog, CDM_GETFILEPATH, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
         if (got > 0) {
             buffer.back() = '\0';
             path = buffer.data();
         }
     }
+    return path;
+}
+
+} // namespace
+
+void TOpenPictureDialog::SelectionChanged(HWND Dialog, bool Notified)
+{
+    // The file selected in the dialog's list; the file name box's path only
+    // from a dialog without a list to ask.
+    HWND fileDialog = GetParent(Dialog);
+    String path;
+    if (!SelectedInShellView(fileDialog, path))
+        path = NamedInFileBox(fileDialog);
+    if (!Notified && path == FileName())
+        return;
     SetFileName(path);
     DoSelectionChange();
+}
+
+void TOpenPictureDialog::WatchList(HWND Dialog)
+{
+    HWND view = FindWindowExA(GetParent(Dialog), nullptr, "SHELLDLL_DefView", nullptr);
+    if (view == listWatch_.Window())
+        return;
+    listWatch_.Remove();
+    if (view)
+        listWatch_.Install(view, TWndMethod(this, &TOpenPictureDialog::ListViewMessage));
+}
+
+void TOpenPictureDialog::ListViewMessage(TMessage &Message)
+{
+    listWatch_.CallNext(Message);
+    if (Message.Msg != WM_NOTIFY || !hookDialog_)
+        return;
+    const auto *change = reinterpret_cast<const NMLISTVIEW *>(Message.LParam);
+    if (change && change->hdr.code == LVN_ITEMCHANGED && (change->uChanged & LVIF_STATE) &&
+        ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
+        PostMessageA(hookDialog_, ListSelectionMessage, 0, 0);
 }
 
 UINT_PTR CALLBACK TOpenPictureDialog::HookProc(HWND Dialog, UINT Msg, WPARAM, LPARAM LParam)
@@ -241,20 +372,31 @@ UINT_PTR CALLBACK TOpenPictureDialog::HookProc(HWND Dialog, UINT Msg, WPARAM, LP
             if (!hdr)
                 break;
             if (hdr->code == CDN_INITDONE) {
+                self->hookDialog_ = Dialog;
                 self->PlacePreview(Dialog);
+                self->WatchList(Dialog);
             } else if (hdr->code == CDN_SELCHANGE) {
                 if (!self->preview_->HandleAllocated())
                     self->PlacePreview(Dialog);
-                self->SelectionChanged(Dialog);
+                self->SelectionChanged(Dialog, true);
+            } else if (hdr->code == CDN_FOLDERCHANGE) {
+                // The new folder's list: nothing of it is selected yet.
+                self->WatchList(Dialog);
+                self->SelectionChanged(Dialog, false);
             }
             break;
         }
+        case ListSelectionMessage:
+            self->SelectionChanged(Dialog, false);
+            break;
         case WM_SIZE:
             if (self->preview_->HandleAllocated())
                 self->PlacePreview(Dialog);
             break;
         case WM_DESTROY:
             SetWindowLongPtrA(Dialog, GWLP_USERDATA, 0);
+            self->listWatch_.Remove();
+            self->hookDialog_ = nullptr;
             self->preview_->SetParentWindow(nullptr);
             break;
         default:

@@ -6,7 +6,8 @@
 // The dialog runs through the open or save seam of Dialogs like any file
 // dialog; its description carries a template with a place for the preview
 // and a hook procedure that puts the preview there once the dialog is laid
-// out (CDN_INITDONE) and shows each newly selected file (CDN_SELCHANGE).
+// out (CDN_INITDONE) and shows the file selected in the dialog's list as
+// the selection changes, nothing while no file is selected.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -59,9 +60,18 @@ protected:
 private:
     static UINT_PTR CALLBACK HookProc(HWND Dialog, UINT Msg, WPARAM WParam, LPARAM LParam);
     void PlacePreview(HWND Dialog);
-    void SelectionChanged(HWND Dialog);
+    // The selection of the dialog's list has changed (Notified: the dialog
+    // said so): FileName takes the selected file and the preview shows it.
+    // Without the dialog's word, only a selection other than FileName counts.
+    void SelectionChanged(HWND Dialog, bool Notified);
+    // Watches the dialog's list of the folder shown (a new one each folder)
+    // for a selection emptied: the dialog tells of no such change.
+    void WatchList(HWND Dialog);
+    void ListViewMessage(TMessage &Message);
 
     std::unique_ptr<TPicturePreview> preview_;
+    TWindowSubclass listWatch_;
+    HWND hookDialog_ = nullptr;
     // The template of the controls added to the dialog (a fixed global block,
     // as the dialog takes a template handle).
     HGLOBAL template_ = nullptr;

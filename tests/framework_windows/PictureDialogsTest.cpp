@@ -5,8 +5,10 @@
 // once in the platform's own dialog.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include "DialogWatch.h"
 #include "ExtDlgs.h"
 #include "GuiTest.h"
@@ -256,6 +258,86 @@ TEST(PictureDialogsTest, ThePlatformsDialogShowsThePreviewBesideItsFileList)
     EXPECT_TRUE(seen);
     EXPECT_TRUE(rightOfList);
     EXPECT_FALSE(dialog.Preview()->HandleAllocated());
+}
+
+
+// A row of the dialog's file list whose text holds Name; -1 when none does.
+int RowNamed(HWND List, const char *Name)
+{
+    const int n = int(SendMessageA(List, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[MAX_PATH] = {};
+        LVITEMA item{};
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        SendMessageA(List, LVM_GETITEMTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+        if (std::strstr(text, Name))
+            return i;
+    }
+    return -1;
+}
+
+// Selects the row alone (none for -1), as a click on it (or beside the rows) does.
+void SelectRow(HWND List, int Row)
+{
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(List, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&item));
+    if (Row >= 0) {
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(List, LVM_SETITEMSTATE, WPARAM(Row), reinterpret_cast<LPARAM>(&item));
+    }
+    PumpFor(60);
+}
+
+// The preview follows the selection of the platform's dialog: a picture
+// selected shows; a folder selected, a folder opened (whose file name box
+// still names the picture chosen before) and a click beside the rows that
+// leaves nothing selected show nothing.
+TEST(PictureDialogsTest, ThePreviewFollowsThePlatformDialogsSelection)
+{
+    TempFolder folder("picture-dialog-follow");
+    const String sub = folder.File("holiday");
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    for (const auto &[file, w] : {std::pair<String, int>{folder.File("red.bmp"), 40}, {sub + "\\blue.bmp", 30}}) {
+        TBitmap picture(w, 20);
+        picture.Canvas()->Brush()->SetColor(clRed);
+        picture.Canvas()->FillRect(TRect(0, 0, w, 20));
+        picture.SaveToFile(file);
+    }
+    TOpenPictureDialog dialog(nullptr);
+    dialog.SetInitialDir(folder.Path());
+    std::vector<std::pair<String, String>> seen; // what was done, what the preview showed
+    DialogWatch watch;
+    watch.Check = [&](HWND Dialog) {
+        auto list = [&] {
+            HWND l = nullptr;
+            EnumChildWindows(Dialog, &FindListView, reinterpret_cast<LPARAM>(&l));
+            return l;
+        };
+        auto look = [&](const char *Done) { seen.emplace_back(Done, dialog.Preview()->Description()); };
+        SelectRow(list(), RowNamed(list(), "red"));
+        look("the picture selected");
+        SelectRow(list(), -1);
+        look("nothing selected");
+        SelectRow(list(), RowNamed(list(), "red"));
+        SelectRow(list(), RowNamed(list(), "holiday"));
+        look("the folder selected");
+        SendMessageA(Dialog, WM_COMMAND, IDOK, 0);
+        PumpFor(100);
+        look("the folder opened");
+        SelectRow(list(), RowNamed(list(), "blue"));
+        look("the folder's picture selected");
+    };
+    watch.Start();
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_TRUE(watch.Seen);
+    const std::vector<std::pair<String, String>> expected = {{"the picture selected", "40 x 20"},
+                                                             {"nothing selected", "(None)"},
+                                                             {"the folder selected", "(None)"},
+                                                             {"the folder opened", "(None)"},
+                                                             {"the folder's picture selected", "30 x 20"}};
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
