@@ -129,7 +129,12 @@ bool DrawMenuItem(DRAWITEMSTRUCT *Dis, bool TopLevel)
         TSavedDC saved(Dis->hDC);
         TCanvas canvas;
         TCanvasDCScope scope(&canvas, Dis->hDC);
-        item->AdvancedDrawItem(&canvas, Dis->rcItem, OwnerDrawStateFromItemState(Dis->itemState), TopLevel);
+        TOwnerDrawState state = OwnerDrawStateFromItemState(Dis->itemState);
+        // Wine does not tell an owner-drawn item that it is its menu's
+        // default (ODS_DEFAULT); the item knows it.
+        if (item->Default())
+            state.Include(odDefault);
+        item->AdvancedDrawItem(&canvas, Dis->rcItem, state, TopLevel);
         clip.Set = clip.Rgn && GetClipRgn(Dis->hDC, clip.Rgn) == 1;
     }
     if (clip.Set)

@@ -217,6 +217,32 @@ TEST(PopupPaint, IconColumnExtraLineAndHotItem)
     EXPECT_EQ(hotRows, 1) << "one item shows the hot look";
 }
 
+// A menu's default item writes its caption bold: the same caption on a
+// default item and on a plain one below it, the default one's strokes cover
+// clearly more of its row (the system does not tell an owner-drawn item
+// that it is the default).
+TEST(PopupPaint, TheDefaultItemWritesItsCaptionBold)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    SamplePopup p(f.Form);
+    p.Plain->SetCaption(p.Shortcut->Caption());
+    p.Shortcut->SetShortCut(0);
+    p.Shortcut->SetDefault(true);
+    Painter(m.get())->HookPopupMenu(p.Menu, true);
+
+    const MenuShot s = OpenMenu(p.Menu, "menus-popup-default");
+    ASSERT_TRUE(s.Open);
+    ASSERT_EQ(s.Items.size(), 5u);
+    // The caption's strokes, clear of the glyph column and the window's frame.
+    auto caption = [&](const RECT &R) {
+        return Differing(s, RECT{R.left + 24, R.top + 1, R.left + 100, R.bottom - 1}, 60);
+    };
+    const int bold = caption(s.Items[2]), plain = caption(s.Items[4]);
+    EXPECT_GT(plain, 10) << "the plain item shows its caption";
+    EXPECT_GT(bold, plain * 5 / 4) << "the default item's caption is not bold";
+}
+
 TEST(PopupPaint, WithoutAMenuSectionTheBackgroundIsTheMenuColour)
 {
     TsSkinManager bare(nullptr);
