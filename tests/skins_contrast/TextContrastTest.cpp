@@ -135,6 +135,10 @@ const TextPlace Places[] = {
     {"TABLEFT", "TABLEFT", "PAGECONTROL", 3, 22, 70},
     {"TABRIGHT", "TABRIGHT", "PAGECONTROL", 3, 22, 70},
     {"WEBBUTTON", "WEBBUTTON", "FORM", 2, 100, 20},
+    // A month calendar's title (in its panel, and in a date edit's popup)
+    // and the arrows beside it, flat web buttons on the title.
+    {"DRAGBAR", "DRAGBAR", "PANEL", 1, 180, 18},
+    {"WEBBUTTON", "WEBBUTTON", "DRAGBAR", 3, 18, 18},
 };
 
 // The face of Section in State, R's size, painted over its parent's face.

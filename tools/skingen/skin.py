@@ -9,7 +9,7 @@ import glyphs
 import paint
 import texture
 from atlas import MASTER_FILE, SkinImages
-from themes import DISABLED_TAB_TEXT, readable
+from themes import DISABLED_TAB_TEXT, readable, readable_under
 from paint import (Sprite, contrast, darken, ellipse, ellipse_ring, intersect, lighten, mix, rect, ring, rrect, shifted,
                    subtract, tcolor, union, vgrad, hgrad, luminance)
 
@@ -958,10 +958,21 @@ class SkinBuilder:
         self.face(bt, t["title_inactive"], t["title"])
         self.font(bt, t["title_text_inactive"], t["title_text"], None, t["fonts_contour"],
                   against=t["title_inactive"], hot_against=t["title"])
+        # The title of a month calendar, with the calendar's arrows on it:
+        # flat web buttons, written in the link colours. Where those do not
+        # read on the skin's title colours, the colours move (lighter under
+        # dark links, darker under light ones) until they do; the title's
+        # text is then the body text where the title's own no longer reads.
+        need = 7.6 if hc else 5.2
+        title = readable_under(readable_under(t["title"], t["link"], need), t["link_hot"], need)
+        own = min(contrast(t["title_text"], c) for c in title) >= need
+        title_text = t["title_text"] if own else t["text"]
+        contour = t["fonts_contour"] if own else None
         db = self.sec("DRAGBAR")
-        self.face(db, t["title"], t["title"])
-        self.font(db, t["title_text"], t["title_text"], t["fonts_contour"], t["fonts_contour"],
-                  against=t["title"], hot_against=t["title"])
+        self.face(db, title, title)
+        self.font(db, title_text, title_text, contour, contour, against=title, hot_against=title)
+        for state, link in enumerate((t["link"], t["link_hot"])):
+            self.checks.append(("WEBBUTTON on DRAGBAR", state, link, mid(title), 7.0 if hc else 4.5, None))
         sp = self.sec("SPLITTER")
         self.face(sp, t["face"], mix(t["accent"], t["face"], 0.6) if not hc else 0xFFE000)
 
