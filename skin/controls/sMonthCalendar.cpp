@@ -54,7 +54,6 @@ TsCalendGrid::TCellFacts TsCalendGrid::CellFacts() const
     TCellFacts f;
     if (!calendar_)
         return f;
-    f.todayColor = ChangeColor(calendar_->WeekendColor(), clBlack, 0.5);
     f.skinned = calendar_->SkinData()->Skinned();
     if (calendar_->ShowCurrentDate()) {
         int y, m, d;
@@ -67,6 +66,12 @@ TsCalendGrid::TCellFacts TsCalendGrid::CellFacts() const
         if (manager && manager->GetGlobalFontColor() != TColor(0xFF00FF))
             f.dayColor = manager->GetGlobalFontColor();
     }
+    // Today stands apart from the weekend days: its colour half way further
+    // from the face than theirs -- toward black under dark day text, toward
+    // white under light day text (on a dark face a darker red would not
+    // read).
+    const bool lightText = RelativeLuminance(ColorToRGB(f.dayColor)) > 0.18;
+    f.todayColor = ChangeColor(calendar_->WeekendColor(), lightText ? TColor(clWhite) : TColor(clBlack), 0.5);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -26,6 +27,7 @@
 #include "ToolRun.h"
 #include "sMessages.h"
 #include "XFilm.h"
+#include "ekUtils.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
 
@@ -450,6 +452,80 @@ TEST(Showcase, TheSkinArgumentNamesAStoredSkinAFolderOrAPackedFile)
     ASSERT_NO_FATAL_FAILURE(other.Open("basics", "Ironstone"));
     EXPECT_FALSE(Near(seen[0], other.ClientPixel(3, 3), 24)) << std::hex << seen[0];
     EXPECT_EQ(other.Close(), 0u);
+}
+
+namespace {
+
+// The contrast ratio of two colours of the window's shot (0xRRGGBB).
+double ShotContrast(std::uint32_t A, std::uint32_t B)
+{
+    auto colour = [](std::uint32_t C) { return TColor((C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF)); };
+    return ContrastRatio(colour(A), colour(B));
+}
+
+bool Reddish(std::uint32_t C) { return int(C >> 16 & 0xFF) - int(std::max(C >> 8 & 0xFF, C & 0xFF)) > 40; }
+
+// The reds the page's month calendar writes its days in (the weekend days',
+// today's) that do not read on the calendar (4.5 : 1, 7 : 1 in the skin
+// made for low vision): each red written in a column of days, against that
+// column's face; empty when all read. RedColumns: the columns holding a red.
+std::string FaintRedDays(const ShowcaseRun &Run, const std::string &Skin, int &RedColumns)
+{
+    std::string faint;
+    RedColumns = 0;
+    const std::vector<HWND> grids = ChildrenOf(Run.Window(), {"TsCalendGrid"});
+    if (grids.size() != 1)
+        return "no calendar";
+    const RECT grid = Run.ClientPlace(grids[0]);
+    const int cw = (grid.right - grid.left) / 7, rh = (grid.bottom - grid.top) / 7;
+    const double need = Skin == "Beacon" ? 7.0 : 4.5;
+    for (int col = 0; col < 7; ++col) {
+        // The day numbers of the column (below its weekday's name).
+        const RECT days{grid.left + col * cw, grid.top + rh, grid.left + (col + 1) * cw, grid.bottom};
+        const std::uint32_t face = Commonest(Run, days);
+        std::map<std::uint32_t, int> reds;
+        for (int y = days.top; y < days.bottom; ++y)
+            for (int x = days.left; x < days.right; ++x)
+                if (const std::uint32_t c = Run.WindowPixel(x, y); Ink(c, face) && Reddish(c))
+                    ++reds[c];
+        bool red = false;
+        for (auto [colour, n] : reds)
+            if (n >= 12) {
+                red = true;
+                if (const double ratio = ShotContrast(colour, face); ratio < need) {
+                    char line[96];
+                    std::snprintf(line, sizeof(line), " column %d: %06X on %06X is %.2f : 1;", col, unsigned(colour),
+                                  unsigned(face), ratio);
+                    faint += line;
+                }
+            }
+        RedColumns += red;
+    }
+    return faint;
+}
+
+} // namespace
+
+// The month calendar of the page "numbers" marks its weekend days (and
+// today) in reds that read on the calendar: as the page opens in the first
+// skin, and after each other skin is chosen from its window menu.
+TEST(Showcase, TheNumbersPageCalendarsWeekendsAndTodayReadInEverySkin)
+{
+    const std::vector<std::string> skins = SkinsInMenuOrder();
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("numbers", skins[0]));
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        SCOPED_TRACE(skins[i]);
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(run.ChooseSkin(int(i)));
+        }
+        int redColumns = 0;
+        EXPECT_EQ(FaintRedDays(run, skins[i], redColumns), "");
+        EXPECT_GE(redColumns, 2) << "no weekend days marked";
+        if (::testing::Test::HasFailure())
+            run.Save("showcase_numbers_weekends_" + skins[i]);
+    }
+    EXPECT_EQ(run.Close(), 0u);
 }
 
 TEST(Showcase, AWrongCommandLineEndsWith2AndListsThePages)
