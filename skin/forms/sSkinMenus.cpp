@@ -396,6 +396,9 @@ void TsSkinableMenus::sMeasureItem(TObject *Sender, TCanvas *ACanvas, int &Width
     if (!Extra().Fetching)
         FetchExtraData(first);
     SetMenuFont(ACanvas, item, true);
+    // A default item is drawn bold.
+    if (item->Default())
+        ACanvas->Font()->SetStyle(ACanvas->Font()->Style() + TFontStyles{fsBold});
     String text;
     if (CurrentItemType == smCaption)
         text = "-" + item->Caption() + "-";

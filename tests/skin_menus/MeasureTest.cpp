@@ -59,3 +59,32 @@ TEST(MenuMeasure, ItemHeightsFollowTheFont)
         delete menu;
     }
 }
+
+// A default item is measured with its caption bold, as it is drawn: wider
+// than the same caption on a plain item by what bold adds to the text.
+TEST(MenuMeasure, ADefaultItemIsMeasuredWithItsCaptionBold)
+{
+    auto m = LoadSkin("Porcelain");
+    TsSkinableMenus *p = Painter(m.get());
+    SkinnedForm f;
+    auto *menu = new TPopupMenu(f.Form);
+    const char *caption = "Convert every file of the list";
+    for (bool isDefault : {false, true}) {
+        auto *item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+        item->SetDefault(isDefault);
+    }
+    p->HookPopupMenu(menu, true);
+    TBitmap probe(1, 1);
+    SetMenuFont(probe.Canvas(), nullptr, false);
+    const int plainText = probe.Canvas()->TextWidth(caption);
+    probe.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    const int boldText = probe.Canvas()->TextWidth(caption);
+    ASSERT_GT(boldText, plainText);
+    int plain = 0, bold = 0, h = 0;
+    p->sMeasureItem(menu->Items()->Items(0), probe.Canvas(), plain, h);
+    p->sMeasureItem(menu->Items()->Items(1), probe.Canvas(), bold, h);
+    EXPECT_EQ(bold - plain, boldText - plainText);
+    delete menu;
+}
