@@ -782,6 +782,10 @@ void TCustomForm::CMDialogKey(TMessage &Message)
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN:
+        // With Alt an arrow is the control's own (Alt+Down drops a list),
+        // no move to another control.
+        if (shift.Contains(ssAlt))
+            break;
         if (activeControl_ && activeControl_->Parent()) {
             activeControl_->Parent()->SelectNext(activeControl_, key == VK_RIGHT || key == VK_DOWN, false);
             Message.Result = 1;

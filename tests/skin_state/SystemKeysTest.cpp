@@ -209,4 +209,37 @@ TEST_F(SystemKeys, ReachTheFormFromAControlOfEachFamily)
     }
 }
 
+// The keys a combo box uses stay its own: Alt+Down drops its list, as F4
+// does (the form does not take Alt with an arrow for a move to another
+// control), and Escape closes it again.
+TEST_F(SystemKeys, AComboBoxKeepsAltDownAndF4)
+{
+    auto *list = Case<TsComboBox>();
+    list->SetStyle(csDropDownList);
+    list->Items()->Add("One");
+    auto *colours = Add<TsColorBox>(20, 60, 160, 24);
+    for (TWinControl *box : {static_cast<TWinControl *>(list), static_cast<TWinControl *>(colours)}) {
+        SCOPED_TRACE(box->ClassName());
+        auto dropped = [box] { return SendMessageA(box->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        Settle();
+        ActivateWindow(form_->Handle());
+        box->SetFocus();
+        PumpFor(20);
+        for (bool alt : {true, false}) {
+            if (alt) {
+                KeyEvent(VK_MENU, false);
+                KeyEvent(VK_DOWN, false);
+                KeyEvent(VK_DOWN, true);
+                KeyEvent(VK_MENU, true);
+            } else {
+                KeyPress(VK_F4);
+            }
+            EXPECT_TRUE(PumpUntil(dropped, 1000)) << (alt ? "Alt+Down" : "F4") << " did not drop the list";
+            EXPECT_EQ(GetFocus(), box->Handle());
+            KeyPress(VK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return !dropped(); }, 1000));
+        }
+    }
+}
+
 } // namespace
