@@ -532,6 +532,10 @@ extern TScreen *Screen;
 // application hears that the display settings changed; any other index is
 // asked of the system.
 int ScreenMetric(int Index);
+// Where ScreenMetric asks: GetSystemMetrics while it is empty. Tests set it
+// to see which sizes are asked and when.
+using TSystemMetricsSource = std::function<int(int Index)>;
+extern TSystemMetricsSource SystemMetricsSource;
 
 // The screen's cursor set for one scope (the wait cursor unless another is
 // named); the one before is back at the end, also when an exception passes.

@@ -248,17 +248,21 @@ struct TKnownMetric {
 };
 std::array<TKnownMetric, kScreenMetrics.size()> knownScreenMetrics;
 
+int AskSystemMetric(int Index) { return SystemMetricsSource ? SystemMetricsSource(Index) : GetSystemMetrics(Index); }
+
 } // namespace
+
+TSystemMetricsSource SystemMetricsSource;
 
 int ScreenMetric(int Index)
 {
     const auto *at = std::find(kScreenMetrics.begin(), kScreenMetrics.end(), Index);
     if (at == kScreenMetrics.end())
-        return GetSystemMetrics(Index);
+        return AskSystemMetric(Index);
     std::atomic<int> &known = knownScreenMetrics[size_t(at - kScreenMetrics.begin())].value;
     int value = known.load(std::memory_order_relaxed);
     if (value == INT_MIN) {
-        value = GetSystemMetrics(Index);
+        value = AskSystemMetric(Index);
         known.store(value, std::memory_order_relaxed);
     }
     return value;

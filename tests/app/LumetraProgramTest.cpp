@@ -19,6 +19,14 @@ using namespace apptest;
 
 namespace {
 
+// How long the program may take to end once its main form is closed. The end
+// is quick work (about a tenth of a second on a quiet machine) but some six
+// hundred requests to the wine server, most of them the main form's windows
+// going one by one: each waits until the server gets a processor again, which
+// on two cores crowded with other work can take each of them a scheduling
+// slice. A program that hangs at its end still fails.
+constexpr DWORD ProgramEndMs = 30000;
+
 // Types Text into the file dialog's name box and presses Open.
 void EnterInFileDialog(HWND dialog, const std::string &text)
 {
@@ -124,7 +132,7 @@ public:
     void Close()
     {
         PostMessageA(main_, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(program_.WaitForExit(10000));
+        EXPECT_TRUE(program_.WaitForExit(ProgramEndMs));
     }
 
 private:
@@ -292,7 +300,7 @@ TEST(LumetraProgram, LibraryControlsAnswerTheLibraryMessageFromAnotherProcess)
     EXPECT_EQ(found.othersAnswered, 0);
 
     PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(10000));
+    EXPECT_TRUE(program.WaitForExit(ProgramEndMs));
 }
 
 TEST(LumetraProgram, CarriesItsVersionIconAndManifest)

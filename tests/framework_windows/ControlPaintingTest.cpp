@@ -2,12 +2,14 @@
 // DoubleBuffered, and over its parent's background with csParentBackground.
 // Pixels are read back from the screen.
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "ScopedValue.h"
 
 namespace {
 
@@ -226,18 +228,47 @@ TEST_F(ControlPaintingTest, WhatChangedWhileTheFormWasHiddenShowsWhenItShows)
 
 TEST(ScreenMetrics, TheKeptSizesAreTheSystemsAndOtherIndexesAreAsked)
 {
-    for (int index : {SM_CXSCREEN, SM_CYSCREEN, SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
-                      SM_CYVIRTUALSCREEN, SM_CMONITORS, SM_CXFULLSCREEN, SM_CYFULLSCREEN, SM_CXVSCROLL, SM_CYCAPTION}) {
+    const int kept[] = {SM_CXSCREEN,        SM_CYSCREEN,  SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
+                        SM_CYVIRTUALSCREEN, SM_CMONITORS, SM_CXFULLSCREEN,   SM_CYFULLSCREEN};
+    for (int index : kept)
         EXPECT_EQ(ScreenMetric(index), GetSystemMetrics(index)) << index;
-        EXPECT_EQ(ScreenMetric(index), GetSystemMetrics(index)) << index << ", asked again";
+    // What the system sends when the display or its settings change.
+    auto forget = [](UINT Msg) {
+        SendMessageA(Application->Handle(), Msg, Msg == WM_DISPLAYCHANGE ? 24 : 0,
+                     Msg == WM_DISPLAYCHANGE ? MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) : 0);
+    };
+    {
+        // A system whose every answer differs from the one before: a kept
+        // size shows the answer it was given until the application hears
+        // that the display or the settings changed.
+        std::map<int, int> asks;
+        TScopedValue<TSystemMetricsSource> source(SystemMetricsSource, [&](int Index) { return ++asks[Index] * 10000 + Index; });
+        forget(WM_DISPLAYCHANGE);
+        for (int index : kept) {
+            EXPECT_EQ(ScreenMetric(index), 10000 + index) << index;
+            EXPECT_EQ(ScreenMetric(index), 10000 + index) << index << ", asked again";
+            EXPECT_EQ(asks[index], 1) << index;
+        }
+        for (int index : {SM_CXVSCROLL, SM_CYCAPTION}) {
+            EXPECT_EQ(ScreenMetric(index), 10000 + index) << index;
+            EXPECT_EQ(ScreenMetric(index), 20000 + index) << index << ", asked again";
+        }
+        int round = 1;
+        for (UINT change : {UINT(WM_DISPLAYCHANGE), UINT(WM_SETTINGCHANGE)}) {
+            forget(change);
+            ++round;
+            for (int index : kept)
+                EXPECT_EQ(ScreenMetric(index), round * 10000 + index) << index << " after message " << change;
+            EXPECT_EQ(Screen->Width(), round * 10000 + SM_CXSCREEN) << change;
+            EXPECT_EQ(Screen->DesktopRect(),
+                      Bounds(round * 10000 + SM_XVIRTUALSCREEN, round * 10000 + SM_YVIRTUALSCREEN,
+                             round * 10000 + SM_CXVIRTUALSCREEN, round * 10000 + SM_CYVIRTUALSCREEN))
+                << change;
+        }
     }
-    // The application forgets them when the display changes, and asks again.
-    SendMessageA(Application->Handle(), WM_DISPLAYCHANGE, 24, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
-    EXPECT_EQ(Screen->Width(), GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(Screen->DesktopRect(), TRect(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                           GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                           GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    forget(WM_DISPLAYCHANGE);
+    for (int index : kept)
+        EXPECT_EQ(ScreenMetric(index), GetSystemMetrics(index)) << index << ", back to the system";
     EXPECT_EQ(SystemCursor(IDC_IBEAM), LoadCursorA(nullptr, IDC_IBEAM));
-    EXPECT_EQ(SystemCursor(IDC_IBEAM), SystemCursor(IDC_IBEAM));
     EXPECT_NE(SystemCursor(IDC_ARROW), SystemCursor(IDC_IBEAM));
 }

@@ -9,6 +9,7 @@
 #include "FormReader.h"
 #include "Forms.h"
 #include "GuiTest.h"
+#include "InputContext.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -135,20 +136,13 @@ protected:
         delete form;
         PumpFor(10);
     }
-    static HIMC Context(TWinControl *C) { return ImmGetContext(C->Handle()); }
-    static bool Open(TWinControl *C)
-    {
-        HIMC imc = Context(C);
-        const bool open = imc && ImmGetOpenStatus(imc);
-        ImmReleaseContext(C->Handle(), imc);
-        return open;
-    }
+    static bool HasContext(TWinControl *C) { return TInputContext(C->Handle()).Get() != nullptr; }
+    static bool Open(TWinControl *C) { return TInputContext(C->Handle()).Open(); }
     static void SetOpen(TWinControl *C, bool Value)
     {
-        HIMC imc = Context(C);
-        ASSERT_NE(imc, nullptr) << "this system gives no input context";
-        ImmSetOpenStatus(imc, Value);
-        ImmReleaseContext(C->Handle(), imc);
+        TInputContext imc(C->Handle());
+        ASSERT_NE(imc.Get(), nullptr) << "this system gives no input context";
+        ImmSetOpenStatus(imc.Get(), Value);
     }
     static void Focus(TWinControl *C)
     {
@@ -189,9 +183,9 @@ TEST_F(ImeOfAnEdit, DisabledTheEditHasNoInputContextUntilItLeaves)
 {
     first->SetImeMode(imDisable);
     Focus(first);
-    EXPECT_EQ(Context(first), nullptr);
+    EXPECT_FALSE(HasContext(first));
     Focus(second);
-    EXPECT_NE(Context(first), nullptr) << "given back when the edit leaves";
+    EXPECT_TRUE(HasContext(first)) << "given back when the edit leaves";
 }
 
 TEST_F(ImeOfAnEdit, AConversionModeOpensTheInputMethodInIt)
@@ -199,10 +193,9 @@ TEST_F(ImeOfAnEdit, AConversionModeOpensTheInputMethodInIt)
     first->SetImeMode(imKata);
     Focus(first);
     EXPECT_TRUE(Open(first));
-    HIMC imc = Context(first);
+    TInputContext imc(first->Handle());
     DWORD conversion = 0, sentence = 0;
-    ASSERT_TRUE(ImmGetConversionStatus(imc, &conversion, &sentence));
-    ImmReleaseContext(first->Handle(), imc);
+    ASSERT_TRUE(ImmGetConversionStatus(imc.Get(), &conversion, &sentence));
     const DWORD wanted = IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE;
     EXPECT_EQ(conversion & wanted, wanted);
 }
@@ -213,9 +206,9 @@ TEST_F(ImeOfAnEdit, AModeSetWhileFocusedTakesEffectAtOnce)
     first->SetImeMode(imOpen);
     EXPECT_TRUE(Open(first));
     first->SetImeMode(imDisable);
-    EXPECT_EQ(Context(first), nullptr);
+    EXPECT_FALSE(HasContext(first));
     first->SetImeMode(imClose);
-    EXPECT_NE(Context(first), nullptr);
+    EXPECT_TRUE(HasContext(first));
     EXPECT_FALSE(Open(first));
     first->SetImeName("No such input method");
     EXPECT_FALSE(Open(first)) << "an input method that is not installed changes nothing";

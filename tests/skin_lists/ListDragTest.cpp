@@ -14,6 +14,7 @@
 
 #include "ExtCtrls.h"
 #include "FormReader.h"
+#include "InputContext.h"
 #include "ListsTestSupport.h"
 #include "TypInfo.h"
 #include "sComboBoxes.h"
@@ -337,17 +338,11 @@ TEST_F(ComboDrag, TheEditOfTheBoxOpensClosesOrDisablesTheInputMethod)
     box->SetDragMode(dmManual);
     const HWND edit = box->EditHandle();
     ASSERT_NE(edit, nullptr);
-    auto open = [&] {
-        HIMC imc = ImmGetContext(edit);
-        const bool o = imc && ImmGetOpenStatus(imc);
-        ImmReleaseContext(edit, imc);
-        return o;
-    };
+    auto open = [&] { return TInputContext(edit).Open(); };
     auto setOpen = [&](bool Value) {
-        HIMC imc = ImmGetContext(edit);
-        ASSERT_NE(imc, nullptr) << "this system gives the edit no input context";
-        ImmSetOpenStatus(imc, Value);
-        ImmReleaseContext(edit, imc);
+        TInputContext imc(edit);
+        ASSERT_NE(imc.Get(), nullptr) << "this system gives the edit no input context";
+        ImmSetOpenStatus(imc.Get(), Value);
     };
     setOpen(false);
     box->SetImeMode(imOpen);
@@ -368,10 +363,10 @@ TEST_F(ComboDrag, TheEditOfTheBoxOpensClosesOrDisablesTheInputMethod)
     box->SetImeMode(imDisable);
     box->SetFocus();
     PumpFor(20);
-    EXPECT_EQ(ImmGetContext(edit), nullptr) << "no input method while the edit has the focus";
+    EXPECT_EQ(TInputContext(edit).Get(), nullptr) << "no input method while the edit has the focus";
     clips->SetFocus();
     PumpFor(20);
-    EXPECT_NE(ImmGetContext(edit), nullptr) << "the edit's input context is back when it leaves";
+    EXPECT_NE(TInputContext(edit).Get(), nullptr) << "the edit's input context is back when it leaves";
 }
 
 // ---- a new 3-D look -------------------------------------------------------------------------
