@@ -7,6 +7,8 @@
 // size from one build to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -292,7 +294,6 @@ TEST_F(CutFaces, APrintOfACutControlIsTheWholeControl)
                 }
             }
             sheet.Add(i, screen.get());
-            sheet.Add(i, WindowBmp(w->Handle()).get());
         }
         sheet.Save(std::string("cutface_prints_") + skin);
     }
@@ -383,7 +384,7 @@ TEST_F(CutFaces, AWrappedControlKeepsItsFaceAtOneSize)
     Load("Ironstone");
     for (const TCutKind &kind : CutKinds) {
         const std::string name = kind.Name;
-        if (name != "memo" && name != "list_box" && name != "list_view")
+        if (name != "memo" && name != "list_box" && name != "list_view" && name != "combo_box")
             continue;
         SCOPED_TRACE(name);
         std::unique_ptr<TForm> form = MakeForm(20, 320, 200);
