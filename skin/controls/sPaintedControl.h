@@ -411,7 +411,9 @@ protected:
     {
         switch (Message.Msg) {
         case WM_PAINT:
-            OurPaintHandler(nullptr);
+            // A DC given (PaintTo's) is painted into, as the framework's
+            // controls do; without one, the window's.
+            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
             return true;
         case WM_PRINT:
             OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));

@@ -219,6 +219,7 @@ protected:
         if (m && m->IsValidImgIndex(sd->BorderIndex))
             PaintRgnBorder(sd->FCacheBmp.get(), pendingRegion_.Get(), true, m->Masks[std::size_t(sd->BorderIndex)],
                            State, TSize(this->Width(), this->Height()));
+        cornersStale_ = true;
     }
 
     // The focus message reaches the native button with redrawing off; the
@@ -298,10 +299,15 @@ protected:
 
     void AfterCacheReady() override
     {
-        if (!regionDirty_)
+        // The corners that the window's region cuts away on screen show the
+        // parent in the face itself as well, for a print (which has no
+        // region): after every new border, not only a new region.
+        if (!regionDirty_ && !cornersStale_)
             return;
+        cornersStale_ = false;
         UpdateCorners(this->SkinData(), CurrentState());
-        ApplyRegion();
+        if (regionDirty_)
+            ApplyRegion();
     }
     void FadeStopped() override
     {
@@ -396,6 +402,8 @@ protected:
     bool tracking_ = false;
     bool pressed_ = false;
     bool regionDirty_ = true;
+    // A border was painted since the corners last took the parent's background.
+    bool cornersStale_ = true;
     // The button has given its window a shape of its own (until the shape
     // is dropped): only then can the window's shape equal the next one.
     bool shaped_ = false;

@@ -187,19 +187,63 @@ void TsCommonData::InitCacheBmp()
         FCacheBmp->SetPixelFormat(pf24bit);
     if (!FOwnerControl)
         return;
-    // What is painted is bounded by what can show, whatever the control's
-    // font, size or borders make it.
-    const TSize extent = FaceExtent(FOwnerControl);
-    if (FCacheBmp->Width() != extent.cx || FCacheBmp->Height() != extent.cy)
-        FCacheBmp->SetSize(extent.cx, extent.cy);
+    const TSize size = FaceSize();
+    if (FCacheBmp->Width() != size.cx || FCacheBmp->Height() != size.cy)
+        FCacheBmp->SetSize(size.cx, size.cy);
+}
+
+TSize TsCommonData::FaceSize() const
+{
+    if (!FOwnerControl)
+        return TSize(0, 0);
+    // What is painted for the screen is bounded by what can show, whatever
+    // the control's font, size or borders make it.
+    const TSize shown = FaceExtent(FOwnerControl);
+    return TSize(std::max(shown.cx, printExtent_.cx), std::max(shown.cy, printExtent_.cy));
 }
 
 bool TsCommonData::CacheShort() const
 {
     if (!FCacheBmp || !FOwnerControl)
         return false;
-    const TSize extent = FaceExtent(FOwnerControl);
-    return FCacheBmp->Width() < extent.cx || FCacheBmp->Height() < extent.cy;
+    const TSize size = FaceSize();
+    return FCacheBmp->Width() < size.cx || FCacheBmp->Height() < size.cy;
+}
+
+// ---------------------------------------------------------------------------
+// TsFacePrint
+// ---------------------------------------------------------------------------
+
+TsFacePrint::TsFacePrint(TsCommonData *SkinData, HDC DC)
+{
+    if (!SkinData || !SkinData->FOwnerControl || !DC)
+        return;
+    RECT clip{};
+    const int kind = GetClipBox(DC, &clip);
+    if (kind == ERROR || kind == NULLREGION)
+        return;
+    TControl *c = SkinData->FOwnerControl;
+    const TSize wanted =
+        PrintExtent(TSize(c->Width(), c->Height()), TRect(clip.left, clip.top, clip.right, clip.bottom));
+    data_ = SkinData;
+    saved_ = SkinData->printExtent_;
+    SkinData->printExtent_ = TSize(std::max(saved_.cx, wanted.cx), std::max(saved_.cy, wanted.cy));
+}
+
+TsFacePrint::~TsFacePrint()
+{
+    if (data_)
+        data_->printExtent_ = saved_;
+}
+
+HDC PrintTargetOf(TControl *Control, const TMessage &Message)
+{
+    if (!Message.WParam)
+        return nullptr;
+    if (Message.Msg == WM_PRINT ||
+        (Message.Msg == WM_PAINT && Control && Control->ControlState().Contains(csPaintCopy)))
+        return reinterpret_cast<HDC>(Message.WParam);
+    return nullptr;
 }
 
 bool TsCommonData::Skinned(bool CheckActive) const

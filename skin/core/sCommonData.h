@@ -95,13 +95,21 @@ public:
     bool GetUpdating();
     // Marks the cache stale and invalidates a ready control.
     void Invalidate();
-    // Makes the cache 24-bit and device-independent, sized to the part of
-    // the control that can show (FaceExtent: the control's top-left at the
-    // cache's, the control's size cut where nothing of it can show).
+    // The size the control's face is kept at, the control's top-left at the
+    // cache's: the part of the control that can show (FaceExtent), or what
+    // a print of it takes while one is composed (TsFacePrint). Every face
+    // of the control, whoever builds it, has this size; (0, 0) without a
+    // control.
+    TSize FaceSize() const;
+    // Makes the cache 24-bit and device-independent, sized to FaceSize (a
+    // state without a control keeps the size its owner gave the cache).
     void InitCacheBmp();
-    // The cache holds less of the control than can show now (its parent or
-    // its window grew, it moved): the next paint must build it again.
+    // The cache holds less of the control than FaceSize now (its parent or
+    // its window grew, it moved, a print wants all of it): the face must be
+    // built again before it is copied.
     bool CacheShort() const;
+    // The face must be built before it is copied: stale, or short.
+    bool FaceStale() const { return BGChanged || CacheShort(); }
     // A valid section of a live manager (whose skin is active, with CheckActive).
     bool Skinned(bool CheckActive = false) const;
     // The parent's background is not plain (its answer to EK_ISTEXTURED).
@@ -121,15 +129,46 @@ public:
     void ForgetSkinManager() { skinManager_ = nullptr; }
 
 private:
+    friend class TsFacePrint;
     // EK_REFRESH when the section has a skin, else EK_REMOVESKIN, to a
     // parented control that is not being destroyed.
     void TellOwner(TsSkinManager *Manager);
+
+    // What the print being composed takes of the control; (0, 0) outside a print.
+    TSize printExtent_{0, 0};
 
     String skinSection_;
     bool customFont_ = false;
     bool customColor_ = false;
     TsSkinManager *skinManager_ = nullptr;
 };
+
+// While one is open, the face of SkinData's control is composed for a print
+// into DC (a WM_PRINT's, or the DC a WM_PAINT of PaintTo brings), the
+// control's top-left at the DC's origin: whole, as far as DC takes of it
+// (PrintExtent of its clip box), and never smaller than what shows. A
+// program that prints or exports a control its parents cut gets all of it,
+// and a control whose text makes it huge costs no more than the picture it
+// is printed into. Scopes nest (a wrapper's and its control's for one
+// print); each gives back the size in force before it. The face built
+// meanwhile serves the screen as well until the next build there sizes it
+// back. Nothing without a DC or a control.
+class TsFacePrint {
+public:
+    TsFacePrint(TsCommonData *SkinData, HDC DC);
+    ~TsFacePrint();
+    TsFacePrint(const TsFacePrint &) = delete;
+    TsFacePrint &operator=(const TsFacePrint &) = delete;
+
+private:
+    TsCommonData *data_ = nullptr;
+    TSize saved_{0, 0};
+};
+
+// The DC a message asks the control to print itself into: a WM_PRINT's, or
+// the one a WM_PAINT brings while PaintTo paints the control (csPaintCopy);
+// nullptr for anything else.
+HDC PrintTargetOf(TControl *Control, const TMessage &Message);
 
 // ---------------------------------------------------------------------------
 // Objects that own a TsCommonData
@@ -384,6 +423,7 @@ public:
     {
         if (Message.Msg == SM_VORNICCMD && SkinCommand(Message))
             return;
+        const TsFacePrint print(skinData_.get(), PrintTargetOf(this, Message));
         if (!ControlIsReady(this) || !skinData_->Skinned(true)) {
             TBase::WndProc(Message);
             return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -360,6 +361,19 @@ TSize FaceExtent(TControl *Control)
     if (shown.IsEmpty())
         return TSize(0, 0);
     return TSize(shown.Right, shown.Bottom);
+}
+
+TSize PrintExtent(TSize Whole, const TRect &Clip)
+{
+    const std::int64_t w = std::clamp<std::int64_t>(Clip.Right, 0, std::max<std::int64_t>(Whole.cx, 0));
+    std::int64_t h = std::clamp<std::int64_t>(Clip.Bottom, 0, std::max<std::int64_t>(Whole.cy, 0));
+    if (w <= 0 || h <= 0 || Clip.Left >= w || Clip.Top >= h)
+        return TSize(0, 0);
+    // As large as a 24-bit bitmap may be: a side, then the rows its bytes allow.
+    const std::int64_t cx = std::min<std::int64_t>(w, MaxBitmapDimension);
+    const std::int64_t stride = (cx * 3 + 3) & ~std::int64_t(3);
+    h = std::min<std::int64_t>({h, MaxBitmapDimension, std::int64_t(MaxBitmapBytes) / stride});
+    return TSize(int(cx), int(h));
 }
 
 TRect EKClientRect(HWND Wnd)

@@ -148,6 +148,13 @@ TRect ShownPart(TControl *Control);
 // shown part (0 x 0 when nothing of it shows). Whatever the control's font,
 // size or borders, such a bitmap is no larger than what can show.
 TSize FaceExtent(TControl *Control);
+// The size of a bitmap that holds what a print of a control of size Whole
+// takes, the control's top-left at the print's origin and Clip the clip box
+// of the DC it prints into: the whole control as far as the box reaches to
+// the right and down (0 x 0 when the box holds nothing of the control), and
+// never larger than a bitmap may be. What is printed is bounded by what it
+// is printed into, not by what shows on screen.
+TSize PrintExtent(TSize Whole, const TRect &Clip);
 // The client rectangle of a window in the window's own coordinates (its
 // place inside the window rectangle).
 TRect EKClientRect(HWND Wnd);

@@ -107,6 +107,9 @@ void TekMainWnd::HookProc(TMessage &Message)
 {
     ++depth_;
     try {
+        // The wrapper prints the frame before its control prints the rest:
+        // both compose the face a print takes.
+        const TsFacePrint print(SkinData, PrintTargetOf(SkinData ? SkinData->FOwnerControl : nullptr, Message));
         ekWndProc(Message);
     } catch (...) {
         // Painting or a handler failed: the application hears of it and the
@@ -382,9 +385,12 @@ void PrepareCache(TsCommonData *SkinData, HWND Wnd, bool UseBorderColor)
     const int width = std::max<int>(0, r.right - r.left);
     const int height = std::max<int>(0, r.bottom - r.top);
     const TCacheInfo ci = GetParentCacheHwnd(Wnd);
+    // A control's face has the one size its skin state gives it, whether
+    // the control or its wrapper builds it; a window of no control keeps
+    // its whole.
     SkinData->InitCacheBmp();
     TBitmap *cache = SkinData->FCacheBmp.get();
-    if (cache->Width() != width || cache->Height() != height)
+    if (!SkinData->FOwnerControl && (cache->Width() != width || cache->Height() != height))
         cache->SetSize(width, height);
     TsSkinManager *manager = SkinData->GetSkinManager();
     if (UseBorderColor && DefaultManager && DefaultManager->SkinData->BorderColor != clFuchsia) {

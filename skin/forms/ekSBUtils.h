@@ -213,10 +213,12 @@ void InitCtrlData(TekMainWnd *Wnd);
 // The cached image of a wrapped window
 // ---------------------------------------------------------------------------
 
-// When the background changed: the cache sized to the window and painted with
-// the section in state 0 over the parent's cached image (UseBorderColor with
-// a skin border colour: clWindow framed in it). Without a parent nothing is
-// painted and BGChanged stays set.
+// When the background changed: the cache sized as the skin state sizes a
+// control's face (FaceSize; a window of no control: the window's size) and
+// painted with the section in state 0, laid out over the whole window, over
+// the parent's cached image (UseBorderColor with a skin border colour:
+// clWindow framed in it). Without a parent nothing is painted and BGChanged
+// stays set.
 void PrepareCache(TsCommonData *SkinData, HWND Wnd, bool UseBorderColor);
 // After the cache was painted: the key-coloured corner pixels of the border
 // image in State take the parent's background (its colour, or its cached

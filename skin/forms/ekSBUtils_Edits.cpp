@@ -186,16 +186,28 @@ void TekEditWnd::SetSkinParams()
     PreventStyleChange = false;
 }
 
+void TekEditWnd::BuildFace()
+{
+    SkinData->BGChanged = true;
+    if (SkinData->FOwnerControl) {
+        TMessage prepare{SM_VORNICCMD, VornicWParam(EK_PREPARECACHE), 0, 0};
+        CallPrevWndProc(prepare);
+    }
+    PrepareCache(SkinData, CtrlHandle, DlgMode);
+}
+
 LRESULT TekEditWnd::PaintFrame(const TMessage &Message)
 {
     InitCtrlData(this);
     SkinData->FUpdating = SkinData->GetUpdating();
     if (SkinData->FUpdating)
         return 0;
-    if (SkinData->BGChanged) {
+    // A face that holds less than can show (the control came more into
+    // view) is built again as a stale one is.
+    if (SkinData->FaceStale()) {
         if (!ParamsSet)
             SetSkinParams();
-        PrepareCache(SkinData, CtrlHandle, DlgMode);
+        BuildFace();
         UpdateWndCorners(SkinData, 0, this);
     } else if (!DlgMode) {
         UpdateWndCorners(SkinData, 0, this);
@@ -206,29 +218,30 @@ LRESULT TekEditWnd::PaintFrame(const TMessage &Message)
     TFrameDC dc(CtrlHandle, nullptr);
     if (!dc.Handle())
         return 0;
-    BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+    // The strips of the whole frame: the face may hold only what can show.
+    BitBltBorder(dc.Handle(), 0, 0, WndSize.cx, WndSize.cy, cache->Canvas()->Handle(), 0, 0, BorderLeft);
     return Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc.Handle());
 }
 
 void TekEditWnd::Print(TMessage &Message)
 {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    InitCtrlData(this);
     SkinData->FUpdating = false;
-    SkinData->BGChanged = true;
     if (!ParamsSet)
         SetSkinParams();
-    PrepareCache(SkinData, CtrlHandle, DlgMode);
+    BuildFace();
     if (!DlgMode)
         UpdateWndCorners(SkinData, 0, this);
     TBitmap *cache = SkinData->FCacheBmp.get();
     if (!dc || !cache)
         return;
-    BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, cache->Canvas()->Handle(), 0, 0, BorderLeft);
     Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
     // The client area, inside the border and cut before the bars.
     const int v = VertBar && VertBar->Visible ? GetScrollMetric(VertBar.get(), 1, false) : 0;
     const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
-    const int cw = cache->Width() - 2 * BorderLeft - v, ch = cache->Height() - 2 * BorderLeft - h;
+    const int cw = WndSize.cx - 2 * BorderLeft - v, ch = WndSize.cy - 2 * BorderLeft - h;
     if (cw <= 0 || ch <= 0)
         return;
     auto paintClient = [this](HDC DC) {
@@ -342,6 +355,9 @@ void TekEditWnd::EditWndProc(TMessage &Message)
         break;
     case WM_PRINT:
         Print(Message);
+        // Frame, bars and client area are printed: the window must not
+        // print its own over them.
+        Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
         TekBaseWnd::ekWndProc(Message);
         break;
     default:
@@ -534,7 +550,8 @@ void TekComboBoxWnd::Paint(TMessage &Message)
     }
     SkinData->BGChanged = true;
     SendMessageA(CtrlHandle, SM_VORNICCMD, VornicWParam(EK_PREPARECACHE), 0);
-    BitBltBorder(dc.Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
+    // The strips of the whole frame: the face may hold only what can show.
+    BitBltBorder(dc.Handle(), 0, 0, WndSize.cx, WndSize.cy, cache->Canvas()->Handle(), 0, 0, 3);
     PaintButton(dc.Handle());
 }
 

@@ -87,6 +87,10 @@ protected:
     TsSkinManager *Manager() const;
     // The border from the cached image and the bars, on the window's DC.
     LRESULT PaintFrame(const TMessage &Message);
+    // The face built again: by the control under the wrapper when it
+    // composes its own (a list box shows its focus in it), else here, in
+    // state 0 (PrepareCache).
+    void BuildFace();
     // The whole window into the DC of WM_PRINT.
     void Print(TMessage &Message);
 

@@ -171,7 +171,7 @@ void TekGridWnd::ekWndProc(TMessage &Message)
         const int h = HorzBar && HorzBar->Visible ? GetScrollMetric(HorzBar.get(), 1, false) : 0;
         TSavedDC saved(dc);
         ShiftOrigin(dc, BorderLeft, BorderLeft);
-        IntersectClipRect(dc, 0, 0, cache->Width() - 2 * BorderLeft - v, cache->Height() - 2 * BorderLeft - h);
+        IntersectClipRect(dc, 0, 0, WndSize.cx - 2 * BorderLeft - v, WndSize.cy - 2 * BorderLeft - h);
         SendMessageA(CtrlHandle, WM_PAINT, Message.WParam, Message.LParam);
         return;
     }
@@ -355,10 +355,10 @@ void TekVirtualTreeViewWnd::NcPaint(TMessage &Message)
     SkinData->FUpdating = SkinData->GetUpdating();
     if (SkinData->FUpdating)
         return;
-    if (SkinData->BGChanged) {
+    if (SkinData->FaceStale()) {
         if (!ParamsSet)
             SetSkinParams();
-        PrepareCache(SkinData, CtrlHandle, DlgMode);
+        BuildFace();
     }
     UpdateWndCorners(SkinData, 0, this);
     TBitmap *cache = SkinData->FCacheBmp.get();
@@ -371,8 +371,9 @@ void TekVirtualTreeViewWnd::NcPaint(TMessage &Message)
         ~Release() { ReleaseDC(Wnd, DC); }
     } release{CtrlHandle, dc};
     TSavedDC saved(dc);
+    // The strips of the whole frame: the face may hold only what can show.
     if (cache && !cache->Empty())
-        BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, cache->Canvas()->Handle(), 0, 0, BorderLeft);
     // The tree paints its own non-client parts (its header) on the window DC.
     TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(dc), 0, 0};
     CallPrevWndProc(print);
@@ -382,10 +383,13 @@ void TekVirtualTreeViewWnd::NcPaint(TMessage &Message)
 void TekVirtualTreeViewWnd::Print(TMessage &Message)
 {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    InitCtrlData(this);
     SkinData->FUpdating = false;
-    if (SkinData->BGChanged) {
+    // A print may take more of the face than the screen's build holds.
+    if (SkinData->FaceStale()) {
         if (!ParamsSet)
             SetSkinParams();
+        SkinData->BGChanged = true;
         PrepareCache(SkinData, CtrlHandle, false);
     }
     if (!dc) {
@@ -403,7 +407,7 @@ void TekVirtualTreeViewWnd::Print(TMessage &Message)
     UpdateWndCorners(SkinData, 0, this);
     TBitmap *cache = SkinData->FCacheBmp.get();
     if (cache && !cache->Empty())
-        BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderLeft);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, cache->Canvas()->Handle(), 0, 0, BorderLeft);
     Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
 }
 

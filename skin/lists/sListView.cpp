@@ -226,7 +226,7 @@ void TsCustomListView::PaintHeader(HDC DC)
     // The header is painted at once, before the list has painted itself
     // once: the image under its items is made here when there is none.
     TBitmap *cache = sd->FCacheBmp.get();
-    if ((!cache || cache->Empty() || sd->BGChanged) && !sd->GetUpdating())
+    if ((!cache || cache->Empty() || sd->FaceStale()) && !sd->GetUpdating())
         PrepareCache();
     if (!DC && !onScreen)
         return;
@@ -327,7 +327,7 @@ void TsCustomListView::NewAdvancedCustomDraw(const TRect &, TCustomDrawStage Sta
         sd->FUpdating = sd->GetUpdating();
         if (sd->FUpdating)
             return;
-        if (sd->BGChanged)
+        if (sd->FaceStale())
             PrepareCache();
         if (!sd->CustomColor()) {
             ParentCenterColor = clFuchsia;

@@ -286,13 +286,10 @@ void TsVornicListBox::SkinnedFollowUp(TMessage &Message)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         sd->Invalidate();
-        // The wrapper copies its frame from the face in the cache, and
-        // composes one of its own (never active) when the cache is stale: the
-        // face is composed here first, so the active frame shows at once.
-        if (scroll_.Wnd && HandleAllocated() && !sd->GetUpdating()) {
-            PrepareCache();
+        // The wrapper copies its frame from the face, which it has the list
+        // compose again: the active frame shows at once.
+        if (scroll_.Wnd && HandleAllocated() && !sd->GetUpdating())
             SendMessageA(WindowHandle(), WM_NCPAINT, 1, 0);
-        }
         break;
     case LB_SETCURSEL: scroll_.ShowBars(); break;
     case CM_COLORCHANGED:
@@ -319,7 +316,7 @@ void TsVornicListBox::WMEraseBkgnd(TMessage &Message)
     Message.Result = 1;
     if (Destroying(this) || Loading(this) || !scroll_.Wnd || scroll_.Wnd->Destroyed || sd->GetUpdating())
         return;
-    if (sd->BGChanged)
+    if (sd->FaceStale())
         PrepareCache();
     const int fw = scroll_.Wnd->BorderLeft;
     TSavedDC saved(dc);

@@ -3,6 +3,7 @@
 // that far shows, where it shows, what the whole face shows there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,41 @@ TEST(ShownPart, EachParentsClientAreaCutsTheControl)
     TPanel *wide = Place<TPanel>(outer.get(), outer.get(), 0, 0, 2 * screen, 50, "");
     EXPECT_EQ(FaceExtent(wide).cx, screen);
     EXPECT_EQ(FaceExtent(wide).cy, 50);
+}
+
+// A print takes a control as far as what it is printed into reaches, and
+// never more than a bitmap may hold.
+TEST(ShownPart, APrintTakesTheControlAsFarAsItsTargetReaches)
+{
+    const struct {
+        const char *Name;
+        TSize Whole;
+        TRect Clip;
+        TSize Extent;
+    } cases[] = {
+        {"a target larger than the control", TSize(300, 90), TRect(0, 0, 1000, 800), TSize(300, 90)},
+        {"a target that ends inside it", TSize(300, 90), TRect(0, 0, 120, 50), TSize(120, 50)},
+        // The face keeps the control's top-left.
+        {"a target whose box starts inside it", TSize(300, 90), TRect(100, 20, 200, 60), TSize(200, 60)},
+        {"a target right of it", TSize(300, 90), TRect(300, 0, 400, 90), TSize(0, 0)},
+        {"a target above and left of it", TSize(300, 90), TRect(-50, -50, -1, -1), TSize(0, 0)},
+        {"a control wider than a bitmap may be", TSize(100000, 90), TRect(0, 0, 200000, 90),
+         TSize(MaxBitmapDimension, 90)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSize extent = PrintExtent(c.Whole, c.Clip);
+        EXPECT_EQ(extent.cx, c.Extent.cx);
+        EXPECT_EQ(extent.cy, c.Extent.cy);
+    }
+    // A control as large as a bitmap may be across and down, printed whole:
+    // the rows are those a bitmap's bytes allow.
+    const TSize huge = PrintExtent(TSize(MaxBitmapDimension, MaxBitmapDimension),
+                                   TRect(0, 0, MaxBitmapDimension, MaxBitmapDimension));
+    EXPECT_EQ(huge.cx, MaxBitmapDimension);
+    EXPECT_GT(huge.cy, 0);
+    EXPECT_LT(huge.cy, MaxBitmapDimension);
+    EXPECT_LE(std::uint64_t(huge.cx) * 3 * std::uint64_t(huge.cy), MaxBitmapBytes);
 }
 
 // The same controls on a narrow form, where their faces are cut at the

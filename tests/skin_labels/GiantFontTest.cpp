@@ -1,6 +1,7 @@
 // The controls whose face grows with their text, at the largest font a form
-// may hold: each shows in a small part of a second and well under 100 MB,
-// however large its text makes it, in one of the program's skins. Time and
+// may hold: each shows, and is printed into a picture of the screen's size,
+// in a small part of a second and well under 100 MB, however large its text
+// makes it, in one of the program's skins. Time and
 // memory are measured in a child run of this program, so that its peak
 // memory is that of these controls alone: processor time of the process
 // (user and kernel), and the peak of its working set and committed memory.
@@ -28,6 +29,7 @@
 #include "sLabel.h"
 #include "sRadioButton.h"
 #include "sSpeedButton.h"
+#include "sVclUtils_Painting.h"
 
 namespace {
 
@@ -145,6 +147,11 @@ TEST(GiantFont, ChildRun)
         RedrawWindow(form->Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         PumpFor(5);
+        // A print takes the whole control, as far as the picture reaches.
+        {
+            TBitmap picture(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), pf24bit);
+            SkinPaintTo(&picture, control);
+        }
         const unsigned long long used = ProcessCpuMs() - cpu;
         const SIZE_T peak = PeakMemory();
         std::printf("%s %llu %llu %d %d\n", c.Name, used,

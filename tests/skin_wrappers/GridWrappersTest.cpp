@@ -613,10 +613,11 @@ TEST_F(GridWrappers, PrintedGridShowsItsCellsInsideTheSkinnedBorder)
     const TColor cells = ColorToRGB(grid->Color());
     EXPECT_EQ(At(bmp.get(), edge + 5, edge + 5), cells);
     EXPECT_EQ(At(bmp.get(), edge + 100, edge + 60), cells);
-    // The border right and below is the skinned image's. (Left and above, the
-    // edit wrapper's own printing lets the window paint unshifted once more.)
+    // The border all round is the skinned image's: the window prints
+    // nothing of its own over the wrapper's print.
     TBitmap *cache = DataOf(0)->FCacheBmp.get();
-    for (const TPoint p : {TPoint(grid->Width() - 1, grid->Height() / 2), TPoint(100, grid->Height() - 1)})
+    for (const TPoint p : {TPoint(grid->Width() - 1, grid->Height() / 2), TPoint(100, grid->Height() - 1),
+                           TPoint(0, grid->Height() / 2), TPoint(100, 0)})
         EXPECT_EQ(At(bmp.get(), p.X, p.Y), At(cache, p.X, p.Y)) << p.X << ',' << p.Y;
     // The vertical bar is painted too, not left as it was.
     const int bar = grid->Width() - edge - 3;
