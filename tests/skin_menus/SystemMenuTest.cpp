@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 #include "TempFolder.h"
 #include "WinePath.h"
+#include "XFilm.h"
 
 using namespace menus;
 
@@ -107,8 +108,107 @@ TEST(SkinnedSystemMenu, MaximizedFormCanBeRestoredButNotMovedOrMaximized)
     TsSystemMenu *menu = f.Provider->SystemMenu;
     menu->UpdateItems();
     EXPECT_FALSE(menu->ItemMove->Enabled());
+    EXPECT_FALSE(menu->ItemSize->Enabled()) << "a maximized form cannot be sized";
     EXPECT_TRUE(menu->ItemRestore->Enabled());
     EXPECT_FALSE(menu->ItemMaximize->Enabled());
+    // Restored, it can be moved and sized again.
+    f.Form->SetWindowState(wsNormal);
+    PumpFor(30);
+    menu->UpdateItems();
+    EXPECT_TRUE(menu->ItemMove->Enabled());
+    EXPECT_TRUE(menu->ItemSize->Enabled());
+    EXPECT_FALSE(menu->ItemRestore->Enabled());
+}
+
+namespace {
+
+// The position of a shown item in its menu's window: hidden items take none.
+int ShownPosition(TMenuItem *Item)
+{
+    TMenuItem *parent = Item->Parent();
+    int n = 0;
+    for (int i = 0; i < parent->Count() && parent->Items(i) != Item; ++i)
+        n += parent->Items(i)->Visible();
+    return n;
+}
+
+// How far the caption of an item (the band right of the glyph column) stands
+// out from the menu's background at most, in a film's picture of the menu's
+// window at Place.
+int CaptionContrast(const FilmFrame &F, const MenuShot &S, const RECT &Item)
+{
+    int d = 0;
+    for (int y = Item.top + 2; y < Item.bottom - 2; ++y)
+        for (int x = Item.left + 30; x < std::min<LONG>(Item.left + 90, Item.right); ++x) {
+            const int sx = S.Place.left + x, sy = S.Place.top + y;
+            if (sx < F.Area.left || sy < F.Area.top || sx >= F.Area.right || sy >= F.Area.bottom)
+                continue;
+            const std::uint8_t *p = F.At(sx, sy);
+            d = std::max(d, ColourDistance(RGB(p[0], p[1], p[2]), PixelOf(S.Background.get(), x, y)));
+        }
+    return d;
+}
+
+} // namespace
+
+// The system menu of a form dropped from its caption, filmed, maximized and
+// restored, in a light and a dark skin: in each picture that shows the menu's
+// face (Close's caption stands out from the background), the captions of Move
+// and Size stand out from it as little as a greyed item's (as Maximize's) while
+// the form is maximized, and as much as Close's once it is restored.
+TEST(SkinnedSystemMenu, MoveAndSizeShowGreyedWhileTheFormIsMaximized)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        ASSERT_TRUE(m->SkinData->Active);
+        SkinnedForm f;
+        TsSystemMenu *menu = f.Provider->SystemMenu;
+        const HWND wnd = f.Form->WindowHandle();
+        for (const bool maximized : {true, false}) {
+            SCOPED_TRACE(maximized ? "maximized" : "restored");
+            f.Form->SetWindowState(maximized ? wsMaximized : wsNormal);
+            PumpFor(30);
+            ActivateWindow(wnd);
+            RECT wr{};
+            GetWindowRect(wnd, &wr);
+            const POINT at{wr.left + 120, wr.top + 8};
+            const RECT area{at.x, at.y, std::min<LONG>(at.x + 400, ScreenArea().right),
+                            std::min<LONG>(at.y + 400, ScreenArea().bottom)};
+            XFilm film(area);
+            ASSERT_TRUE(film.Rolling());
+            SendMessageA(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+            const MenuShot s = ShootMenu(
+                menu->Handle(), [&] { SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y)); },
+                std::string("menus-system-menu-") + skin + (maximized ? "-maximized" : "-restored"), 250);
+            ASSERT_TRUE(film.Stop());
+            ASSERT_TRUE(s.Open);
+            ASSERT_TRUE(s.Background);
+            EXPECT_EQ(menu->ItemMove->Enabled(), !maximized);
+            EXPECT_EQ(menu->ItemSize->Enabled(), !maximized);
+            const auto row = [&](TMenuItem *Item) { return s.Items.at(std::size_t(ShownPosition(Item))); };
+            const RECT move = row(menu->ItemMove), size = row(menu->ItemSize), close = row(menu->ItemClose);
+            int faces = 0, faulty = 0;
+            std::string worst;
+            film.Play([&](const FilmFrame &F, const FilmFrame *) {
+                const int plain = CaptionContrast(F, s, close);
+                if (plain < 60)
+                    return;
+                ++faces;
+                const int limit = plain * 6 / 10;
+                for (const auto &[name, r] : {std::pair<const char *, RECT>{"Move", move}, {"Size", size}}) {
+                    const int c = CaptionContrast(F, s, r);
+                    if (maximized ? c >= limit : c < limit) {
+                        ++faulty;
+                        worst = std::string(name) + " stands out " + std::to_string(c) + " where Close does " +
+                                std::to_string(plain) + " at " + std::to_string(F.Ms) + " ms";
+                    }
+                }
+            });
+            EXPECT_GT(faces, 0) << "no picture shows the menu's face";
+            EXPECT_EQ(faulty, 0) << worst;
+        }
+    }
 }
 
 namespace {
