@@ -1008,7 +1008,7 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
         const HWND child = MaximiseChild(run, "Prices of clips");
         ASSERT_NE(child, nullptr) << "no window maximised";
         ASSERT_NO_FATAL_FAILURE(run.Settle());
-        std::map<LRESULT, RECT> areas = HitAreas(page, band, 1);
+        std::map<LRESULT, RECT> areas = HitAreas(page, band, 2);
         ASSERT_EQ(areas.count(HTMDIMAX), 1u) << "no restore button on the menu line";
         ASSERT_EQ(areas.count(HTMDICLOSE), 1u);
         ASSERT_EQ(areas.count(HTMDIMIN), 1u);
