@@ -1,5 +1,6 @@
-// The skinned system menus: their items for each kind of window, the skin
-// submenu and choosing a skin from it.
+// The skinned system menus: their items for each kind of window and state
+// (Move and Size greyed while the window is maximized, and drawn so), the
+// skin submenu and choosing a skin from it.
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
@@ -133,8 +134,8 @@ int ShownPosition(TMenuItem *Item)
 }
 
 // How far the caption of an item (the band right of the glyph column) stands
-// out from the menu's background at most, in a film's picture of the menu's
-// window at Place.
+// out from the menu's background at most, in a film's picture of the menu
+// shot in S.
 int CaptionContrast(const FilmFrame &F, const MenuShot &S, const RECT &Item)
 {
     int d = 0;
@@ -149,13 +150,29 @@ int CaptionContrast(const FilmFrame &F, const MenuShot &S, const RECT &Item)
     return d;
 }
 
+// A film's picture shows the item as the menu shot in S shows it.
+bool ShowsItemAsShot(const FilmFrame &F, const MenuShot &S, const RECT &Item)
+{
+    for (int y = Item.top; y < Item.bottom; ++y)
+        for (int x = Item.left; x < Item.right; ++x) {
+            const int sx = S.Place.left + x, sy = S.Place.top + y;
+            if (sx < F.Area.left || sy < F.Area.top || sx >= F.Area.right || sy >= F.Area.bottom)
+                return false;
+            const std::uint8_t *p = F.At(sx, sy);
+            if (ColourDistance(RGB(p[0], p[1], p[2]), PixelOf(S.Window.get(), x, y)) > 24)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 // The system menu of a form dropped from its caption, filmed, maximized and
 // restored, in a light and a dark skin: in each picture that shows the menu's
-// face (Close's caption stands out from the background), the captions of Move
-// and Size stand out from it as little as a greyed item's (as Maximize's) while
-// the form is maximized, and as much as Close's once it is restored.
+// face (its Close item as the menu shows it in the end), the captions of Move
+// and Size stand out from the background as little as a greyed item's (as
+// Maximize's: less than 0.6 of Close's) while the form is maximized, and as
+// much as Close's once it is restored.
 TEST(SkinnedSystemMenu, MoveAndSizeShowGreyedWhileTheFormIsMaximized)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -175,36 +192,43 @@ TEST(SkinnedSystemMenu, MoveAndSizeShowGreyedWhileTheFormIsMaximized)
             const POINT at{wr.left + 120, wr.top + 8};
             const RECT area{at.x, at.y, std::min<LONG>(at.x + 400, ScreenArea().right),
                             std::min<LONG>(at.y + 400, ScreenArea().bottom)};
-            XFilm film(area);
-            ASSERT_TRUE(film.Rolling());
-            SendMessageA(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
-            const MenuShot s = ShootMenu(
-                menu->Handle(), [&] { SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y)); },
-                std::string("menus-system-menu-") + skin + (maximized ? "-maximized" : "-restored"), 250);
-            ASSERT_TRUE(film.Stop());
-            ASSERT_TRUE(s.Open);
-            ASSERT_TRUE(s.Background);
-            EXPECT_EQ(menu->ItemMove->Enabled(), !maximized);
-            EXPECT_EQ(menu->ItemSize->Enabled(), !maximized);
-            const auto row = [&](TMenuItem *Item) { return s.Items.at(std::size_t(ShownPosition(Item))); };
-            const RECT move = row(menu->ItemMove), size = row(menu->ItemSize), close = row(menu->ItemClose);
+            // A machine too busy to give the film its turns while the menu is
+            // open films none of it: the menu is dropped again then, up to
+            // three times.
             int faces = 0, faulty = 0;
             std::string worst;
-            film.Play([&](const FilmFrame &F, const FilmFrame *) {
-                const int plain = CaptionContrast(F, s, close);
-                if (plain < 60)
-                    return;
-                ++faces;
-                const int limit = plain * 6 / 10;
-                for (const auto &[name, r] : {std::pair<const char *, RECT>{"Move", move}, {"Size", size}}) {
-                    const int c = CaptionContrast(F, s, r);
-                    if (maximized ? c >= limit : c < limit) {
-                        ++faulty;
-                        worst = std::string(name) + " stands out " + std::to_string(c) + " where Close does " +
-                                std::to_string(plain) + " at " + std::to_string(F.Ms) + " ms";
+            for (int attempt = 0; attempt < 3 && faces == 0; ++attempt) {
+                XFilm film(area);
+                ASSERT_TRUE(film.Rolling());
+                SendMessageA(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+                const MenuShot s = ShootMenu(
+                    menu->Handle(), [&] { SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y)); },
+                    std::string("menus-system-menu-") + skin + (maximized ? "-maximized" : "-restored"), 250);
+                ASSERT_TRUE(film.Stop());
+                ASSERT_TRUE(s.Open);
+                ASSERT_TRUE(s.Background);
+                EXPECT_EQ(menu->ItemMove->Enabled(), !maximized);
+                EXPECT_EQ(menu->ItemSize->Enabled(), !maximized);
+                const auto row = [&](TMenuItem *Item) { return s.Items.at(std::size_t(ShownPosition(Item))); };
+                const RECT move = row(menu->ItemMove), size = row(menu->ItemSize), max = row(menu->ItemMaximize),
+                           close = row(menu->ItemClose);
+                film.Play([&](const FilmFrame &F, const FilmFrame *) {
+                    if (!ShowsItemAsShot(F, s, close))
+                        return;
+                    ++faces;
+                    const int plain = CaptionContrast(F, s, close);
+                    const int limit = plain * 6 / 10;
+                    for (const auto &[name, r] :
+                         {std::pair<const char *, RECT>{"Move", move}, {"Size", size}, {"Maximize", max}}) {
+                        const int c = CaptionContrast(F, s, r);
+                        if (maximized ? c >= limit : c < limit) {
+                            ++faulty;
+                            worst = std::string(name) + " stands out " + std::to_string(c) + " where Close does " +
+                                    std::to_string(plain) + " at " + std::to_string(F.Ms) + " ms";
+                        }
                     }
-                }
-            });
+                });
+            }
             EXPECT_GT(faces, 0) << "no picture shows the menu's face";
             EXPECT_EQ(faulty, 0) << worst;
         }
@@ -216,7 +240,8 @@ namespace {
 struct FakeDialog : TekSystemMenuHost {
     int Kind = 1;
     bool Answer = true;
-    HWND DialogHandle() const override { return nullptr; }
+    HWND Wnd = nullptr;
+    HWND DialogHandle() const override { return Wnd; }
     int FrameKind() const override { return Kind; }
     bool VisibleRestore() const override { return Answer; }
     bool EnabledRestore() const override { return !Answer; }
@@ -258,6 +283,30 @@ TEST(SkinnedSystemMenu, DialogMenuFollowsTheFrame)
         EXPECT_EQ(menu.miMaximize->Enabled(), c.Answer);
         EXPECT_EQ(menu.miClose->Visible(), c.Answer);
         EXPECT_TRUE(menu.miMove->Enabled());
+    }
+}
+
+// A platform dialog's menu while its window is maximized: Move and Size
+// are greyed, as the system greys them; restored, they are enabled again.
+TEST(SkinnedSystemMenu, DialogMenuGreysMoveAndSizeWhileTheDialogIsMaximized)
+{
+    TekSystemMenu menu(nullptr);
+    FakeDialog d;
+    d.Kind = 3;
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> window(
+        CreateWindowExA(0, "STATIC", "Dialog", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr, nullptr,
+                        nullptr),
+        &DestroyWindow);
+    d.Wnd = window.get();
+    ASSERT_NE(d.Wnd, nullptr);
+    menu.Dialog = &d;
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "maximized" : "restored");
+        ShowWindow(d.Wnd, maximized ? SW_MAXIMIZE : SW_RESTORE);
+        ASSERT_EQ(IsZoomed(d.Wnd) != FALSE, maximized);
+        menu.UpdateItems();
+        EXPECT_EQ(menu.miMove->Enabled(), !maximized);
+        EXPECT_EQ(menu.miSize->Enabled(), !maximized);
     }
 }
 
