@@ -38,21 +38,26 @@ std::vector<std::string> Pages() { return ReadLines(ProgramFolder() + "showcase-
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
-// A popup menu stands on the screen (of any program: the tests have none).
-bool AnyMenuShown()
+// A popup menu window shown on the screen (of any program: the tests have
+// none); nullptr when there is none.
+HWND ShownMenu()
 {
-    bool shown = false;
+    HWND found = nullptr;
     EnumWindows(
         [](HWND Wnd, LPARAM Data) -> BOOL {
             char name[16] = {};
             GetClassNameA(Wnd, name, sizeof(name));
-            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd))
-                *reinterpret_cast<bool *>(Data) = true;
+            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd)) {
+                *reinterpret_cast<HWND *>(Data) = Wnd;
+                return FALSE;
+            }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&shown));
-    return shown;
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
+
+bool AnyMenuShown() { return ShownMenu() != nullptr; }
 
 // One run of the showcase: started, its window found and settled (two looks
 // in a row agree), closed again.
@@ -1064,24 +1069,6 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
 }
 
 namespace {
-
-// The visible popup menu window on the screen; nullptr when none is shown.
-HWND ShownMenu()
-{
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND Wnd, LPARAM Data) -> BOOL {
-            char name[16] = {};
-            GetClassNameA(Wnd, name, sizeof(name));
-            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd)) {
-                *reinterpret_cast<HWND *>(Data) = Wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // Pixels of two pictures of one size whose colours lie further apart than
 // a shade.
