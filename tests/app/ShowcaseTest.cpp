@@ -847,6 +847,15 @@ void ClickWithTheMouse(POINT At)
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
+// The window that has the keyboard focus in the thread of Wnd (a window of
+// another process).
+HWND FocusOfThreadOf(HWND Wnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 // The forms page's child window captioned Caption, made the active one and
 // maximised from the page's button.
 HWND MaximiseChild(ShowcaseRun &Run, const char *Caption)
@@ -892,8 +901,10 @@ TEST(Showcase, AChildMaximisedThroughASkinSwitchShowsAsAFreshMaximise)
         // clip's 132 pixels), the sixth row (after rows of 20 and their lines).
         POINT cell{132 + 20, 5 * 21 + 10};
         ClientToScreen(grid, &cell);
+        // The click has reached the grid once the grid has the focus.
         const auto clickCell = [&] {
             ClickWithTheMouse(cell);
+            ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(grid) == grid; }, 5000)) << "the click missed the grid";
             ASSERT_NO_FATAL_FAILURE(run.Settle());
         };
         ASSERT_NO_FATAL_FAILURE(clickCell());
@@ -1102,42 +1113,51 @@ TEST(Showcase, APopupMenuShowsItsPaintedFaceFromItsFirstPicture)
                         std::min<LONG>(at.y + 320, ScreenArea().bottom)};
         SetCursorPos(at.x, at.y);
         ASSERT_NO_FATAL_FAILURE(run.Settle());
-        XFilm film(area);
-        ASSERT_TRUE(film.Rolling());
-        mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-        Sleep(40);
-        mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-        HWND menu = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 5000)) << "no popup menu opened";
-        RECT place{};
-        GetWindowRect(menu, &place);
-        Sleep(400);
-        ASSERT_TRUE(film.Stop());
-        keybd_event(VK_ESCAPE, 0, 0, 0);
-        keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
-        ASSERT_TRUE(WaitUntil([&] { return ShownMenu() == nullptr; }, 5000)) << "the popup menu did not close";
-        IntersectRect(&place, &place, &area);
-        std::vector<std::uint8_t> first, face;
-        film.Play([&](const FilmFrame &F, const FilmFrame *Before) {
-            if (!Before)
-                first = PicturePart(F, place);
-            face = PicturePart(F, place);
-        });
-        ASSERT_GT(UnlikePixels(first, face), 0) << "the film shows no menu";
+        // A machine too busy to give the film its turns while the menu opens
+        // films none of it: the menu is opened again then, up to three times.
         int pictures = 0, faulty = 0;
         long worst = 0;
         FilmFrame worstFrame;
-        film.Play([&](const FilmFrame &F, const FilmFrame *) {
-            ++pictures;
-            const std::vector<std::uint8_t> shown = PicturePart(F, place);
-            if (const long n = std::min(UnlikePixels(shown, first), UnlikePixels(shown, face)); n > 0) {
-                ++faulty;
-                if (n > worst) {
-                    worst = n;
-                    worstFrame = F;
+        bool filmed = false;
+        for (int attempt = 0; attempt < 3 && !filmed; ++attempt) {
+            XFilm film(area);
+            ASSERT_TRUE(film.Rolling());
+            mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+            Sleep(40);
+            mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+            HWND menu = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 5000)) << "no popup menu opened";
+            RECT place{};
+            GetWindowRect(menu, &place);
+            Sleep(400);
+            ASSERT_TRUE(film.Stop());
+            keybd_event(VK_ESCAPE, 0, 0, 0);
+            keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+            ASSERT_TRUE(WaitUntil([&] { return ShownMenu() == nullptr; }, 5000)) << "the popup menu did not close";
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+            IntersectRect(&place, &place, &area);
+            std::vector<std::uint8_t> first, face;
+            film.Play([&](const FilmFrame &F, const FilmFrame *Before) {
+                if (!Before)
+                    first = PicturePart(F, place);
+                face = PicturePart(F, place);
+            });
+            if (UnlikePixels(first, face) == 0)
+                continue;
+            filmed = true;
+            film.Play([&](const FilmFrame &F, const FilmFrame *) {
+                ++pictures;
+                const std::vector<std::uint8_t> shown = PicturePart(F, place);
+                if (const long n = std::min(UnlikePixels(shown, first), UnlikePixels(shown, face)); n > 0) {
+                    ++faulty;
+                    if (n > worst) {
+                        worst = n;
+                        worstFrame = F;
+                    }
                 }
-            }
-        });
+            });
+        }
+        EXPECT_TRUE(filmed) << "no film shows the menu";
         EXPECT_EQ(faulty, 0) << faulty << " of " << pictures
                              << " pictures show neither what lay there nor the menu's face, the worst " << worst
                              << " pixels apart";
