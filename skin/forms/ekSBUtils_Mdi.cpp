@@ -60,6 +60,11 @@ TekMDIWnd::TClientPlace TekMDIWnd::ClientPlace() const
     return place;
 }
 
+TPoint TekMDIWnd::PrintOrigin() const
+{
+    return TPoint(GetAlignShift(Form, alLeft, true), GetAlignShift(Form, alTop, false));
+}
+
 void TekMDIWnd::PaintClientArea(HDC DC, bool Print)
 {
     if ((ShowAnimating && *ShowAnimating) || !Form || !FormSkinData || !FormSkinData->FCacheBmp)
@@ -67,8 +72,8 @@ void TekMDIWnd::PaintClientArea(HDC DC, bool Print)
     const TClientPlace place = ClientPlace();
     const TRect &c = place.InForm;
     const int w = c.Width(), h = c.Height(), x = c.Left, y = c.Top, f = place.Frame;
-    const int dy = GetAlignShift(Form, alTop, false);
-    const int dx = GetAlignShift(Form, alLeft, true);
+    const TPoint at = PrintOrigin();
+    const int dx = at.X, dy = at.Y;
     const TRect source(x, y, x + w, y + h);
     if (Print) {
         PaintFaceWithChildren(Form, FormSkinData, source, TRect(dx, dy, dx + w, dy + h), DC, TPoint(0, 0), false, false,
@@ -80,13 +85,13 @@ void TekMDIWnd::PaintClientArea(HDC DC, bool Print)
     }
 }
 
-void TekMDIWnd::PaintClientFrame(HDC DC)
+void TekMDIWnd::PaintClientFrame(HDC DC, const TPoint &At)
 {
     if (!Form || !FormSkinData || !FormSkinData->FCacheBmp || FormSkinData->FCacheBmp->Empty())
         return;
     const TClientPlace place = ClientPlace();
     const TRect &c = place.InForm;
-    BitBltBorder(DC, 0, 0, c.Width(), c.Height(), FormSkinData->FCacheBmp->Canvas()->Handle(), c.Left, c.Top,
+    BitBltBorder(DC, At.X, At.Y, c.Width(), c.Height(), FormSkinData->FCacheBmp->Canvas()->Handle(), c.Left, c.Top,
                  place.Frame);
 }
 
@@ -140,7 +145,7 @@ void TekMDIWnd::ekWndProc(TMessage &Message)
         if (!MaximizedChild()) {
             HDC dc = GetWindowDC(CtrlHandle);
             if (dc) {
-                PaintClientFrame(dc);
+                PaintClientFrame(dc, TPoint(0, 0));
                 Message.Result = Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
                 ReleaseDC(CtrlHandle, dc);
             }
@@ -150,11 +155,16 @@ void TekMDIWnd::ekWndProc(TMessage &Message)
         if (!wall || !Message.WParam)
             break;
         Message.Result = 0;
-        if (!MaximizedChild()) {
-            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        if (HDC dc = reinterpret_cast<HDC>(Message.WParam); !MaximizedChild()) {
             TSavedDC saved(dc);
             Ek_NCPaint(this, CtrlHandle, Message.WParam, Message.LParam, -1, dc);
             PaintClientArea(dc, true);
+        } else {
+            // The maximized child covers the client area, not the frame
+            // around it: a look of the form painted off screen (a new skin's)
+            // shows the frame as it was painted before the child was
+            // maximized, in that skin.
+            PaintClientFrame(dc, PrintOrigin());
         }
         return;
     default:

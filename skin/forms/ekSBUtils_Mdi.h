@@ -29,8 +29,9 @@ public:
     // The client area from the form's image into DC (which addresses the
     // client area, or the whole window when printing).
     void PaintClientArea(HDC DC, bool Print);
-    // The client window's frame from the form's image (window DC).
-    void PaintClientFrame(HDC DC);
+    // The client window's frame from the form's image, its top-left corner at
+    // At of DC (the window DC: 0, 0).
+    void PaintClientFrame(HDC DC, const TPoint &At);
 
     // The client window's frame is skinned: the form's skin is in force and
     // both MDI switches are on.
@@ -45,6 +46,9 @@ private:
         int Frame = 0;  // width of the client window's own frame
     };
     TClientPlace ClientPlace() const;
+    // Where the client window lies in the form's client area, as a print of
+    // the form (its DC addressing that area) puts it.
+    TPoint PrintOrigin() const;
     void WMPaint(TMessage &Message);
     void AfterScroll(TMessage &Message);
 };

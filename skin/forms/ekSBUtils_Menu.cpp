@@ -1,6 +1,7 @@
 #include "ekSBUtils_Menu.h"
 
 #include <algorithm>
+#include <memory>
 #include "ekSBUtils_Scopes.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
@@ -52,6 +53,38 @@ void TekMnuWnd::PrepareCache()
     SkinData->BGChanged = false;
 }
 
+void TekMnuWnd::PaintBuffered()
+{
+    buffering_ = true;
+    ekScopes::TPaintScope paint(CtrlHandle);
+    buffering_ = false;
+    HDC dc = paint.DC();
+    if (!dc)
+        return;
+    RECT client{};
+    GetClientRect(CtrlHandle, &client);
+    if (client.right <= 0 || client.bottom <= 0)
+        return;
+    std::unique_ptr<TBitmap> face(CreateBmp24(client.right, client.bottom));
+    HDC mem = face->Canvas()->Handle();
+    // The section's face under everything, as the erase would paint it.
+    PrepareCache();
+    if (TBitmap *cache = SkinData->FCacheBmp.get(); cache && !cache->Empty()) {
+        const POINT o = ClientOffset();
+        BitBlt(mem, 0, 0, client.right, client.bottom, cache->Canvas()->Handle(), o.x, o.y, SRCCOPY);
+    }
+    {
+        TSavedDC saved(mem);
+        TPrintedMenu printed(CtrlHandle);
+        TMessage print;
+        print.Msg = WM_PRINTCLIENT;
+        print.WParam = reinterpret_cast<WPARAM>(mem);
+        print.LParam = PRF_CLIENT;
+        CallPrevWndProc(print);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+}
+
 void TekMnuWnd::ekWndProc(TMessage &Message)
 {
     switch (Message.Msg) {
@@ -92,7 +125,18 @@ void TekMnuWnd::ekWndProc(TMessage &Message)
         return;
     }
     switch (Message.Msg) {
+    case WM_PAINT:
+        if (Message.WParam)
+            break;
+        PaintBuffered();
+        Message.Result = 0;
+        return;
     case WM_ERASEBKGND: {
+        if (buffering_) {
+            // The buffered paint puts the background on with the items.
+            Message.Result = 1;
+            return;
+        }
         PrepareCache();
         TBitmap *cache = SkinData->FCacheBmp.get();
         if (cache && !cache->Empty()) {

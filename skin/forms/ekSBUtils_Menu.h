@@ -8,6 +8,12 @@
 // window (Wine's menus have none and start their items at client (3, 3)):
 // every offset here comes from where the client area really lies.
 //
+// The system paints a menu's face in steps: its own background and edge
+// first, then each item (through the painter); a system that puts a window's
+// picture on screen between two steps (a region set by the painter does)
+// showed an empty box of the system's menu colour for a moment. The wrapper
+// has the menu paint into a bitmap and copies it onto the window whole.
+//
 // UI thread only.
 #pragma once
 #include <windows.h>
@@ -32,4 +38,11 @@ public:
     void PrepareCache();
     // Where the client area lies in the window.
     POINT ClientOffset() const;
+
+private:
+    // Paints the window's update region in one block: the menu draws its
+    // face (background and items) into a bitmap first.
+    void PaintBuffered();
+    // Set while BeginPaint of a buffered paint runs: its erase paints nothing.
+    bool buffering_ = false;
 };

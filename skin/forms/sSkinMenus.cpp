@@ -15,6 +15,7 @@ bool ekCanHookMenu = false;
 TFont *CustomMenuFont = nullptr;
 TsSkinProvider *MDISkinProvider = nullptr;
 TBitmap *MenuBGBmp = nullptr;
+HWND PrintedMenuWnd = nullptr;
 
 namespace {
 

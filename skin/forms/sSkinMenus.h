@@ -38,6 +38,21 @@ extern TsSkinProvider *MDISkinProvider;
 // The 24-bit background of the popup menu being shown, as large as its window
 // (frame included); nullptr while no skinned popup menu is open.
 extern TBitmap *MenuBGBmp;
+// The popup-menu window whose face is being printed off screen (nullptr:
+// none): the painter draws that window's items, and the frame strips around
+// them, into the bitmap's DC it is handed, which addresses the client area.
+extern HWND PrintedMenuWnd;
+// Names the printed popup-menu window for a scope.
+class TPrintedMenu {
+public:
+    explicit TPrintedMenu(HWND Wnd) : saved_(PrintedMenuWnd) { PrintedMenuWnd = Wnd; }
+    ~TPrintedMenu() { PrintedMenuWnd = saved_; }
+    TPrintedMenu(const TPrintedMenu &) = delete;
+    TPrintedMenu &operator=(const TPrintedMenu &) = delete;
+
+private:
+    HWND saved_;
+};
 
 // Forgets the cached popup background and the extra-line state.
 void ClearCache();
@@ -150,7 +165,9 @@ private:
     // The extra-line data of the popup whose first item is First.
     void FetchExtraData(TMenuItem *First);
     void PaintExtraLine(const TCacheInfo &CI, int SBW);
-    void PaintFrameStrips(HWND Wnd, TMenuItem *Item, const TRect &ARect, int E);
+    // The strips of the popup's background around an item: onto the window,
+    // or into DC (addressing the client area) when one is given.
+    void PaintFrameStrips(HWND Wnd, HDC DC, TMenuItem *Item, const TRect &ARect, int E);
     void FillColumnGaps(TCanvas *ACanvas, TMenuItem *Item, const TRect &ARect);
     void DrawCheckMark(TBitmap *ItemBmp, TMenuItem *Item, int Height, int State);
     // The item's glyph; right to left at the right side of an item ItemWidth wide.

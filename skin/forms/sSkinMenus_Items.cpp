@@ -3,6 +3,7 @@
 #include "sSkinMenus.h"
 
 #include <algorithm>
+#include <optional>
 #include "Forms.h"
 #include "SysUtils.h"
 #include "sBlendGraph.h"
@@ -121,21 +122,29 @@ private:
 
 // ---- Popup items --------------------------------------------------------------
 
-void TsSkinableMenus::PaintFrameStrips(HWND Wnd, TMenuItem *Item, const TRect &ARect, int E)
+void TsSkinableMenus::PaintFrameStrips(HWND Wnd, HDC DC, TMenuItem *Item, const TRect &ARect, int E)
 {
-    TFrameDC dc(Wnd);
-    if (!dc.DC())
+    // Window coordinates: a DC of the client area has its origin moved so.
+    std::optional<TFrameDC> frame;
+    if (!DC) {
+        frame.emplace(Wnd);
+        DC = frame->DC();
+    }
+    if (!DC)
         return;
+    TSavedDC saved(DC);
+    if (!frame)
+        OffsetWindowOrgEx(DC, MenuClientOffset().X, MenuClientOffset().Y, nullptr);
     const int bw = borderWidth_;
     const int w = MenuBGBmp->Width(), h = MenuBGBmp->Height();
     const int top = MenuClientOffset().Y + ARect.Top;
     if (FirstVisible(Item))
-        Blit(dc.DC(), 0, 0, w, bw, MenuBGBmp, 0, 0);
+        Blit(DC, 0, 0, w, bw, MenuBGBmp, 0, 0);
     if (LastVisible(Item))
-        Blit(dc.DC(), 0, h - bw, w, bw, MenuBGBmp, 0, h - bw);
+        Blit(DC, 0, h - bw, w, bw, MenuBGBmp, 0, h - bw);
     const int left = E + std::max<int>(bw, GetSkinBorderWidth());
-    Blit(dc.DC(), 0, top, left, ARect.Height(), MenuBGBmp, 0, top);
-    Blit(dc.DC(), w - bw, top, bw, ARect.Height(), MenuBGBmp, w - bw, top);
+    Blit(DC, 0, top, left, ARect.Height(), MenuBGBmp, 0, top);
+    Blit(DC, w - bw, top, bw, ARect.Height(), MenuBGBmp, w - bw, top);
 }
 
 void TsSkinableMenus::FillColumnGaps(TCanvas *ACanvas, TMenuItem *Item, const TRect &ARect)
@@ -205,6 +214,10 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
         hot->Perform(CM_MOUSELEAVE, 0, 0);
     }
     HWND wnd = IsNT ? WindowFromDC(ACanvas->Handle()) : nullptr;
+    // A face printed off screen: the window is known, the DC is the bitmap's.
+    const bool printed = IsNT && !wnd && PrintedMenuWnd;
+    if (printed)
+        wnd = PrintedMenuWnd;
     int w = 0, h = 0;
     if (wnd) {
         RECT r{};
@@ -220,7 +233,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
         return;
     const int e = ExtraWidth() * nb;
     if (IsNT && wnd) {
-        PaintFrameStrips(wnd, item, ARect, e);
+        PaintFrameStrips(wnd, printed ? ACanvas->Handle() : nullptr, item, ARect, e);
     } else if (!wnd && Application && Application->Handle()) {
         MSG pending;
         if (!PeekMessageA(&pending, Application->Handle(), SM_DRAWMENUBORDER, SM_DRAWMENUWNDBORDER, PM_NOREMOVE))

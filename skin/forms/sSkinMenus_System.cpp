@@ -130,7 +130,11 @@ bool TsSystemMenu::EnabledRestore() const
 
 bool TsSystemMenu::EnabledMove() const { return Form && Form->WindowState() != wsMaximized; }
 
-bool TsSystemMenu::EnabledSize() const { return Form && Form->BorderStyle() != bsSingle && !Iconic(); }
+// A maximized form fills its place: the system greys Move and Size then.
+bool TsSystemMenu::EnabledSize() const
+{
+    return Form && Form->BorderStyle() != bsSingle && !Iconic() && Form->WindowState() != wsMaximized;
+}
 
 bool TsSystemMenu::EnabledMin() const
 {
@@ -295,7 +299,7 @@ void TekSystemMenu::UpdateItems()
         miRestore->SetEnabled(Dialog->EnabledRestore());
         miMove->SetEnabled(!zoomed);
         miSize->SetVisible(kind != 0 && kind != 2);
-        miSize->SetEnabled(kind != 1 && !iconic);
+        miSize->SetEnabled(kind != 1 && !iconic && !zoomed);
         miMinimize->SetVisible(Dialog->VisibleMin());
         miMinimize->SetEnabled(Dialog->EnabledMin());
         miMaximize->SetVisible(Dialog->VisibleMax());

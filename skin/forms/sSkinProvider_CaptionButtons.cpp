@@ -184,6 +184,11 @@ void TsSkinProvider::RepaintButton(int HT)
     TsSkinManager *m = Manager();
     if (!btn || !wnd || !m || !Form)
         return;
+    // A maximized child's button shows only while the child is maximized:
+    // the one that restored, minimized or closed it is not drawn back onto
+    // the menu line when it cools.
+    if ((HT == HTMDICLOSE || HT == HTMDIMAX || HT == HTMDIMIN) && !MDIButtonsNeeded())
+        return;
     if (skinData_->BGChanged)
         PaintAll();
     TBitmap *cache = skinData_->FCacheBmp.get();

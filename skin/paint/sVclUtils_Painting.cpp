@@ -9,6 +9,7 @@
 #include "sBlendGraph.h"
 #include "sCommonData.h"
 #include "sGraphUtils.h"
+#include "sGraphUtils_Gdi.h"
 #include "sGraphUtils_Scratch.h"
 #include "sStyleSimply.h"
 
@@ -92,6 +93,49 @@ void PaintChild(HDC Off, TControl *Child)
     Child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Off), 0);
 }
 
+// The windows of an MDI main form painted onto its look (Bmp, whose DC
+// addresses the form's window) as the screen shows them: each where it
+// stands, cut to the client window's client area, from the lowest to the
+// highest, so that a window covers those below it (a maximized one, all of
+// them); windows that are not shown are left out.
+void PaintMDIChildren(TBitmap *Bmp, TCustomForm *Form)
+{
+    const HWND client = Form->ClientHandle();
+    const HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
+    if (!top || !Form->HandleAllocated())
+        return;
+    RECT form{}, area{};
+    GetWindowRect(Form->WindowHandle(), &form);
+    GetClientRect(client, &area);
+    MapWindowPoints(client, nullptr, reinterpret_cast<POINT *>(&area), 2);
+    OffsetRect(&area, -form.left, -form.top);
+    HDC dc = Bmp->Canvas()->Handle();
+    for (HWND w = GetWindow(top, GW_HWNDLAST); w; w = GetWindow(w, GW_HWNDPREV)) {
+        // Its own flag: while the form's drawing is held, no window in it
+        // counts as visible to the system.
+        auto *child = dynamic_cast<TCustomForm *>(FindControl(w));
+        if (!child || !(GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT place{};
+        GetWindowRect(w, &place);
+        TSavedDC saved(dc);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        MoveOrigin(dc, place.left - form.left, place.top - form.top);
+        // The window's shape in the skin painted (its cut corners, which the
+        // window itself may not have taken yet): the client window's face
+        // shows beyond it.
+        auto *provider = ProviderRegionHook ? reinterpret_cast<TObject *>(SendAMessage(child, EK_GETPROVIDER, 0))
+                                            : nullptr;
+        if (sPaintGdi::TGdiObject<HRGN> shape(provider ? ProviderRegionHook(provider) : nullptr); shape.Get()) {
+            POINT corner{0, 0};
+            LPtoDP(dc, &corner, 1);
+            OffsetRgn(shape.Get(), corner.x, corner.y);
+            ExtSelectClipRgn(dc, shape.Get(), RGN_AND);
+        }
+        SkinPaintTo(Bmp, child);
+    }
+}
+
 // GlobalCacheInfo is a slot for one answer: it is let go on every way out.
 struct TCacheSlotReset {
     ~TCacheSlotReset() { GlobalCacheInfo.Ready = false; }
@@ -117,15 +161,6 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
         Control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
         return;
     }
-    if (IsMDIMainForm(win)) {
-        auto *form = static_cast<TCustomForm *>(win);
-        for (int i = 0; i < form->MDIChildCount(); ++i) {
-            TCustomForm *child = form->MDIChildren(i);
-            TSavedDC s(dc);
-            MoveOrigin(dc, child->Left(), child->Top());
-            SkinPaintTo(Bmp, child);
-        }
-    }
     if (IsKindOf(win, "TTabSheet") && win->BorderWidth() > 0)
         MoveOrigin(dc, win->BorderWidth(), win->BorderWidth());
     if (GetBoolMsg(win, EK_ISSKINNED)) {
@@ -134,6 +169,10 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     } else {
         win->PaintTo(dc, 0, 0);
     }
+    // The windows of an MDI main form go over the face of its client window,
+    // which the form's print has drawn.
+    if (IsMDIMainForm(win))
+        PaintMDIChildren(Bmp, static_cast<TCustomForm *>(win));
     // Children lie in the client area, which a frame (a form's caption and
     // borders, a scroll box's bars) moves inside the window; and they show
     // only there, as on screen: a child scrolled partly out of view does not

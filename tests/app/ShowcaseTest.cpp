@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -39,21 +40,26 @@ std::vector<std::string> Pages() { return ReadLines(ProgramFolder() + "showcase-
 
 std::string SkinsDir() { return WinePath(LUMETRA_SKINS_DIR); }
 
-// A popup menu stands on the screen (of any program: the tests have none).
-bool AnyMenuShown()
+// A popup menu window shown on the screen (of any program: the tests have
+// none); nullptr when there is none.
+HWND ShownMenu()
 {
-    bool shown = false;
+    HWND found = nullptr;
     EnumWindows(
         [](HWND Wnd, LPARAM Data) -> BOOL {
             char name[16] = {};
             GetClassNameA(Wnd, name, sizeof(name));
-            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd))
-                *reinterpret_cast<bool *>(Data) = true;
+            if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(Wnd)) {
+                *reinterpret_cast<HWND *>(Data) = Wnd;
+                return FALSE;
+            }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&shown));
-    return shown;
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
+
+bool AnyMenuShown() { return ShownMenu() != nullptr; }
 
 // One run of the showcase: started, its window found and settled (two looks
 // in a row agree), closed again.
@@ -857,6 +863,384 @@ TEST(Showcase, TheFormsPageSkinsItsMDIClientMenuLineAndTitleButtons)
             << "the panel shows: " << TextOf(pressed);
     }
     EXPECT_EQ(run.Close(), 0u);
+}
+
+namespace {
+
+// Films the page's window while Change runs and the page settles again.
+// The film is stopped once the page has settled.
+void FilmPage(ShowcaseRun &Run, XFilm &Film, const std::function<void()> &Change)
+{
+    ASSERT_TRUE(Film.Rolling());
+    Change();
+    ASSERT_NO_FATAL_FAILURE(Run.Settle());
+    ASSERT_TRUE(Film.Stop());
+}
+
+// The pixels of a screen rectangle in a film's picture, top row first.
+std::vector<std::uint8_t> PicturePart(const FilmFrame &F, const RECT &Screen)
+{
+    std::vector<std::uint8_t> out;
+    for (int y = Screen.top; y < Screen.bottom; ++y)
+        for (int x = Screen.left; x < Screen.right; ++x) {
+            const POINT p{x, y};
+            if (PtInRect(&F.Area, p))
+                out.insert(out.end(), F.At(x, y), F.At(x, y) + 3);
+            else
+                out.insert(out.end(), {0, 0, 0});
+        }
+    return out;
+}
+
+// Pixels of two pictures of one size that differ.
+long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    if (A.size() != B.size())
+        return long(std::max(A.size(), B.size()) / 3);
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
+        n += A[i] != B[i] || A[i + 1] != B[i + 1] || A[i + 2] != B[i + 2];
+    return n;
+}
+
+// Writes pixels of a Width-wide rectangle to test-output/<Name>.png.
+void SavePixels(const std::vector<std::uint8_t> &Pixels, int Width, const std::string &Name)
+{
+    if (Width > 0 && !Pixels.empty())
+        WritePngFile(TestOutputDir() + "\\" + Name + ".png", Pixels, Width, int(Pixels.size() / 3 / Width));
+}
+
+// The real mouse's left button pressed and let go at a screen point; the
+// pointer then goes to the screen's far corner.
+void ClickWithTheMouse(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    Sleep(60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(40);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(40);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+// The window that has the keyboard focus in the thread of Wnd (a window of
+// another process).
+HWND FocusOfThreadOf(HWND Wnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// The forms page's child window captioned Caption, made the active one and
+// maximised from the page's button.
+HWND MaximiseChild(ShowcaseRun &Run, const char *Caption)
+{
+    const HWND client = FindChildOfClass(Run.Window(), "MDIClient");
+    const HWND child = FindChild(Run.Window(), Caption);
+    if (!client || !child)
+        return nullptr;
+    SendMessageA(client, WM_MDIACTIVATE, WPARAM(child), 0);
+    PostMessageA(FindChild(Run.Window(), "Maximise a window"), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IsZoomed(child) != FALSE; }, 5000))
+        return nullptr;
+    return child;
+}
+
+} // namespace
+
+// The forms page with its grid window maximised and a cell of the grid
+// clicked, a skin chosen from the window menu (a light skin to a dark one, a
+// dark one to a light one), filmed: the MDI client (its frame included) ends
+// showing what a fresh maximise in the new skin shows, pixel for pixel, and
+// every picture of the film shows there the look before the switch or that
+// one (in the lower half of the client, where the menus that choose the skin
+// never reach); a click on the same cell after the switch changes nothing
+// of that look (the cell clicked is the cell that shows there).
+TEST(Showcase, AChildMaximisedThroughASkinSwitchShowsAsAFreshMaximise)
+{
+    const std::vector<std::string> skins = SkinsInMenuOrder();
+    const std::pair<const char *, const char *> switches[] = {{"Glacier", "Beacon"}, {"Beacon", "Porcelain"}};
+    for (const auto &[from, to] : switches) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        const auto at = std::find(skins.begin(), skins.end(), to);
+        ASSERT_NE(at, skins.end());
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("forms", from));
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        const HWND child = MaximiseChild(run, "Prices of clips");
+        ASSERT_NE(child, nullptr) << "no window maximised";
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        const HWND grid = FindChildOfClass(child, "TDrawGrid");
+        ASSERT_NE(grid, nullptr);
+        // The cell of the fifth clip's length: the second column (after the
+        // clip's 132 pixels), the sixth row (after rows of 20 and their lines).
+        POINT cell{132 + 20, 5 * 21 + 10};
+        ClientToScreen(grid, &cell);
+        // The click has reached the grid once the grid has the focus.
+        const auto clickCell = [&] {
+            ClickWithTheMouse(cell);
+            ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(grid) == grid; }, 5000)) << "the click missed the grid";
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+        };
+        ASSERT_NO_FATAL_FAILURE(clickCell());
+        const HWND client = FindChildOfClass(run.Window(), "MDIClient");
+        RECT page{}, area{};
+        GetWindowRect(run.Window(), &page);
+        GetWindowRect(client, &area);
+        const int w = area.right - area.left;
+        const RECT lower{area.left, (area.top + area.bottom) / 2, area.right, area.bottom};
+        XFilm film(page);
+        ASSERT_NO_FATAL_FAILURE(FilmPage(run, film, [&] { ASSERT_NO_FATAL_FAILURE(run.ChooseSkin(int(at - skins.begin()))); }));
+        const std::string name = std::string("showcase_mdi_switch_") + from + "_" + to;
+        std::vector<std::uint8_t> switched, beforeLower;
+        film.Play([&](const FilmFrame &F, const FilmFrame *Before) {
+            if (!Before)
+                beforeLower = PicturePart(F, lower);
+            switched = PicturePart(F, area);
+        });
+        SavePixels(switched, w, name);
+        ASSERT_NO_FATAL_FAILURE(clickCell());
+        const std::vector<std::uint8_t> clicked = AreaPixels(GetDesktopWindow(), area);
+
+        // The same child restored, maximised again in the new skin and the
+        // same cell clicked.
+        PostMessageA(FindChild(run.Window(), "Restore"), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(child) == FALSE; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        ASSERT_EQ(MaximiseChild(run, "Prices of clips"), child);
+        ASSERT_NO_FATAL_FAILURE(clickCell());
+        RECT again{};
+        GetWindowRect(client, &again);
+        ASSERT_TRUE(EqualRect(&area, &again)) << "the client moved";
+        const std::vector<std::uint8_t> fresh = AreaPixels(GetDesktopWindow(), area);
+        EXPECT_EQ(DifferingPixels(switched, fresh), 0) << "the client after the switch is not a fresh maximise";
+        EXPECT_EQ(DifferingPixels(clicked, fresh), 0) << "the click after the switch did not show where it was made";
+        if (::testing::Test::HasFailure()) {
+            SavePixels(fresh, w, name + "_fresh");
+            SavePixels(clicked, w, name + "_clicked");
+        }
+
+        const std::vector<std::uint8_t> freshLower(fresh.begin() + std::ptrdiff_t(lower.top - area.top) * w * 3,
+                                                   fresh.end());
+        int pictures = 0, faulty = 0;
+        FilmFrame worst;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            ++pictures;
+            const std::vector<std::uint8_t> shown = PicturePart(F, lower);
+            if (DifferingPixels(shown, beforeLower) != 0 && DifferingPixels(shown, freshLower) != 0) {
+                ++faulty;
+                worst = F;
+            }
+        });
+        EXPECT_EQ(faulty, 0) << faulty << " of " << pictures
+                             << " pictures show neither the look before the switch nor a fresh maximise";
+        if (faulty)
+            SaveFilmFrame(worst, name + "_worst");
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+// The forms page with its windows side by side, a skin chosen from the
+// window menu (a light skin to a dark one, a dark one to a light one): the
+// MDI client then shows its windows, frames included, as a repaint of the
+// whole page in that skin shows them.
+TEST(Showcase, TheMDIWindowsShowThroughASkinSwitchAsARepaintShowsThem)
+{
+    const std::vector<std::string> skins = SkinsInMenuOrder();
+    const std::pair<const char *, const char *> switches[] = {{"Glacier", "Beacon"}, {"Beacon", "Porcelain"}};
+    for (const auto &[from, to] : switches) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        const auto at = std::find(skins.begin(), skins.end(), to);
+        ASSERT_NE(at, skins.end());
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("forms", from));
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_NO_FATAL_FAILURE(run.ChooseSkin(int(at - skins.begin())));
+        const HWND client = FindChildOfClass(run.Window(), "MDIClient");
+        ASSERT_NE(client, nullptr);
+        RECT area{};
+        GetWindowRect(client, &area);
+        const std::vector<std::uint8_t> switched = AreaPixels(GetDesktopWindow(), area);
+        RedrawWindow(run.Window(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        const std::vector<std::uint8_t> repainted = AreaPixels(GetDesktopWindow(), area);
+        EXPECT_EQ(DifferingPixels(switched, repainted), 0) << "the client after the switch is not its repaint";
+        if (::testing::Test::HasFailure()) {
+            SavePixels(switched, area.right - area.left, std::string("showcase_mdi_restored_switch_") + to);
+            SavePixels(repainted, area.right - area.left, std::string("showcase_mdi_restored_repaint_") + to);
+        }
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+// The forms page with its grid window maximised, the window's restore
+// button on the page's menu line pressed with the real mouse, filmed, in a
+// light and a dark skin: in each picture where the close button has gone,
+// the restore and minimise buttons have gone too (their places on the menu
+// line show what they showed before the maximise), and so in the last one.
+TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
+{
+    for (const char *skin : {"Glacier", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("forms", skin));
+        const HWND page = run.Window();
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        RECT w{};
+        GetWindowRect(page, &w);
+        POINT clientTop{0, 0};
+        ClientToScreen(page, &clientTop);
+        // The menu line's right end, where a maximised window's buttons go.
+        const RECT band{w.right - w.left - 100, clientTop.y - w.top - 24, w.right - w.left, clientTop.y - w.top};
+        int bw = 0, bh = 0;
+        const std::vector<std::uint8_t> before = ScreenPixels(page, bw, bh);
+        const HWND child = MaximiseChild(run, "Prices of clips");
+        ASSERT_NE(child, nullptr) << "no window maximised";
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        std::map<LRESULT, RECT> areas = HitAreas(page, band, 2);
+        ASSERT_EQ(areas.count(HTMDIMAX), 1u) << "no restore button on the menu line";
+        ASSERT_EQ(areas.count(HTMDICLOSE), 1u);
+        ASSERT_EQ(areas.count(HTMDIMIN), 1u);
+        // The buttons' places on the screen and what they showed before.
+        struct Place {
+            const char *name;
+            RECT screen;
+            std::vector<std::uint8_t> clean;
+        };
+        std::vector<Place> places;
+        for (const auto &[ht, name] : {std::pair<LRESULT, const char *>{HTMDICLOSE, "close"}, {HTMDIMAX, "restore"},
+                                        {HTMDIMIN, "minimise"}}) {
+            const RECT r = areas[ht];
+            Place p{name, RECT{r.left + w.left, r.top + w.top, r.right + w.left, r.bottom + w.top}, {}};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    p.clean.insert(p.clean.end(), &before[(std::size_t(y) * bw + x) * 3],
+                                   &before[(std::size_t(y) * bw + x) * 3 + 3]);
+            places.push_back(std::move(p));
+        }
+        const RECT restore = places[1].screen;
+        RECT filmed{};
+        UnionRect(&filmed, &places[0].screen, &places[2].screen);
+        XFilm film(filmed);
+        ASSERT_NO_FATAL_FAILURE(FilmPage(run, film, [&] {
+            ClickWithTheMouse(POINT{(restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2});
+            ASSERT_TRUE(WaitUntil([&] { return IsZoomed(child) == FALSE; }, 5000)) << "the window was not restored";
+        }));
+        int pictures = 0, faulty = 0;
+        std::string why;
+        FilmFrame last;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            ++pictures;
+            last = F;
+            if (DifferingPixels(PicturePart(F, places[0].screen), places[0].clean) != 0)
+                return;
+            for (const Place &p : {places[1], places[2]})
+                if (const long n = DifferingPixels(PicturePart(F, p.screen), p.clean); n > 0) {
+                    ++faulty;
+                    why = std::to_string(n) + " pixels of the " + p.name + " button at " + std::to_string(F.Ms) +
+                          " ms";
+                }
+        });
+        EXPECT_EQ(faulty, 0) << faulty << " of " << pictures << " pictures show a button without the close one, "
+                             << why;
+        for (const Place &p : places)
+            EXPECT_EQ(DifferingPixels(PicturePart(last, p.screen), p.clean), 0)
+                << "the " << p.name << " button stays on the menu line";
+        if (::testing::Test::HasFailure())
+            SaveFilmFrame(last, std::string("film_showcase_menuline_restored_") + skin);
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+namespace {
+
+// Pixels of two pictures of one size whose colours lie further apart than
+// a shade.
+long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    if (A.size() != B.size())
+        return long(std::max(A.size(), B.size()) / 3);
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
+        n += Unlike(&A[i], &B[i]);
+    return n;
+}
+
+} // namespace
+
+// The forms page's popup menu opened by a right click of the real mouse on
+// the page's panel, filmed, in a light and a dark skin: at the menu's place
+// each picture shows either what was there before it opened or the menu's
+// painted face (as the last picture with the menu open shows it), never an
+// empty box or a part of the face.
+TEST(Showcase, APopupMenuShowsItsPaintedFaceFromItsFirstPicture)
+{
+    for (const char *skin : {"Porcelain", "Beacon"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("forms", skin));
+        // Below the panel's buttons, where no control lies.
+        POINT at{200, 60};
+        ClientToScreen(run.Window(), &at);
+        const RECT area{at.x, at.y, std::min<LONG>(at.x + 320, ScreenArea().right),
+                        std::min<LONG>(at.y + 320, ScreenArea().bottom)};
+        SetCursorPos(at.x, at.y);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        // A machine too busy to give the film its turns while the menu opens
+        // films none of it: the menu is opened again then, up to three times.
+        int pictures = 0, faulty = 0;
+        long worst = 0;
+        FilmFrame worstFrame;
+        bool filmed = false;
+        for (int attempt = 0; attempt < 3 && !filmed; ++attempt) {
+            XFilm film(area);
+            ASSERT_TRUE(film.Rolling());
+            mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+            Sleep(40);
+            mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+            HWND menu = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 5000)) << "no popup menu opened";
+            RECT place{};
+            GetWindowRect(menu, &place);
+            Sleep(400);
+            ASSERT_TRUE(film.Stop());
+            keybd_event(VK_ESCAPE, 0, 0, 0);
+            keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+            ASSERT_TRUE(WaitUntil([&] { return ShownMenu() == nullptr; }, 5000)) << "the popup menu did not close";
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+            IntersectRect(&place, &place, &area);
+            std::vector<std::uint8_t> first, face;
+            film.Play([&](const FilmFrame &F, const FilmFrame *Before) {
+                if (!Before)
+                    first = PicturePart(F, place);
+                face = PicturePart(F, place);
+            });
+            if (UnlikePixels(first, face) == 0)
+                continue;
+            filmed = true;
+            film.Play([&](const FilmFrame &F, const FilmFrame *) {
+                ++pictures;
+                const std::vector<std::uint8_t> shown = PicturePart(F, place);
+                if (const long n = std::min(UnlikePixels(shown, first), UnlikePixels(shown, face)); n > 0) {
+                    ++faulty;
+                    if (n > worst) {
+                        worst = n;
+                        worstFrame = F;
+                    }
+                }
+            });
+        }
+        EXPECT_TRUE(filmed) << "no film shows the menu";
+        EXPECT_EQ(faulty, 0) << faulty << " of " << pictures
+                             << " pictures show neither what lay there nor the menu's face, the worst " << worst
+                             << " pixels apart";
+        if (faulty)
+            SaveFilmFrame(worstFrame, std::string("film_showcase_popup_worst_") + skin);
+        EXPECT_EQ(run.Close(), 0u);
+    }
 }
 
 // Each of the bars page's two tool bars, in each skin the showcase carries,

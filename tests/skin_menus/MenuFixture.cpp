@@ -65,6 +65,7 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR Id, DWORD)
         s->Wnd = popup;
         RECT wr{};
         GetWindowRect(popup, &wr);
+        s->Place = wr;
         HDC dc = GetWindowDC(popup);
         s->Window = CopyOf(dc, wr.right - wr.left, wr.bottom - wr.top);
         ReleaseDC(popup, dc);

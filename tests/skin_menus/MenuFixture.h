@@ -33,6 +33,8 @@ struct SkinnedForm {
 struct MenuShot {
     bool Open = false;
     HWND Wnd = nullptr;
+    // Where the window stood on the screen.
+    RECT Place{};
     // The window's pixels (frame included) and the painter's background.
     std::unique_ptr<TBitmap> Window;
     std::unique_ptr<TBitmap> Background;

@@ -1,11 +1,13 @@
-// The skinned system menus: their items for each kind of window, the skin
-// submenu and choosing a skin from it.
+// The skinned system menus: their items for each kind of window and state
+// (Move and Size greyed while the window is maximized, and drawn so), the
+// skin submenu and choosing a skin from it.
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
 #include "MenuFixture.h"
 #include "TempFolder.h"
 #include "WinePath.h"
+#include "XFilm.h"
 
 using namespace menus;
 
@@ -107,8 +109,130 @@ TEST(SkinnedSystemMenu, MaximizedFormCanBeRestoredButNotMovedOrMaximized)
     TsSystemMenu *menu = f.Provider->SystemMenu;
     menu->UpdateItems();
     EXPECT_FALSE(menu->ItemMove->Enabled());
+    EXPECT_FALSE(menu->ItemSize->Enabled()) << "a maximized form cannot be sized";
     EXPECT_TRUE(menu->ItemRestore->Enabled());
     EXPECT_FALSE(menu->ItemMaximize->Enabled());
+    // Restored, it can be moved and sized again.
+    f.Form->SetWindowState(wsNormal);
+    PumpFor(30);
+    menu->UpdateItems();
+    EXPECT_TRUE(menu->ItemMove->Enabled());
+    EXPECT_TRUE(menu->ItemSize->Enabled());
+    EXPECT_FALSE(menu->ItemRestore->Enabled());
+}
+
+namespace {
+
+// The position of a shown item in its menu's window: hidden items take none.
+int ShownPosition(TMenuItem *Item)
+{
+    TMenuItem *parent = Item->Parent();
+    int n = 0;
+    for (int i = 0; i < parent->Count() && parent->Items(i) != Item; ++i)
+        n += parent->Items(i)->Visible();
+    return n;
+}
+
+// How far the caption of an item (the band right of the glyph column) stands
+// out from the menu's background at most, in a film's picture of the menu
+// shot in S.
+int CaptionContrast(const FilmFrame &F, const MenuShot &S, const RECT &Item)
+{
+    int d = 0;
+    for (int y = Item.top + 2; y < Item.bottom - 2; ++y)
+        for (int x = Item.left + 30; x < std::min<LONG>(Item.left + 90, Item.right); ++x) {
+            const int sx = S.Place.left + x, sy = S.Place.top + y;
+            if (sx < F.Area.left || sy < F.Area.top || sx >= F.Area.right || sy >= F.Area.bottom)
+                continue;
+            const std::uint8_t *p = F.At(sx, sy);
+            d = std::max(d, ColourDistance(RGB(p[0], p[1], p[2]), PixelOf(S.Background.get(), x, y)));
+        }
+    return d;
+}
+
+// A film's picture shows the item as the menu shot in S shows it.
+bool ShowsItemAsShot(const FilmFrame &F, const MenuShot &S, const RECT &Item)
+{
+    for (int y = Item.top; y < Item.bottom; ++y)
+        for (int x = Item.left; x < Item.right; ++x) {
+            const int sx = S.Place.left + x, sy = S.Place.top + y;
+            if (sx < F.Area.left || sy < F.Area.top || sx >= F.Area.right || sy >= F.Area.bottom)
+                return false;
+            const std::uint8_t *p = F.At(sx, sy);
+            if (ColourDistance(RGB(p[0], p[1], p[2]), PixelOf(S.Window.get(), x, y)) > 24)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// The system menu of a form dropped from its caption, filmed, maximized and
+// restored, in a light and a dark skin: in each picture that shows the menu's
+// face (its Close item as the menu shows it in the end), the captions of Move
+// and Size stand out from the background as little as a greyed item's (as
+// Maximize's: less than 0.6 of Close's) while the form is maximized, and as
+// much as Close's once it is restored.
+TEST(SkinnedSystemMenu, MoveAndSizeShowGreyedWhileTheFormIsMaximized)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        ASSERT_TRUE(m->SkinData->Active);
+        SkinnedForm f;
+        TsSystemMenu *menu = f.Provider->SystemMenu;
+        const HWND wnd = f.Form->WindowHandle();
+        for (const bool maximized : {true, false}) {
+            SCOPED_TRACE(maximized ? "maximized" : "restored");
+            f.Form->SetWindowState(maximized ? wsMaximized : wsNormal);
+            PumpFor(30);
+            ActivateWindow(wnd);
+            RECT wr{};
+            GetWindowRect(wnd, &wr);
+            const POINT at{wr.left + 120, wr.top + 8};
+            const RECT area{at.x, at.y, std::min<LONG>(at.x + 400, ScreenArea().right),
+                            std::min<LONG>(at.y + 400, ScreenArea().bottom)};
+            // A machine too busy to give the film its turns while the menu is
+            // open films none of it: the menu is dropped again then, up to
+            // three times.
+            int faces = 0, faulty = 0;
+            std::string worst;
+            for (int attempt = 0; attempt < 3 && faces == 0; ++attempt) {
+                XFilm film(area);
+                ASSERT_TRUE(film.Rolling());
+                SendMessageA(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+                const MenuShot s = ShootMenu(
+                    menu->Handle(), [&] { SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(at.x, at.y)); },
+                    std::string("menus-system-menu-") + skin + (maximized ? "-maximized" : "-restored"), 250);
+                ASSERT_TRUE(film.Stop());
+                ASSERT_TRUE(s.Open);
+                ASSERT_TRUE(s.Background);
+                EXPECT_EQ(menu->ItemMove->Enabled(), !maximized);
+                EXPECT_EQ(menu->ItemSize->Enabled(), !maximized);
+                const auto row = [&](TMenuItem *Item) { return s.Items.at(std::size_t(ShownPosition(Item))); };
+                const RECT move = row(menu->ItemMove), size = row(menu->ItemSize), max = row(menu->ItemMaximize),
+                           close = row(menu->ItemClose);
+                film.Play([&](const FilmFrame &F, const FilmFrame *) {
+                    if (!ShowsItemAsShot(F, s, close))
+                        return;
+                    ++faces;
+                    const int plain = CaptionContrast(F, s, close);
+                    const int limit = plain * 6 / 10;
+                    for (const auto &[name, r] :
+                         {std::pair<const char *, RECT>{"Move", move}, {"Size", size}, {"Maximize", max}}) {
+                        const int c = CaptionContrast(F, s, r);
+                        if (maximized ? c >= limit : c < limit) {
+                            ++faulty;
+                            worst = std::string(name) + " stands out " + std::to_string(c) + " where Close does " +
+                                    std::to_string(plain) + " at " + std::to_string(F.Ms) + " ms";
+                        }
+                    }
+                });
+            }
+            EXPECT_GT(faces, 0) << "no picture shows the menu's face";
+            EXPECT_EQ(faulty, 0) << worst;
+        }
+    }
 }
 
 namespace {
@@ -116,7 +240,8 @@ namespace {
 struct FakeDialog : TekSystemMenuHost {
     int Kind = 1;
     bool Answer = true;
-    HWND DialogHandle() const override { return nullptr; }
+    HWND Wnd = nullptr;
+    HWND DialogHandle() const override { return Wnd; }
     int FrameKind() const override { return Kind; }
     bool VisibleRestore() const override { return Answer; }
     bool EnabledRestore() const override { return !Answer; }
@@ -158,6 +283,30 @@ TEST(SkinnedSystemMenu, DialogMenuFollowsTheFrame)
         EXPECT_EQ(menu.miMaximize->Enabled(), c.Answer);
         EXPECT_EQ(menu.miClose->Visible(), c.Answer);
         EXPECT_TRUE(menu.miMove->Enabled());
+    }
+}
+
+// A platform dialog's menu while its window is maximized: Move and Size
+// are greyed, as the system greys them; restored, they are enabled again.
+TEST(SkinnedSystemMenu, DialogMenuGreysMoveAndSizeWhileTheDialogIsMaximized)
+{
+    TekSystemMenu menu(nullptr);
+    FakeDialog d;
+    d.Kind = 3;
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> window(
+        CreateWindowExA(0, "STATIC", "Dialog", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr, nullptr,
+                        nullptr),
+        &DestroyWindow);
+    d.Wnd = window.get();
+    ASSERT_NE(d.Wnd, nullptr);
+    menu.Dialog = &d;
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "maximized" : "restored");
+        ShowWindow(d.Wnd, maximized ? SW_MAXIMIZE : SW_RESTORE);
+        ASSERT_EQ(IsZoomed(d.Wnd) != FALSE, maximized);
+        menu.UpdateItems();
+        EXPECT_EQ(menu.miMove->Enabled(), !maximized);
+        EXPECT_EQ(menu.miSize->Enabled(), !maximized);
     }
 }
 
