@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -132,7 +133,9 @@ public:
     void Close()
     {
         PostMessageA(main_, WM_CLOSE, 0, 0);
+        const DWORD start = GetTickCount();
         EXPECT_TRUE(program_.WaitForExit(ProgramEndMs));
+        std::printf("the program ended %lu ms after its main form was closed\n", GetTickCount() - start);
     }
 
 private:
