@@ -46,7 +46,7 @@ std::int32_t Le32(const unsigned char *P)
 
 RECT ScreenArea() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-XFilm::XFilm(RECT Area, HWND Follow)
+XFilm::XFilm(RECT Area, HWND Follow, COLORREF Backdrop)
 {
     // Tests run side by side on displays of their own, each with process
     // numbers of its own: the display tells their films apart.
@@ -75,6 +75,11 @@ XFilm::XFilm(RECT Area, HWND Follow)
         cmd.append(" --window ").append(std::to_string(x));
     if (display[0])
         cmd.append(" --display ").append(display);
+    if (Backdrop != CLR_INVALID) {
+        char rgb[16];
+        std::snprintf(rgb, sizeof(rgb), "%02X%02X%02X", GetRValue(Backdrop), GetGValue(Backdrop), GetBValue(Backdrop));
+        cmd.append(" --backdrop ").append(rgb);
+    }
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};

@@ -32,8 +32,11 @@ public:
     // Starts filming Area (screen coordinates), noting with each picture where
     // Follow's window stands (none: nullptr), and returns once the first
     // picture is taken. A film that cannot start fails the test (Rolling()
-    // is then false).
-    explicit XFilm(RECT Area, HWND Follow = nullptr);
+    // is then false). With a Backdrop colour the area shows it wherever no
+    // window stands, for as long as the film runs (the display paints it
+    // itself as soon as a window uncovers it): a part of a window the
+    // program has not painted yet shows it, unlike black.
+    explicit XFilm(RECT Area, HWND Follow = nullptr, COLORREF Backdrop = CLR_INVALID);
     ~XFilm();
     XFilm(const XFilm &) = delete;
     XFilm &operator=(const XFilm &) = delete;

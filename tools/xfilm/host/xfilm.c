@@ -2,7 +2,7 @@
  * window tests that must see what a user sees.
  *
  *   xfilm --out FILE --stop FILE --area X,Y,W,H [--window XID] [--ready FILE]
- *         [--display NAME] [--seconds N] [--frames N]
+ *         [--display NAME] [--seconds N] [--frames N] [--backdrop RRGGBB]
  *
  * Takes the area of the root window through shared memory as often as it
  * can and appends every picture that differs from the one before to FILE
@@ -12,6 +12,13 @@
  * picture. It stops when the file STOP exists, after N seconds (default 20),
  * after N pictures (default 400), or when the process that started it has
  * gone. --ready names a file made once the first picture is taken.
+ *
+ * With --backdrop the area shows that colour wherever no window of the
+ * display stands, for as long as the film runs: a window of xfilm's own,
+ * below every other and blind to input, whose background the X server
+ * paints itself the moment a window above it uncovers a part of it. A
+ * window that grows over it shows that colour where the program has not
+ * painted yet, unlike anything the program paints black.
  *
  * The file: "XFILM1\n", then per picture a header of eleven 32-bit
  * little-endian integers (milliseconds since the start, the area's x, y,
@@ -36,9 +43,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
 
 static const char *out_path, *stop_path, *ready_path, *display_name;
 static int area_x, area_y, area_w, area_h;
+static long backdrop_rgb = -1;
 static unsigned long window_id;
 static double max_seconds = 20;
 static long max_frames = 400;
@@ -55,7 +64,7 @@ static int ignore_x_error(Display *d, XErrorEvent *e)
 static int usage(const char *problem)
 {
     fprintf(stderr, "xfilm: %s\nusage: xfilm --out FILE --stop FILE --area X,Y,W,H [--window XID] [--ready FILE] "
-                    "[--display NAME] [--seconds N] [--frames N]\n",
+                    "[--display NAME] [--seconds N] [--frames N] [--backdrop RRGGBB]\n",
             problem);
     return 2;
 }
@@ -136,6 +145,12 @@ int main(int argc, char **argv)
             max_seconds = atof(v);
         else if (!strcmp(a, "--frames"))
             max_frames = atol(v);
+        else if (!strcmp(a, "--backdrop")) {
+            char *end = NULL;
+            backdrop_rgb = strtol(v, &end, 16);
+            if (!end || *end || backdrop_rgb < 0 || backdrop_rgb > 0xFFFFFF)
+                return usage("--backdrop takes RRGGBB");
+        }
         else if (!strcmp(a, "--area")) {
             if (sscanf(v, "%d,%d,%d,%d", &area_x, &area_y, &area_w, &area_h) != 4)
                 return usage("--area takes X,Y,W,H");
@@ -189,6 +204,25 @@ int main(int argc, char **argv)
     XSync(d, False);
     shmctl(shm.shmid, IPC_RMID, NULL); /* gone with the last detach */
 
+    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
+    Window backdrop = 0;
+    if (backdrop_rgb >= 0) {
+        XSetWindowAttributes a;
+        memset(&a, 0, sizeof(a));
+        a.override_redirect = True;
+        a.background_pixel = ((((unsigned long)backdrop_rgb >> 16) & 0xFF) << rs) |
+                             ((((unsigned long)backdrop_rgb >> 8) & 0xFF) << gs) |
+                             (((unsigned long)backdrop_rgb & 0xFF) << bs);
+        backdrop = XCreateWindow(d, root, area_x, area_y, (unsigned)area_w, (unsigned)area_h, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        /* Blind to input: a click or a drag goes where it would without it. */
+        XShapeCombineRectangles(d, backdrop, ShapeInput, 0, 0, NULL, 0, ShapeSet, Unsorted);
+        XLowerWindow(d, backdrop);
+        XMapWindow(d, backdrop);
+        XLowerWindow(d, backdrop);
+        XSync(d, False);
+    }
+
     char *part = malloc(strlen(out_path) + 6);
     unsigned char *prev = malloc(bytes);
     unsigned char *rgb = malloc((size_t)area_w * area_h * 3);
@@ -202,7 +236,6 @@ int main(int argc, char **argv)
     }
     fputs("XFILM1\n", f);
 
-    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
     const pid_t parent = getppid();
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -261,6 +294,8 @@ int main(int argc, char **argv)
     }
     if (fclose(f) != 0)
         status = 1;
+    if (backdrop)
+        XDestroyWindow(d, backdrop);
     XShmDetach(d, &shm);
     shmdt(shm.shmaddr);
     XCloseDisplay(d);
