@@ -12,7 +12,6 @@
 #include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider_Internal.h"
-#include "sSkinProvider_Sizing.h"
 #include "sStoreUtils.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"

@@ -16,6 +16,7 @@
 //   sSkinProvider_Paint.cpp          the cached frame and its output
 //   sSkinProvider_CaptionButtons.cpp the caption buttons painted
 //   sSkinProvider_Caption.cpp        hit testing, caption buttons, moving, sizing
+//   sSkinProvider_Sizing.cpp         what the window shows while its size changes
 //   sSkinProvider_Regions.cpp        the window region
 //   sSkinProvider_TitleButtons.cpp   user title buttons and the title icon
 // sSkinProvider_Internal.h holds the small helpers these files share.
@@ -39,7 +40,6 @@ class TsSkinProvider;
 class TsSystemMenu;
 class TsMDIForm;
 class TekScrollWnd;
-class TsSizingCover;
 class TMainMenu;
 class TMenuItem;
 
@@ -455,26 +455,20 @@ private:
     void DrawUserGlyph(TsTitleButton *Btn, bool Pressed);
     int ButtonMaskFor(int HT, bool &Enabled);
     void PaintMenuLine(const TCacheInfo &CI);
-    // A window that stands over the form's while the system gives it a new
-    // size (see sSkinProvider_Sizing.cpp): put up by WM_WINDOWPOSCHANGING
-    // (CoverSizing) and taken away, with the new look, once the size change
-    // and the paints it brings are over: WM_WINDOWPOSCHANGED posts the form
-    // UncoverMessage (AfterSizeChange), whose handling calls UncoverSizing.
-    // Within a size loop (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE: SizeLoop) its
-    // window is kept from step to step; a form that hides, is minimised or
-    // loses its skin drops it (DropSizingCover).
-    std::unique_ptr<TsSizingCover> SizingCover;
-    bool SizeLoop = false;
-    void CoverSizing(const WINDOWPOS &Pos);
-    void UncoverSizing();
-    void AfterSizeChange();
-    void DropSizingCover();
-    static UINT UncoverMessage();
     // The form's whole look, its child windows' included, put on its window
     // at once (its children first realigned for the window's size when
     // Realign); WholeLookShown: the form paints that way.
     void ShowWholeLook(bool Realign);
     bool WholeLookShown() const;
+    // While the window's size changes (see sSkinProvider_Sizing.cpp): the
+    // form knows of the size its window has (its WM_WINDOWPOSCHANGED has
+    // come); the look of a new size put on at once, its children placed for
+    // it with the form's drawing held (WM_SIZE): the frame's image, the
+    // window's shape and the look, in that order. WholeLookSize: the size of
+    // the window when its whole look was last put on.
+    bool SizeHeard() const;
+    void ShowSizedLook();
+    TSize WholeLookSize{0, 0};
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 

@@ -897,9 +897,6 @@ void TsSkinProvider::WMWindowPosChanging(TMessage &Message)
         SnapToWorkArea(wp->x, wp->y, w, h, TRect(work.left, work.top, work.right, work.bottom), SnapBuffer);
     }
     OldWndProc(Message);
-    // The size the window takes is settled now: the cover goes up over both.
-    if (wp)
-        CoverSizing(*wp);
 }
 
 void TsSkinProvider::WMGetMinMaxInfo(TMessage &Message)

@@ -11,7 +11,6 @@
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
 #include "sSkinProvider_Internal.h"
-#include "sSkinProvider_Sizing.h"
 #include "sStoreUtils.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -35,10 +34,6 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
         if (Message.Msg == CM_MENUCHANGED && HeldMenuChanges >= 0) {
             ++HeldMenuChanges;
             Message.Result = 0;
-            return;
-        }
-        if (Message.Msg == UncoverMessage()) {
-            UncoverSizing();
             return;
         }
         if (Message.Msg == SM_VORNICCMD) {
@@ -82,7 +77,6 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
 
 void TsSkinProvider::RemoveSkin(TMessage &Message)
 {
-    DropSizingCover();
     ListSW.reset();
     AdapterRemove();
     CommonMessage(Message, skinData_.get());
@@ -303,25 +297,27 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
-        if (same) {
+        // A frame paint that came first, the form knowing of its size then,
+        // has put the whole look of this size on already.
+        const TsGeneralData *section = skinData_->Section();
+        const bool lookOn = WholeLookShown() && LookShown && !FormChanged() && WholeLookSize == WindowSize(this) &&
+                            !(section && section->GradientPercent > 0);
+        if (same || lookOn) {
             OldWndProc(Message);
             return;
         }
         skinData_->BGChanged = true;
         RgnChanged = true;
-        // The first frame paint at a new size has put the whole look on, the
-        // children at their new places. A size the frame was not painted for
-        // gets the same here: the children move with the form's drawing held
-        // (a child moved on screen leaves its old picture behind until the
-        // form repaints), then the whole new look goes on in one piece.
+        // The look of a new size goes on whole: the children move with the
+        // form's drawing held (a child moved on screen leaves its old picture
+        // behind until the form repaints), then the frame, the window's shape
+        // and the children of the new size go on in one piece.
         HWND wnd = FormWnd(this);
         const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
                           FormChanged() && WholeLookShown();
         if (hold)
             SendMessageA(wnd, WM_SETREDRAW, 0, 0);
         OldWndProc(Message);
-        if (hold)
-            ShowLookAtOnce(Form);
         if (Form->Visible()) {
             if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
                 TBitmap *cache = skinData_->FCacheBmp.get();
@@ -329,13 +325,16 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
                     cache->Width() == CaptionWidth() || cache->Height() == Form->Height();
                 SendToForm(MDISkinProvider, WM_NCPAINT);
             }
-            const TsGeneralData *s = skinData_->Section();
-            if (s && s->GradientPercent > 0)
+            if (section && section->GradientPercent > 0)
                 for (int i = 0; i < Form->ControlCount(); ++i) {
                     TControl *c = Form->Controls(i);
                     if (!Destroying(c))
                         c->Perform(SM_VORNICCMD, 0x140001, 0);
                 }
+        }
+        if (hold) {
+            ShowSizedLook();
+        } else if (Form->Visible()) {
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }
         return;
@@ -461,16 +460,9 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_WINDOWPOSCHANGING:
         WMWindowPosChanging(Message);
         return;
-    case WM_ENTERSIZEMOVE:
-        SizeLoop = true;
-        OldWndProc(Message);
-        return;
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
-        if (Message.Msg == WM_EXITSIZEMOVE)
-            SizeLoop = false;
         OldWndProc(Message);
-        AfterSizeChange();
         if (RgnUpdating)
             return;
         if (!aSkinChanging) {

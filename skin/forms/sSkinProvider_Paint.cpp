@@ -391,6 +391,13 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     // The window has a size its image was not painted for.
     const bool newSize = FormChanged() && !Minimized(this);
+    // The system paints the frame of a window it has just sized before the
+    // form hears of its new size: the look painted now would take the form's
+    // old size. The WM_SIZE that follows puts the whole new look on at once,
+    // and until then the screen shows the window as it was (see
+    // sSkinProvider_Sizing.cpp).
+    if (newSize && LookShown && WholeLookShown() && !SizeHeard())
+        return;
     const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
@@ -433,9 +440,9 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         MDIForm->ConnectToClient();
     // The form's windows paint themselves one by one, and the system may put
     // the form on screen between two of those paints: the first frame paint
-    // after the form shows, and the first at a new size (before the form
-    // hears of it, the system has sized the window), put the whole look on
-    // at once, the children at their new places.
+    // after the form shows, and the first at a new size whose WM_SIZE did
+    // not put the look on (the window hidden or being animated then), put
+    // the whole look on at once, the children at their new places.
     if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
         WholeLookShown()) {
         const bool shown = !LookShown;
@@ -466,6 +473,7 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
     if (!wnd)
         return;
     ++LookShows;
+    WholeLookSize = WindowSize(this);
     SendMessageA(wnd, WM_SETREDRAW, 0, 0);
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.

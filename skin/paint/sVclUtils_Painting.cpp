@@ -429,7 +429,8 @@ std::unique_ptr<TBitmap> PaintLook(TWinControl *Control)
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     if (w <= 0 || h <= 0)
         return nullptr;
-    std::unique_ptr<TBitmap> look(CreateBmp24(w, h));
+    // In the pixel format of the window's picture (see PutLook).
+    std::unique_ptr<TBitmap> look(CreateBmp32(w, h));
     ekPrintDC = look->Canvas()->Handle();
     struct TPrintEnd {
         ~TPrintEnd() { ekPrintDC = nullptr; }

@@ -77,8 +77,8 @@ void PrepareForAnimation(TWinControl *Control);
 // afterwards and redrawing is on again, whatever happened on the way.
 void AnimShowControl(TWinControl *Control, int Time);
 // The control's whole look, frame and child windows included, painted off
-// screen (SkinPaintTo, with ekPrintDC set) into a bitmap of its window's
-// size; nullptr for a control without a window.
+// screen (SkinPaintTo, with ekPrintDC set) into a 32-bit bitmap of its
+// window's size; nullptr for a control without a window.
 std::unique_ptr<TBitmap> PaintLook(TWinControl *Control);
 // Puts what the thread's windows have drawn on screen now, where the system
 // holds it back until the thread waits for messages (or ends a paint after a
@@ -87,7 +87,11 @@ std::unique_ptr<TBitmap> PaintLook(TWinControl *Control);
 void PresentNow();
 // Copies a look made by PaintLook onto the control's window in one block,
 // over its child windows, and puts it on screen (PresentNow); nothing while
-// the window is not drawing.
+// the window is not drawing. The look has the pixel format of the window's
+// picture, so the copy is one plain copy: a look of another format is
+// converted part by part, and a system that sends a window's picture to the
+// screen while a long drawing goes on (Wine's display driver, once a
+// drawing has taken a fiftieth of a second) could show it half copied.
 void PutLook(TWinControl *Control, TBitmap *Look);
 // For a control whose drawing is held (WM_SETREDRAW 0): paints its whole
 // new look, child windows included, off screen (SkinPaintTo), switches its
