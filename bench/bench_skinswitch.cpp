@@ -23,10 +23,17 @@
 //                                     forms' repaint; the rest of
 //                                     skin_switch_ms is painting that the
 //                                     message loop does afterwards)
+//   resize_step_skinned_ms: T        (median time of one step of a border
+//                                     drag of the shown main form, from the
+//                                     size change until nothing is left to
+//                                     paint and the screen has it)
+//   resize_step_plain_ms: T          (the same with the skin manager off)
+//   resize_step_vs_plain: R          (the first over the second)
 //
 // With an argument it runs one part alone and prints its lines, so that a
 // profiler sees that part only: "skinned" or "plain" (the first paints of
-// one main form), "switch" (the skin changes).
+// one main form), "switch" (the skin changes), "resize" (the drag steps of
+// both forms).
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -49,6 +56,13 @@ namespace {
 
 constexpr int PaintRounds = 9;
 constexpr int SwitchRounds = 9;
+// A drag goes out by this many steps and back. Each form is made anew for
+// DragRounds rounds, the skinned one and the plain one by turns, so that a
+// slow moment of the machine falls on both alike; each round drags its form
+// DragsCounted times after a first drag that is not counted.
+constexpr int DragStepsOut = 8;
+constexpr int DragRounds = 8;
+constexpr int DragsCounted = 2;
 
 // The main form as the program describes it.
 class TSkinnedMainForm : public TMainForm {
@@ -105,6 +119,65 @@ double FirstPaint(const TClassInfo *Class, bool Skinned)
     return asked ? seconds : -1;
 }
 
+// A step of a border drag, as the system's size loop makes it: the form is
+// told of the size it is dragged to, and given it. The seconds from the
+// change until no window is left to paint and the screen shows what the
+// windows hold (a question to the display waits for everything sent to it
+// before).
+double DragStep(HWND Wnd, int Dx, int Dy)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    r.right += Dx;
+    r.bottom += Dy;
+    const double start = bench::Now();
+    bench::ToggleCounting();
+    SendMessageA(Wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&r));
+    SetWindowPos(Wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilPainted();
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, r.left, r.top);
+    ReleaseDC(nullptr, screen);
+    bench::ToggleCounting();
+    return bench::Now() - start;
+}
+
+// Drags of a new main form of Class out by DragStepsOut steps and back, in a
+// size loop each; the seconds of each step (the first drag not counted), or
+// nothing when the form did not end skinned (or plain) as asked.
+std::vector<double> DragSteps(const TClassInfo *Class, bool Skinned)
+{
+    TCustomForm *form = nullptr;
+    Application->CreateForm(Class, form);
+    MainForm = static_cast<TMainForm *>(form);
+    form->Show();
+    const HWND wnd = form->Handle();
+    for (int i = 0; i < 100 && Skinned && !GetSkinProvider(form); ++i) {
+        Activate(wnd);
+        PumpUntilPainted();
+    }
+    Activate(wnd);
+    PumpUntilPainted();
+    const bool asked = (GetSkinProvider(form) != nullptr) == Skinned;
+    std::vector<double> steps;
+    for (int drag = 0; asked && drag <= DragsCounted; ++drag) {
+        SendMessageA(wnd, WM_ENTERSIZEMOVE, 0, 0);
+        for (int i = 0; i < 2 * DragStepsOut; ++i) {
+            const int sign = i < DragStepsOut ? 1 : -1;
+            const double t = DragStep(wnd, sign * 16, sign * 12);
+            if (drag > 0)
+                steps.push_back(t);
+        }
+        SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+        PumpUntilPainted();
+    }
+    form->Hide();
+    delete form;
+    MainForm = nullptr;
+    PumpUntilPainted();
+    return steps;
+}
+
 // The lines of the first paints that were measured.
 void PrintFirstPaint(const std::vector<double> &Skinned, const std::vector<double> &Plain)
 {
@@ -114,6 +187,16 @@ void PrintFirstPaint(const std::vector<double> &Skinned, const std::vector<doubl
         std::printf("first_paint_plain_ms: %.2f\n", Median(Plain) * 1000.0);
     if (!Skinned.empty() && !Plain.empty())
         std::printf("first_paint_skinned_vs_plain: %.2f\n", Median(Skinned) / Median(Plain));
+}
+
+// The lines of the drag steps that were measured.
+void PrintResize(const std::vector<double> &Skinned, const std::vector<double> &Plain)
+{
+    if (Skinned.empty() || Plain.empty())
+        return;
+    std::printf("resize_step_skinned_ms: %.2f\n", Median(Skinned) * 1000.0);
+    std::printf("resize_step_plain_ms: %.2f\n", Median(Plain) * 1000.0);
+    std::printf("resize_step_vs_plain: %.2f\n", Median(Skinned) / Median(Plain));
 }
 
 } // namespace
@@ -147,6 +230,26 @@ int main(int argc, char **argv)
     if (only == "skinned" || only == "plain") {
         StoHtmlHelpFinalization();
         PrintFirstPaint(skinned, plain);
+        return 0;
+    }
+    std::vector<double> skinnedSteps, plainSteps;
+    if (only.empty() || only == "resize") {
+        for (int round = 0; round < DragRounds; ++round)
+            for (const bool skin : {true, false}) {
+                const std::vector<double> steps =
+                    DragSteps(skin ? ClassInfoOf<TSkinnedMainForm>() : ClassInfoOf<TPlainMainForm>(), skin);
+                if (steps.empty()) {
+                    std::fprintf(stderr, "bench_skinswitch: the %s main form was not dragged\n",
+                                 skin ? "skinned" : "plain");
+                    return 1;
+                }
+                (skin ? skinnedSteps : plainSteps).insert((skin ? skinnedSteps : plainSteps).end(), steps.begin(),
+                                                          steps.end());
+            }
+    }
+    if (only == "resize") {
+        StoHtmlHelpFinalization();
+        PrintResize(skinnedSteps, plainSteps);
         return 0;
     }
     // The program's two forms, both open, the main form active.
@@ -215,5 +318,6 @@ int main(int argc, char **argv)
     std::printf("skin_switch_ms: %.2f\n", Median(all) * 1000.0);
     std::printf("skin_switch_max_ms: %.2f\n", slowest * 1000.0);
     std::printf("skin_switch_assign_ms: %.2f\n", Median(assignments) * 1000.0);
+    PrintResize(skinnedSteps, plainSteps);
     return 0;
 }
