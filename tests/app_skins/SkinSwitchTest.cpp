@@ -3,6 +3,8 @@
 // the skins' key colour shows in any of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,65 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
         Save(full, "app_skins_full_repaint_" + name);
         ASSERT_GT(first.W, 0);
         EXPECT_EQ(DifferingPixels(first, full), 0) << DifferingPlaces(first, full);
+    }
+}
+
+// A size change puts the whole look of the new size on in one piece (the
+// frame paint that comes before the form hears of its size draws nothing):
+// what a program's size, a step of a border drag, a maximise, a restore and a
+// restore from the minimised strip leave on screen is what a full repaint
+// draws, in a light skin and a dark one.
+TEST_F(ConverterSkins, ASizedFormShowsWhatAFullRepaintDraws)
+{
+    for (const std::string name : {"Glacier", "Ironstone"}) {
+        SCOPED_TRACE(name);
+        MainFormAloneIn(name);
+        RECT r{};
+        GetWindowRect(main, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const auto size = [&](int W, int H) {
+            SetWindowPos(main, nullptr, 0, 0, W, H, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        const struct {
+            const char *what;
+            std::function<void()> change;
+        } changes[] = {
+            {"larger", [&] { size(w + 150, h + 110); }},
+            {"dragged smaller",
+             [&] {
+                 SendMessageA(main, WM_ENTERSIZEMOVE, 0, 0);
+                 RECT to{r.left, r.top, r.left + w + 70, r.top + h + 40};
+                 SendMessageA(main, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&to));
+                 size(to.right - to.left, to.bottom - to.top);
+                 SendMessageA(main, WM_EXITSIZEMOVE, 0, 0);
+             }},
+            {"maximised", [&] { SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+            {"restored", [&] { SendMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+            {"restored from the strip",
+             [&] {
+                 SendMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                 PumpUntilPainted();
+                 SendMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+             }},
+        };
+        for (const auto &c : changes) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            PumpUntilPainted();
+            const Shot sized = Capture(main);
+            // (The form stays active: no settling time for an activation.)
+            manager->RepaintForms();
+            RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            PumpUntilPainted();
+            const Shot full = Capture(main);
+            std::string file = "app_skins_sized_" + name + "_" + c.what;
+            std::replace(file.begin(), file.end(), ' ', '_');
+            Save(sized, file);
+            ASSERT_GT(sized.W, 0);
+            EXPECT_EQ(DifferingPixels(sized, full), 0) << DifferingPlaces(sized, full);
+        }
+        size(w, h);
+        PumpUntilPainted();
     }
 }
 
