@@ -72,6 +72,16 @@ std::string ProgramFolder();
 // or did not end within the time limit (then it is ended).
 long RunAndWait(const std::string &commandLine, DWORD timeoutMs = 60000);
 
+// How long a program of the build may take to end once its main form is
+// closed. The end is quick work (about a tenth of a second on a quiet
+// machine, half a second with two cores crowded by four other busy
+// processes) but some six hundred requests to the wine server, most of them
+// the form's windows going one by one: each waits until the server gets a
+// processor again, which on two cores crowded with a whole test run and other
+// work can take each of them a scheduling slice. A program that hangs at its
+// end still fails.
+constexpr DWORD ProgramEndMs = 30000;
+
 // A program of the build, started from beside the test program in that
 // folder; ended at the close of the scope whatever happens.
 class Program {

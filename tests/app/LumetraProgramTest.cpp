@@ -20,14 +20,6 @@ using namespace apptest;
 
 namespace {
 
-// How long the program may take to end once its main form is closed. The end
-// is quick work (about a tenth of a second on a quiet machine) but some six
-// hundred requests to the wine server, most of them the main form's windows
-// going one by one: each waits until the server gets a processor again, which
-// on two cores crowded with other work can take each of them a scheduling
-// slice. A program that hangs at its end still fails.
-constexpr DWORD ProgramEndMs = 30000;
-
 // Types Text into the file dialog's name box and presses Open.
 void EnterInFileDialog(HWND dialog, const std::string &text)
 {

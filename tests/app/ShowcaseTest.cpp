@@ -61,6 +61,21 @@ HWND ShownMenu()
 
 bool AnyMenuShown() { return ShownMenu() != nullptr; }
 
+// Two looks at a window (RGB rows) agree but for at most a caret's pixels:
+// a bar two pixels wide down the height of a line of text.
+bool AlikeButForACaret(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    constexpr std::size_t CaretPixels = 2 * 24;
+    if (A.size() != B.size() || A.empty())
+        return false;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
+        if (A[i] != B[i] || A[i + 1] != B[i + 1] || A[i + 2] != B[i + 2])
+            if (++differ > CaretPixels)
+                return false;
+    return true;
+}
+
 // One run of the showcase: started, its window found and settled (two looks
 // in a row agree), closed again.
 class ShowcaseRun {
@@ -88,7 +103,10 @@ public:
     // agree. A window just mapped shows wholly black on the screen until its
     // first paint gets there, and two looks at it in that moment agree too:
     // such a look counts as not drawn yet; and a loaded machine may leave the
-    // program without a turn between two looks, so one more is taken.
+    // program without a turn between two looks, so one more is taken. Looks
+    // that differ only by a blinking caret agree: on a loaded machine two
+    // looks lie further apart than a blink, and the focused edit's caret
+    // would keep every pair of them apart.
     void Settle()
     {
         std::vector<std::uint8_t> before;
@@ -99,7 +117,7 @@ public:
                 pixels_ = ScreenPixels(wnd_, w_, h_);
                 const bool drawn =
                     std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t c) { return c != 0; });
-                alike = drawn && pixels_ == before ? alike + 1 : 0;
+                alike = drawn && AlikeButForACaret(pixels_, before) ? alike + 1 : 0;
                 before = pixels_;
                 return alike >= 2;
             },
@@ -185,7 +203,7 @@ public:
     DWORD Close()
     {
         PostMessageA(wnd_, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(program_.WaitForExit(15000)) << "the showcase did not end";
+        EXPECT_TRUE(program_.WaitForExit(ProgramEndMs)) << "the showcase did not end";
         return program_.ExitCode();
     }
 
