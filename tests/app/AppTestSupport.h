@@ -82,6 +82,14 @@ long RunAndWait(const std::string &commandLine, DWORD timeoutMs = 60000);
 // end still fails.
 constexpr DWORD ProgramEndMs = 30000;
 
+// How long a run of files may take (the tests run three at most). Each file
+// starts the encoder stand-in through the command interpreter and opens the
+// output folder (the shell's stand-in: one more process). A three-file run
+// takes a quarter to half a minute on a machine with some other work, and
+// over a minute on two cores crowded by a whole test run and other work,
+// where every process start under Wine waits for its turn.
+constexpr DWORD ThreeFileRunMs = 180000;
+
 // A program of the build, started from beside the test program in that
 // folder; ended at the close of the scope whatever happens.
 class Program {

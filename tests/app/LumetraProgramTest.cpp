@@ -90,7 +90,7 @@ public:
                    });
         };
         ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(start) || allCompleted(); }, 10000));
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start); }, 60000));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start); }, ThreeFileRunMs));
 
         // Three task keys, each completed, each with its own output file.
         std::vector<std::string> tasks = SubKeys(ProductKey);

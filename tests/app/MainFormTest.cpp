@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         // A run still going would touch the form: let it end first.
-        PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000);
+        PumpUntil([] { return MainForm->sButton4->Enabled(); }, ThreeFileRunMs);
         MainForm->Hide();
         delete AboutForm;
         delete MainForm;
@@ -90,7 +90,7 @@ protected:
         DisableWatch watch(MainForm->sButton4);
         MainForm->sButton4Click(MainForm->sButton4);
         ASSERT_TRUE(PumpUntil([&] { return watch.Disabled == 1 && MainForm->sButton4->Enabled(); },
-                              60000));
+                              ThreeFileRunMs));
         EXPECT_TRUE(MainForm->Startconversion1->Enabled());
     }
 
@@ -369,7 +369,7 @@ TEST_F(MainFormFixture, EntriesRemovedDuringARunEndItAtTheEndOfTheList)
     ASSERT_TRUE(PumpUntil([] { return SubKeys(ProductKey).size() == 1; }, 10000));
     MainForm->sListView1->Items()->Delete(2);
     MainForm->sListView1->Items()->Delete(1);
-    ASSERT_TRUE(PumpUntil([] { return MainForm->sButton4->Enabled(); }, 60000));
+    ASSERT_TRUE(PumpUntil([] { return MainForm->sButton4->Enabled(); }, ThreeFileRunMs));
     EXPECT_EQ(SubKeys(ProductKey).size(), 1u);
     EXPECT_EQ(seams.ShellCalls.size(), 1u);
     EXPECT_TRUE(apptest::FileExists(dir / "out\\a.mp4"));
