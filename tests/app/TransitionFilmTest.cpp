@@ -1,0 +1,298 @@
+// Windows in transition, filmed from the X display over a backdrop of one
+// colour while a user's hand works them: a closing window shows in every
+// picture its last look or what lay beneath it (the backdrop), never its
+// skin or its controls taken down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "PngWrite.h"
+#include "ShowcaseRun.h"
+#include "XFilm.h"
+
+using namespace apptest;
+
+namespace {
+
+// What the screen shows where no window stands while a film runs.
+constexpr COLORREF TransitBackdrop = RGB(0x2A, 0x7F, 0x62);
+
+bool Apart(const std::uint8_t *A, const std::uint8_t *B)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(A[c]) - int(B[c])) > 24)
+            return true;
+    return false;
+}
+
+// A screen rectangle's pixels, top row first.
+using ScreenRgb = std::vector<std::uint8_t>;
+
+ScreenRgb ScreenOf(const RECT &Place) { return AreaPixels(GetDesktopWindow(), Place); }
+
+// The part of a window on the screen (a maximised window's frame lies
+// beyond the screen's edges).
+RECT PlaceOf(HWND Wnd)
+{
+    RECT r{}, shown{};
+    GetWindowRect(Wnd, &r);
+    const RECT screen = ScreenArea();
+    IntersectRect(&shown, &r, &screen);
+    return shown;
+}
+
+// Pixels of the picture F within Place that are unlike the same pixel of
+// each of Looks (pixels of Place) and, with Backdrop, unlike the backdrop.
+long UnlikeEach(const FilmFrame &F, const RECT &Place, const std::vector<ScreenRgb> &Looks, bool Backdrop)
+{
+    const std::uint8_t backdrop[3] = {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)};
+    const int w = Place.right - Place.left;
+    long n = 0;
+    for (int y = std::max(Place.top, F.Area.top); y < std::min(Place.bottom, F.Area.bottom); ++y)
+        for (int x = std::max(Place.left, F.Area.left); x < std::min(Place.right, F.Area.right); ++x) {
+            const std::uint8_t *p = F.At(x, y);
+            if (Backdrop && !Apart(p, backdrop))
+                continue;
+            const std::size_t at = (std::size_t(y - Place.top) * w + (x - Place.left)) * 3;
+            bool like = false;
+            for (const ScreenRgb &look : Looks)
+                like = like || (at + 2 < look.size() && !Apart(p, &look[at]));
+            n += !like;
+        }
+    return n;
+}
+
+// The pixels a picture may hold beyond a look: a caret's blink.
+constexpr long CaretTrace = 64;
+
+// The worst picture of a film and how many were faulty.
+struct FilmVerdict {
+    int Pictures = 0, Faulty = 0;
+    long Worst = 0;
+    std::string Why;
+    FilmFrame WorstFrame;
+
+    void Judge(const FilmFrame &F, long Faults, const std::string &What)
+    {
+        ++Pictures;
+        if (Faults <= CaretTrace)
+            return;
+        ++Faulty;
+        if (Faults > Worst) {
+            Worst = Faults;
+            Why = What + " at " + std::to_string(F.Ms) + " ms";
+            WorstFrame = F;
+        }
+    }
+    void Expect(const std::string &Name)
+    {
+        EXPECT_EQ(Faulty, 0) << Name << ": " << Faulty << " of " << Pictures << " pictures are faulty, the worst "
+                             << Why;
+        if (Faulty > 0)
+            SaveFilmFrame(WorstFrame, "film_" + Name + "_worst");
+    }
+};
+
+// The keys pressed and let go as a user's hand does it, each key of Keys
+// down in turn and then up in the opposite order.
+void PressKeys(std::initializer_list<BYTE> Keys)
+{
+    for (const BYTE k : Keys) {
+        keybd_event(k, BYTE(MapVirtualKeyA(k, MAPVK_VK_TO_VSC)), 0, 0);
+        Sleep(30);
+    }
+    for (auto k = std::rbegin(Keys); k != std::rend(Keys); ++k) {
+        keybd_event(*k, BYTE(MapVirtualKeyA(*k, MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP, 0);
+        Sleep(30);
+    }
+}
+
+// A menu shown on the screen once it has stood still for a moment; nullptr
+// when none came.
+HWND SteadyMenu()
+{
+    HWND menu = nullptr;
+    ScreenRgb before;
+    int alike = 0;
+    WaitUntil(
+        [&] {
+            menu = ShownMenu();
+            if (!menu)
+                return false;
+            ScreenRgb now = ScreenOf(PlaceOf(menu));
+            alike = now == before ? alike + 1 : 0;
+            before = std::move(now);
+            return alike >= 2;
+        },
+        10000);
+    return alike >= 2 ? menu : nullptr;
+}
+
+// The roads that close a window.
+enum class CloseRoad { Menu, AltF4, SystemMenu, Message };
+
+const char *RoadName(CloseRoad Road)
+{
+    switch (Road) {
+    case CloseRoad::Menu: return "menu";
+    case CloseRoad::AltF4: return "altf4";
+    case CloseRoad::SystemMenu: return "sysmenu";
+    case CloseRoad::Message: return "wmclose";
+    }
+    return "";
+}
+
+// Closes the window of Run by Road, filmed over the backdrop until the window
+// has left the screen, and judges each picture: within the window's place it
+// shows one of the window's looks as the screen showed them on the road (the
+// window settled, a menu open over it) or what lies beneath the window (the
+// backdrop), never the window's skin or controls taken down; the last
+// picture shows the backdrop alone. On the road Menu the last item of the
+// menu line's first menu closes the window.
+void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
+{
+    const HWND wnd = Run.Window();
+    const RECT place = PlaceOf(wnd);
+    // The pointer rests on the caption, where nothing is hot (a maximised
+    // window covers the screen's corners).
+    const POINT caption{(place.left + place.right) / 2, place.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    SetCursorPos(caption.x, caption.y);
+    ASSERT_NO_FATAL_FAILURE(Run.Settle());
+    std::vector<ScreenRgb> looks{ScreenOf(place)};
+    // The menu whose last item closes the window, opened by the mouse: its
+    // look is one of the window's looks, and its last item is clicked.
+    HWND menu = nullptr;
+    if (Road == CloseRoad::Menu || Road == CloseRoad::SystemMenu) {
+        if (Road == CloseRoad::Menu) {
+            // The first item of the menu line, just above the client area's
+            // left end.
+            POINT client{0, 0};
+            ClientToScreen(wnd, &client);
+            ClickWithTheMouse(POINT{client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2});
+        } else {
+            // A right click on the caption opens the window menu.
+            mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+            Sleep(40);
+            mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+        }
+        menu = SteadyMenu();
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        looks.push_back(ScreenOf(place));
+        // The pointer on the menu's last item, which closes the window: the
+        // item shows hot.
+        const RECT m = PlaceOf(menu);
+        SetCursorPos((m.left + m.right) / 2, m.bottom - 10);
+        ASSERT_EQ(SteadyMenu(), menu);
+        looks.push_back(ScreenOf(place));
+    }
+    XFilm film(place, wnd, TransitBackdrop);
+    ASSERT_TRUE(film.Rolling());
+    switch (Road) {
+    case CloseRoad::Menu:
+    case CloseRoad::SystemMenu:
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        Sleep(40);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        break;
+    case CloseRoad::AltF4:
+        PressKeys({VK_MENU, VK_F4});
+        break;
+    case CloseRoad::Message:
+        PostMessageA(wnd, WM_CLOSE, 0, 0);
+        break;
+    }
+    const bool gone = WaitUntil([&] { return !IsWindow(wnd) || !IsWindowVisible(wnd); }, ProgramEndMs);
+    Sleep(150);
+    ASSERT_TRUE(film.Stop());
+    EXPECT_TRUE(gone) << Name << ": the window stayed on the screen";
+    FilmVerdict verdict;
+    FilmFrame last;
+    film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        verdict.Judge(F, UnlikeEach(F, place, looks, true), "pixels unlike its looks and what lies beneath");
+        last = F;
+    });
+    verdict.Expect("closing_" + Name);
+    EXPECT_EQ(UnlikeEach(last, place, {}, true), 0) << Name << ": the last picture shows more than the backdrop";
+    EXPECT_EQ(Run.Ended(), 0u) << Name;
+}
+
+// The converter as a user starts it, in the stored skin Skin, with Files
+// video files added to its list through the open dialog.
+class ConverterRun {
+public:
+    void Open(const std::string &Skin, int Files)
+    {
+        ASSERT_NO_FATAL_FAILURE(Run.Launch("lumetra.exe", "", "TMainForm", "Video converter"));
+        if (Skin != "Glacier") {
+            ASSERT_NO_FATAL_FAILURE(Run.ChooseSkin(Skin));
+        }
+        std::string names;
+        for (int i = 1; i <= Files; ++i) {
+            const std::string name = "clip" + std::to_string(i) + ".avi";
+            WriteFile(folder_ / name, "video " + name);
+            names += "\"" + name + "\" ";
+        }
+        const HWND add = FindChild(Run.Window(), "Add");
+        ASSERT_NE(add, nullptr);
+        PostMessageA(add, BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowOf(Run.Process(), "#32770", nullptr)) != nullptr; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, 0x47C) || GetDlgItem(dialog, 0x480); }, 10000));
+        EnterInFileDialog(dialog, folder_.Path());
+        EnterInFileDialog(dialog, names);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+        SetForegroundWindow(Run.Window());
+        ASSERT_NO_FATAL_FAILURE(Run.Settle());
+    }
+
+    ShowcaseRun Run;
+
+private:
+    ProductKeySandbox sandbox_;
+    ScratchFolder folder_;
+};
+
+} // namespace
+
+// Showcase pages closed by each road, in a light and a dark skin.
+TEST(TransitionFilm, AClosingPageShowsItsLastLookOrWhatLayBeneath)
+{
+    struct Case {
+        const char *page, *skin;
+        CloseRoad road;
+        bool maximised;
+    };
+    const Case cases[] = {{"basics", "Glacier", CloseRoad::AltF4, false},
+                          {"basics", "Ironstone", CloseRoad::SystemMenu, false},
+                          {"lists", "Ironstone", CloseRoad::AltF4, true}};
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.page) + "_" + c.skin + "_" + RoadName(c.road);
+        SCOPED_TRACE(name);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open(c.page, c.skin));
+        if (c.maximised) {
+            PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 5000));
+        }
+        ASSERT_NO_FATAL_FAILURE(FilmClosing(run, c.road, name));
+    }
+}
+
+
+// The converter with files in its list closed from its File menu in a dark
+// skin and by another program in a light one.
+TEST(TransitionFilm, AClosingConverterShowsItsLastLookOrWhatLayBeneath)
+{
+    const std::pair<const char *, CloseRoad> cases[] = {{"Ironstone", CloseRoad::Menu}, {"Glacier", CloseRoad::Message}};
+    for (const auto &[skin, road] : cases) {
+        const std::string name = std::string("converter_") + skin + "_" + RoadName(road);
+        SCOPED_TRACE(name);
+        ConverterRun converter;
+        ASSERT_NO_FATAL_FAILURE(converter.Open(skin, 7));
+        ASSERT_NO_FATAL_FAILURE(FilmClosing(converter.Run, road, name));
+    }
+}
