@@ -45,15 +45,17 @@ RECT PlaceOf(HWND Wnd)
     return shown;
 }
 
-// Pixels of the picture F within Place that are unlike the same pixel of
-// each of Looks (pixels of Place) and, with Backdrop, unlike the backdrop.
-long UnlikeEach(const FilmFrame &F, const RECT &Place, const std::vector<ScreenRgb> &Looks, bool Backdrop)
+// Pixels of the picture F within Part that are unlike the same pixel of
+// each of Looks (pixels of the screen rectangle Place, which holds Part)
+// and, with Backdrop, unlike the backdrop.
+long UnlikeEach(const FilmFrame &F, const RECT &Part, const std::vector<ScreenRgb> &Looks, const RECT &Place,
+                bool Backdrop)
 {
     const std::uint8_t backdrop[3] = {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)};
     const int w = Place.right - Place.left;
     long n = 0;
-    for (int y = std::max(Place.top, F.Area.top); y < std::min(Place.bottom, F.Area.bottom); ++y)
-        for (int x = std::max(Place.left, F.Area.left); x < std::min(Place.right, F.Area.right); ++x) {
+    for (int y = std::max(Part.top, F.Area.top); y < std::min(Part.bottom, F.Area.bottom); ++y)
+        for (int x = std::max(Part.left, F.Area.left); x < std::min(Part.right, F.Area.right); ++x) {
             const std::uint8_t *p = F.At(x, y);
             if (Backdrop && !Apart(p, backdrop))
                 continue;
@@ -212,11 +214,11 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     FilmVerdict verdict;
     FilmFrame last;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
-        verdict.Judge(F, UnlikeEach(F, place, looks, true), "pixels unlike its looks and what lies beneath");
+        verdict.Judge(F, UnlikeEach(F, place, looks, place, true), "pixels unlike its looks and what lies beneath");
         last = F;
     });
     verdict.Expect("closing_" + Name);
-    EXPECT_EQ(UnlikeEach(last, place, {}, true), 0) << Name << ": the last picture shows more than the backdrop";
+    EXPECT_EQ(UnlikeEach(last, place, {}, place, true), 0) << Name << ": the last picture shows more than the backdrop";
     EXPECT_EQ(Run.Ended(), 0u) << Name;
 }
 
@@ -255,6 +257,129 @@ private:
     ProductKeySandbox sandbox_;
     ScratchFolder folder_;
 };
+
+// The child windows of Top, at any depth, that show, with their places on
+// the screen.
+std::vector<std::pair<HWND, RECT>> ShownControls(HWND Top)
+{
+    std::vector<std::pair<HWND, RECT>> found;
+    EnumChildWindows(
+        Top,
+        [](HWND Wnd, LPARAM Data) -> BOOL {
+            RECT r{};
+            if (IsWindowVisible(Wnd) && GetWindowRect(Wnd, &r) && !IsRectEmpty(&r))
+                reinterpret_cast<std::vector<std::pair<HWND, RECT>> *>(Data)->push_back({Wnd, r});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A control's class and the start of its text, for a failure's message.
+std::string ControlName(HWND Wnd)
+{
+    char name[64] = {}, text[32] = {};
+    GetClassNameA(Wnd, name, sizeof(name));
+    GetWindowTextA(Wnd, text, sizeof(text));
+    return std::string(name) + (text[0] ? std::string(" \"") + text + "\"" : std::string());
+}
+
+// A point of a window's caption, a third of the way in from its left or
+// right end (away from its icon and its buttons).
+POINT CaptionPoint(HWND Wnd, bool FromRight)
+{
+    const RECT r = PlaceOf(Wnd);
+    const int third = (r.right - r.left) / 3;
+    return POINT{FromRight ? r.right - third : r.left + third, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+}
+
+// A window of an activation film: its run, and where a click brings it to
+// the front.
+struct SwitchedWindow {
+    ShowcaseRun *Run;
+    POINT Click;
+    std::string Name;
+};
+
+// The real mouse pressed and let go at To.Click brings To's window to the
+// front: once it is the foreground window, both windows settle.
+void SwitchTo(const SwitchedWindow &To, const SwitchedWindow &From)
+{
+    ClickWithTheMouse(To.Click);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == To.Run->Window(); }, 5000))
+        << To.Name << " did not come to the front";
+    ASSERT_NO_FATAL_FAILURE(To.Run->Settle());
+    ASSERT_NO_FATAL_FAILURE(From.Run->Settle());
+}
+
+// A small window of the test's own in the screen's far corner, made the
+// foreground window for its scope: the windows of a film stay where they
+// stand, all of them inactive.
+class ForegroundElsewhere {
+public:
+    ForegroundElsewhere()
+    {
+        const RECT screen = ScreenArea();
+        wnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, screen.right - 6,
+                               screen.bottom - 6, 6, 6, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(wnd_);
+    }
+    ~ForegroundElsewhere() { DestroyWindow(wnd_); }
+    ForegroundElsewhere(const ForegroundElsewhere &) = delete;
+    ForegroundElsewhere &operator=(const ForegroundElsewhere &) = delete;
+    HWND Window() const { return wnd_; }
+
+private:
+    HWND wnd_ = nullptr;
+};
+
+// The looks of Area with To's window in front of From's: To active, and
+// both inactive (a control of the front window shows its look without the
+// focus for a moment as its window comes to the front or leaves it).
+void LooksWithInFront(const SwitchedWindow &To, const SwitchedWindow &From, const RECT &Area,
+                      std::vector<ScreenRgb> &Looks)
+{
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(To, From));
+    Looks.push_back(ScreenOf(Area));
+    ForegroundElsewhere elsewhere;
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Window(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(To.Run->Settle());
+    ASSERT_NO_FATAL_FAILURE(From.Run->Settle());
+    Looks.push_back(ScreenOf(Area));
+}
+
+// Judges each picture of a film of Area in which Windows were activated and
+// deactivated: every control of each window shows, pixel by pixel, its look
+// in one of Looks (pictures of Area with the windows settled in each of the
+// states the film went through), never an empty box between two looks.
+void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<ScreenRgb> &Looks,
+                   const std::vector<SwitchedWindow> &Windows, const std::string &Name)
+{
+    std::vector<std::pair<std::string, RECT>> controls;
+    for (const SwitchedWindow &w : Windows)
+        for (const auto &[wnd, place] : ShownControls(w.Run->Window())) {
+            RECT part{};
+            if (IntersectRect(&part, &place, &Area))
+                controls.push_back({w.Name + ": " + ControlName(wnd), part});
+        }
+    ASSERT_FALSE(controls.empty());
+    FilmVerdict verdict;
+    Film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        long worst = 0;
+        std::string which;
+        for (const auto &[control, part] : controls)
+            if (const long n = UnlikeEach(F, part, Looks, Area, false); n > worst) {
+                worst = n;
+                which = control;
+            }
+        verdict.Judge(F, worst, std::to_string(worst) + " pixels of " + which + " unlike its looks");
+    });
+    verdict.Expect(Name);
+    if (verdict.Faulty > 0)
+        for (std::size_t i = 0; i < Looks.size(); ++i)
+            WritePngFile(TestOutputDir() + "\\film_" + Name + "_look" + std::to_string(i) + ".png", Looks[i],
+                         Area.right - Area.left, Area.bottom - Area.top);
+}
 
 } // namespace
 
@@ -295,4 +420,76 @@ TEST(TransitionFilm, AClosingConverterShowsItsLastLookOrWhatLayBeneath)
         ASSERT_NO_FATAL_FAILURE(converter.Open(skin, 7));
         ASSERT_NO_FATAL_FAILURE(FilmClosing(converter.Run, road, name));
     }
+}
+
+// Two showcase pages overlapping, lists in a dark skin and basics in a light
+// one, brought to the front in turn by clicks on their captions and once by
+// a press on the back window's visible corner: each control of both shows in
+// every picture the look it has with its window in front or behind.
+TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTwoPages)
+{
+    ShowcaseRun lists, basics;
+    ASSERT_NO_FATAL_FAILURE(lists.Open("lists", "Ironstone"));
+    ASSERT_NO_FATAL_FAILURE(basics.Open("basics", "Porcelain"));
+    SetWindowPos(lists.Window(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(basics.Window(), nullptr, 450, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT area{};
+    const RECT a = PlaceOf(lists.Window()), b = PlaceOf(basics.Window());
+    UnionRect(&area, &a, &b);
+    const SwitchedWindow front{&lists, CaptionPoint(lists.Window(), false), "lists"};
+    const SwitchedWindow back{&basics, CaptionPoint(basics.Window(), true), "basics"};
+    // The lists page's bottom-left corner, which the basics page never covers.
+    const SwitchedWindow corner{&lists, POINT{a.left + 2, a.bottom - 2}, "lists"};
+    std::vector<ScreenRgb> looks;
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(front, back, area, looks));
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(back, front, area, looks));
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(back, front));
+    XFilm film(area, nullptr, TransitBackdrop);
+    ASSERT_TRUE(film.Rolling());
+    for (int i = 0; i < 8; ++i)
+        ASSERT_NO_FATAL_FAILURE(i % 2 ? SwitchTo(back, front) : SwitchTo(i == 6 ? corner : front, back));
+    ASSERT_TRUE(film.Stop());
+    JudgeControls(film, area, looks, {front, back}, "switching_pages");
+    EXPECT_EQ(lists.Close(), 0u);
+    EXPECT_EQ(basics.Close(), 0u);
+}
+
+// The converter with seven files in its list and a showcase page over part
+// of it, brought to the front in turn, then the page closed by another
+// program while it is in front: the converter's controls show in every
+// picture the look they have with the converter in front or behind.
+TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheConverterAndAPage)
+{
+    ConverterRun converter;
+    ASSERT_NO_FATAL_FAILURE(converter.Open("Glacier", 7));
+    ShowcaseRun page;
+    ASSERT_NO_FATAL_FAILURE(page.Open("basics", "Ironstone"));
+    SetWindowPos(converter.Run.Window(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(page.Window(), nullptr, 400, 280, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT area{};
+    const RECT a = PlaceOf(converter.Run.Window()), b = PlaceOf(page.Window());
+    UnionRect(&area, &a, &b);
+    const SwitchedWindow main{&converter.Run, CaptionPoint(converter.Run.Window(), false), "converter"};
+    const SwitchedWindow other{&page, CaptionPoint(page.Window(), true), "basics"};
+    std::vector<ScreenRgb> looks;
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(main, other, area, looks));
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(other, main, area, looks));
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(other, main));
+    {
+        XFilm film(area, nullptr, TransitBackdrop);
+        ASSERT_TRUE(film.Rolling());
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NO_FATAL_FAILURE(i % 2 ? SwitchTo(other, main) : SwitchTo(main, other));
+        ASSERT_TRUE(film.Stop());
+        JudgeControls(film, area, looks, {main, other}, "switching_converter");
+    }
+    // The page in front goes: the converter comes to the front again.
+    XFilm film(area, nullptr, TransitBackdrop);
+    ASSERT_TRUE(film.Rolling());
+    EXPECT_EQ(page.Close(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == converter.Run.Window(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(converter.Run.Settle());
+    ASSERT_TRUE(film.Stop());
+    JudgeControls(film, area, looks, {main}, "reactivated_converter");
+    EXPECT_EQ(converter.Run.Close(), 0u);
 }
