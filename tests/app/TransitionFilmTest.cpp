@@ -381,6 +381,25 @@ void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<Screen
                          Area.right - Area.left, Area.bottom - Area.top);
 }
 
+// The screen point of Wnd's caption button that answers the hit test with
+// Hit (a window of another program): the middle of its run along the
+// caption's middle line; none: (-1, -1).
+POINT CaptionButton(HWND Wnd, LRESULT Hit)
+{
+    const RECT r = PlaceOf(Wnd);
+    const int y = r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2;
+    int first = -1, last = -1;
+    for (int x = r.left; x < r.right; ++x) {
+        DWORD_PTR ht = 0;
+        SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 2000, &ht);
+        if (LRESULT(ht) == Hit) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return first < 0 ? POINT{-1, -1} : POINT{(first + last) / 2, y};
+}
+
 } // namespace
 
 // Showcase pages closed by each road, in a light and a dark skin.
@@ -492,4 +511,43 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheCo
     ASSERT_TRUE(film.Stop());
     JudgeControls(film, area, looks, {main}, "reactivated_converter");
     EXPECT_EQ(converter.Run.Close(), 0u);
+}
+
+
+// A showcase page minimised with its caption button by the real mouse, in a
+// light and a dark skin: every picture shows at the window's place its look
+// (the button pressed) or what lay beneath, and at the minimised strip's
+// place what lay beneath or the strip's whole look, its buttons with it.
+TEST(TransitionFilm, TheMinimisedStripShowsWholeFromItsFirstPicture)
+{
+    for (const char *skin : {"Glacier", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("basics", skin));
+        const HWND wnd = run.Window();
+        const RECT place = PlaceOf(wnd);
+        const POINT button = CaptionButton(wnd, HTMINBUTTON);
+        ASSERT_GE(button.x, 0) << "no minimise button";
+        SetCursorPos(button.x, button.y);
+        Sleep(60);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        const std::vector<ScreenRgb> pressed{ScreenOf(place)};
+        XFilm film(ScreenArea(), wnd, TransitBackdrop);
+        ASSERT_TRUE(film.Rolling());
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        const RECT strip = PlaceOf(wnd);
+        const std::vector<ScreenRgb> whole{ScreenOf(strip)};
+        ASSERT_TRUE(film.Stop());
+        FilmVerdict verdict;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            verdict.Judge(F, UnlikeEach(F, place, pressed, place, true) + UnlikeEach(F, strip, whole, strip, true),
+                          "pixels unlike the window, the strip and what lies beneath");
+        });
+        verdict.Expect(std::string("minimising_") + skin);
+        EXPECT_EQ(run.Close(), 0u);
+    }
 }
