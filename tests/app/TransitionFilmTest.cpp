@@ -163,6 +163,9 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     // window covers the screen's corners).
     const POINT caption{(place.left + place.right) / 2, place.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
     SetCursorPos(caption.x, caption.y);
+    // A control the pointer left hears of it only at the system's next look
+    // at the pointer, some hundreds of milliseconds later, and cools then.
+    Sleep(500);
     ASSERT_NO_FATAL_FAILURE(Run.Settle());
     std::vector<ScreenRgb> looks{ScreenOf(place)};
     // The menu whose last item closes the window, opened by the mouse: its
@@ -207,19 +210,27 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
         PostMessageA(wnd, WM_CLOSE, 0, 0);
         break;
     }
-    const bool gone = WaitUntil([&] { return !IsWindow(wnd) || !IsWindowVisible(wnd); }, ProgramEndMs);
-    Sleep(150);
+    // The window has left the screen once the screen shows the backdrop
+    // in its place (the program's requests reach the display at the latest
+    // as it ends).
+    EXPECT_EQ(Run.Ended(), 0u) << Name;
+    const std::vector<std::uint8_t> backdrop = [&] {
+        std::vector<std::uint8_t> rgb;
+        for (long i = 0; i < long(place.right - place.left) * (place.bottom - place.top); ++i)
+            rgb.insert(rgb.end(), {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)});
+        return rgb;
+    }();
+    EXPECT_TRUE(WaitUntil([&] { return ScreenOf(place) == backdrop; }, 5000)) << Name << ": the window stayed on the screen";
     ASSERT_TRUE(film.Stop());
-    EXPECT_TRUE(gone) << Name << ": the window stayed on the screen";
     FilmVerdict verdict;
-    FilmFrame last;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         verdict.Judge(F, UnlikeEach(F, place, looks, place, true), "pixels unlike its looks and what lies beneath");
-        last = F;
     });
     verdict.Expect("closing_" + Name);
-    EXPECT_EQ(UnlikeEach(last, place, {}, place, true), 0) << Name << ": the last picture shows more than the backdrop";
-    EXPECT_EQ(Run.Ended(), 0u) << Name;
+    if (verdict.Faulty > 0)
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            WritePngFile(TestOutputDir() + "\\film_closing_" + Name + "_look" + std::to_string(i) + ".png", looks[i],
+                         place.right - place.left, place.bottom - place.top);
 }
 
 // The converter as a user starts it, in the stored skin Skin, with Files
@@ -402,7 +413,8 @@ POINT CaptionButton(HWND Wnd, LRESULT Hit)
 
 } // namespace
 
-// Showcase pages closed by each road, in a light and a dark skin.
+// Showcase pages closed by each road (the MDI page from its File menu), in
+// a light and a dark skin, one of them maximised.
 TEST(TransitionFilm, AClosingPageShowsItsLastLookOrWhatLayBeneath)
 {
     struct Case {
@@ -412,7 +424,9 @@ TEST(TransitionFilm, AClosingPageShowsItsLastLookOrWhatLayBeneath)
     };
     const Case cases[] = {{"basics", "Glacier", CloseRoad::AltF4, false},
                           {"basics", "Ironstone", CloseRoad::SystemMenu, false},
-                          {"lists", "Ironstone", CloseRoad::AltF4, true}};
+                          {"lists", "Ironstone", CloseRoad::AltF4, true},
+                          {"lists", "Glacier", CloseRoad::Message, false},
+                          {"forms", "Porcelain", CloseRoad::Menu, false}};
     for (const Case &c : cases) {
         const std::string name = std::string(c.page) + "_" + c.skin + "_" + RoadName(c.road);
         SCOPED_TRACE(name);
@@ -427,11 +441,14 @@ TEST(TransitionFilm, AClosingPageShowsItsLastLookOrWhatLayBeneath)
 }
 
 
-// The converter with files in its list closed from its File menu in a dark
-// skin and by another program in a light one.
+// The converter with files in its list closed by each road, each in a light
+// or a dark skin.
 TEST(TransitionFilm, AClosingConverterShowsItsLastLookOrWhatLayBeneath)
 {
-    const std::pair<const char *, CloseRoad> cases[] = {{"Ironstone", CloseRoad::Menu}, {"Glacier", CloseRoad::Message}};
+    const std::pair<const char *, CloseRoad> cases[] = {{"Ironstone", CloseRoad::Menu},
+                                                        {"Glacier", CloseRoad::Message},
+                                                        {"Ironstone", CloseRoad::SystemMenu},
+                                                        {"Glacier", CloseRoad::AltF4}};
     for (const auto &[skin, road] : cases) {
         const std::string name = std::string("converter_") + skin + "_" + RoadName(road);
         SCOPED_TRACE(name);
