@@ -71,34 +71,6 @@ long UnlikeEach(const FilmFrame &F, const RECT &Part, const std::vector<ScreenRg
 // The pixels a picture may hold beyond a look: a caret's blink.
 constexpr long CaretTrace = 64;
 
-// The worst picture of a film and how many were faulty.
-struct FilmVerdict {
-    int Pictures = 0, Faulty = 0;
-    long Worst = 0;
-    std::string Why;
-    FilmFrame WorstFrame;
-
-    void Judge(const FilmFrame &F, long Faults, const std::string &What)
-    {
-        ++Pictures;
-        if (Faults <= CaretTrace)
-            return;
-        ++Faulty;
-        if (Faults > Worst) {
-            Worst = Faults;
-            Why = What + " at " + std::to_string(F.Ms) + " ms";
-            WorstFrame = F;
-        }
-    }
-    void Expect(const std::string &Name)
-    {
-        EXPECT_EQ(Faulty, 0) << Name << ": " << Faulty << " of " << Pictures << " pictures are faulty, the worst "
-                             << Why;
-        if (Faulty > 0)
-            SaveFilmFrame(WorstFrame, "film_" + Name + "_worst");
-    }
-};
-
 // The keys pressed and let go as a user's hand does it, each key of Keys
 // down in turn and then up in the opposite order.
 void PressKeys(std::initializer_list<BYTE> Keys)
@@ -222,7 +194,7 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     }();
     EXPECT_TRUE(WaitUntil([&] { return ScreenOf(place) == backdrop; }, 5000)) << Name << ": the window stayed on the screen";
     ASSERT_TRUE(film.Stop());
-    FilmVerdict verdict;
+    FilmVerdict verdict(CaretTrace);
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         verdict.Judge(F, UnlikeEach(F, place, looks, place, true), "pixels unlike its looks and what lies beneath");
     });
@@ -359,6 +331,31 @@ void LooksWithInFront(const SwitchedWindow &To, const SwitchedWindow &From, cons
     Looks.push_back(ScreenOf(Area));
 }
 
+// Two windows of a film of activation switches, placed overlapping: the
+// area they cover, each window with the place of its caption a click there
+// brings it to the front by (the first's left part, the second's right
+// part), and the looks of the area with each in front, active and not.
+struct Overlapping {
+    RECT Area{};
+    SwitchedWindow First, Second;
+    std::vector<ScreenRgb> Looks;
+};
+
+// Places the windows of First and Second with their top-left corners at
+// FirstAt and SecondAt, and takes their looks.
+void Overlap(ShowcaseRun &First, const char *FirstName, POINT FirstAt, ShowcaseRun &Second, const char *SecondName,
+             POINT SecondAt, Overlapping &Out)
+{
+    SetWindowPos(First.Window(), nullptr, FirstAt.x, FirstAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Second.Window(), nullptr, SecondAt.x, SecondAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT a = PlaceOf(First.Window()), b = PlaceOf(Second.Window());
+    UnionRect(&Out.Area, &a, &b);
+    Out.First = SwitchedWindow{&First, CaptionPoint(First.Window(), false), FirstName};
+    Out.Second = SwitchedWindow{&Second, CaptionPoint(Second.Window(), true), SecondName};
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(Out.First, Out.Second, Out.Area, Out.Looks));
+    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(Out.Second, Out.First, Out.Area, Out.Looks));
+}
+
 // Judges each picture of a film of Area in which Windows were activated and
 // deactivated: every control of each window shows, pixel by pixel, its look
 // in one of Looks (pictures of Area with the windows settled in each of the
@@ -374,7 +371,7 @@ void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<Screen
                 controls.push_back({w.Name + ": " + ControlName(wnd), part});
         }
     ASSERT_FALSE(controls.empty());
-    FilmVerdict verdict;
+    FilmVerdict verdict(CaretTrace);
     Film.Play([&](const FilmFrame &F, const FilmFrame *) {
         long worst = 0;
         std::string which;
@@ -467,25 +464,19 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTwoPa
     ShowcaseRun lists, basics;
     ASSERT_NO_FATAL_FAILURE(lists.Open("lists", "Ironstone"));
     ASSERT_NO_FATAL_FAILURE(basics.Open("basics", "Porcelain"));
-    SetWindowPos(lists.Window(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(basics.Window(), nullptr, 450, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT area{};
-    const RECT a = PlaceOf(lists.Window()), b = PlaceOf(basics.Window());
-    UnionRect(&area, &a, &b);
-    const SwitchedWindow front{&lists, CaptionPoint(lists.Window(), false), "lists"};
-    const SwitchedWindow back{&basics, CaptionPoint(basics.Window(), true), "basics"};
+    Overlapping pages;
+    ASSERT_NO_FATAL_FAILURE(Overlap(lists, "lists", POINT{10, 10}, basics, "basics", POINT{450, 330}, pages));
+    const SwitchedWindow &front = pages.First, &back = pages.Second;
     // The lists page's bottom-left corner, which the basics page never covers.
+    const RECT a = PlaceOf(lists.Window());
     const SwitchedWindow corner{&lists, POINT{a.left + 2, a.bottom - 2}, "lists"};
-    std::vector<ScreenRgb> looks;
-    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(front, back, area, looks));
-    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(back, front, area, looks));
     ASSERT_NO_FATAL_FAILURE(SwitchTo(back, front));
-    XFilm film(area, nullptr, TransitBackdrop);
+    XFilm film(pages.Area, nullptr, TransitBackdrop);
     ASSERT_TRUE(film.Rolling());
     for (int i = 0; i < 8; ++i)
         ASSERT_NO_FATAL_FAILURE(i % 2 ? SwitchTo(back, front) : SwitchTo(i == 6 ? corner : front, back));
     ASSERT_TRUE(film.Stop());
-    JudgeControls(film, area, looks, {front, back}, "switching_pages");
+    JudgeControls(film, pages.Area, pages.Looks, {front, back}, "switching_pages");
     EXPECT_EQ(lists.Close(), 0u);
     EXPECT_EQ(basics.Close(), 0u);
 }
@@ -500,16 +491,12 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheCo
     ASSERT_NO_FATAL_FAILURE(converter.Open("Glacier", 7));
     ShowcaseRun page;
     ASSERT_NO_FATAL_FAILURE(page.Open("basics", "Ironstone"));
-    SetWindowPos(converter.Run.Window(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(page.Window(), nullptr, 400, 280, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT area{};
-    const RECT a = PlaceOf(converter.Run.Window()), b = PlaceOf(page.Window());
-    UnionRect(&area, &a, &b);
-    const SwitchedWindow main{&converter.Run, CaptionPoint(converter.Run.Window(), false), "converter"};
-    const SwitchedWindow other{&page, CaptionPoint(page.Window(), true), "basics"};
-    std::vector<ScreenRgb> looks;
-    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(main, other, area, looks));
-    ASSERT_NO_FATAL_FAILURE(LooksWithInFront(other, main, area, looks));
+    Overlapping windows;
+    ASSERT_NO_FATAL_FAILURE(
+        Overlap(converter.Run, "converter", POINT{10, 10}, page, "basics", POINT{400, 280}, windows));
+    const SwitchedWindow &main = windows.First, &other = windows.Second;
+    const RECT &area = windows.Area;
+    const std::vector<ScreenRgb> &looks = windows.Looks;
     ASSERT_NO_FATAL_FAILURE(SwitchTo(other, main));
     {
         XFilm film(area, nullptr, TransitBackdrop);
@@ -559,7 +546,7 @@ TEST(TransitionFilm, TheMinimisedStripShowsWholeFromItsFirstPicture)
         const RECT strip = PlaceOf(wnd);
         const std::vector<ScreenRgb> whole{ScreenOf(strip)};
         ASSERT_TRUE(film.Stop());
-        FilmVerdict verdict;
+        FilmVerdict verdict(CaretTrace);
         film.Play([&](const FilmFrame &F, const FilmFrame *) {
             verdict.Judge(F, UnlikeEach(F, place, pressed, place, true) + UnlikeEach(F, strip, whole, strip, true),
                           "pixels unlike the window, the strip and what lies beneath");

@@ -93,6 +93,18 @@ TEST(FormsTest, ClosingTheMainFormEndsRunWhileClosingAnotherFormHidesIt)
     EXPECT_FALSE(IsWindowVisible(main->Handle()));
 }
 
+// The application's main form made an MDI form and shown at (50, 50).
+TForm *ShownMDIForm()
+{
+    TForm *main = nullptr;
+    Application->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(50, 50, 500, 400);
+    main->SetPosition(poDesigned);
+    main->Show();
+    return main;
+}
+
 // A panel that notes, as it is taken down, whether the window of the form
 // it lies on is still on the screen.
 class TNotingPanel : public TPanel {
@@ -114,12 +126,7 @@ private:
 TEST(FormsTest, AFormLeavesTheScreenBeforeItsControlsAreTakenDown)
 {
     PrivateApplication app;
-    TForm *main = nullptr;
-    Application->CreateForm(main);
-    main->SetFormStyle(fsMDIForm);
-    main->SetBounds(50, 50, 500, 400);
-    main->SetPosition(poDesigned);
-    main->Show();
+    TForm *main = ShownMDIForm();
     auto formGone = [](TCustomForm *Form) {
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i) == Form)
@@ -420,12 +427,7 @@ namespace {
 TEST(FormsTest, MDIChildrenLiveInTheMainFormsClientWindow)
 {
     PrivateApplication app;
-    TForm *main = nullptr;
-    Application->CreateForm(main);
-    main->SetFormStyle(fsMDIForm);
-    main->SetBounds(50, 50, 500, 400);
-    main->SetPosition(poDesigned);
-    main->Show();
+    TForm *main = ShownMDIForm();
     ASSERT_NE(main->ClientHandle(), nullptr);
     char name[64] = {};
     GetClassNameA(main->ClientHandle(), name, sizeof(name));

@@ -158,3 +158,23 @@ void SaveFilmFrame(const FilmFrame &Frame, const std::string &Name)
     if (!Frame.Rgb.empty())
         WritePngFile(TestOutputDir() + "\\" + Name + ".png", Frame.Rgb, Frame.W(), Frame.H());
 }
+
+void FilmVerdict::Judge(const FilmFrame &F, long Faults, const std::string &What)
+{
+    ++Pictures;
+    if (Faults <= Trace)
+        return;
+    ++Faulty;
+    if (Faults > Worst) {
+        Worst = Faults;
+        Why = What + " at " + std::to_string(F.Ms) + " ms";
+        WorstFrame = F;
+    }
+}
+
+void FilmVerdict::Expect(const std::string &Name) const
+{
+    EXPECT_EQ(Faulty, 0) << Name << ": " << Faulty << " of " << Pictures << " pictures are faulty, the worst " << Why;
+    if (Faulty > 0)
+        SaveFilmFrame(WorstFrame, "film_" + Name + "_worst");
+}
