@@ -516,8 +516,10 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     // The client area shows the face of the form's image as it is now,
     // unless the image is to be painted anew for another reason than the
     // state: the face is drawn again only when the new state changes it.
-    const bool faceShown = !skinData_->BGChanged && !FormChanged() && !Minimized(this);
+    // A minimised form shows no client area.
     const TSize clientSize = ClientSize(this);
+    const bool hasFace = !Minimized(this) && clientSize.cx > 0 && clientSize.cy > 0;
+    const bool faceShown = hasFace && !skinData_->BGChanged && !FormChanged();
     const TRect client(OffsetX(), OffsetY(), OffsetX() + clientSize.cx, OffsetY() + clientSize.cy);
     std::vector<std::uint8_t> faceBefore;
     if (faceShown)
@@ -577,7 +579,7 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     // form's state, its focus or the application's, hears of it itself),
     // and a child window erased and painted again would show empty for a
     // moment.
-    if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows &&
+    if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows && hasFace &&
         (!faceShown || faceBefore.empty() || FacePixels(skinData_->FCacheBmp.get(), client) != faceBefore)) {
         if (WholeLookShown())
             ShowWholeLook(false);

@@ -1,7 +1,11 @@
 // Windows in transition, filmed from the X display over a backdrop of one
-// colour while a user's hand works them: a closing window shows in every
+// colour while a user's hand works them, the converter's and the showcase
+// pages', in a light and a dark skin: a closing window shows in every
 // picture its last look or what lay beneath it (the backdrop), never its
-// skin or its controls taken down.
+// skin or its controls taken down; a window brought to the front or sent
+// behind another shows each control with its look in front or behind,
+// never an empty box between the two; a minimised window's strip shows
+// whole from its first picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,9 +128,9 @@ const char *RoadName(CloseRoad Road)
 // has left the screen, and judges each picture: within the window's place it
 // shows one of the window's looks as the screen showed them on the road (the
 // window settled, a menu open over it) or what lies beneath the window (the
-// backdrop), never the window's skin or controls taken down; the last
-// picture shows the backdrop alone. On the road Menu the last item of the
-// menu line's first menu closes the window.
+// backdrop), never the window's skin or controls taken down; then the
+// screen shows the backdrop alone in its place. On the road Menu the last
+// item of the menu line's first menu closes the window.
 void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
 {
     const HWND wnd = Run.Window();
@@ -136,8 +140,10 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     const POINT caption{(place.left + place.right) / 2, place.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
     SetCursorPos(caption.x, caption.y);
     // A control the pointer left hears of it only at the system's next look
-    // at the pointer, some hundreds of milliseconds later, and cools then.
-    Sleep(500);
+    // at the pointer, a hover time later, and cools then.
+    UINT hover = 400;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+    Sleep(hover + 100);
     ASSERT_NO_FATAL_FAILURE(Run.Settle());
     std::vector<ScreenRgb> looks{ScreenOf(place)};
     // The menu whose last item closes the window, opened by the mouse: its
@@ -186,13 +192,22 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     // in its place (the program's requests reach the display at the latest
     // as it ends).
     EXPECT_EQ(Run.Ended(), 0u) << Name;
-    const std::vector<std::uint8_t> backdrop = [&] {
-        std::vector<std::uint8_t> rgb;
-        for (long i = 0; i < long(place.right - place.left) * (place.bottom - place.top); ++i)
-            rgb.insert(rgb.end(), {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)});
-        return rgb;
-    }();
-    EXPECT_TRUE(WaitUntil([&] { return ScreenOf(place) == backdrop; }, 5000)) << Name << ": the window stayed on the screen";
+    const std::uint8_t backdrop[3] = {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)};
+    ScreenRgb after;
+    long shown = 0;
+    const bool gone = WaitUntil(
+        [&] {
+            after = ScreenOf(place);
+            shown = 0;
+            for (std::size_t i = 0; i + 2 < after.size(); i += 3)
+                shown += Apart(&after[i], backdrop);
+            return shown == 0;
+        },
+        5000);
+    EXPECT_TRUE(gone) << Name << ": " << shown << " pixels of its place show something else than the backdrop";
+    if (!gone)
+        WritePngFile(TestOutputDir() + "\\film_closing_" + Name + "_after.png", after, place.right - place.left,
+                     place.bottom - place.top);
     ASSERT_TRUE(film.Stop());
     FilmVerdict verdict(CaretTrace);
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
