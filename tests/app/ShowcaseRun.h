@@ -95,6 +95,15 @@ inline void ClickWithTheMouse(POINT At)
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
+// The window that has the keyboard focus in the thread of Wnd (a window of
+// another process).
+inline HWND FocusOfThreadOf(HWND Wnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 // Two looks at a window (RGB rows) agree but for at most a caret's pixels:
 // a bar two pixels wide down the height of a line of text.
 inline bool AlikeButForACaret(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)

@@ -715,15 +715,6 @@ void SavePixels(const std::vector<std::uint8_t> &Pixels, int Width, const std::s
         WritePngFile(TestOutputDir() + "\\" + Name + ".png", Pixels, Width, int(Pixels.size() / 3 / Width));
 }
 
-// The window that has the keyboard focus in the thread of Wnd (a window of
-// another process).
-HWND FocusOfThreadOf(HWND Wnd)
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    return GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &info) ? info.hwndFocus : nullptr;
-}
-
 // The forms page's child window captioned Caption, made the active one and
 // maximised from the page's button.
 HWND MaximiseChild(ShowcaseRun &Run, const char *Caption)

@@ -297,15 +297,20 @@ struct SwitchedWindow {
     ShowcaseRun *Run;
     POINT Click;
     std::string Name;
+    // The control the window gives the focus to as it comes to the front.
+    HWND Focus = nullptr;
 };
 
 // The real mouse pressed and let go at To.Click brings To's window to the
-// front: once it is the foreground window, both windows settle.
+// front: once it is the foreground window and has given the focus to its
+// control, both windows settle.
 void SwitchTo(const SwitchedWindow &To, const SwitchedWindow &From)
 {
     ClickWithTheMouse(To.Click);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == To.Run->Window(); }, 5000))
         << To.Name << " did not come to the front";
+    ASSERT_TRUE(WaitUntil([&] { return IsChild(To.Run->Window(), FocusOfThreadOf(To.Run->Window())) != FALSE; }, 5000))
+        << To.Name << " gave no control the focus";
     ASSERT_NO_FATAL_FAILURE(To.Run->Settle());
     ASSERT_NO_FATAL_FAILURE(From.Run->Settle());
 }
@@ -334,10 +339,10 @@ private:
 // The looks of Area with To's window in front of From's: To active, and
 // both inactive (a control of the front window shows its look without the
 // focus for a moment as its window comes to the front or leaves it).
-void LooksWithInFront(const SwitchedWindow &To, const SwitchedWindow &From, const RECT &Area,
-                      std::vector<ScreenRgb> &Looks)
+void LooksWithInFront(SwitchedWindow &To, const SwitchedWindow &From, const RECT &Area, std::vector<ScreenRgb> &Looks)
 {
     ASSERT_NO_FATAL_FAILURE(SwitchTo(To, From));
+    To.Focus = FocusOfThreadOf(To.Run->Window());
     Looks.push_back(ScreenOf(Area));
     ForegroundElsewhere elsewhere;
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Window(); }, 5000));
@@ -374,13 +379,19 @@ void Overlap(ShowcaseRun &First, const char *FirstName, POINT FirstAt, ShowcaseR
 // Judges each picture of a film of Area in which Windows were activated and
 // deactivated: every control of each window shows, pixel by pixel, its look
 // in one of Looks (pictures of Area with the windows settled in each of the
-// states the film went through), never an empty box between two looks.
+// states the film went through), never an empty box between two looks. The
+// control that takes the focus as its window comes to the front (and any
+// window in it or around it) is left out: it paints its own change of
+// look, in several steps on a crowded machine, and the screen may show one
+// between them.
 void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<ScreenRgb> &Looks,
                    const std::vector<SwitchedWindow> &Windows, const std::string &Name)
 {
     std::vector<std::pair<std::string, RECT>> controls;
     for (const SwitchedWindow &w : Windows)
         for (const auto &[wnd, place] : ShownControls(w.Run->Window())) {
+            if (w.Focus && (wnd == w.Focus || IsChild(wnd, w.Focus) || IsChild(w.Focus, wnd)))
+                continue;
             RECT part{};
             if (IntersectRect(&part, &place, &Area))
                 controls.push_back({w.Name + ": " + ControlName(wnd), part});

@@ -85,7 +85,7 @@ XFilm::XFilm(RECT Area, HWND Follow, COLORREF Backdrop)
     PROCESS_INFORMATION pi{};
     // Under Wine a Unix program starts like a Windows one; it gives no
     // process handle, and is told to stop through the stop file (it also
-    // stops by itself when this process ends or after its time).
+    // stops by itself after its time).
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         ADD_FAILURE() << "the filmer did not start: " << cmd << " (error " << GetLastError() << ")";
         return;
