@@ -467,8 +467,14 @@ private:
     // window's shape and the look, in that order. WholeLookSize: the size of
     // the window when its whole look was last put on.
     bool SizeHeard() const;
-    void ShowSizedLook();
+    // (Shaped: the window took the shape of this size before it took it.)
+    void ShowSizedLook(bool Shaped);
     TSize WholeLookSize{0, 0};
+    // The window's shape follows its size before the window takes it
+    // (ShapeBeforeSize, on WM_WINDOWPOSCHANGING): ShapedSize is the size it
+    // was made for, until the WM_SIZE of that size.
+    void ShapeBeforeSize(const WINDOWPOS &Pos);
+    TSize ShapedSize{0, 0};
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 
@@ -519,6 +525,10 @@ void UpdateSkinCaption(TsSkinProvider *Provider);
 void FillArOR(TsSkinProvider *Provider);
 // Gives the form's window the shape of its frame; true when it was set.
 bool UpdateRgn(TsSkinProvider *Provider, bool Repaint);
+// Gives the form's window, when it has a shape, the shape of its frame at
+// the size Width x Height it is about to take, with the whole rectangle of
+// the size Keep (none: 0 x 0) in it; true when it was set.
+bool ShapeForSize(TsSkinProvider *Provider, int Width, int Height, TSize Keep = TSize{0, 0});
 // A new region; the caller owns it.
 HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X = 0, int Y = 0);
 int GetWindowWidth(HWND Handle);

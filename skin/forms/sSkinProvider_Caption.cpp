@@ -897,6 +897,8 @@ void TsSkinProvider::WMWindowPosChanging(TMessage &Message)
         SnapToWorkArea(wp->x, wp->y, w, h, TRect(work.left, work.top, work.right, work.bottom), SnapBuffer);
     }
     OldWndProc(Message);
+    if (wp)
+        ShapeBeforeSize(*wp);
 }
 
 void TsSkinProvider::WMGetMinMaxInfo(TMessage &Message)

@@ -295,6 +295,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // The same size again (the system sends it once the window shows):
         // nothing of the look changes.
         const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
+        const bool shaped = ShapedSize == WindowSize(this);
+        ShapedSize = TSize{0, 0};
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
         // A frame paint that came first, the form knowing of its size then,
@@ -307,7 +309,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             return;
         }
         skinData_->BGChanged = true;
-        RgnChanged = true;
+        // The window took the shape of this size before it took the size.
+        RgnChanged = !shaped;
         // The look of a new size goes on whole: the children move with the
         // form's drawing held (a child moved on screen leaves its old picture
         // behind until the form repaints), then the frame, the window's shape
@@ -333,7 +336,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
                 }
         }
         if (hold) {
-            ShowSizedLook();
+            ShowSizedLook(shaped);
         } else if (Form->Visible()) {
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }

@@ -210,7 +210,9 @@ Program::~Program()
 
 bool Program::Start(const std::string &File, const std::string &Args)
 {
-    std::string line = "\"" + ProgramFolder() + File + "\"";
+    // A full path (a program of the system's) is taken as it is.
+    const bool full = File.find(':') != std::string::npos || File.rfind("\\", 0) == 0;
+    std::string line = "\"" + (full ? File : ProgramFolder() + File) + "\"";
     if (!Args.empty())
         line += " " + Args;
     std::vector<char> buffer(line.begin(), line.end());

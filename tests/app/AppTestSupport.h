@@ -98,7 +98,8 @@ public:
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
-    // Starts File with Args (may be empty); false when it did not start.
+    // Starts File (beside the test program, or a full path) with Args (may
+    // be empty); false when it did not start.
     bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
     DWORD Id() const { return info_.dwProcessId; }
     bool WaitForExit(DWORD ms);
