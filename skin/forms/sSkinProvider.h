@@ -521,6 +521,22 @@ TsSkinProvider *GetSkinProvider(TComponent *Component);
 bool HaveBorder(const TsSkinProvider *Provider);
 void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
 void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
+// ForbidDrawing for a scope: PermitDrawing when it ends (or at Permit),
+// whichever way it is left; left by an exception, the windows whose drawing
+// it held are marked for a whole repaint as well.
+class TForbiddenDrawing {
+public:
+    TForbiddenDrawing(TsSkinProvider *Provider, bool MDIChildToo);
+    ~TForbiddenDrawing();
+    TForbiddenDrawing(const TForbiddenDrawing &) = delete;
+    TForbiddenDrawing &operator=(const TForbiddenDrawing &) = delete;
+    void Permit();
+
+private:
+    TsSkinProvider *provider_;
+    bool mdiChildToo_;
+    int exceptions_;
+};
 void UpdateSkinCaption(TsSkinProvider *Provider);
 void FillArOR(TsSkinProvider *Provider);
 // Gives the form's window the shape of its frame; true when it was set.

@@ -7,6 +7,7 @@
 #include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sConst.h"
+#include "sDrawingHold.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
@@ -315,11 +316,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // form's drawing held (a child moved on screen leaves its old picture
         // behind until the form repaints), then the frame, the window's shape
         // and the children of the new size go on in one piece.
+        // Whatever the form's own handling throws (the program's OnResize, a
+        // child's), its drawing comes back on and its look goes on with the
+        // next paints (the exception goes on to the application's handler).
         HWND wnd = FormWnd(this);
         const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
                           FormChanged() && WholeLookShown();
-        if (hold)
-            SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+        TDrawingHold held(hold ? wnd : nullptr);
         OldWndProc(Message);
         if (Form->Visible()) {
             if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
@@ -337,6 +340,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         }
         if (hold) {
             ShowSizedLook(shaped);
+            // (The look put on switched the form's drawing on.)
+            held.Dismiss();
         } else if (Form->Visible()) {
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }
@@ -380,16 +385,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             OldWndProc(Message);
             return;
         }
-        if (skinData_->GetUpdating()) {
-            SendToForm(this, WM_SETREDRAW, 0);
-            OldWndProc(Message);
-            SendToForm(this, WM_SETREDRAW, 1);
-            return;
-        }
         // The system paints its own caption for a new text: keep it off.
-        SendToForm(this, WM_SETREDRAW, 0);
-        OldWndProc(Message);
-        SendToForm(this, WM_SETREDRAW, 1);
+        {
+            TDrawingHold held(FormWnd(this));
+            OldWndProc(Message);
+        }
+        if (skinData_->GetUpdating())
+            return;
         if (HaveBorder(this)) {
             skinData_->BGChanged = true;
             Form->Perform(WM_NCPAINT, 0, 0);
@@ -403,9 +405,10 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             OldWndProc(Message);
             return;
         }
-        SendToForm(this, WM_SETREDRAW, 0);
-        OldWndProc(Message);
-        SendToForm(this, WM_SETREDRAW, 1);
+        {
+            TDrawingHold held(FormWnd(this));
+            OldWndProc(Message);
+        }
         skinData_->BGChanged = true;
         SendToForm(this, WM_NCPAINT);
         return;
@@ -636,8 +639,13 @@ void TsSkinProvider::CMShowingChanged(TMessage &Message)
         ShowAnimating = m->AnimEffects()->DialogShow()->Active();
     else
         ShowAnimating = m->AnimEffects()->FormShow()->Active();
-    if (ShowAnimating)
-        SendToForm(this, WM_SETREDRAW, 0);
+    // Whatever showing the form throws (the program's OnShow), the form draws
+    // again and counts as animated no longer.
+    struct TAnimatingEnd {
+        bool &Animating;
+        ~TAnimatingEnd() { Animating = false; }
+    } animatingEnd{ShowAnimating};
+    TDrawingHold held(ShowAnimating ? FormWnd(this) : nullptr);
     OldWndProc(Message);
     RefreshFormScrolls();
     if (ShowAnimating) {
@@ -645,7 +653,7 @@ void TsSkinProvider::CMShowingChanged(TMessage &Message)
         const int time = Form->BorderStyle() == bsDialog ? m->AnimEffects()->DialogShow()->Time()
                                                          : m->AnimEffects()->FormShow()->Time();
         AnimShowControl(Form, time);
-        SendToForm(this, WM_SETREDRAW, 1);
+        held.Release();
         UpdateRgn(this, false);
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawNoErase);
         RgnUpdating = false;

@@ -8,6 +8,7 @@
 #include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
@@ -474,12 +475,15 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
         return;
     ++LookShows;
     WholeLookSize = WindowSize(this);
-    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.
+    // (Whatever the realignment throws, the form draws again.)
+    TDrawingHold held(wnd);
     if (Realign)
         Form->Realign();
     ShowLookAtOnce(Form);
+    // (The look put on switched the form's drawing on.)
+    held.Dismiss();
 }
 
 void TsSkinProvider::WMNCActivate(TMessage &Message)
