@@ -465,11 +465,19 @@ private:
     // come); the look of a new size put on at once, its children placed for
     // it with the form's drawing held (WM_SIZE): the frame's image, the
     // window's shape and the look, in that order. WholeLookSize: the size of
-    // the window when its whole look was last put on.
+    // the window when its whole look was last put on (SizeHeard asks the
+    // window: the size it had when the window procedure last heard of it).
     bool SizeHeard() const;
     // (Shaped: the window took the shape of this size before it took it.)
     void ShowSizedLook(bool Shaped);
     TSize WholeLookSize{0, 0};
+    // The window was maximised when its whole look was last put on: a
+    // maximised frame differs from a restored one of the same size.
+    bool WholeLookZoomed = false;
+    // The window's size when its window procedure last heard of a change of
+    // its place or size (WM_WINDOWPOSCHANGED): the size is heard then, also
+    // by a form whose own window procedure keeps that message to itself.
+    TSize HeardSize{0, 0};
     // The window's shape follows its size before the window takes it
     // (ShapeBeforeSize, on WM_WINDOWPOSCHANGING): ShapedSize is the size it
     // was made for, until the WM_SIZE of that size.

@@ -301,10 +301,15 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
         // A frame paint that came first, the form knowing of its size then,
-        // has put the whole look of this size on already.
+        // has put the whole look of this size and state on already. A form
+        // that keeps its size when it is maximised or restored (at its size
+        // constraints) changes its frame all the same: its buttons, its
+        // title's place.
         const TsGeneralData *section = skinData_->Section();
+        const bool stateChanged = LookShown && (Message.WParam == SIZE_MAXIMIZED || Message.WParam == SIZE_RESTORED) &&
+                                  WholeLookZoomed != (Message.WParam == SIZE_MAXIMIZED);
         const bool lookOn = WholeLookShown() && LookShown && !FormChanged() && WholeLookSize == WindowSize(this) &&
-                            !(section && section->GradientPercent > 0);
+                            !stateChanged && !(section && section->GradientPercent > 0);
         if (same || lookOn) {
             OldWndProc(Message);
             return;
@@ -321,7 +326,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // next paints (the exception goes on to the application's handler).
         HWND wnd = FormWnd(this);
         const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
-                          FormChanged() && WholeLookShown();
+                          (FormChanged() || stateChanged) && WholeLookShown();
         TDrawingHold held(hold ? wnd : nullptr);
         OldWndProc(Message);
         if (Form->Visible()) {
@@ -468,6 +473,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         return;
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
+        if (Message.Msg == WM_WINDOWPOSCHANGED)
+            HeardSize = WindowSize(this);
         OldWndProc(Message);
         if (RgnUpdating)
             return;

@@ -34,9 +34,11 @@
 
 bool TsSkinProvider::SizeHeard() const
 {
-    // A minimised form keeps the size it had before in its bounds.
-    const TSize ws = WindowSize(this);
-    return Form && LastSizeType != SIZE_MINIMIZED && Form->Width() == ws.cx && Form->Height() == ws.cy;
+    // The window is asked, not the form's bounds: a form whose own window
+    // procedure keeps WM_WINDOWPOSCHANGED to itself has bounds that never
+    // follow, and its frame would never be painted at a new size. Until
+    // the WM_SIZE of a restore, the window counts as minimised still.
+    return Form && LastSizeType != SIZE_MINIMIZED && HeardSize == WindowSize(this);
 }
 
 void TsSkinProvider::ShowSizedLook(bool Shaped)
@@ -59,6 +61,7 @@ void TsSkinProvider::ShowSizedLook(bool Shaped)
     }
     ++LookShows;
     WholeLookSize = WindowSize(this);
+    WholeLookZoomed = IsZoomed(wnd) != FALSE;
     ShowLookAtOnce(Form);
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ExtCtrls.h"
 #include "GuiTest.h"
+#include "PngSave.h"
+#include "PngWrite.h"
 #include "ProviderFixture.h"
 #include "StdCtrls.h"
 
@@ -15,11 +18,14 @@ using namespace forms;
 
 namespace {
 
-// The window's pixels as the screen shows them (R G B, top row first).
+// The window's pixels as the screen shows them (R G B, top row first); the
+// part off the screen (a maximised window's outer frame) reads black.
 std::vector<std::uint8_t> ShownPixels(HWND Wnd)
 {
     RECT r{};
     GetWindowRect(Wnd, &r);
+    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&on, &on, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -32,7 +38,8 @@ std::vector<std::uint8_t> ShownPixels(HWND Wnd)
     HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    BitBlt(mem, on.left - r.left, on.top - r.top, on.right - on.left, on.bottom - on.top, screen, on.left, on.top,
+           SRCCOPY);
     GdiFlush();
     std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
     const auto *p = static_cast<const std::uint8_t *>(bits);
@@ -143,4 +150,136 @@ TEST(SizeChange, AResizeHandlerThatThrowsLeavesTheFormDrawingClickableAndSizable
         EXPECT_EQ(program.caught, 1);
         Application->OnException = saved;
     }
+}
+
+namespace {
+
+// The window's frame as the screen shows it: its pixels above its client
+// area and beside and below it, with those of a full repaint, and how many
+// of them differ.
+long FrameUnlikeARepaint(HWND Wnd, const std::string &Name)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    const int width = w.right - w.left;
+    POINT origin{0, 0};
+    ClientToScreen(Wnd, &origin);
+    RECT client{};
+    GetClientRect(Wnd, &client);
+    OffsetRect(&client, origin.x - w.left, origin.y - w.top);
+    const std::vector<std::uint8_t> shown = ShownPixels(Wnd);
+    const std::vector<std::uint8_t> repainted = RepaintedPixels(Wnd);
+    if (shown.size() != repainted.size())
+        return long(shown.size() / 3);
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < shown.size(); i += 3) {
+        const POINT p{LONG(i / 3 % width), LONG(i / 3 / width)};
+        if (!PtInRect(&client, p))
+            n += shown[i] != repainted[i] || shown[i + 1] != repainted[i + 1] || shown[i + 2] != repainted[i + 2];
+    }
+    if (n > 0)
+        WritePngFile(TestOutputDir() + "\\skin_forms_" + Name + ".png", shown, width, int(shown.size() / 3 / width));
+    return n;
+}
+
+} // namespace
+
+// A form at its size constraints keeps its size when it is maximised and
+// restored: its frame changes all the same (the maximise button shows the
+// restore glyph and back, the title keeps its place for the state), as a
+// full repaint draws it.
+TEST(SizeChange, AFormMaximisedOrRestoredAtItsSizeShowsTheFrameOfItsNewState)
+{
+    auto m = LoadSkin("Ironstone");
+    SkinnedForm f;
+    RECT start{};
+    GetWindowRect(f.Wnd(), &start);
+    f.Form->Constraints()->SetMaxWidth(start.right - start.left);
+    f.Form->Constraints()->SetMaxHeight(start.bottom - start.top);
+    // By a program, and with the window commands (the system menu's, the
+    // keyboard's).
+    const struct {
+        const char *Name;
+        bool Program;
+        WPARAM Command;
+        bool Zoomed;
+    } changes[] = {{"maximised", true, SW_MAXIMIZE, true},
+                   {"restored", true, SW_RESTORE, false},
+                   {"maximised_by_command", false, SC_MAXIMIZE, true},
+                   {"restored_by_command", false, SC_RESTORE, false}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.Name);
+        if (c.Program)
+            ShowWindow(f.Wnd(), int(c.Command));
+        else
+            SendMessageA(f.Wnd(), WM_SYSCOMMAND, c.Command, 0);
+        Settle();
+        ASSERT_EQ(IsZoomed(f.Wnd()) != FALSE, c.Zoomed);
+        RECT now{};
+        GetWindowRect(f.Wnd(), &now);
+        ASSERT_EQ(now.right - now.left, start.right - start.left) << "the size changed";
+        ASSERT_EQ(now.bottom - now.top, start.bottom - start.top) << "the size changed";
+        EXPECT_EQ(FrameUnlikeARepaint(f.Wnd(), std::string("same_size_") + c.Name), 0)
+            << "the frame is not the frame of its new state";
+    }
+}
+
+namespace {
+
+// A form whose own window procedure keeps WM_WINDOWPOSCHANGED to itself: its
+// bounds never follow its window, and no WM_SIZE comes.
+class TPosKeepingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage &Message) override
+    {
+        if (Message.Msg == WM_WINDOWPOSCHANGED) {
+            Message.Result = 0;
+            return;
+        }
+        TForm::WndProc(Message);
+    }
+};
+
+} // namespace
+
+// Such a form made larger has its frame painted at its new size: the frame
+// image is of the window's size, and the screen shows it around the client
+// area.
+TEST(SizeChange, AFormThatKeepsItsPositionMessagesGetsItsFrameAtItsNewSize)
+{
+    auto m = LoadSkin("Glacier");
+    auto *form = new TPosKeepingForm(Application, 0);
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(100, 100, 320, 200);
+    form->SetCaption("Keeps its position messages");
+    auto *provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    form->Show();
+    Settle();
+    const HWND wnd = form->WindowHandle();
+    SetWindowPos(wnd, nullptr, 0, 0, 440, 290, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(form->Width(), 320) << "the form's bounds followed (the test's premise)";
+    TBitmap *frame = provider->SkinData()->FCacheBmp.get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Width(), 440) << "the frame was not painted at the new size";
+    EXPECT_EQ(frame->Height(), 290);
+    // The screen shows the frame image around the client area: at the right
+    // border and along the caption where the window grew.
+    const std::vector<std::uint8_t> shown = ShownPixels(wnd);
+    long unlike = 0;
+    const auto compare = [&](int X, int Y) {
+        const COLORREF c = GetPixel(frame->Canvas()->Handle(), X, Y);
+        const std::uint8_t *p = &shown[(std::size_t(Y) * 440 + X) * 3];
+        unlike += p[0] != GetRValue(c) || p[1] != GetGValue(c) || p[2] != GetBValue(c);
+    };
+    for (int x = 330; x < 420; ++x)
+        compare(x, 10);
+    for (int y = 40; y < 270; ++y)
+        compare(437, y);
+    EXPECT_EQ(unlike, 0) << "the screen does not show the frame at the new size";
+    delete form;
+    PumpFor(10);
 }
