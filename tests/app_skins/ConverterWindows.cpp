@@ -1,5 +1,6 @@
 #include "ConverterWindows.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Aboutform.h"
@@ -10,6 +11,7 @@
 #include "Mainform.h"
 #include "PngSave.h"
 #include "PngWrite.h"
+#include "ScreenSampler.h"
 #include "StoHtmlHelp.h"
 #include "ekDials.h"
 #include "sSkinManager.h"
@@ -48,6 +50,37 @@ Shot Capture(HWND Wnd)
     else
         s.Region = rgn;
     return s;
+}
+
+Shot ScreenShot(HWND Wnd)
+{
+    Shot s;
+    const RECT r = WindowRectOf(Wnd);
+    s.W = r.right - r.left;
+    s.H = r.bottom - r.top;
+    if (s.W <= 0 || s.H <= 0)
+        return s;
+    s.Rgb.assign(std::size_t(s.W) * s.H * 3, 0);
+    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (IntersectRect(&on, &on, &r)) {
+        const ScreenFrame f = TakeScreen(Wnd, on);
+        for (int y = on.top; y < on.bottom; ++y)
+            std::copy_n(f.At(on.left, y), std::size_t(on.right - on.left) * 3,
+                        &s.Rgb[(std::size_t(y - r.top) * s.W + (on.left - r.left)) * 3]);
+    }
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(Wnd, rgn) == ERROR)
+        DeleteObject(rgn);
+    else
+        s.Region = rgn;
+    return s;
+}
+
+Shot RepaintedShot(HWND Wnd)
+{
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilPainted();
+    return ScreenShot(Wnd);
 }
 
 void Save(const Shot &S, const std::string &Name)

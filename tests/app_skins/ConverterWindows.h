@@ -32,6 +32,13 @@ struct Shot {
 };
 
 Shot Capture(HWND Wnd);
+// The window as the screen shows it (the part off the screen black), with
+// its region.
+Shot ScreenShot(HWND Wnd);
+// The window's whole look as the reference of a test: a full repaint of the
+// real window (frame, face and every window in it, erased, painted now),
+// then the screen read.
+Shot RepaintedShot(HWND Wnd);
 // Writes the shot to test-output/<Name>.png.
 void Save(const Shot &S, const std::string &Name);
 // A window's rectangle, or a control's, relative to the top-left corner of

@@ -13,7 +13,9 @@
 // front of it, and within its window each picture shows either the whole
 // look of its size or what the screen showed before the window took its
 // place (as any window shows it until the program's painting reaches the
-// screen), never black or a look half old and half new.
+// screen), never black or a look half old and half new. The whole look of a
+// size is what a full repaint of the real window draws at that size, taken
+// outside the film.
 #include <windows.h>
 
 #include <atomic>
@@ -266,8 +268,8 @@ protected:
         ASSERT_TRUE(F.Stop());
     }
 
-    // A whole look of the form at each size a film shows it in, as the
-    // window has it once painted at that size.
+    // A whole look of the form at each size a film shows it in: the window
+    // given that size, then repainted whole (not a look the sizing put on).
     std::map<std::pair<int, int>, Look> LooksBySize(const XFilm &F)
     {
         std::vector<std::pair<int, int>> sizes;
@@ -280,22 +282,25 @@ protected:
         for (const auto &size : sizes) {
             SetWindowPos(main, nullptr, 0, 0, size.first, size.second, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             PumpUntilPainted();
-            looks.emplace(size, Look(Capture(main)));
+            looks.emplace(size, Look(RepaintedShot(main)));
         }
         return looks;
     }
 
-    // The whole look of the form as it stands now, kept by its size.
+    // The whole look of the form as it stands now (repainted whole), kept by
+    // its size.
     void KeepLook(std::map<std::pair<int, int>, Look> &Looks)
     {
         PumpUntilPainted();
         const RECT r = WindowRectOf(main);
-        Looks.insert_or_assign(std::pair<int, int>{int(r.right - r.left), int(r.bottom - r.top)}, Look(Capture(main)));
+        Looks.insert_or_assign(std::pair<int, int>{int(r.right - r.left), int(r.bottom - r.top)},
+                               Look(RepaintedShot(main)));
     }
 
     // Films F while the form is given the window commands Commands one
     // after another, a moment apart; Looks keeps its whole look before and
-    // after each.
+    // after each, repainted outside the film (the commands are given again
+    // once it has stopped: a repaint filmed would be judged with the rest).
     void FilmCommands(XFilm &F, std::map<std::pair<int, int>, Look> &Looks, std::initializer_list<WPARAM> Commands)
     {
         KeepLook(Looks);
@@ -305,9 +310,24 @@ protected:
                 if (!std::exchange(first, false))
                     PumpFor(150);
                 SendMessageA(main, WM_SYSCOMMAND, command, 0);
-                KeepLook(Looks);
+                PumpUntilPainted();
             }
         });
+        for (const WPARAM command : Commands) {
+            SendMessageA(main, WM_SYSCOMMAND, command, 0);
+            KeepLook(Looks);
+        }
+    }
+
+    // The whole look of the form at each of Sizes, given by a program and
+    // repainted whole (after a film: a repaint filmed would be judged with
+    // the rest); the form ends at the last size.
+    void KeepLooksOfSizes(std::map<std::pair<int, int>, Look> &Looks, std::initializer_list<SIZE> Sizes)
+    {
+        for (const SIZE s : Sizes) {
+            SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepLook(Looks);
+        }
     }
 
     static std::function<const Look *(int, int)> LookOf(const std::map<std::pair<int, int>, Look> &Looks)
@@ -409,9 +429,9 @@ TEST_F(Filmed, EveryPictureOfMaximisingAndRestoringIsTheLookBeforeOrAfter)
                 SetCursorPos(1279, 1023);
             });
             PumpUntil([&] { return IsZoomed(main) != FALSE; }, 3000);
-            KeepLook(looks);
         });
         ASSERT_TRUE(IsZoomed(main));
+        KeepLook(looks);
         judge(film, looks, "maximising");
     }
     {
@@ -471,10 +491,11 @@ TEST_F(Filmed, SizedByAProgramTheFormShowsOnlyInItsWindowWholeOrAsBefore)
         Film(film, [&] {
             for (const SIZE s : {small, large}) {
                 SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                KeepLook(looks);
+                PumpUntilPainted();
                 PumpFor(100);
             }
         });
+        KeepLooksOfSizes(looks, {small, large});
         JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), nullptr,
                     std::string("program_") + skin);
         SetWindowPos(main, nullptr, 0, 0, small.cx, small.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -536,10 +557,11 @@ TEST_F(Filmed, SizedBehindAnotherWindowTheFormShowsNothingOverIt)
             Film(film, [&] {
                 for (const SIZE s : {SIZE{w + 120, h + 90}, SIZE{w, h}}) {
                     SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                    KeepLook(looks);
+                    PumpUntilPainted();
                     PumpFor(100);
                 }
             });
+            KeepLooksOfSizes(looks, {SIZE{w + 120, h + 90}, SIZE{w, h}});
             EXPECT_TRUE(StandsOver(about, main)) << name << ": the form came in front";
             JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), &front, name);
             SetWindowLongPtrA(about, GWLP_HWNDPARENT, owner);
