@@ -266,13 +266,14 @@ void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo)
     }
 }
 
-void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo)
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo, bool MainDraws)
 {
     Provider->SkinData()->EndUpdate();
     SendToForm(Provider, WM_SETREDRAW, 1);
     if (MDIChildToo && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider) {
         MDISkinProvider->SkinData()->EndUpdate();
-        SendToForm(MDISkinProvider, WM_SETREDRAW, 1);
+        if (MainDraws)
+            SendToForm(MDISkinProvider, WM_SETREDRAW, 1);
     }
 }
 
@@ -296,10 +297,10 @@ TForbiddenDrawing::~TForbiddenDrawing()
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void TForbiddenDrawing::Permit()
+void TForbiddenDrawing::Permit(bool MainDraws)
 {
     if (TsSkinProvider *p = std::exchange(provider_, nullptr))
-        PermitDrawing(p, mdiChildToo_);
+        PermitDrawing(p, mdiChildToo_, MainDraws);
 }
 
 namespace {

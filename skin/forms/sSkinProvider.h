@@ -528,7 +528,9 @@ bool ProviderUsable(const TsSkinProvider *P);
 TsSkinProvider *GetSkinProvider(TComponent *Component);
 bool HaveBorder(const TsSkinProvider *Provider);
 void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
-void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
+// (With MainDraws false the MDI main form's drawing stays held: the caller
+// puts its look on and lets it draw.)
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false, bool MainDraws = true);
 // ForbidDrawing for a scope: PermitDrawing when it ends (or at Permit),
 // whichever way it is left; left by an exception, the windows whose drawing
 // it held are marked for a whole repaint as well.
@@ -538,7 +540,7 @@ public:
     ~TForbiddenDrawing();
     TForbiddenDrawing(const TForbiddenDrawing &) = delete;
     TForbiddenDrawing &operator=(const TForbiddenDrawing &) = delete;
-    void Permit();
+    void Permit(bool MainDraws = true);
 
 private:
     TsSkinProvider *provider_;

@@ -11,6 +11,7 @@
 #include "sSkinManager.h"
 #include "sSkinProvider_Internal.h"
 #include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 bool bInProcess = false;
 bool bCapture = false;
@@ -733,7 +734,17 @@ void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
         if (Maximized(this))
             MaxChildProvider = this;
         skinData_->BGChanged = true;
-        forbidden.Permit();
+        // The main form's whole look, each MDI window at its new place, goes
+        // on in one piece while the main form's drawing is still held: the
+        // windows repainting one by one would show the maximized window's
+        // old picture within the others' places until each had painted.
+        TsSkinProvider *mdiMain = ProviderUsable(MDISkinProvider) && MDISkinProvider->Form ? MDISkinProvider : nullptr;
+        forbidden.Permit(!mdiMain);
+        if (mdiMain) {
+            mdiMain->SkinData()->BGChanged = true;
+            mdiMain->LinesCount = -1;
+            ShowLookAtOnce(mdiMain->Form);
+        }
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
         RedrawMDIMain();
         if (ProviderUsable(MDISkinProvider) && MDISkinProvider->Form) {
