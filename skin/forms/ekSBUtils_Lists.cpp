@@ -143,15 +143,20 @@ void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Ve
     SendMessageA(ListView, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
 }
 
-void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache)
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd)
 {
     const int frame = Wnd->BorderLeft;
     const int v = Wnd->VertBar && Wnd->VertBar->Visible ? GetScrollMetric(Wnd->VertBar.get(), 1, false) : 0;
     const int h = Wnd->HorzBar && Wnd->HorzBar->Visible ? GetScrollMetric(Wnd->HorzBar.get(), 1, false) : 0;
+    // The window's own size: the face of a control its parent cuts holds
+    // only what shows, and clipped to that the header lost the strip of the
+    // frame and bar widths at the cut.
+    RECT wr{};
+    GetWindowRect(Wnd->CtrlHandle, &wr);
     POINT org;
     GetWindowOrgEx(DC, &org);
     SetWindowOrgEx(DC, org.x - frame, org.y - frame, nullptr);
-    IntersectClipRect(DC, 0, 0, Cache->Width() - 2 * frame - v, Cache->Height() - 2 * frame - h);
+    IntersectClipRect(DC, 0, 0, wr.right - wr.left - 2 * frame - v, wr.bottom - wr.top - 2 * frame - h);
 }
 
 // ---- TekListViewWnd -------------------------------------------------------------
@@ -256,7 +261,7 @@ void TekListViewWnd::PrintHeader(HDC DC)
     if (!DC || !cache || !HeaderHandle)
         return;
     const int saved = SaveDC(DC);
-    ClipToClientArea(DC, this, cache);
+    ClipToClientArea(DC, this);
     Guarded(this, [&] { PaintHeader(DC); });
     RestoreDC(DC, saved);
 }
