@@ -305,8 +305,14 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
         if (ViewStyle() == 3)
             PrintHeader(reinterpret_cast<HDC>(Message.WParam));
         break;
-    case WM_STYLECHANGED:
     case LVM_INSERTITEMA:
+        // Items inserted while the list's drawing is held (a batch) leave the
+        // bars alone: they are read and painted once, when drawing comes
+        // back on (the edit handling's WM_SETREDRAW).
+        if (!RedrawHeld())
+            UpdateScrolls(this, true);
+        break;
+    case WM_STYLECHANGED:
     case LVM_ARRANGE:
         UpdateScrolls(this, true);
         break;

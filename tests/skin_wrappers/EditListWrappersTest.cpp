@@ -35,6 +35,18 @@ COLORREF WindowPixel(HWND Wnd, int X, int Y)
     return c;
 }
 
+// What a window shows, frame included, as a bitmap of its size.
+std::unique_ptr<TBitmap> WindowShot(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    std::unique_ptr<TBitmap> b(CreateBmp24(r.right - r.left, r.bottom - r.top));
+    HDC dc = GetWindowDC(Wnd);
+    BitBlt(b->Canvas()->Handle(), 0, 0, b->Width(), b->Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(Wnd, dc);
+    return b;
+}
+
 void Redraw(HWND Wnd)
 {
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -377,6 +389,74 @@ TEST_F(ListWrappers, ThumbTrackingScrollsByTheDifferenceInWholeItems)
     SendMessageA(lv, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), 0);
     EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 3) << "the same position scrolls nothing";
     nLastSBPos = -1;
+}
+
+// A framework list view under the list wrapper (as the adapter of a skinned
+// form wraps it): items added while the list's drawing is held (a program's
+// batch) leave the bars alone; the bars are painted when drawing comes back
+// on, as often for a batch of 60 items as for one of 10, and then show the
+// whole batch as a full repaint does. Bar paints are counted by the window
+// cache each one asks for.
+TEST_F(ListWrappers, ABatchOfItemsPaintsTheBarsOnlyWhenItEnds)
+{
+    auto *list = new TListView(form_.get());
+    list->SetParent(form_.get());
+    list->SetViewStyle(vsReport);
+    list->SetBounds(10, 10, 380, 200);
+    list->Columns()->Add()->SetCaption("Name");
+    list->Columns()->Items(0)->SetWidth(200);
+    WithUpdate(list->Items(), [&] {
+        for (int i = 0; i < 30; ++i)
+            list->Items()->Add()->SetCaption("Item " + std::to_string(i));
+    });
+    auto data = std::make_unique<TsCommonData>(list, true);
+    data->SetSkinSection("EDIT");
+    auto w = NewEkWnd<TekListViewWnd>(list->Handle(), data.get(), nullptr, String("EDIT"), true);
+    const HWND lv = list->Handle();
+    Redraw(form_->Handle());
+    ASSERT_TRUE(w->VertBar && w->VertBar->Visible) << "a bar shows before the batch";
+    struct TWatch : TObject {
+        bool held = false;
+        int barPaintsHeld = 0, barPaintsLetGo = 0;
+        TWindowSubclass sub;
+        void Watch(TMessage &Message)
+        {
+            if (Message.Msg == WM_SETREDRAW)
+                held = !Message.WParam;
+            if (IsVornicCommand(Message, EK_GETCACHE))
+                ++(held ? barPaintsHeld : barPaintsLetGo);
+            sub.CallNext(Message);
+        }
+    } watch;
+    ASSERT_TRUE(watch.sub.Install(lv, TWndMethod(&watch, &TWatch::Watch)));
+    std::vector<int> atTheEnd;
+    for (const int items : {10, 60}) {
+        SCOPED_TRACE(items);
+        watch.barPaintsHeld = watch.barPaintsLetGo = 0;
+        WithUpdate(list->Items(), [&] {
+            for (int i = 0; i < items; ++i)
+                list->Items()->Add()->SetCaption("Added " + std::to_string(i));
+        });
+        EXPECT_EQ(watch.barPaintsHeld, 0) << "bars painted while the batch ran";
+        EXPECT_GE(watch.barPaintsLetGo, 1) << "the bars painted when it ended";
+        atTheEnd.push_back(watch.barPaintsLetGo);
+    }
+    EXPECT_EQ(atTheEnd[0], atTheEnd[1]) << "the paints at the end grow with the batch";
+    watch.sub.Remove();
+    // What the window shows once it has painted what the batch left to
+    // paint, against a full repaint.
+    Pump();
+    const std::unique_ptr<TBitmap> batched = WindowShot(lv);
+    Redraw(lv);
+    const std::unique_ptr<TBitmap> whole = WindowShot(lv);
+    HDC a = batched->Canvas()->Handle(), b = whole->Canvas()->Handle();
+    int differing = 0;
+    for (int y = 0; y < whole->Height(); ++y)
+        for (int x = 0; x < whole->Width(); ++x)
+            differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+    EXPECT_EQ(differing, 0) << "the bars show the whole batch";
+    SaveWindowPng(lv, "wrappers_listview_after_batch");
+    w.reset();
 }
 
 class TreeWrappers : public WrapperSuite {};
