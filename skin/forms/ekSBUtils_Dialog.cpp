@@ -672,6 +672,17 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         }
         Ek_WMNCPaint(Message);
         return;
+    case WM_SYSCOMMAND:
+        // Alt+Space: the skinned window menu drops below the icon, as a
+        // click on the icon drops it (the system's own needs the style the
+        // skinned frame has taken away).
+        if ((Message.WParam & 0xFFF0) == SC_KEYMENU && LOWORD(Message.LParam) == VK_SPACE && (WndStyle & WS_SYSMENU)) {
+            DropSysMenu(DlgRect.Left + SysBorderWidth(), DlgRect.Top + BorderHeight() + GetSystemMetrics(SM_CYSMICON));
+            Message.Result = 0;
+            return;
+        }
+        DefaultPath(Message);
+        return;
     case WM_NCLBUTTONDOWN: Ek_WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: Ek_ButtonUp(Message, int(Message.WParam)); return;
     case WM_LBUTTONUP:

@@ -381,6 +381,8 @@ public:
     TPoint FormLeftTop() const;
     bool AboveBorder(TMessage &Message);
     void DropSysMenu(int X, int Y);
+    // The window menu dropped for the keyboard, below the form's icon.
+    void DropSysMenuByKeyboard();
     void StartMove(int X, int Y);
     void StopMove(int X, int Y);
     void DrawFormBorder(int X, int Y);

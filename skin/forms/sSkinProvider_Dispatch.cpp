@@ -507,6 +507,19 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_SYSCOMMAND:
         WMSysCommand(Message);
         return;
+    case WM_MENUCHAR:
+        // Alt+- with the focus in a control of an MDI window: the system
+        // looks for the key among the bar's items and asks the form. The
+        // bar's tracking ends and the active window's menu opens, as the
+        // platform's does.
+        if (Form->FormStyle() == fsMDIForm && LOWORD(Message.WParam) == '-' && HIWORD(Message.WParam) == 0)
+            if (TCustomForm *child = Form->ActiveMDIChild(); child && child->HandleAllocated()) {
+                PostMessageA(child->WindowHandle(), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+                Message.Result = MAKELRESULT(0, MNC_CLOSE);
+                return;
+            }
+        OldWndProc(Message);
+        return;
     case WM_MOUSEMOVE:
         WMMouseMove(Message);
         return;
