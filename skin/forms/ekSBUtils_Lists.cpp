@@ -299,7 +299,17 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     default:
         break;
     }
+    const bool viewMayChange = Message.Msg == WM_STYLECHANGED || Message.Msg == LVM_SETVIEW;
+    const int viewBefore = viewMayChange ? ViewStyle() : -1;
     EditWndProc(Message);
+    // A change of view made by the list's owner (its style's view bits, or
+    // LVM_SETVIEW): the list lays its items out anew, but parts of the old
+    // view's picture stay on the screen (the open dialog's files turned to
+    // report view showed in the list view's columns under the new header,
+    // without their sizes and types). The whole list, its frame and header
+    // included, is painted again.
+    if (viewMayChange && !Destroyed && ViewStyle() != viewBefore)
+        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     switch (Message.Msg) {
     case WM_PRINT:
         if (ViewStyle() == 3)

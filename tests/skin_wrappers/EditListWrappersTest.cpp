@@ -459,6 +459,78 @@ TEST_F(ListWrappers, ABatchOfItemsPaintsTheBarsOnlyWhenItEnds)
     w.reset();
 }
 
+// A wrapped list view follows a change of its view made at run time by its
+// owner, through its style or LVM_SETVIEW: its items lie where an unwrapped
+// twin's lie after the same change, and once it has painted, it shows what a
+// full repaint of it shows, in each view.
+TEST_F(ListWrappers, AChangeOfViewShowsTheItemsAsAFullRepaintDoes)
+{
+    struct TView {
+        const char *name;
+        DWORD style;
+        DWORD view;
+    };
+    const TView views[] = {{"report", LVS_REPORT, LV_VIEW_DETAILS},
+                           {"list", LVS_LIST, LV_VIEW_LIST},
+                           {"icons", LVS_ICON, LV_VIEW_ICON},
+                           {"small icons", LVS_SMALLICON, LV_VIEW_SMALLICON},
+                           {"report again", LVS_REPORT, LV_VIEW_DETAILS}};
+    for (const bool bySetView : {false, true}) {
+        SCOPED_TRACE(bySetView ? "LVM_SETVIEW" : "the style");
+        HWND lists[2];
+        for (HWND &lv : lists) {
+            lv = Child(WC_LISTVIEWA, LVS_LIST, 10, &lv == lists ? 10 : 230, 380, 200);
+            AddColumn(lv, 0, "Name", 120);
+            AddColumn(lv, 1, "Size", 80);
+            AddColumn(lv, 2, "Type", 80);
+            AddListItems(lv, 60);
+            for (int i = 0; i < 60; ++i) {
+                std::string size = std::to_string(i * 3) + " KB";
+                LVITEMA sub{};
+                sub.iSubItem = 1;
+                sub.pszText = size.data();
+                SendMessageA(lv, LVM_SETITEMTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+            }
+        }
+        const HWND wrapped = lists[0], twin = lists[1];
+        auto w = NewEkWnd<TekListViewWnd>(wrapped, nullptr, manager_, String("EDIT"), true);
+        Redraw(form_->Handle());
+        for (const TView &v : views) {
+            SCOPED_TRACE(v.name);
+            for (HWND lv : lists) {
+                if (bySetView)
+                    SendMessageA(lv, LVM_SETVIEW, v.view, 0);
+                else
+                    SetWindowLongPtrA(lv, GWL_STYLE,
+                                      (GetWindowLongPtrA(lv, GWL_STYLE) & ~LONG_PTR(LVS_TYPEMASK)) | v.style);
+            }
+            Pump();
+            ASSERT_EQ(DWORD(SendMessageA(wrapped, LVM_GETVIEW, 0, 0)), v.view);
+            ASSERT_EQ(SendMessageA(twin, LVM_GETVIEW, 0, 0), SendMessageA(wrapped, LVM_GETVIEW, 0, 0));
+            for (int i = 0; i < 60; ++i) {
+                RECT a{LVIR_BOUNDS, 0, 0, 0}, b{LVIR_BOUNDS, 0, 0, 0};
+                SendMessageA(wrapped, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&a));
+                SendMessageA(twin, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&b));
+                EXPECT_TRUE(EqualRect(&a, &b)) << "item " << i << " at " << a.left << "," << a.top << " where "
+                                               << b.left << "," << b.top;
+            }
+            const std::unique_ptr<TBitmap> shown = WindowShot(wrapped);
+            Redraw(wrapped);
+            const std::unique_ptr<TBitmap> whole = WindowShot(wrapped);
+            HDC a = shown->Canvas()->Handle(), b = whole->Canvas()->Handle();
+            int differing = 0;
+            for (int y = 0; y < whole->Height(); ++y)
+                for (int x = 0; x < whole->Width(); ++x)
+                    differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+            EXPECT_EQ(differing, 0) << "the list shows a picture of the view before";
+        }
+        SaveWindowPng(wrapped, bySetView ? "wrappers_listview_set_view" : "wrappers_listview_view_style");
+        w.reset();
+        for (HWND lv : lists)
+            DestroyWindow(lv);
+    }
+}
+
 class TreeWrappers : public WrapperSuite {};
 
 TEST_F(TreeWrappers, TheTreeTakesTheHotColourAndGetsItsOwnBack)
