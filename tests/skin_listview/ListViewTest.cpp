@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BarPaintWatch.h"
 #include "FormReader.h"
 #include "ImgList.h"
 #include "Forms.h"
@@ -428,30 +429,16 @@ TEST_F(ListViews, ABatchOfItemsPaintsTheBarsOnceWhenItEnds)
     TsListView *lv = AddList(2, 30);
     ASSERT_NE(lv->ScrollWnd(), nullptr);
     ASSERT_TRUE(lv->ScrollWnd()->VertBar && lv->ScrollWnd()->VertBar->Visible) << "a bar shows before the batch";
-    struct TWatch : TObject {
-        bool held = false;
-        int barPaintsHeld = 0, barPaintsLetGo = 0, paintsHeld = 0;
-        TWindowSubclass sub;
-        void Watch(TMessage &Message)
-        {
-            if (Message.Msg == WM_SETREDRAW)
-                held = !Message.WParam;
-            if (IsVornicCommand(Message, EK_GETCACHE))
-                ++(held ? barPaintsHeld : barPaintsLetGo);
-            if (Message.Msg == WM_PAINT)
-                paintsHeld += held;
-            sub.CallNext(Message);
-        }
-    } watch;
-    ASSERT_TRUE(watch.sub.Install(lv->Handle(), TWndMethod(&watch, &TWatch::Watch)));
+    TBarPaintWatch watch;
+    ASSERT_TRUE(watch.Install(lv->Handle()));
     WithUpdate(lv->Items(), [&] {
         for (int i = 0; i < 60; ++i)
             lv->Items()->Add()->SetCaption("Added " + std::to_string(i));
     });
-    EXPECT_EQ(watch.barPaintsHeld, 0) << "no bar painted while the batch ran";
-    EXPECT_EQ(watch.paintsHeld, 0);
-    EXPECT_GE(watch.barPaintsLetGo, 1) << "the bars painted when it ended";
-    EXPECT_LE(watch.barPaintsLetGo, 2);
+    EXPECT_EQ(watch.BarPaintsHeld, 0) << "no bar painted while the batch ran";
+    EXPECT_EQ(watch.PaintsHeld, 0);
+    EXPECT_GE(watch.BarPaintsLetGo, 1) << "the bars painted when it ended";
+    EXPECT_LE(watch.BarPaintsLetGo, 2);
     PumpFor(30);
     const std::unique_ptr<TBitmap> batched = WindowBmp(lv->Handle());
     Redraw(lv->Handle());

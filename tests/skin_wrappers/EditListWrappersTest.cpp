@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "BarPaintWatch.h"
 #include "ComCtrls.h"
+#include "DialogFixture.h"
 #include "GuiTest.h"
 #include "NativeWindows.h"
 #include "PngSave.h"
@@ -35,16 +37,15 @@ COLORREF WindowPixel(HWND Wnd, int X, int Y)
     return c;
 }
 
-// What a window shows, frame included, as a bitmap of its size.
-std::unique_ptr<TBitmap> WindowShot(HWND Wnd)
+// Pixels of two pictures of one window that differ.
+int Differing(TBitmap *A, TBitmap *B)
 {
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    std::unique_ptr<TBitmap> b(CreateBmp24(r.right - r.left, r.bottom - r.top));
-    HDC dc = GetWindowDC(Wnd);
-    BitBlt(b->Canvas()->Handle(), 0, 0, b->Width(), b->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(Wnd, dc);
-    return b;
+    HDC a = A->Canvas()->Handle(), b = B->Canvas()->Handle();
+    int n = 0;
+    for (int y = 0; y < std::min(A->Height(), B->Height()); ++y)
+        for (int x = 0; x < std::min(A->Width(), B->Width()); ++x)
+            n += GetPixel(a, x, y) != GetPixel(b, x, y);
+    return n;
 }
 
 void Redraw(HWND Wnd)
@@ -415,46 +416,28 @@ TEST_F(ListWrappers, ABatchOfItemsPaintsTheBarsOnlyWhenItEnds)
     const HWND lv = list->Handle();
     Redraw(form_->Handle());
     ASSERT_TRUE(w->VertBar && w->VertBar->Visible) << "a bar shows before the batch";
-    struct TWatch : TObject {
-        bool held = false;
-        int barPaintsHeld = 0, barPaintsLetGo = 0;
-        TWindowSubclass sub;
-        void Watch(TMessage &Message)
-        {
-            if (Message.Msg == WM_SETREDRAW)
-                held = !Message.WParam;
-            if (IsVornicCommand(Message, EK_GETCACHE))
-                ++(held ? barPaintsHeld : barPaintsLetGo);
-            sub.CallNext(Message);
-        }
-    } watch;
-    ASSERT_TRUE(watch.sub.Install(lv, TWndMethod(&watch, &TWatch::Watch)));
+    TBarPaintWatch watch;
+    ASSERT_TRUE(watch.Install(lv));
     std::vector<int> atTheEnd;
     for (const int items : {10, 60}) {
         SCOPED_TRACE(items);
-        watch.barPaintsHeld = watch.barPaintsLetGo = 0;
+        watch.BarPaintsHeld = watch.BarPaintsLetGo = 0;
         WithUpdate(list->Items(), [&] {
             for (int i = 0; i < items; ++i)
                 list->Items()->Add()->SetCaption("Added " + std::to_string(i));
         });
-        EXPECT_EQ(watch.barPaintsHeld, 0) << "bars painted while the batch ran";
-        EXPECT_GE(watch.barPaintsLetGo, 1) << "the bars painted when it ended";
-        atTheEnd.push_back(watch.barPaintsLetGo);
+        EXPECT_EQ(watch.BarPaintsHeld, 0) << "bars painted while the batch ran";
+        EXPECT_GE(watch.BarPaintsLetGo, 1) << "the bars painted when it ended";
+        atTheEnd.push_back(watch.BarPaintsLetGo);
     }
     EXPECT_EQ(atTheEnd[0], atTheEnd[1]) << "the paints at the end grow with the batch";
-    watch.sub.Remove();
+    watch.Remove();
     // What the window shows once it has painted what the batch left to
     // paint, against a full repaint.
     Pump();
-    const std::unique_ptr<TBitmap> batched = WindowShot(lv);
+    const std::unique_ptr<TBitmap> batched = dialogs::Grab(lv);
     Redraw(lv);
-    const std::unique_ptr<TBitmap> whole = WindowShot(lv);
-    HDC a = batched->Canvas()->Handle(), b = whole->Canvas()->Handle();
-    int differing = 0;
-    for (int y = 0; y < whole->Height(); ++y)
-        for (int x = 0; x < whole->Width(); ++x)
-            differing += GetPixel(a, x, y) != GetPixel(b, x, y);
-    EXPECT_EQ(differing, 0) << "the bars show the whole batch";
+    EXPECT_EQ(Differing(batched.get(), dialogs::Grab(lv).get()), 0) << "the bars show the whole batch";
     SaveWindowPng(lv, "wrappers_listview_after_batch");
     w.reset();
 }
@@ -514,15 +497,10 @@ TEST_F(ListWrappers, AChangeOfViewShowsTheItemsAsAFullRepaintDoes)
                 EXPECT_TRUE(EqualRect(&a, &b)) << "item " << i << " at " << a.left << "," << a.top << " where "
                                                << b.left << "," << b.top;
             }
-            const std::unique_ptr<TBitmap> shown = WindowShot(wrapped);
+            const std::unique_ptr<TBitmap> shown = dialogs::Grab(wrapped);
             Redraw(wrapped);
-            const std::unique_ptr<TBitmap> whole = WindowShot(wrapped);
-            HDC a = shown->Canvas()->Handle(), b = whole->Canvas()->Handle();
-            int differing = 0;
-            for (int y = 0; y < whole->Height(); ++y)
-                for (int x = 0; x < whole->Width(); ++x)
-                    differing += GetPixel(a, x, y) != GetPixel(b, x, y);
-            EXPECT_EQ(differing, 0) << "the list shows a picture of the view before";
+            EXPECT_EQ(Differing(shown.get(), dialogs::Grab(wrapped).get()), 0)
+                << "the list shows a picture of the view before";
         }
         SaveWindowPng(wrapped, bySetView ? "wrappers_listview_set_view" : "wrappers_listview_view_style");
         w.reset();
