@@ -1,5 +1,7 @@
 // ekSBUtils_Scopes: the device contexts a wrapper paints on, each given back
-// on every path (also when painting throws).
+// on every path (also when painting throws), and the hold that keeps a
+// top-level window off the screen while it is shown until its whole look is
+// painted.
 #pragma once
 #include <windows.h>
 
@@ -64,6 +66,71 @@ public:
 private:
     HWND wnd_;
     HDC dc_;
+};
+
+// A top-level window's show held off the screen until its whole look is
+// painted, so that its first picture is whole: a layered window that has not
+// been given its attributes yet is visible to every program and paints as
+// any other, but the system puts nothing of it on the screen. Hold() comes
+// just before the window is shown, Reveal() once it is: the window, its
+// frame and all its children are painted at once, then the window is given
+// its attributes (fully opaque) and the system puts the whole look on the
+// screen in one piece. Without the hold a window shows as soon as it is
+// mapped, part by part as its children paint, black where none has painted
+// yet. The window stays layered: it keeps its pixels through that, where
+// an end of the layering would have it painted again. It is let on the
+// screen on every path (also when the hold ends without Reveal()).
+class TShowHold {
+public:
+    TShowHold() = default;
+    ~TShowHold() { Reveal(); }
+    TShowHold(const TShowHold &) = delete;
+    TShowHold &operator=(const TShowHold &) = delete;
+
+    // Holds Wnd, which is about to be shown: false (nothing held) for a
+    // window that shows already, a child window, a minimised one and one
+    // that is layered already.
+    bool Hold(HWND Wnd)
+    {
+        Reveal();
+        if (!Wnd || IsWindowVisible(Wnd) || IsIconic(Wnd))
+            return false;
+        const LONG_PTR style = GetWindowLongPtrA(Wnd, GWL_STYLE), ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+        if ((style & WS_CHILD) || (ex & WS_EX_LAYERED))
+            return false;
+        SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+        wnd_ = Wnd;
+        return true;
+    }
+    bool Held() const { return wnd_ != nullptr; }
+    // Paints the held window whole (when it shows) and lets it on the screen.
+    void Reveal()
+    {
+        const HWND wnd = wnd_;
+        wnd_ = nullptr;
+        if (!wnd || !IsWindow(wnd))
+            return;
+        struct LetOn {
+            HWND Wnd;
+            bool Painted = false;
+            ~LetOn()
+            {
+                SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
+                // The system has the window painted again as it puts it on
+                // the screen; what it would paint is there already.
+                if (Painted)
+                    RedrawWindow(Wnd, nullptr, nullptr,
+                                 RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN | RDW_NOINTERNALPAINT);
+            }
+        } letOn{wnd};
+        if (IsWindowVisible(wnd) && !IsIconic(wnd)) {
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            letOn.Painted = true;
+        }
+    }
+
+private:
+    HWND wnd_ = nullptr;
 };
 
 } // namespace ekScopes
