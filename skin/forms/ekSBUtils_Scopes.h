@@ -125,6 +125,18 @@ public:
         } letOn{wnd};
         if (IsWindowVisible(wnd) && !IsIconic(wnd)) {
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            // A child that set up its scroll bars as it painted (a list view)
+            // drew the system's bars over its own frame: the children's
+            // frames go on once more, then whatever the paint made out of date.
+            EnumChildWindows(
+                wnd,
+                [](HWND Child, LPARAM) -> BOOL {
+                    if (IsWindowVisible(Child))
+                        SendMessageA(Child, WM_NCPAINT, 1, 0);
+                    return TRUE;
+                },
+                0);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
             letOn.Painted = true;
         }
     }
