@@ -74,12 +74,12 @@ private:
 // any other, but the system puts nothing of it on the screen. Hold() comes
 // just before the window is shown, Reveal() once it is: the window, its
 // frame and all its children are painted at once, then the window is given
-// its attributes (fully opaque) and the system puts the whole look on the
-// screen in one piece. Without the hold a window shows as soon as it is
-// mapped, part by part as its children paint, black where none has painted
-// yet. The window stays layered: it keeps its pixels through that, where
-// an end of the layering would have it painted again. It is let on the
-// screen on every path (also when the hold ends without Reveal()).
+// its attributes (fully opaque), and the system puts it on the screen with
+// that whole look, copied back onto it in one piece (the system may drop
+// the window's pixels as it changes its kind of picture, and has it painted
+// again; that paint would go on part by part). The window stays layered.
+// It is let on the screen on every path (also when the hold ends without
+// Reveal()).
 class TShowHold {
 public:
     TShowHold() = default;
@@ -90,56 +90,10 @@ public:
     // Holds Wnd, which is about to be shown: false (nothing held) for a
     // window that shows already, a child window, a minimised one and one
     // that is layered already.
-    bool Hold(HWND Wnd)
-    {
-        Reveal();
-        if (!Wnd || IsWindowVisible(Wnd) || IsIconic(Wnd))
-            return false;
-        const LONG_PTR style = GetWindowLongPtrA(Wnd, GWL_STYLE), ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
-        if ((style & WS_CHILD) || (ex & WS_EX_LAYERED))
-            return false;
-        SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        wnd_ = Wnd;
-        return true;
-    }
+    bool Hold(HWND Wnd);
     bool Held() const { return wnd_ != nullptr; }
     // Paints the held window whole (when it shows) and lets it on the screen.
-    void Reveal()
-    {
-        const HWND wnd = wnd_;
-        wnd_ = nullptr;
-        if (!wnd || !IsWindow(wnd))
-            return;
-        struct LetOn {
-            HWND Wnd;
-            bool Painted = false;
-            ~LetOn()
-            {
-                SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
-                // The system has the window painted again as it puts it on
-                // the screen; what it would paint is there already.
-                if (Painted)
-                    RedrawWindow(Wnd, nullptr, nullptr,
-                                 RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN | RDW_NOINTERNALPAINT);
-            }
-        } letOn{wnd};
-        if (IsWindowVisible(wnd) && !IsIconic(wnd)) {
-            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            // A child that set up its scroll bars as it painted (a list view)
-            // drew the system's bars over its own frame: the children's
-            // frames go on once more, then whatever the paint made out of date.
-            EnumChildWindows(
-                wnd,
-                [](HWND Child, LPARAM) -> BOOL {
-                    if (IsWindowVisible(Child))
-                        SendMessageA(Child, WM_NCPAINT, 1, 0);
-                    return TRUE;
-                },
-                0);
-            RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
-            letOn.Painted = true;
-        }
-    }
+    void Reveal();
 
 private:
     HWND wnd_ = nullptr;

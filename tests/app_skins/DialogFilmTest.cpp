@@ -108,12 +108,14 @@ struct OpeningVerdict {
     long Trace = 0;
     long LastUnlikeRepaint = -1; // pixels of the last picture unlike a full repaint
     bool SawDialog = false;      // some picture shows a change at the dialog's place
+    int ShownMs = -1;            // when the first such picture came, from the film's start
     FilmFrame Worst, Last;
     std::string Describe() const
     {
         return std::to_string(Unfinished) + " of " + std::to_string(Pictures) +
                " pictures unfinished (the worst " + std::to_string(WorstUnfinished) + " pixels), black for " +
-               std::to_string(BlackMs) + " ms (at most " + std::to_string(MostBlack) + " pixels)";
+               std::to_string(BlackMs) + " ms (at most " + std::to_string(MostBlack) + " pixels), shown at " +
+               std::to_string(ShownMs) + " ms";
     }
 };
 
@@ -144,7 +146,10 @@ OpeningVerdict JudgeOpening(const XFilm &Film, const OpenedDialog &Dialog)
                     ++unfinished;
                 black += PureBlack(p) && !PureBlack(last.At(x, y));
             }
-        v.SawDialog = v.SawDialog || changed > v.Trace;
+        if (changed > v.Trace && !v.SawDialog) {
+            v.SawDialog = true;
+            v.ShownMs = F.Ms;
+        }
         ++v.Pictures;
         if (unfinished > v.Trace) {
             ++v.Unfinished;
