@@ -72,6 +72,7 @@ void TekDialogWnd::Detach(bool Repaint)
 {
     if (Destroyed)
         return;
+    showHold_.Reveal();
     // The platform draws its own buttons again once the skin is gone.
     if (sysMenuTaken_ && CtrlHandle && IsWindow(CtrlHandle)) {
         const LONG_PTR style = GetWindowLongPtrA(CtrlHandle, GWL_STYLE);
@@ -365,12 +366,8 @@ void TekDialogWnd::Ek_WMNCPaint(TMessage &Message)
     if (SkinData->GetUpdating())
         return;
     ReadRect();
-    const bool thick = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!ekDlgRgnUpdating && RgnChanged && !(Kind == fkNone && !thick)) {
-        FillArOR();
-        RgnChanged = false;
-        UpdateRgn(true);
-    }
+    if (ShapeChanged())
+        SetShape(true);
     {
         ekScopes::TWholeWindowDC dc(CtrlHandle);
         if (dc.DC()) {
@@ -475,6 +472,26 @@ void TekDialogWnd::Ek_QuietChange(TMessage &Message)
         Caption = GetWndText(CtrlHandle);
     SkinData->BGChanged = true;
     SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
+}
+
+void TekDialogWnd::Ek_BeforeShow()
+{
+    Rescan();
+    if (!Destroyed)
+        showHold_.Hold(CtrlHandle);
+}
+
+void TekDialogWnd::Ek_AfterShow()
+{
+    // The frame image and the caption are those of the dialog as it shows;
+    // its shape is set first without a repaint (the one that would follow
+    // erases every child again once the dialog is on the screen).
+    InitCtrlData(this);
+    Caption = GetWndText(CtrlHandle);
+    SkinData->BGChanged = true;
+    if (ShapeChanged())
+        SetShape(false);
+    showHold_.Reveal();
 }
 
 void TekDialogWnd::DefaultPath(TMessage &Message)
@@ -643,6 +660,15 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
     case WM_WINDOWPOSCHANGED:
         SkinData->BGChanged = true;
         RgnChanged = true;
+        DefaultPath(Message);
+        if (Message.Msg == WM_WINDOWPOSCHANGED && showHold_.Held() && !Destroyed &&
+            (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW))
+            Ek_AfterShow();
+        return;
+    case WM_SHOWWINDOW:
+        // Shown by the platform (not brought back by its owner's restore).
+        if (Message.WParam && !Message.LParam && !IsWindowVisible(CtrlHandle))
+            Ek_BeforeShow();
         DefaultPath(Message);
         return;
     case WM_ACTIVATE:
