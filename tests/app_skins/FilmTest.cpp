@@ -29,10 +29,14 @@
 #include <utility>
 
 #include "Aboutform.h"
+#include "Convert.h"
 #include "ConverterWindows.h"
+#include "Dialogs.h"
 #include "GuiTest.h"
 #include "Mainform.h"
+#include "ScopedValue.h"
 #include "ScreenSampler.h"
+#include "TempFolder.h"
 #include "XFilm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
@@ -236,6 +240,32 @@ void JudgeMotion(const XFilm &Film, const std::function<const Look *(int W, int 
     mixed.Expect(Name + "_mixed");
     EXPECT_GE(lastUnlikeLook, 0) << Name << ": the last picture has no look of its size";
     EXPECT_LE(lastUnlikeLook, MotionTrace(lastInside)) << Name << ": the last picture is not the whole look of its size";
+}
+
+// The task keys under the program's key in the registry.
+std::vector<std::string> ProductTaskKeys()
+{
+    std::vector<std::string> keys;
+    HKEY product = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, ProductKey, 0, KEY_READ, &product) != ERROR_SUCCESS)
+        return keys;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof(name);
+        if (RegEnumKeyExA(product, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        keys.emplace_back(name, size);
+    }
+    RegCloseKey(product);
+    return keys;
+}
+
+// Deletes the task keys a run made (those not in Kept).
+void DeleteProductTasksBut(const std::vector<std::string> &Kept)
+{
+    for (const std::string &key : ProductTaskKeys())
+        if (std::find(Kept.begin(), Kept.end(), key) == Kept.end())
+            RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(ProductKey) + "\\" + key).c_str());
 }
 
 // Front stands over Back in the stack of windows.
@@ -569,4 +599,52 @@ TEST_F(Filmed, SizedBehindAnotherWindowTheFormShowsNothingOverIt)
             PumpUntilPainted();
         }
     }
+}
+
+// A run of two files started, a skin chosen from the window menu while it
+// converts, then the bottom-right corner dragged out and back in by a
+// user's hand, filmed: each picture shows the form only in its window,
+// whole or as before, never a black frame or a half-drawn form.
+TEST_F(Filmed, ADragAfterASkinSwitchDuringARunShowsTheFormWholeOrAsBefore)
+{
+    MainFormAloneIn("Glacier");
+    TempFolder sources("lumetra-film");
+    std::vector<std::string> files;
+    for (const char *name : {"one.avi", "two.avi"}) {
+        files.push_back(sources.File(name));
+        HANDLE h = CreateFileA(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD put = 0;
+        WriteFile(h, "video", 5, &put, nullptr);
+        CloseHandle(h);
+    }
+    for (const std::string &f : files)
+        MainForm->AddSourceFile(f);
+    MainForm->sDirectoryEdit1->SetText(sources.File("out"));
+    // The run opens its output folder through the shell when a file is done.
+    TScopedValue<TShellExecuteHook> shell(ShellExecuteHook,
+                                         [](HWND, const String &, const String &, const String &, const String &,
+                                            int) { return reinterpret_cast<HINSTANCE>(33); });
+    const std::vector<std::string> tasksBefore = ProductTaskKeys();
+    PostMessageA(MainForm->sButton4->Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !MainForm->sButton4->Enabled(); }, 5000)) << "the run did not start";
+    ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu("Ironstone"));
+    EXPECT_FALSE(MainForm->sButton4->Enabled()) << "the run ended before the drag";
+    PumpUntilPainted();
+    PumpFor(150);
+    const RECT r = WindowRectOf(main);
+    const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 140),
+                    std::min<LONG>(ScreenArea().bottom, r.bottom + 100)};
+    XFilm film(area, main, FilmBackdrop);
+    Film(film, [&] { Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, 30, 21, main); }); });
+    const auto looks = LooksBySize(film);
+    Verdict blank;
+    film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        blank.Judge(F, F.Mapped ? BlankSquares(F, F.Window) : 0, "blank squares");
+    });
+    blank.Expect("drag_after_switch_blank");
+    JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), nullptr, "drag_after_switch");
+    SetWindowPos(main, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return MainForm->sButton4->Enabled(); }, 60000)) << "the run did not end";
+    DeleteProductTasksBut(tasksBefore);
 }
