@@ -346,4 +346,15 @@ std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
     return rgb;
 }
 
+void ClickWithTheMouse(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    Sleep(60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(40);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(40);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 } // namespace apptest

@@ -126,5 +126,8 @@ HWND FindChildOfClass(HWND Parent, const char *Class);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
+// The real mouse's left button pressed and let go at a screen point; the
+// pointer then goes to the screen's far corner.
+void ClickWithTheMouse(POINT At);
 
 } // namespace apptest

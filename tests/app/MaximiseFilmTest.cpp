@@ -166,13 +166,7 @@ void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
     const RECT screen = ScreenArea();
     XFilm film(screen, W.Wnd, RGB(0x2A, 0x7F, 0x62));
     ASSERT_TRUE(film.Rolling());
-    SetCursorPos(button.x, button.y);
-    Sleep(60);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(40);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(40);
-    SetCursorPos(screen.right - 1, screen.bottom - 1);
+    ClickWithTheMouse(button);
     ASSERT_TRUE(WaitUntil([&] { return IsZoomed(W.Wnd) != FALSE; }, 5000)) << "the window was not maximised";
     ASSERT_TRUE(SettleFilmed(W));
     ASSERT_TRUE(film.Stop());

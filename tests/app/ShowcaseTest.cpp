@@ -942,19 +942,6 @@ void SavePixels(const std::vector<std::uint8_t> &Pixels, int Width, const std::s
         WritePngFile(TestOutputDir() + "\\" + Name + ".png", Pixels, Width, int(Pixels.size() / 3 / Width));
 }
 
-// The real mouse's left button pressed and let go at a screen point; the
-// pointer then goes to the screen's far corner.
-void ClickWithTheMouse(POINT At)
-{
-    SetCursorPos(At.x, At.y);
-    Sleep(60);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(40);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(40);
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-}
-
 // The window that has the keyboard focus in the thread of Wnd (a window of
 // another process).
 HWND FocusOfThreadOf(HWND Wnd)

@@ -34,6 +34,18 @@ Shot::~Shot()
         DeleteObject(Region);
 }
 
+namespace {
+// A copy of the window's region (the caller owns it), nullptr without one.
+HRGN RegionOf(HWND Wnd)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(Wnd, rgn) != ERROR)
+        return rgn;
+    DeleteObject(rgn);
+    return nullptr;
+}
+} // namespace
+
 Shot Capture(HWND Wnd)
 {
     Shot s;
@@ -44,11 +56,7 @@ Shot Capture(HWND Wnd)
     HDC dc = GetWindowDC(Wnd);
     s.Rgb = ReadRgb(dc, dc, s.W, s.H);
     ReleaseDC(Wnd, dc);
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, rgn) == ERROR)
-        DeleteObject(rgn);
-    else
-        s.Region = rgn;
+    s.Region = RegionOf(Wnd);
     return s;
 }
 
@@ -68,11 +76,7 @@ Shot ScreenShot(HWND Wnd)
             std::copy_n(f.At(on.left, y), std::size_t(on.right - on.left) * 3,
                         &s.Rgb[(std::size_t(y - r.top) * s.W + (on.left - r.left)) * 3]);
     }
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, rgn) == ERROR)
-        DeleteObject(rgn);
-    else
-        s.Region = rgn;
+    s.Region = RegionOf(Wnd);
     return s;
 }
 

@@ -242,6 +242,14 @@ void JudgeMotion(const XFilm &Film, const std::function<const Look *(int W, int 
     EXPECT_LE(lastUnlikeLook, MotionTrace(lastInside)) << Name << ": the last picture is not the whole look of its size";
 }
 
+// The window's place R and DX x DY beyond its bottom-right corner (where a
+// drag of that corner takes it), within the screen.
+RECT AreaBeyond(const RECT &R, int DX, int DY)
+{
+    return RECT{R.left, R.top, std::min<LONG>(ScreenArea().right, R.right + DX),
+                std::min<LONG>(ScreenArea().bottom, R.bottom + DY)};
+}
+
 // The task keys under the program's key in the registry.
 std::vector<std::string> ProductTaskKeys()
 {
@@ -388,9 +396,7 @@ protected:
 TEST_F(Filmed, EveryPictureOfASizingDragIsTheWholeLookOfItsSize)
 {
     const RECT r = WindowRectOf(main);
-    const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 180),
-                    std::min<LONG>(ScreenArea().bottom, r.bottom + 120)};
-    XFilm film(area, main, FilmBackdrop);
+    XFilm film(AreaBeyond(r, 180, 120), main, FilmBackdrop);
     Film(film, [&] {
         Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 8, 22, 15, main); });
     });
@@ -487,9 +493,7 @@ TEST_F(Filmed, ADraggedBorderShowsTheFormOnlyInItsWindowWholeOrAsBefore)
         PumpUntilPainted();
         PumpFor(150);
         const RECT r = WindowRectOf(main);
-        const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 140),
-                        std::min<LONG>(ScreenArea().bottom, r.bottom + 100)};
-        XFilm film(area, main, FilmBackdrop);
+        XFilm film(AreaBeyond(r, 140, 100), main, FilmBackdrop);
         Film(film, [&] {
             for (const int sign : {-1, 1})
                 Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, sign * 30, sign * 21, main); });
@@ -633,9 +637,7 @@ TEST_F(Filmed, ADragAfterASkinSwitchDuringARunShowsTheFormWholeOrAsBefore)
     PumpUntilPainted();
     PumpFor(150);
     const RECT r = WindowRectOf(main);
-    const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 140),
-                    std::min<LONG>(ScreenArea().bottom, r.bottom + 100)};
-    XFilm film(area, main, FilmBackdrop);
+    XFilm film(AreaBeyond(r, 140, 100), main, FilmBackdrop);
     Film(film, [&] { Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, 30, 21, main); }); });
     const auto looks = LooksBySize(film);
     Verdict blank;

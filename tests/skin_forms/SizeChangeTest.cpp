@@ -249,16 +249,10 @@ public:
 TEST(SizeChange, AFormThatKeepsItsPositionMessagesGetsItsFrameAtItsNewSize)
 {
     auto m = LoadSkin("Glacier");
-    auto *form = new TPosKeepingForm(Application, 0);
-    form->AfterConstruction();
-    form->SetPosition(poDesigned);
-    form->SetBounds(100, 100, 320, 200);
-    form->SetCaption("Keeps its position messages");
-    auto *provider = new TsSkinProvider(form);
-    provider->AfterConstruction();
-    form->Show();
-    Settle();
-    const HWND wnd = form->WindowHandle();
+    SkinnedForm f(new TPosKeepingForm(Application, 0), bsSizeable, "Keeps its position messages");
+    TForm *form = f.Form;
+    TsSkinProvider *provider = f.Provider;
+    const HWND wnd = f.Wnd();
     SetWindowPos(wnd, nullptr, 0, 0, 440, 290, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
     EXPECT_EQ(form->Width(), 320) << "the form's bounds followed (the test's premise)";
@@ -280,6 +274,4 @@ TEST(SizeChange, AFormThatKeepsItsPositionMessagesGetsItsFrameAtItsNewSize)
     for (int y = 40; y < 270; ++y)
         compare(437, y);
     EXPECT_EQ(unlike, 0) << "the screen does not show the frame at the new size";
-    delete form;
-    PumpFor(10);
 }
