@@ -1,0 +1,253 @@
+// Every page of the showcase, made in this process as showcase.exe makes it
+// (the page the application's main form, a skin manager, the page prepared),
+// sized on every road a window is sized by: by a program smaller, to a size
+// its constraints clamp and larger, by a step of a border drag, maximised,
+// restored and restored from its minimised strip. After each the window shows
+// on the screen what a full repaint of it draws (frame, face and every window
+// in it), pixel for pixel, a blinking caret aside: a size change puts the
+// controls' prints on the screen in one copy, and nothing paints them again
+// afterwards. A light skin and a dark one, one test (and one shard) each; a
+// window that differs is saved as it showed, as its repaint drew it and with
+// the differing pixels marked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "GuiTest.h"
+#include "PngSave.h"
+#include "PngWrite.h"
+#include "ShippedSkinManager.h"
+#include "ShowcasePages.h"
+#include "sSkinManager.h"
+
+namespace {
+
+// What a window shows (its window DC read back, frame included, top row
+// first, R G B) and the part of it its shape lets through to the screen.
+struct TWindowLook {
+    int W = 0, H = 0;
+    std::vector<std::uint8_t> Rgb;
+    std::vector<bool> Shown;
+};
+
+TWindowLook LookOf(HWND Wnd)
+{
+    TWindowLook look;
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    look.W = r.right - r.left;
+    look.H = r.bottom - r.top;
+    HDC dc = GetWindowDC(Wnd);
+    look.Rgb = ReadRgb(dc, dc, look.W, look.H);
+    ReleaseDC(Wnd, dc);
+    look.Shown.assign(std::size_t(look.W) * std::size_t(std::max(look.H, 0)), true);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(Wnd, shape) != ERROR)
+        for (int y = 0; y < look.H; ++y)
+            for (int x = 0; x < look.W; ++x)
+                look.Shown[std::size_t(y) * look.W + x] = PtInRegion(shape, x, y) != FALSE;
+    DeleteObject(shape);
+    return look;
+}
+
+// Where this thread's caret stands in the window coordinates of Top (a
+// pixel around it too); empty when there is none. Its blink turns it on and
+// off between two looks.
+RECT CaretPlace(HWND Top)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !info.hwndCaret)
+        return RECT{};
+    RECT r = info.rcCaret, top{};
+    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT *>(&r), 2);
+    GetWindowRect(Top, &top);
+    OffsetRect(&r, -top.left, -top.top);
+    InflateRect(&r, 1, 1);
+    return r;
+}
+
+// The pixels where two looks of a window differ, inside its shape and
+// outside Caret; the first few named in Where.
+long Differences(const TWindowLook &A, const TWindowLook &B, const RECT &Caret, std::string &Where)
+{
+    if (A.W != B.W || A.H != B.H) {
+        Where = " sizes " + std::to_string(A.W) + "x" + std::to_string(A.H) + " and " + std::to_string(B.W) + "x" +
+                std::to_string(B.H);
+        return long(std::max(A.Rgb.size(), B.Rgb.size()) / 3);
+    }
+    long n = 0;
+    for (int y = 0; y < A.H; ++y)
+        for (int x = 0; x < A.W; ++x) {
+            const std::size_t i = std::size_t(y) * A.W + x;
+            if (!A.Shown[i] || PtInRect(&Caret, POINT{x, y}))
+                continue;
+            const std::uint8_t *a = &A.Rgb[i * 3], *b = &B.Rgb[i * 3];
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            if (++n <= 6)
+                Where += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(a[0]) + " " +
+                         std::to_string(a[1]) + " " + std::to_string(a[2]) + " / " + std::to_string(b[0]) + " " +
+                         std::to_string(b[1]) + " " + std::to_string(b[2]);
+        }
+    return n;
+}
+
+// Saves a look as test-output/<Name>.png; with Other, a copy where the two
+// differ in magenta as <Name>_marked.png.
+void SaveLook(const TWindowLook &Look, const std::string &Name, const TWindowLook *Other = nullptr)
+{
+    WritePngFile(TestOutputDir() + "\\" + Name + ".png", Look.Rgb, Look.W, Look.H);
+    if (!Other || Other->Rgb.size() != Look.Rgb.size())
+        return;
+    std::vector<std::uint8_t> marked = Look.Rgb;
+    for (std::size_t i = 0; i + 2 < marked.size(); i += 3)
+        if (marked[i] != Other->Rgb[i] || marked[i + 1] != Other->Rgb[i + 1] || marked[i + 2] != Other->Rgb[i + 2]) {
+            marked[i] = 255;
+            marked[i + 1] = 0;
+            marked[i + 2] = 255;
+        }
+    WritePngFile(TestOutputDir() + "\\" + Name + "_marked.png", marked, Look.W, Look.H);
+}
+
+// Handles messages until no window of this thread waits to be painted and
+// nothing sent or posted waits, then a moment more for what a timer brings
+// (a state a control finishes a little later), and until painted again.
+void Settle()
+{
+    const auto idle = [] { return HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0; };
+    PumpUntil(idle, 5000);
+    PumpFor(60);
+    PumpUntil(idle, 5000);
+}
+
+// One road of a size change, taken on the shown form.
+struct TSizeRoad {
+    const char *Name;
+    std::function<void(TCustomForm *)> Take;
+};
+
+void SizeTo(TCustomForm *Form, int W, int H)
+{
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, W, H, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The roads in the order they are taken: each starts where the one before
+// left the window.
+const TSizeRoad SizeRoads[] = {
+    {"smaller",
+     [](TCustomForm *F) {
+         // Half way down to its smallest size.
+         SizeTo(F, (F->Width() + F->Constraints()->MinWidth()) / 2, (F->Height() + F->Constraints()->MinHeight()) / 2);
+     }},
+    {"clamped", [](TCustomForm *F) { SizeTo(F, F->Constraints()->MinWidth() / 2, F->Constraints()->MinHeight() / 2); }},
+    {"larger", [](TCustomForm *F) { SizeTo(F, 1000, 780); }},
+    {"dragged",
+     [](TCustomForm *F) {
+         // One step of a drag of the bottom-right corner, inward.
+         const HWND wnd = F->Handle();
+         RECT r{};
+         GetWindowRect(wnd, &r);
+         SendMessageA(wnd, WM_ENTERSIZEMOVE, 0, 0);
+         RECT to{r.left, r.top, r.right - 70, r.bottom - 50};
+         SendMessageA(wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&to));
+         SizeTo(F, to.right - to.left, to.bottom - to.top);
+         SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+     }},
+    {"maximised", [](TCustomForm *F) { SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+    {"restored", [](TCustomForm *F) { SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    {"restored_from_the_strip",
+     [](TCustomForm *F) {
+         SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         Settle();
+         SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+     }},
+};
+
+// A page's window made and shown as showcase.exe shows it, the application
+// its own and the page its main form, in the skin Skin; gone again with the
+// object.
+class TShownPage {
+public:
+    TShownPage(const TShowcasePage &Page, const std::string &Skin)
+    {
+        // Made after the application, whose main window it hooks.
+        manager_ = LoadShippedSkin(Skin);
+        if (!manager_->SkinData->Active)
+            return;
+        TCustomForm *form = nullptr;
+        Application->CreateForm(Page.FormClass, form);
+        form_ = form;
+        form_->SetCaption("Showcase: " + Page.Name);
+        if (auto *showcase = dynamic_cast<TShowcaseForm *>(form_)) {
+            showcase->Prepare();
+            showcase->SkinChanged();
+        }
+        form_->Show();
+        ActivateWindow(form_->Handle());
+        Settle();
+    }
+    // The page goes first, then the manager that skins it, then the
+    // application.
+    ~TShownPage()
+    {
+        if (form_) {
+            form_->Hide();
+            delete form_;
+        }
+        manager_.reset();
+        PumpFor(20);
+    }
+    TShownPage(const TShownPage &) = delete;
+    TShownPage &operator=(const TShownPage &) = delete;
+    TCustomForm *Form() const { return form_; }
+
+private:
+    PrivateApplication app_;
+    std::unique_ptr<TsSkinManager> manager_;
+    TCustomForm *form_ = nullptr;
+};
+
+class SizedPages : public testing::TestWithParam<const char *> {};
+
+} // namespace
+
+TEST_P(SizedPages, ShowWhatAFullRepaintDrawsAfterEverySizeChange)
+{
+    const std::string skin = GetParam();
+    // Nothing shows a hot state.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    ASSERT_FALSE(ShowcasePages().empty());
+    for (const TShowcasePage &page : ShowcasePages()) {
+        SCOPED_TRACE(page.Name);
+        TShownPage shown(page, skin);
+        TCustomForm *form = shown.Form();
+        ASSERT_NE(form, nullptr) << "the skin " << skin << " did not load";
+        const HWND wnd = form->Handle();
+        for (const TSizeRoad &road : SizeRoads) {
+            SCOPED_TRACE(road.Name);
+            road.Take(form);
+            Settle();
+            const TWindowLook sized = LookOf(wnd);
+            RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            Settle();
+            const TWindowLook full = LookOf(wnd);
+            std::string where;
+            const long n = Differences(sized, full, CaretPlace(wnd), where);
+            EXPECT_EQ(n, 0) << "pixels of the window differ from its full repaint:" << where;
+            if (n) {
+                const std::string name = "sized_" + page.Name + "_" + skin + "_" + road.Name;
+                SaveLook(sized, name, &full);
+                SaveLook(full, name + "_repainted");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedPages, testing::Values("Porcelain", "Ironstone"),
+                         [](const testing::TestParamInfo<const char *> &Skin) { return std::string(Skin.param); });
