@@ -6,9 +6,9 @@
 // on the screen what a full repaint of it draws (frame, face and every window
 // in it), pixel for pixel, a blinking caret aside: a size change puts the
 // controls' prints on the screen in one copy, and nothing paints them again
-// afterwards. A light skin and a dark one, one test (and one shard) each; a
-// window that differs is saved as it showed, as its repaint drew it and with
-// the differing pixels marked.
+// afterwards. So too a form that scrolls, whose skinned bars are a part of
+// its look. A light skin and a dark one; a window that differs is saved as it
+// showed, as its repaint drew it and with the differing pixels marked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,11 @@
 #include "PngWrite.h"
 #include "ShippedSkinManager.h"
 #include "ShowcasePages.h"
+#include "sButton.h"
+#include "sEdit.h"
+#include "sPanel.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
 
 namespace {
 
@@ -169,32 +173,25 @@ const TSizeRoad SizeRoads[] = {
      }},
 };
 
-// A page's window made and shown as showcase.exe shows it, the application
-// its own and the page its main form, in the skin Skin; gone again with the
-// object.
-class TShownPage {
+// A window made and shown in the skin Skin, the application its own; gone
+// again with the object.
+class TShownForm {
 public:
-    TShownPage(const TShowcasePage &Page, const std::string &Skin)
+    // Make makes the form (owned by the application) and readies it.
+    TShownForm(const std::string &Skin, const std::function<TCustomForm *()> &Make)
     {
         // Made after the application, whose main window it hooks.
         manager_ = LoadShippedSkin(Skin);
         if (!manager_->SkinData->Active)
             return;
-        TCustomForm *form = nullptr;
-        Application->CreateForm(Page.FormClass, form);
-        form_ = form;
-        form_->SetCaption("Showcase: " + Page.Name);
-        if (auto *showcase = dynamic_cast<TShowcaseForm *>(form_)) {
-            showcase->Prepare();
-            showcase->SkinChanged();
-        }
+        form_ = Make();
         form_->Show();
         ActivateWindow(form_->Handle());
         Settle();
     }
-    // The page goes first, then the manager that skins it, then the
+    // The form goes first, then the manager that skins it, then the
     // application.
-    ~TShownPage()
+    ~TShownForm()
     {
         if (form_) {
             form_->Hide();
@@ -203,8 +200,8 @@ public:
         manager_.reset();
         PumpFor(20);
     }
-    TShownPage(const TShownPage &) = delete;
-    TShownPage &operator=(const TShownPage &) = delete;
+    TShownForm(const TShownForm &) = delete;
+    TShownForm &operator=(const TShownForm &) = delete;
     TCustomForm *Form() const { return form_; }
 
 private:
@@ -213,41 +210,105 @@ private:
     TCustomForm *form_ = nullptr;
 };
 
-class SizedPages : public testing::TestWithParam<const char *> {};
-
-} // namespace
-
-TEST_P(SizedPages, ShowWhatAFullRepaintDrawsAfterEverySizeChange)
+// A showcase page made as showcase.exe makes it.
+TCustomForm *MakePage(const TShowcasePage &Page)
 {
-    const std::string skin = GetParam();
-    // Nothing shows a hot state.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_FALSE(ShowcasePages().empty());
-    for (const TShowcasePage &page : ShowcasePages()) {
-        SCOPED_TRACE(page.Name);
-        TShownPage shown(page, skin);
-        TCustomForm *form = shown.Form();
-        ASSERT_NE(form, nullptr) << "the skin " << skin << " did not load";
-        const HWND wnd = form->Handle();
-        for (const TSizeRoad &road : SizeRoads) {
-            SCOPED_TRACE(road.Name);
-            road.Take(form);
-            Settle();
-            const TWindowLook sized = LookOf(wnd);
-            RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            Settle();
-            const TWindowLook full = LookOf(wnd);
-            std::string where;
-            const long n = Differences(sized, full, CaretPlace(wnd), where);
-            EXPECT_EQ(n, 0) << "pixels of the window differ from its full repaint:" << where;
-            if (n) {
-                const std::string name = "sized_" + page.Name + "_" + skin + "_" + road.Name;
-                SaveLook(sized, name, &full);
-                SaveLook(full, name + "_repainted");
-            }
+    TCustomForm *form = nullptr;
+    Application->CreateForm(Page.FormClass, form);
+    form->SetCaption("Showcase: " + Page.Name);
+    if (auto *showcase = dynamic_cast<TShowcaseForm *>(form)) {
+        showcase->Prepare();
+        showcase->SkinChanged();
+    }
+    return form;
+}
+
+// A form that scrolls (its window's bars given ranges beyond its size by the
+// program), skinned by a provider of its own, with a panel and an edit.
+TCustomForm *MakeScrollingForm()
+{
+    auto *form = new TForm(Application, 0);
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(60, 60, 560, 420);
+    form->Constraints()->SetMinWidth(320);
+    form->Constraints()->SetMinHeight(240);
+    form->SetCaption("A form that scrolls");
+    form->SetAutoScroll(true);
+    (new TsSkinProvider(form))->AfterConstruction();
+    auto *panel = new TsPanel(form);
+    panel->AfterConstruction();
+    panel->SetBounds(16, 16, 240, 120);
+    panel->SetCaption("A panel");
+    panel->SetParent(form);
+    auto *edit = new TsEdit(form);
+    edit->AfterConstruction();
+    edit->SetBounds(16, 150, 200, 21);
+    edit->SetText("An edit");
+    edit->SetParent(form);
+    return form;
+}
+
+// Takes Form on every size road; after each, its window on the screen is
+// what a full repaint of it draws. Name names its pictures.
+void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
+{
+    const HWND wnd = Form->Handle();
+    for (const TSizeRoad &road : SizeRoads) {
+        SCOPED_TRACE(road.Name);
+        road.Take(Form);
+        Settle();
+        const TWindowLook sized = LookOf(wnd);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Settle();
+        const TWindowLook full = LookOf(wnd);
+        std::string where;
+        const long n = Differences(sized, full, CaretPlace(wnd), where);
+        EXPECT_EQ(n, 0) << "pixels of the window differ from its full repaint:" << where;
+        if (n) {
+            SaveLook(sized, "sized_" + Name + "_" + road.Name, &full);
+            SaveLook(full, "sized_" + Name + "_" + road.Name + "_repainted");
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedPages, testing::Values("Porcelain", "Ironstone"),
+class SizedWindows : public testing::TestWithParam<const char *> {
+protected:
+    // Nothing shows a hot state.
+    void SetUp() override { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+};
+
+} // namespace
+
+TEST_P(SizedWindows, EveryShowcasePageShowsWhatAFullRepaintDraws)
+{
+    const std::string skin = GetParam();
+    ASSERT_FALSE(ShowcasePages().empty());
+    for (const TShowcasePage &page : ShowcasePages()) {
+        SCOPED_TRACE(page.Name);
+        TShownForm shown(skin, [&] { return MakePage(page); });
+        ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+        ExpectEveryRoadShowsItsRepaint(shown.Form(), page.Name + "_" + skin);
+    }
+}
+
+// The form's skinned bars are a part of its look: they are on the screen
+// after each size change.
+TEST_P(SizedWindows, AFormThatScrollsShowsWhatAFullRepaintDraws)
+{
+    const std::string skin = GetParam();
+    TShownForm shown(skin, MakeScrollingForm);
+    ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+    const HWND wnd = shown.Form()->Handle();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1600, 300, 40, 0};
+        SetScrollInfo(wnd, bar, &si, TRUE);
+    }
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Settle();
+    ASSERT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
+    ExpectEveryRoadShowsItsRepaint(shown.Form(), "scrolling_form_" + skin);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedWindows, testing::Values("Porcelain", "Ironstone"),
                          [](const testing::TestParamInfo<const char *> &Skin) { return std::string(Skin.param); });
