@@ -236,6 +236,33 @@ TsFacePrint::~TsFacePrint()
         data_->printExtent_ = saved_;
 }
 
+bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y)
+{
+    auto *owner = dynamic_cast<TsSkinDataOwner *>(Control);
+    TsCommonData *sd = owner ? owner->SkinData() : nullptr;
+    if (!DC || !sd || !ControlIsReady(Control) || !sd->Skinned(true))
+        return false;
+    Control->HandleNeeded();
+    const HWND wnd = Control->WindowHandle();
+    TSavedDC saved(DC);
+    POINT org{};
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - X, org.y - Y, nullptr);
+    IntersectClipRect(DC, 0, 0, Control->Width(), Control->Height());
+    {
+        TSavedDC printing(DC);
+        SendMessageA(wnd, WM_PRINT, reinterpret_cast<WPARAM>(DC), 0);
+    }
+    const TRect client = EKClientRect(wnd);
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - client.Left, org.y - client.Top, nullptr);
+    IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+    for (int i = 0; i < Control->ControlCount(); ++i)
+        if (auto *child = Control->Controls(i)->AsWinControl(); child && child->Visible())
+            child->PaintTo(DC, child->Left(), child->Top());
+    return true;
+}
+
 HDC PrintTargetOf(TControl *Control, const TMessage &Message)
 {
     if (!Message.WParam)

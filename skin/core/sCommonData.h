@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <memory>
+#include <type_traits>
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
@@ -164,6 +165,14 @@ private:
     TsCommonData *data_ = nullptr;
     TSize saved_{0, 0};
 };
+
+// PaintTo of a skinned windowed control: its print (WM_PRINT, as SkinPaintTo
+// prints it), frame, bars and face as its window shows them, where the
+// framework's PaintTo would draw the system's edge around the client area;
+// then its windowed children, each by its own PaintTo at its place in the
+// client area. Control's top-left lands on (X, Y) of DC. False, with nothing
+// painted, for a control that is not ready or not skinned now.
+bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y);
 
 // The DC a message asks the control to print itself into: a WM_PRINT's, or
 // the one a WM_PAINT brings while PaintTo paints the control (csPaintCopy);
@@ -386,12 +395,29 @@ private:
 // The painted half of the pattern (the cached face, the paint handler,
 // fading) needs the painting units, which lie above this folder: it is
 // TsPaintedControl in skin/controls/sPaintedControl.h.
-template <class TBase> class TsSkinnedControl : public TBase, public TsSkinDataOwner {
+// A windowed framework control whose PaintTo is its print while it is
+// skinned (PrintSkinnedTo), the framework's own otherwise.
+template <class TBase> class TsPrintedWinControl : public TBase {
+public:
+    using TBase::TBase;
+    void PaintTo(HDC DC, int X, int Y) override
+    {
+        if (!PrintSkinnedTo(this, DC, X, Y))
+            TBase::PaintTo(DC, X, Y);
+    }
+};
+
+// The base a skinned control of the framework class TBase stands on: TBase,
+// with the printing PaintTo above for a windowed one.
+template <class TBase>
+using TsSkinnedBase = std::conditional_t<std::is_base_of_v<TWinControl, TBase>, TsPrintedWinControl<TBase>, TBase>;
+
+template <class TBase> class TsSkinnedControl : public TsSkinnedBase<TBase>, public TsSkinDataOwner {
 public:
     // Category: the control's category code; Section: the section set when
     // none is named ("" lets the category decide).
     TsSkinnedControl(TComponent *AOwner, int Category, const char *Section = "", bool CreateCacheBmp = true)
-        : TBase(AOwner), skinData_(std::make_unique<TsCommonData>(static_cast<TControl *>(this), CreateCacheBmp))
+        : TsSkinnedBase<TBase>(AOwner), skinData_(std::make_unique<TsCommonData>(static_cast<TControl *>(this), CreateCacheBmp))
     {
         skinData_->ControlCategory = Category;
         if (Section && *Section)

@@ -242,8 +242,12 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    // As far as the children can show.
-    const TSize extent = FaceExtent(Control);
+    // As far as the children can show, or as far as the face reaches while
+    // a print takes more of the control (the children in the part its
+    // parents cut away are in the print too).
+    const TSize shown = FaceExtent(Control);
+    const TSize extent(std::max<int>(int(shown.cx), ci.Bmp->Width() - ci.X),
+                       std::max<int>(int(shown.cy), ci.Bmp->Height() - ci.Y));
     sPaintScratch::TScratchLease image(offscreenSlot, int(extent.cx), int(extent.cy));
     HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
