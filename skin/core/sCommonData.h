@@ -144,6 +144,23 @@ private:
     TsSkinManager *skinManager_ = nullptr;
 };
 
+// One picture composed of prints (a control tree printed into one bitmap,
+// or one WM_PRINT): while sessions are open, faces that a print built larger
+// than what shows keep that size, for the prints of the windows inside them
+// that take their background from them; when the outermost one ends, each
+// such face is cut back to the size of what shows (its part of the picture
+// is kept), so that a print into a large bitmap leaves no face of that size
+// behind. Sessions nest; UI thread only.
+class TsPrintSession {
+public:
+    TsPrintSession() { Begin(); }
+    ~TsPrintSession() { End(); }
+    TsPrintSession(const TsPrintSession &) = delete;
+    TsPrintSession &operator=(const TsPrintSession &) = delete;
+    static void Begin();
+    static void End();
+};
+
 // While one is open, the face of SkinData's control is composed for a print
 // into DC (a WM_PRINT's, or the DC a WM_PAINT of PaintTo brings), the
 // control's top-left at the DC's origin: whole, as far as DC takes of it
@@ -151,9 +168,9 @@ private:
 // program that prints or exports a control its parents cut gets all of it,
 // and a control whose text makes it huge costs no more than the picture it
 // is printed into. Scopes nest (a wrapper's and its control's for one
-// print); each gives back the size in force before it. The face built
-// meanwhile serves the screen as well until the next build there sizes it
-// back. Nothing without a DC or a control.
+// print); each gives back the size in force before it, and each is a print
+// session: the face built meanwhile is cut back to what shows when the
+// outermost session ends. Nothing without a DC or a control.
 class TsFacePrint {
 public:
     TsFacePrint(TsCommonData *SkinData, HDC DC);

@@ -180,6 +180,9 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     if (!Bmp || Bmp->Empty() || !Control)
         return;
     HDC dc = Bmp->Canvas()->Handle();
+    // One picture: a face a print makes larger serves the windows printed
+    // inside it, and is cut back when the whole tree is printed.
+    const TsPrintSession session;
     // Every change made to the DC here is undone at the end, so the caller's
     // clip and origin are as they were.
     TSavedDC saved(dc);

@@ -288,7 +288,8 @@ protected:
 // that shows them whole: whichever road prints them, the prints are alike,
 // and they are what the window of the whole control shows after a full
 // repaint of it (windowless children in the part the form cuts away
-// included).
+// included); the cut control's face, built whole for the print, is cut back
+// to what shows afterwards.
 TEST_F(CutFaces, APrintOfACutControlIsTheWholeControl)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -318,6 +319,12 @@ TEST_F(CutFaces, APrintOfACutControlIsTheWholeControl)
             for (const TPrintRoad &road : PrintRoads) {
                 SCOPED_TRACE(road.Name);
                 const std::unique_ptr<TBitmap> a = PrintOf(c, road), b = PrintOf(w, road);
+                // The face the print built whole is cut back to what shows.
+                if (const TsCommonData *sd = SkinDataOf(c); sd && sd->FCacheBmp) {
+                    const TSize shown = FaceExtent(c);
+                    EXPECT_EQ(sd->FCacheBmp->Width(), shown.cx) << "the face keeps the print's width";
+                    EXPECT_EQ(sd->FCacheBmp->Height(), shown.cy) << "the face keeps the print's height";
+                }
                 sheet.Add(i, a.get());
                 sheet.Add(i, b.get());
                 std::string first;
