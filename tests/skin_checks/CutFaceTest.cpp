@@ -23,6 +23,7 @@
 #include "ScopedValue.h"
 #include "ShippedSkinManager.h"
 #include "WindowPixels.h"
+#include "ekSBUtils.h"
 #include "sButton.h"
 #include "sComboBox.h"
 #include "sEdit.h"
@@ -32,6 +33,7 @@
 #include "sPanel.h"
 #include "sScrollBox.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
 #include "sToolBar.h"
 #include "sVclUtils.h"
 #include "sVclUtils_Painting.h"
@@ -479,6 +481,60 @@ TEST_F(CutFaces, AWrappedControlKeepsItsFaceAtOneSize)
         EXPECT_EQ(cache->Width(), extent.cx);
         EXPECT_EQ(cache->Height(), extent.cy);
     }
+}
+
+// Faces that were built at two sizes in one build: a simple combo box's
+// (sized to its field at every paint, to what shows before), and those of
+// a button, a check box and a group box the form skins (sized to what
+// shows, then to the whole window). Cut by their form, each is built at the
+// size of what shows and keeps it from one build to the next.
+TEST_F(CutFaces, AFaceIsBuiltAtOneSize)
+{
+    Load("Porcelain");
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->AfterConstruction();
+    form->SetBounds(20, 20, 320, 300);
+    auto *simple = new TsComboBox(form.get());
+    simple->AfterConstruction();
+    simple->SetStyle(csSimple);
+    simple->SetBounds(200, 8, CutW, 100);
+    simple->SetParent(form.get());
+    for (int i = 1; i <= 8; ++i)
+        simple->Items()->Add("Choice " + std::to_string(i) + " of a box wider than what shows");
+    simple->SetItemIndex(0);
+    auto *button = Place<TButton>(form.get(), form.get(), 200, 120, CutW, 25, "A button the form skins");
+    auto *check = Place<TCheckBox>(form.get(), form.get(), 200, 152, CutW, 20, "A check box the form skins");
+    auto *group = Place<TGroupBox>(form.get(), form.get(), 200, 180, CutW, 80, "A group box the form skins");
+    (new TsSkinProvider(form.get()))->AfterConstruction();
+    form->Show();
+    RepaintWhole(form->Handle());
+    PumpFor(40);
+    const std::pair<const char *, TWinControl *> controls[] = {
+        {"simple combo box", simple}, {"button", button}, {"check box", check}, {"group box", group}};
+    for (const auto &[name, control] : controls) {
+        SCOPED_TRACE(name);
+        // The box's own state, or the state of the wrapper the form gave it.
+        TsCommonData *sd = SkinDataOf(control);
+        if (!sd)
+            if (auto *w = reinterpret_cast<TekMainWnd *>(GetPropA(control->Handle(), ekWrapperProp)))
+                sd = w->SkinData;
+        ASSERT_TRUE(sd && sd->FCacheBmp) << "not skinned";
+        const TSize extent = FaceExtent(control);
+        ASSERT_LT(extent.cx, control->Width());
+        TBitmap *cache = sd->FCacheBmp.get();
+        EXPECT_EQ(cache->Width(), extent.cx);
+        EXPECT_EQ(cache->Height(), extent.cy);
+        TSizeChanges changes(cache);
+        for (int i = 0; i < 2; ++i) {
+            sd->BGChanged = true;
+            RepaintWhole(control->Handle());
+            PumpFor(20);
+        }
+        EXPECT_EQ(changes.Count, 0) << "the face changed its size while it was built again";
+        EXPECT_EQ(cache->Width(), extent.cx);
+        EXPECT_EQ(cache->Height(), extent.cy);
+    }
+    SaveWindowPng(form->Handle(), "cutface_one_size");
 }
 
 } // namespace
