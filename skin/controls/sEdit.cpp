@@ -185,16 +185,17 @@ void TsEdit::Print(TMessage &Message)
         PrepareCache();
         UpdateCorners(sd, 0);
         OurPaintHandler(dc);
-        edit_detail::PrintStandardClient(WindowHandle(), dc);
-        // The frame over the client area's edge, as a paint lays it there.
-        if (edit_detail::FrameOverClient(WindowHandle(), bw))
-            if (TBitmap *cache = sd->FCacheBmp.get())
-                BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, bw);
     } catch (...) {
-        // A picture that fails is reported, not lost.
+        // A picture that fails is reported, not lost; the standard edit
+        // still prints its client area.
         if (Application)
             Application->HandleException(this);
     }
+    edit_detail::PrintStandardClient(WindowHandle(), dc);
+    // The frame over the client area's edge, as a paint lays it there.
+    if (edit_detail::FrameOverClient(WindowHandle(), bw) && !sd->BGChanged)
+        if (TBitmap *cache = sd->FCacheBmp.get())
+            BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, bw);
     // The frame and the client area are printed; what else the caller asks
     // for (the windows in it) is the standard window's, inside the frame.
     Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
