@@ -19,10 +19,9 @@
 
 #include "Forms.h"
 #include "GuiTest.h"
-#include "PngSave.h"
-#include "PngWrite.h"
 #include "ShippedSkinManager.h"
 #include "ShowcasePages.h"
+#include "WindowShot.h"
 #include "sButton.h"
 #include "sEdit.h"
 #include "sPanel.h"
@@ -30,34 +29,6 @@
 #include "sSkinProvider.h"
 
 namespace {
-
-// What a window shows (its window DC read back, frame included, top row
-// first, R G B) and the part of it its shape lets through to the screen.
-struct TWindowLook {
-    int W = 0, H = 0;
-    std::vector<std::uint8_t> Rgb;
-    std::vector<bool> Shown;
-};
-
-TWindowLook LookOf(HWND Wnd)
-{
-    TWindowLook look;
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    look.W = r.right - r.left;
-    look.H = r.bottom - r.top;
-    HDC dc = GetWindowDC(Wnd);
-    look.Rgb = ReadRgb(dc, dc, look.W, look.H);
-    ReleaseDC(Wnd, dc);
-    look.Shown.assign(std::size_t(look.W) * std::size_t(std::max(look.H, 0)), true);
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, shape) != ERROR)
-        for (int y = 0; y < look.H; ++y)
-            for (int x = 0; x < look.W; ++x)
-                look.Shown[std::size_t(y) * look.W + x] = PtInRegion(shape, x, y) != FALSE;
-    DeleteObject(shape);
-    return look;
-}
 
 // Where this thread's caret stands in the window coordinates of Top (a
 // pixel around it too); empty when there is none. Its blink turns it on and
@@ -76,9 +47,9 @@ RECT CaretPlace(HWND Top)
     return r;
 }
 
-// The pixels where two looks of a window differ, inside its shape and
+// The pixels where two shots of a window differ, inside its shape and
 // outside Caret; the first few named in Where.
-long Differences(const TWindowLook &A, const TWindowLook &B, const RECT &Caret, std::string &Where)
+long Differences(const Shot &A, const Shot &B, const RECT &Caret, std::string &Where)
 {
     if (A.W != B.W || A.H != B.H) {
         Where = " sizes " + std::to_string(A.W) + "x" + std::to_string(A.H) + " and " + std::to_string(B.W) + "x" +
@@ -88,10 +59,9 @@ long Differences(const TWindowLook &A, const TWindowLook &B, const RECT &Caret, 
     long n = 0;
     for (int y = 0; y < A.H; ++y)
         for (int x = 0; x < A.W; ++x) {
-            const std::size_t i = std::size_t(y) * A.W + x;
-            if (!A.Shown[i] || PtInRect(&Caret, POINT{x, y}))
+            if (!A.Shown(x, y) || PtInRect(&Caret, POINT{x, y}))
                 continue;
-            const std::uint8_t *a = &A.Rgb[i * 3], *b = &B.Rgb[i * 3];
+            const std::uint8_t *a = A.At(x, y), *b = B.At(x, y);
             if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
                 continue;
             if (++n <= 6)
@@ -102,21 +72,25 @@ long Differences(const TWindowLook &A, const TWindowLook &B, const RECT &Caret, 
     return n;
 }
 
-// Saves a look as test-output/<Name>.png; with Other, a copy where the two
-// differ in magenta as <Name>_marked.png.
-void SaveLook(const TWindowLook &Look, const std::string &Name, const TWindowLook *Other = nullptr)
+// Saves a shot as test-output/<Name>.png, and a copy where it differs from
+// Other in magenta as <Name>_marked.png.
+void SaveMarked(const Shot &S, const Shot &Other, const std::string &Name)
 {
-    WritePngFile(TestOutputDir() + "\\" + Name + ".png", Look.Rgb, Look.W, Look.H);
-    if (!Other || Other->Rgb.size() != Look.Rgb.size())
+    Save(S, Name);
+    if (Other.Rgb.size() != S.Rgb.size())
         return;
-    std::vector<std::uint8_t> marked = Look.Rgb;
-    for (std::size_t i = 0; i + 2 < marked.size(); i += 3)
-        if (marked[i] != Other->Rgb[i] || marked[i + 1] != Other->Rgb[i + 1] || marked[i + 2] != Other->Rgb[i + 2]) {
-            marked[i] = 255;
-            marked[i + 1] = 0;
-            marked[i + 2] = 255;
+    Shot marked;
+    marked.W = S.W;
+    marked.H = S.H;
+    marked.Rgb = S.Rgb;
+    for (std::size_t i = 0; i + 2 < marked.Rgb.size(); i += 3)
+        if (marked.Rgb[i] != Other.Rgb[i] || marked.Rgb[i + 1] != Other.Rgb[i + 1] ||
+            marked.Rgb[i + 2] != Other.Rgb[i + 2]) {
+            marked.Rgb[i] = 255;
+            marked.Rgb[i + 1] = 0;
+            marked.Rgb[i + 2] = 255;
         }
-    WritePngFile(TestOutputDir() + "\\" + Name + "_marked.png", marked, Look.W, Look.H);
+    Save(marked, Name + "_marked");
 }
 
 // Handles messages until no window of this thread waits to be painted and
@@ -258,16 +232,16 @@ void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
         SCOPED_TRACE(road.Name);
         road.Take(Form);
         Settle();
-        const TWindowLook sized = LookOf(wnd);
+        const Shot sized = Capture(wnd);
         RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Settle();
-        const TWindowLook full = LookOf(wnd);
+        const Shot full = Capture(wnd);
         std::string where;
         const long n = Differences(sized, full, CaretPlace(wnd), where);
         EXPECT_EQ(n, 0) << "pixels of the window differ from its full repaint:" << where;
         if (n) {
-            SaveLook(sized, "sized_" + Name + "_" + road.Name, &full);
-            SaveLook(full, "sized_" + Name + "_" + road.Name + "_repainted");
+            SaveMarked(sized, full, "sized_" + Name + "_" + road.Name);
+            Save(full, "sized_" + Name + "_" + road.Name + "_repainted");
         }
     }
 }

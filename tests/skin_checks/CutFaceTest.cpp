@@ -449,6 +449,28 @@ private:
     int w_, h_;
 };
 
+// The face (SkinData's cache) of a control its form cuts is at the size of
+// what shows, and two builds of it on two full repaints leave it there
+// without a change of size in between.
+void ExpectOneFaceSize(TWinControl *Control, TsCommonData *SkinData)
+{
+    ASSERT_TRUE(SkinData && SkinData->FCacheBmp) << "not skinned";
+    const TSize extent = FaceExtent(Control);
+    ASSERT_LT(extent.cx, Control->Width());
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    EXPECT_EQ(cache->Width(), extent.cx);
+    EXPECT_EQ(cache->Height(), extent.cy);
+    TSizeChanges changes(cache);
+    for (int i = 0; i < 2; ++i) {
+        SkinData->BGChanged = true;
+        RepaintWhole(Control->Handle());
+        PumpFor(20);
+    }
+    EXPECT_EQ(changes.Count, 0) << "the face changed its size while it was built again";
+    EXPECT_EQ(cache->Width(), extent.cx);
+    EXPECT_EQ(cache->Height(), extent.cy);
+}
+
 // A cut control whose frame a wrapper paints from the control's face: the
 // face is built at the size of what shows, by the control and by the
 // wrapper alike, and a repaint builds it again without a new bitmap.
@@ -464,22 +486,7 @@ TEST_F(CutFaces, AWrappedControlKeepsItsFaceAtOneSize)
         TWinControl *control = kind.Make(form.get(), form.get(), 200, 20);
         RepaintWhole(form->Handle());
         PumpFor(40);
-        TsCommonData *sd = SkinDataOf(control);
-        ASSERT_TRUE(sd && sd->FCacheBmp);
-        const TSize extent = FaceExtent(control);
-        ASSERT_LT(extent.cx, control->Width());
-        TBitmap *cache = sd->FCacheBmp.get();
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
-        TSizeChanges changes(cache);
-        for (int i = 0; i < 2; ++i) {
-            sd->BGChanged = true;
-            RepaintWhole(control->Handle());
-            PumpFor(20);
-        }
-        EXPECT_EQ(changes.Count, 0);
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
+        ExpectOneFaceSize(control, SkinDataOf(control));
     }
 }
 
@@ -518,21 +525,7 @@ TEST_F(CutFaces, AFaceIsBuiltAtOneSize)
         if (!sd)
             if (auto *w = reinterpret_cast<TekMainWnd *>(GetPropA(control->Handle(), ekWrapperProp)))
                 sd = w->SkinData;
-        ASSERT_TRUE(sd && sd->FCacheBmp) << "not skinned";
-        const TSize extent = FaceExtent(control);
-        ASSERT_LT(extent.cx, control->Width());
-        TBitmap *cache = sd->FCacheBmp.get();
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
-        TSizeChanges changes(cache);
-        for (int i = 0; i < 2; ++i) {
-            sd->BGChanged = true;
-            RepaintWhole(control->Handle());
-            PumpFor(20);
-        }
-        EXPECT_EQ(changes.Count, 0) << "the face changed its size while it was built again";
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
+        ExpectOneFaceSize(control, sd);
     }
     SaveWindowPng(form->Handle(), "cutface_one_size");
 }
