@@ -30,6 +30,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
+#include "ekSBUtils_Scopes.h"
 #include "sCommonData.h"
 #include "sConst.h"
 #include "sMessages.h"
@@ -288,6 +289,10 @@ public:
     TsCaptionButton MDIMin, MDIMax, MDIClose;
     bool InMenuLoop = false;
     bool ShowAnimating = false;
+    // A top-level form being shown is held off the screen until its whole
+    // look is painted (from WM_SHOWWINDOW to the WM_WINDOWPOSCHANGED of the
+    // show), so that its first picture is whole.
+    ekScopes::TShowHold ShowHold;
     // The wrapper of the form's own scroll bars while a scrolling
     // (AutoScroll) form is skinned; nullptr otherwise.
     std::unique_ptr<TekScrollWnd> ListSW;
@@ -381,6 +386,8 @@ public:
     TPoint FormLeftTop() const;
     bool AboveBorder(TMessage &Message);
     void DropSysMenu(int X, int Y);
+    // The window menu dropped for the keyboard, below the form's icon.
+    void DropSysMenuByKeyboard();
     void StartMove(int X, int Y);
     void StopMove(int X, int Y);
     void DrawFormBorder(int X, int Y);

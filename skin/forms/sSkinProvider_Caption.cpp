@@ -572,9 +572,38 @@ void TsSkinProvider::WMNCRButtonUp(TMessage &Message)
     }
 }
 
+void TsSkinProvider::DropSysMenuByKeyboard()
+{
+    if (Form->FormStyle() != fsMDIChild) {
+        const TPoint lt = FormLeftTop();
+        DropSysMenu(lt.X + SysBorderWidth(), lt.Y + BorderHeight() + IconSize().cy);
+        return;
+    }
+    // A maximized child's menu drops from the main form's menu line, where
+    // the child's icon stands: over the top-left of the child's client area.
+    if (Maximized(this)) {
+        POINT p{0, 0};
+        ClientToScreen(FormWnd(this), &p);
+        DropSysMenu(p.x, p.y);
+        return;
+    }
+    const TPoint lt = FormLeftTop();
+    DropSysMenu(lt.X, lt.Y + CaptionHeight());
+}
+
 void TsSkinProvider::WMSysCommand(TMessage &Message)
 {
     const WPARAM command = Message.WParam & 0xFFF0;
+    // The window menu asked for by the keyboard (Alt+Space; an MDI child's
+    // by Alt+-, which the system turns into the same request to the child):
+    // the skinned one drops where the icon is, for the main form, an MDI
+    // form and an MDI child alike. The system's own would open instead of
+    // it, or nothing where the skinned frame has taken its style away.
+    if (command == SC_KEYMENU && LOWORD(Message.LParam) == VK_SPACE && Form->BorderIcons().Contains(biSystemMenu)) {
+        DropSysMenuByKeyboard();
+        Message.Result = 0;
+        return;
+    }
     if (Message.WParam == 0xF012)
         Form->Repaint();
     if (ResizeMode == rmBorder && !bInProcess && (command == SC_MOVE || command == SC_SIZE)) {
@@ -608,9 +637,6 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         SetHotHT(0, true);
         if (SystemMenu)
             SystemMenu->UpdateItems();
-    } else if (command == SC_KEYMENU && LOWORD(Message.LParam) == 0x20 && Form->BorderIcons().Contains(biSystemMenu)) {
-        const TPoint lt = FormLeftTop();
-        DropSysMenu(lt.X + SysBorderWidth(), lt.Y + BorderHeight() + IconSize().cy);
     }
 }
 

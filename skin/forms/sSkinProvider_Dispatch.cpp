@@ -438,6 +438,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // Shown again, the form puts its whole look on at its first frame paint.
         if (!Message.WParam)
             LookShown = false;
+        else if (!Message.LParam && !ShowAnimating && !Form->Parent() && Form->FormStyle() != fsMDIChild)
+            ShowHold.Hold(FormWnd(this));
         OldWndProc(Message);
         if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
             MDISkinProvider->RepaintMenu();
@@ -463,6 +465,17 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
         OldWndProc(Message);
+        if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
+            (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
+            // Shown while held: the frame, its shape and the face go on at once.
+            RgnChanged = true;
+            skinData_->BGChanged = true;
+            LinesCount = -1;
+            ShowHold.Reveal();
+            if (ekMagnForm)
+                SendAMessage(ekMagnForm, EK_REFRESH, 0);
+            return;
+        }
         if (RgnUpdating)
             return;
         if (!aSkinChanging) {
@@ -506,6 +519,19 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         return;
     case WM_SYSCOMMAND:
         WMSysCommand(Message);
+        return;
+    case WM_MENUCHAR:
+        // Alt+- with the focus in a control of an MDI window: the system
+        // looks for the key among the bar's items and asks the form. The
+        // bar's tracking ends and the active window's menu opens, as the
+        // platform's does.
+        if (Form->FormStyle() == fsMDIForm && LOWORD(Message.WParam) == '-' && HIWORD(Message.WParam) == 0)
+            if (TCustomForm *child = Form->ActiveMDIChild(); child && child->HandleAllocated()) {
+                PostMessageA(child->WindowHandle(), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+                Message.Result = MAKELRESULT(0, MNC_CLOSE);
+                return;
+            }
+        OldWndProc(Message);
         return;
     case WM_MOUSEMOVE:
         WMMouseMove(Message);

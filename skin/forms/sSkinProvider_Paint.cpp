@@ -215,7 +215,11 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
             continue;
         TRect ir(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
         if ((mii.fType & MFT_OWNERDRAW) && item->OnAdvancedDrawItem && item->OnMeasureItem) {
-            item->OnAdvancedDrawItem(item, canvas, ir, TOwnerDrawState{});
+            // A default item bold, as the system's drawing of it shows it.
+            TOwnerDrawState state;
+            if (item->Default())
+                state.Include(odDefault);
+            item->OnAdvancedDrawItem(item, canvas, ir, state);
             continue;
         }
         NONCLIENTMETRICSA ncm{};
