@@ -228,6 +228,9 @@ TCustomForm *MakeScrollingForm()
 void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
 {
     const HWND wnd = Form->Handle();
+    // In the screen's top-left corner, so that the largest size stays on it.
+    SetWindowPos(wnd, nullptr, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
     for (const TSizeRoad &road : SizeRoads) {
         SCOPED_TRACE(road.Name);
         road.Take(Form);
@@ -242,6 +245,9 @@ void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
         if (n) {
             SaveMarked(sized, full, "sized_" + Name + "_" + road.Name);
             Save(full, "sized_" + Name + "_" + road.Name + "_repainted");
+        } else if (std::string(road.Name) == "larger") {
+            // For a person to look at: the window grown, as the screen shows it.
+            Save(sized, "sized_" + Name);
         }
     }
 }
