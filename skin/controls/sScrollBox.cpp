@@ -97,6 +97,10 @@ void TsScrollBox::PaintFrame(HDC DC)
     sd->FUpdating = sd->GetUpdating();
     if (!ControlIsReady(this) || sd->FUpdating)
         return;
+    // A face that holds less of the box than can show now (or than a print
+    // takes) is built again first: the frame runs along the whole box.
+    if (sd->CacheShort())
+        sd->BGChanged = true;
     if (CacheStale())
         PrepareCache();
     if (!sd->FCacheBmp)

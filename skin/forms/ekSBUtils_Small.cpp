@@ -24,9 +24,11 @@ using namespace ekScopes;
 
 TBitmap *TekSmallWnd::SizedCache()
 {
+    // One size a build: sized once by the skin state, never back and forth
+    // between what shows and the whole window.
     SkinData->InitCacheBmp();
     TBitmap *cache = SkinData->FCacheBmp.get();
-    if (cache->Width() != W() || cache->Height() != H())
+    if (!SkinData->FOwnerControl && (cache->Width() != W() || cache->Height() != H()))
         cache->SetSize(std::max<LONG>(W(), 0), std::max<LONG>(H(), 0));
     return cache;
 }

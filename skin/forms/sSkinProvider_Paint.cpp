@@ -657,6 +657,10 @@ void TsSkinProvider::WMPrint(TMessage &Message)
         else
             PaintCaption(dc);
     }
+    // A form that scrolls has its skinned bars in its frame, where its bar
+    // wrapper lays them over the frame on the screen.
+    if (ListSW && !ListSW->Destroyed)
+        Ek_NCPaint(ListSW.get(), wnd, 0, 0, -1, dc);
     TSavedDC saved(dc);
     POINT old{};
     OffsetWindowOrgEx(dc, -OffsetX(), -OffsetY(), &old);

@@ -20,8 +20,10 @@ extern HDC ekPrintDC;
 
 // Paints Control and its visible windowed children into Bmp: a control of
 // the library prints itself (WM_PRINT), any other paints as the framework
-// paints it; each child is placed by moving the DC's window origin. The
-// caller positions the whole drawing the same way; X and Y are not used.
+// paints it; each child is placed by moving the DC's window origin, and the
+// children go in the order the screen stacks their windows, the lowest
+// first, so that a child covers those below it as on the screen. The caller
+// positions the whole drawing the same way; X and Y are not used.
 void SkinPaintTo(TBitmap *Bmp, TControl *Control, int X = 0, int Y = 0);
 // Paints the windowless children of a skinned windowed control onto DC
 // through one off-screen image: each gets the control's cached image (or its

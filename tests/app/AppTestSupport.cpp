@@ -113,6 +113,20 @@ std::vector<std::string> ValueNames(const std::string &key)
     });
 }
 
+EnvironmentOverride::EnvironmentOverride(const char *name, const char *value) : name_(name)
+{
+    DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
+    had_ = n > 0;
+    if (had_) {
+        std::vector<char> buffer(n);
+        GetEnvironmentVariableA(name, buffer.data(), n);
+        old_ = buffer.data();
+    }
+    SetEnvironmentVariableA(name, value);
+}
+
+EnvironmentOverride::~EnvironmentOverride() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+
 namespace {
 const char AppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\explorer";
 } // namespace

@@ -51,6 +51,21 @@ std::vector<std::string> SubKeys(const std::string &key);
 // The names of the values of a key.
 std::vector<std::string> ValueNames(const std::string &key);
 
+// Sets or clears an environment variable for one scope (programs started
+// meanwhile inherit it).
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const char *value);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    const char *name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 // Points the shell's folder window at the recorder (shellrecorder.exe beside
 // the test) for one scope, so that folders opened through the shell are
 // written down in a log of this test process's own instead of shown.

@@ -17,49 +17,6 @@
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
 
-Shot::Shot(Shot &&o) noexcept : W(o.W), H(o.H), Rgb(std::move(o.Rgb)), Region(o.Region) { o.Region = nullptr; }
-
-Shot &Shot::operator=(Shot &&o) noexcept
-{
-    std::swap(W, o.W);
-    std::swap(H, o.H);
-    std::swap(Rgb, o.Rgb);
-    std::swap(Region, o.Region);
-    return *this;
-}
-
-Shot::~Shot()
-{
-    if (Region)
-        DeleteObject(Region);
-}
-
-namespace {
-// A copy of the window's region (the caller owns it), nullptr without one.
-HRGN RegionOf(HWND Wnd)
-{
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, rgn) != ERROR)
-        return rgn;
-    DeleteObject(rgn);
-    return nullptr;
-}
-} // namespace
-
-Shot Capture(HWND Wnd)
-{
-    Shot s;
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    s.W = r.right - r.left;
-    s.H = r.bottom - r.top;
-    HDC dc = GetWindowDC(Wnd);
-    s.Rgb = ReadRgb(dc, dc, s.W, s.H);
-    ReleaseDC(Wnd, dc);
-    s.Region = RegionOf(Wnd);
-    return s;
-}
-
 Shot ScreenShot(HWND Wnd)
 {
     Shot s;
@@ -76,7 +33,7 @@ Shot ScreenShot(HWND Wnd)
             std::copy_n(f.At(on.left, y), std::size_t(on.right - on.left) * 3,
                         &s.Rgb[(std::size_t(y - r.top) * s.W + (on.left - r.left)) * 3]);
     }
-    s.Region = RegionOf(Wnd);
+    s.Region = WindowRegion(Wnd);
     return s;
 }
 
@@ -85,12 +42,6 @@ Shot RepaintedShot(HWND Wnd)
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntilPainted();
     return ScreenShot(Wnd);
-}
-
-void Save(const Shot &S, const std::string &Name)
-{
-    if (!S.Rgb.empty())
-        WritePngFile(TestOutputDir() + "\\" + Name + ".png", S.Rgb, S.W, S.H);
 }
 
 RECT PlaceIn(HWND Top, HWND Wnd)
