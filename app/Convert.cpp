@@ -12,6 +12,7 @@
 const char ProductKey[] = "Software\\Zelkore\\Tapirel";
 const char AudioBitrate[] = "96000";
 HINSTANCE ProgramInstance = nullptr;
+std::function<void(int, const TEncoderRun &)> EncoderRunHook;
 
 const TEncodingProfileRow EncodingProfileTable[6] = {
     {"Apple iPod 320x240 mp4", "mp4", "mpeg4", "600000", "libfaac", "320x240"},
@@ -168,7 +169,25 @@ struct HandleCloser {
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 } // namespace
 
-DWORD RunHiddenAndWait(const String &Path, const String &Arguments)
+namespace {
+// Waits until the job's last process has ended: the system posts that to the
+// job's completion port once, after the messages of each process's start and
+// end.
+void WaitUntilJobEmpty(HANDLE Port, HANDLE Job)
+{
+    for (;;) {
+        DWORD message = 0;
+        ULONG_PTR key = 0;
+        LPOVERLAPPED data = nullptr;
+        if (!GetQueuedCompletionStatus(Port, &message, &key, &data, INFINITE))
+            return;
+        if (key == reinterpret_cast<ULONG_PTR>(Job) && message == JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO)
+            return;
+    }
+}
+} // namespace
+
+TEncoderRun RunEncoder(const String &Path, const String &Arguments)
 {
     // CreateProcessA may write into the command line, so it gets a copy of
     // exactly the needed size.
@@ -176,20 +195,48 @@ DWORD RunHiddenAndWait(const String &Path, const String &Arguments)
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
 
+    // The interpreter runs in a job of its own, and whatever it starts runs in
+    // the same job; the job's completion port tells when the last of them ended.
+    UniqueHandle job(CreateJobObjectA(nullptr, nullptr));
+    UniqueHandle port(job ? CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1) : nullptr);
+    bool grouped = false;
+    if (job && port) {
+        JOBOBJECT_ASSOCIATE_COMPLETION_PORT association = {job.get(), port.get()};
+        grouped = SetInformationJobObject(job.get(), JobObjectAssociateCompletionPortInformation,
+                                          &association, sizeof(association)) != FALSE;
+    }
+
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &startup, &info))
-        return GetLastError();
+    TEncoderRun run;
+    // Made suspended, so that it is in the job before it can start anything.
+    const DWORD flags = CREATE_NEW_CONSOLE | (grouped ? CREATE_SUSPENDED : 0);
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                        &startup, &info)) {
+        run.Error = GetLastError();
+        return run;
+    }
+    run.Started = true;
     UniqueHandle process(info.hProcess), thread(info.hThread);
+    if (grouped && !AssignProcessToJobObject(job.get(), process.get()))
+        grouped = false;
+    if (flags & CREATE_SUSPENDED)
+        ResumeThread(thread.get());
     WaitForSingleObject(process.get(), INFINITE);
-    DWORD code = 0;
-    if (!GetExitCodeProcess(process.get(), &code))
-        code = 0;
-    return code;
+    if (!GetExitCodeProcess(process.get(), &run.ExitCode))
+        run.ExitCode = 0;
+    if (grouped)
+        WaitUntilJobEmpty(port.get(), job.get());
+    return run;
+}
+
+DWORD RunHiddenAndWait(const String &Path, const String &Arguments)
+{
+    const TEncoderRun run = RunEncoder(Path, Arguments);
+    return run.Started ? run.ExitCode : run.Error;
 }
 
 // ---- The run ---------------------------------------------------------------------
@@ -247,7 +294,9 @@ void ConvertOneFile(int Index)
         else
             RegWriteString(key, value.Name, value.Text);
     }
-    RunHiddenAndWait(GetProgramFolder() + "converter.exe", String());
+    const TEncoderRun run = RunEncoder(GetProgramFolder() + "converter.exe", String());
+    if (EncoderRunHook)
+        EncoderRunHook(Index, run);
     CallShellExecute(nullptr, "open", job.Folder, String(), job.Folder, SW_SHOW);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "System.h"
@@ -89,9 +90,21 @@ std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &Outpu
 String EncoderCommandLine(const String &Comspec, const String &Path, const String &Arguments);
 // The value of the environment variable COMSPEC; empty when it is not set.
 String CommandInterpreter();
-// Runs the encoder hidden in a console of its own and waits for it to end.
-// Returns its exit code (0 when that cannot be had), or the system's error code
-// when it could not be started.
+// What one run of the encoder came to.
+struct TEncoderRun {
+    bool Started = false; // the command interpreter's process was made
+    DWORD Error = 0;      // the system's error code when it was not
+    DWORD ExitCode = 0;   // the interpreter's exit code (0 when it cannot be had)
+};
+// Runs the encoder hidden in a console of its own, through the command
+// interpreter, and waits until the interpreter and every process it started
+// (the encoder among them) have ended: an interpreter that ends before the
+// encoder does must not let the next file begin while the encoder still looks
+// for its task. Where the processes cannot be followed as a group (a program
+// already held in a job the system cannot nest) it waits for the interpreter.
+TEncoderRun RunEncoder(const String &Path, const String &Arguments);
+// RunEncoder's exit code (0 when that cannot be had), or the system's error
+// code when it could not be started.
 DWORD RunHiddenAndWait(const String &Path, const String &Arguments);
 
 // ---- The run ---------------------------------------------------------------------
@@ -105,6 +118,9 @@ int ConvertAllThread(void *Parameter);
 // then the output folder opened in the shell. Raises when a step fails or the
 // index lies past the end of the list.
 void ConvertOneFile(int Index);
+// Called on the run thread after each file's encoder run with the entry's
+// index and what the run came to; empty in the program (tests record the runs).
+extern std::function<void(int Index, const TEncoderRun &Run)> EncoderRunHook;
 // Refreshes the list's progress once a second while the main form it was
 // started for exists (the parameter is not used).
 int ProgressPollThread(void *Parameter);

@@ -939,8 +939,9 @@ public:
     void Update() override;
     void Repaint() override;
     // Paints the control and its windowed children into DC with the control's
-    // top-left corner at (X, Y).
-    void PaintTo(HDC DC, int X, int Y);
+    // top-left corner at (X, Y). A control that prints itself whole (frame
+    // included) says so by its own PaintTo.
+    virtual void PaintTo(HDC DC, int X, int Y);
     // Paints the windowless children (from First on, all when nullptr).
     void PaintControls(HDC DC, TControl *First);
     virtual void PaintWindow(HDC DC);

@@ -4,6 +4,7 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
+#include "sGraphUtils_Scratch.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sPublished.h"
@@ -77,6 +78,27 @@ void TakeClientColors(TsCommonData *SkinData, bool Hot)
         owner->SetColor(color);
     if (!SkinData->CustomFont() && owner->Font()->Color() != font)
         owner->Font()->SetColor(font);
+}
+
+namespace {
+// The picture PrintStandardClient paints into, kept from print to print.
+sPaintScratch::TScratchSlot clientSlot;
+} // namespace
+
+void PrintStandardClient(HWND Wnd, HDC DC)
+{
+    const TRect client = EKClientRect(Wnd);
+    const int w = client.Width(), h = client.Height();
+    if (!DC || w <= 0 || h <= 0)
+        return;
+    sPaintScratch::TScratchLease image(clientSlot, w, h);
+    HDC off = image.Get()->Canvas()->Handle();
+    {
+        TSavedDC saved(off);
+        SelectClipRgn(off, nullptr);
+        SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(off), PRF_CLIENT);
+    }
+    BitBlt(DC, client.Left, client.Top, w, h, off, 0, 0, SRCCOPY);
 }
 
 } // namespace edit_detail
@@ -155,27 +177,33 @@ void TsEdit::Print(TMessage &Message)
         return;
     }
     TSavedDC saved(dc);
+    const int bw = EditFrameWidthOf(this);
     try {
         sd->FUpdating = false;
+        // The colours a paint takes.
+        edit_detail::TakeClientColors(sd, ControlIsActive(sd));
         PrepareCache();
         UpdateCorners(sd, 0);
-        const int bw = EditFrameWidthOf(this);
-        if (TBitmap *cache = sd->FCacheBmp.get())
-            BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, bw);
         OurPaintHandler(dc);
-        // The standard edit prints its client area inside the frame.
-        POINT org;
-        GetWindowOrgEx(dc, &org);
-        SetWindowOrgEx(dc, org.x - bw, org.y - bw, nullptr);
-        IntersectClipRect(dc, 0, 0, Width() - 2 * bw, Height() - 2 * bw);
     } catch (...) {
         // A picture that fails is reported, not lost; the standard edit
         // still prints its client area.
         if (Application)
             Application->HandleException(this);
     }
-    // The skinned frame stands; the system must not draw its own over it.
-    Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
+    edit_detail::PrintStandardClient(WindowHandle(), dc);
+    // The frame over the client area's edge, as a paint lays it there.
+    if (edit_detail::FrameOverClient(WindowHandle(), bw) && !sd->BGChanged)
+        if (TBitmap *cache = sd->FCacheBmp.get())
+            BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, bw);
+    // The frame and the client area are printed; what else the caller asks
+    // for (the windows in it) is the standard window's, inside the frame.
+    Message.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    const TRect client = EKClientRect(WindowHandle());
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x - client.Left, org.y - client.Top, nullptr);
+    IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
     if (PassOn(Message))
         SkinnedFollowUp(Message);
 }

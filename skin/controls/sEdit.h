@@ -3,9 +3,11 @@
 // A skinned edit keeps the standard edit window painting its client area,
 // in colours taken from its skin section (the hot ones while it is focused
 // or under the mouse); only its frame is copied from the cached face, whose
-// border strips are laid over the window's border. The whole cached face
-// (frame, background and text) is used when the edit is printed, so that a
-// fading or animated form gets a skinned picture.
+// border strips are laid over the window's border. A print is the same
+// picture: the cached face's frame and the client area as the standard edit
+// paints it (its text, its selection), so that a look put on the screen from
+// prints (a size change, a skin switch, a fading form) is what the edit
+// paints there.
 //
 // TsEditControl carries what every skinned edit-like control adds to the
 // skinned-control base: the bound label beside it, kept visible, enabled
@@ -65,6 +67,12 @@ void RepaintFrame(TWinControl *Control);
 // The control takes its section's colour and first font colour, the hot
 // ones when Hot, each unless it keeps its own; only a differing value is set.
 void TakeClientColors(TsCommonData *SkinData, bool Hot);
+// The standard edit's client area printed into DC at its place in the
+// window (DC addresses the whole window), as the window paints it on the
+// screen: its background, its text and its selection. A system control clips
+// its painting to its client rectangle in device coordinates, so it paints
+// into a picture of the client area's size, which is then copied into place.
+void PrintStandardClient(HWND Wnd, HDC DC);
 
 } // namespace edit_detail
 
@@ -124,8 +132,8 @@ protected:
     void ParentUpdated() override;
 
 private:
-    // The whole cached face, then the standard edit's client area printed
-    // into DC inside the frame.
+    // The cached face, then the standard edit's client area printed into DC
+    // inside the frame, as a paint draws them.
     void Print(TMessage &Message);
     // The face and the frame shown again after a change of state.
     void ShowState();

@@ -100,6 +100,12 @@ void TsMaskEdit::Print(TMessage &Message)
         UpdateCorners(sd, 0);
         if (dc) {
             OurPaintHandler(dc);
+            // The active edit's client area as the standard window paints it
+            // there (its text, its selection), inside the frame.
+            if (IsActive()) {
+                edit_detail::TakeClientColors(sd, false);
+                edit_detail::PrintStandardClient(WindowHandle(), dc);
+            }
             if (TBitmap *cache = sd->FCacheBmp.get())
                 BitBltBorder(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, EditFrameWidthOf(this));
         }

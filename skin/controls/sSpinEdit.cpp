@@ -460,6 +460,16 @@ void TsBaseSpinEdit::WndProc(TMessage &Message)
                 b->Invalidate();
             }
         break;
+    case WM_PRINT:
+        // The buttons lie on the face the print has just built: their own
+        // prints, which follow, build theirs over it, as their paints do
+        // after the edit's paint.
+        if (button_->Visible())
+            for (TsSpinTimerButton *b : {button_->UpButton(), button_->DownButton()}) {
+                SendAMessage(b, EK_STOPFADING, 0);
+                b->SkinData()->BGChanged = true;
+            }
+        break;
     case CM_ENABLEDCHANGED: button_->SetEnabled(Enabled()); break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:

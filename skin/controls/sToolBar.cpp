@@ -123,7 +123,7 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar *Sender, const TRect &ARect, TCus
         sd->FUpdating = sd->GetUpdating();
         DefaultDraw = false;
         if (Stage == cdPrePaint && !sd->FUpdating) {
-            if (sd->BGChanged || !sd->FCacheBmp)
+            if (sd->FaceStale() || !sd->FCacheBmp)
                 PrepareCache();
             const TPoint c = ClientOffset();
             UpdateCorners(sd, 0);
@@ -279,7 +279,7 @@ bool TsToolBar::SkinnedWndProc(TMessage &Message)
         TsCommonData *sd = SkinData();
         sd->FUpdating = sd->GetUpdating();
         if (!Destroying(this) && !sd->FUpdating) {
-            if (sd->BGChanged || !sd->FCacheBmp)
+            if (sd->FaceStale() || !sd->FCacheBmp)
                 PrepareCache();
             painted_detail::TFaceDC dc(WindowHandle(), nullptr, painted_detail::TFaceTarget::Window);
             if (dc.Handle())
@@ -293,7 +293,7 @@ bool TsToolBar::SkinnedWndProc(TMessage &Message)
         if (!dc)
             return true;
         SkinData()->FUpdating = false;
-        if (SkinData()->BGChanged || !SkinData()->FCacheBmp)
+        if (SkinData()->FaceStale() || !SkinData()->FCacheBmp)
             PrepareCache();
         PaintEdges(dc);
         const TPoint c = ClientOffset();

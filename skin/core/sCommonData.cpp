@@ -48,7 +48,41 @@ TsCommonData::TsCommonData(TObject *Owner, bool CreateCacheBmp)
         FCacheBmp = std::make_unique<TBitmap>(0, 0, pf24bit);
 }
 
-TsCommonData::~TsCommonData() = default;
+namespace {
+
+// The open print sessions, and the skin states whose faces a print in them
+// made larger than what shows.
+int printSessions = 0;
+std::vector<TsCommonData *> grownFaces;
+
+void ForgetGrownFace(TsCommonData *Data)
+{
+    grownFaces.erase(std::remove(grownFaces.begin(), grownFaces.end(), Data), grownFaces.end());
+}
+
+} // namespace
+
+TsCommonData::~TsCommonData() { ForgetGrownFace(this); }
+
+void TsPrintSession::Begin() { ++printSessions; }
+
+void TsPrintSession::End()
+{
+    if (--printSessions > 0)
+        return;
+    // Taken out first: cutting a face back changes no list, but a handler of
+    // the bitmap's change could start a print of its own.
+    std::vector<TsCommonData *> grown;
+    grown.swap(grownFaces);
+    for (TsCommonData *d : grown) {
+        TBitmap *cache = d->FCacheBmp.get();
+        const TSize size = d->FaceSize();
+        if (!cache || size.cx <= 0 || size.cy <= 0)
+            continue;
+        if (cache->Width() > size.cx || cache->Height() > size.cy)
+            cache->SetSize(std::min<int>(cache->Width(), int(size.cx)), std::min<int>(cache->Height(), int(size.cy)));
+    }
+}
 
 TsSkinManager *TsCommonData::GetSkinManager() const { return skinManager_ ? skinManager_ : DefaultManager; }
 
@@ -225,15 +259,54 @@ TsFacePrint::TsFacePrint(TsCommonData *SkinData, HDC DC)
     TControl *c = SkinData->FOwnerControl;
     const TSize wanted =
         PrintExtent(TSize(c->Width(), c->Height()), TRect(clip.left, clip.top, clip.right, clip.bottom));
+    const TSize extent(std::max(SkinData->printExtent_.cx, wanted.cx), std::max(SkinData->printExtent_.cy, wanted.cy));
+    // A face this print may build larger than what shows is cut back when
+    // the picture is done.
+    const TSize shown = FaceExtent(c);
+    if ((extent.cx > shown.cx || extent.cy > shown.cy) &&
+        std::find(grownFaces.begin(), grownFaces.end(), SkinData) == grownFaces.end())
+        grownFaces.push_back(SkinData);
     data_ = SkinData;
     saved_ = SkinData->printExtent_;
-    SkinData->printExtent_ = TSize(std::max(saved_.cx, wanted.cx), std::max(saved_.cy, wanted.cy));
+    SkinData->printExtent_ = extent;
+    TsPrintSession::Begin();
 }
 
 TsFacePrint::~TsFacePrint()
 {
-    if (data_)
-        data_->printExtent_ = saved_;
+    if (!data_)
+        return;
+    data_->printExtent_ = saved_;
+    TsPrintSession::End();
+}
+
+bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y)
+{
+    auto *owner = dynamic_cast<TsSkinDataOwner *>(Control);
+    TsCommonData *sd = owner ? owner->SkinData() : nullptr;
+    if (!DC || !sd || !ControlIsReady(Control) || !sd->Skinned(true))
+        return false;
+    Control->HandleNeeded();
+    const HWND wnd = Control->WindowHandle();
+    // One picture with the children's prints (see TsPrintSession).
+    const TsPrintSession session;
+    TSavedDC saved(DC);
+    POINT org{};
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - X, org.y - Y, nullptr);
+    IntersectClipRect(DC, 0, 0, Control->Width(), Control->Height());
+    {
+        TSavedDC printing(DC);
+        SendMessageA(wnd, WM_PRINT, reinterpret_cast<WPARAM>(DC), 0);
+    }
+    const TRect client = EKClientRect(wnd);
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - client.Left, org.y - client.Top, nullptr);
+    IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+    for (int i = 0; i < Control->ControlCount(); ++i)
+        if (auto *child = Control->Controls(i)->AsWinControl(); child && child->Visible())
+            child->PaintTo(DC, child->Left(), child->Top());
+    return true;
 }
 
 HDC PrintTargetOf(TControl *Control, const TMessage &Message)

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <memory>
+#include <type_traits>
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
@@ -143,6 +144,23 @@ private:
     TsSkinManager *skinManager_ = nullptr;
 };
 
+// One picture composed of prints (a control tree printed into one bitmap,
+// or one WM_PRINT): while sessions are open, faces that a print built larger
+// than what shows keep that size, for the prints of the windows inside them
+// that take their background from them; when the outermost one ends, each
+// such face is cut back to the size of what shows (its part of the picture
+// is kept), so that a print into a large bitmap leaves no face of that size
+// behind. Sessions nest; UI thread only.
+class TsPrintSession {
+public:
+    TsPrintSession() { Begin(); }
+    ~TsPrintSession() { End(); }
+    TsPrintSession(const TsPrintSession &) = delete;
+    TsPrintSession &operator=(const TsPrintSession &) = delete;
+    static void Begin();
+    static void End();
+};
+
 // While one is open, the face of SkinData's control is composed for a print
 // into DC (a WM_PRINT's, or the DC a WM_PAINT of PaintTo brings), the
 // control's top-left at the DC's origin: whole, as far as DC takes of it
@@ -150,9 +168,9 @@ private:
 // program that prints or exports a control its parents cut gets all of it,
 // and a control whose text makes it huge costs no more than the picture it
 // is printed into. Scopes nest (a wrapper's and its control's for one
-// print); each gives back the size in force before it. The face built
-// meanwhile serves the screen as well until the next build there sizes it
-// back. Nothing without a DC or a control.
+// print); each gives back the size in force before it, and each is a print
+// session: the face built meanwhile is cut back to what shows when the
+// outermost session ends. Nothing without a DC or a control.
 class TsFacePrint {
 public:
     TsFacePrint(TsCommonData *SkinData, HDC DC);
@@ -164,6 +182,14 @@ private:
     TsCommonData *data_ = nullptr;
     TSize saved_{0, 0};
 };
+
+// PaintTo of a skinned windowed control: its print (WM_PRINT, as SkinPaintTo
+// prints it), frame, bars and face as its window shows them, where the
+// framework's PaintTo would draw the system's edge around the client area;
+// then its windowed children, each by its own PaintTo at its place in the
+// client area. Control's top-left lands on (X, Y) of DC. False, with nothing
+// painted, for a control that is not ready or not skinned now.
+bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y);
 
 // The DC a message asks the control to print itself into: a WM_PRINT's, or
 // the one a WM_PAINT brings while PaintTo paints the control (csPaintCopy);
@@ -386,12 +412,29 @@ private:
 // The painted half of the pattern (the cached face, the paint handler,
 // fading) needs the painting units, which lie above this folder: it is
 // TsPaintedControl in skin/controls/sPaintedControl.h.
-template <class TBase> class TsSkinnedControl : public TBase, public TsSkinDataOwner {
+// A windowed framework control whose PaintTo is its print while it is
+// skinned (PrintSkinnedTo), the framework's own otherwise.
+template <class TBase> class TsPrintedWinControl : public TBase {
+public:
+    using TBase::TBase;
+    void PaintTo(HDC DC, int X, int Y) override
+    {
+        if (!PrintSkinnedTo(this, DC, X, Y))
+            TBase::PaintTo(DC, X, Y);
+    }
+};
+
+// The base a skinned control of the framework class TBase stands on: TBase,
+// with the printing PaintTo above for a windowed one.
+template <class TBase>
+using TsSkinnedBase = std::conditional_t<std::is_base_of_v<TWinControl, TBase>, TsPrintedWinControl<TBase>, TBase>;
+
+template <class TBase> class TsSkinnedControl : public TsSkinnedBase<TBase>, public TsSkinDataOwner {
 public:
     // Category: the control's category code; Section: the section set when
     // none is named ("" lets the category decide).
     TsSkinnedControl(TComponent *AOwner, int Category, const char *Section = "", bool CreateCacheBmp = true)
-        : TBase(AOwner), skinData_(std::make_unique<TsCommonData>(static_cast<TControl *>(this), CreateCacheBmp))
+        : TsSkinnedBase<TBase>(AOwner), skinData_(std::make_unique<TsCommonData>(static_cast<TControl *>(this), CreateCacheBmp))
     {
         skinData_->ControlCategory = Category;
         if (Section && *Section)

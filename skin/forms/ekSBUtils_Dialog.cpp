@@ -72,6 +72,7 @@ void TekDialogWnd::Detach(bool Repaint)
 {
     if (Destroyed)
         return;
+    showHold_.Reveal();
     // The platform draws its own buttons again once the skin is gone.
     if (sysMenuTaken_ && CtrlHandle && IsWindow(CtrlHandle)) {
         const LONG_PTR style = GetWindowLongPtrA(CtrlHandle, GWL_STYLE);
@@ -365,12 +366,8 @@ void TekDialogWnd::Ek_WMNCPaint(TMessage &Message)
     if (SkinData->GetUpdating())
         return;
     ReadRect();
-    const bool thick = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!ekDlgRgnUpdating && RgnChanged && !(Kind == fkNone && !thick)) {
-        FillArOR();
-        RgnChanged = false;
-        UpdateRgn(true);
-    }
+    if (ShapeChanged())
+        SetShape(true);
     {
         ekScopes::TWholeWindowDC dc(CtrlHandle);
         if (dc.DC()) {
@@ -475,6 +472,26 @@ void TekDialogWnd::Ek_QuietChange(TMessage &Message)
         Caption = GetWndText(CtrlHandle);
     SkinData->BGChanged = true;
     SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
+}
+
+void TekDialogWnd::Ek_BeforeShow()
+{
+    Rescan();
+    if (!Destroyed)
+        showHold_.Hold(CtrlHandle);
+}
+
+void TekDialogWnd::Ek_AfterShow()
+{
+    // The frame image and the caption are those of the dialog as it shows;
+    // its shape is set first without a repaint (the one that would follow
+    // erases every child again once the dialog is on the screen).
+    InitCtrlData(this);
+    Caption = GetWndText(CtrlHandle);
+    SkinData->BGChanged = true;
+    if (ShapeChanged())
+        SetShape(false);
+    showHold_.Reveal();
 }
 
 void TekDialogWnd::DefaultPath(TMessage &Message)
@@ -644,6 +661,15 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         SkinData->BGChanged = true;
         RgnChanged = true;
         DefaultPath(Message);
+        if (Message.Msg == WM_WINDOWPOSCHANGED && showHold_.Held() && !Destroyed &&
+            (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW))
+            Ek_AfterShow();
+        return;
+    case WM_SHOWWINDOW:
+        // Shown by the platform (not brought back by its owner's restore).
+        if (Message.WParam && !Message.LParam && !IsWindowVisible(CtrlHandle))
+            Ek_BeforeShow();
+        DefaultPath(Message);
         return;
     case WM_ACTIVATE:
     case WM_NCACTIVATE: Ek_Activate(Message); return;
@@ -671,6 +697,17 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
             return;
         }
         Ek_WMNCPaint(Message);
+        return;
+    case WM_SYSCOMMAND:
+        // Alt+Space: the skinned window menu drops below the icon, as a
+        // click on the icon drops it (the system's own needs the style the
+        // skinned frame has taken away).
+        if ((Message.WParam & 0xFFF0) == SC_KEYMENU && LOWORD(Message.LParam) == VK_SPACE && (WndStyle & WS_SYSMENU)) {
+            DropSysMenu(DlgRect.Left + SysBorderWidth(), DlgRect.Top + BorderHeight() + GetSystemMetrics(SM_CYSMICON));
+            Message.Result = 0;
+            return;
+        }
+        DefaultPath(Message);
         return;
     case WM_NCLBUTTONDOWN: Ek_WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: Ek_ButtonUp(Message, int(Message.WParam)); return;

@@ -14,6 +14,7 @@
 #include <vector>
 #include "Menus.h"
 #include "ekSBUtils.h"
+#include "ekSBUtils_Scopes.h"
 #include "sSkinMenus.h"
 #include "sSkinProvider.h"
 
@@ -124,6 +125,11 @@ public:
     void FillArOR();
     HRGN GetRgnFromArOR(int X, int Y) const;
     void UpdateRgn(bool Repaint);
+    // The shape is to be made again (the window's size or place changed)
+    // and no region is being set now.
+    bool ShapeChanged() const;
+    // The window's region for its present size, repainted or not.
+    void SetShape(bool Repaint);
     // One brush of the skin's global colour for the dialog's own painting;
     // made on first use and freed with the wrapper.
     HBRUSH BackgroundBrush();
@@ -148,6 +154,11 @@ private:
     void Ek_WMNCLButtonDblClk(TMessage &Message);
     void Ek_Activate(TMessage &Message);
     void Ek_QuietChange(TMessage &Message);
+    // The dialog about to show, and shown: its late children are wrapped
+    // and it is held off the screen until its whole skinned look is painted
+    // (see TShowHold), so its first picture is whole.
+    void Ek_BeforeShow();
+    void Ek_AfterShow();
     bool Ek_VornicCmd(TMessage &Message);
     // An owner-drawn item of a wrapped combo box or list that the dialog
     // paints itself in the system's window colours: drawn off-screen by the
@@ -159,6 +170,7 @@ private:
 
     HBRUSH brush_ = nullptr;
     bool sysMenuTaken_ = false;
+    ekScopes::TShowHold showHold_;
 };
 
 // Moves what was drawn in the system's window colours (Back, Text) into

@@ -478,6 +478,21 @@ HRGN TekDialogWnd::GetRgnFromArOR(int X, int Y) const
     return rgn;
 }
 
+bool TekDialogWnd::ShapeChanged() const
+{
+    const bool thick = (GetWindowLongPtrA(CtrlHandle, GWL_STYLE) & WS_THICKFRAME) != 0;
+    return !ekDlgRgnUpdating && RgnChanged && !(Kind == fkNone && !thick);
+}
+
+void TekDialogWnd::SetShape(bool Repaint)
+{
+    ReadRect();
+    FillArOR();
+    UpdateRgn(Repaint);
+    // The region's own change of the window's place needs no new one.
+    RgnChanged = false;
+}
+
 void TekDialogWnd::UpdateRgn(bool Repaint)
 {
     if (Kind == fkNone)

@@ -143,15 +143,20 @@ void ListViewThumbTrack(HWND ListView, TekScrollWnd *Wnd, WPARAM WParam, bool Ve
     SendMessageA(ListView, LVM_SCROLL, 0, LPARAM((pos - nLastSBPos) * step));
 }
 
-void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache)
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd)
 {
     const int frame = Wnd->BorderLeft;
     const int v = Wnd->VertBar && Wnd->VertBar->Visible ? GetScrollMetric(Wnd->VertBar.get(), 1, false) : 0;
     const int h = Wnd->HorzBar && Wnd->HorzBar->Visible ? GetScrollMetric(Wnd->HorzBar.get(), 1, false) : 0;
+    // The window's own size: the face of a control its parent cuts holds
+    // only what shows, and clipped to that the header lost the strip of the
+    // frame and bar widths at the cut.
+    RECT wr{};
+    GetWindowRect(Wnd->CtrlHandle, &wr);
     POINT org;
     GetWindowOrgEx(DC, &org);
     SetWindowOrgEx(DC, org.x - frame, org.y - frame, nullptr);
-    IntersectClipRect(DC, 0, 0, Cache->Width() - 2 * frame - v, Cache->Height() - 2 * frame - h);
+    IntersectClipRect(DC, 0, 0, wr.right - wr.left - 2 * frame - v, wr.bottom - wr.top - 2 * frame - h);
 }
 
 // ---- TekListViewWnd -------------------------------------------------------------
@@ -256,7 +261,7 @@ void TekListViewWnd::PrintHeader(HDC DC)
     if (!DC || !cache || !HeaderHandle)
         return;
     const int saved = SaveDC(DC);
-    ClipToClientArea(DC, this, cache);
+    ClipToClientArea(DC, this);
     Guarded(this, [&] { PaintHeader(DC); });
     RestoreDC(DC, saved);
 }
@@ -294,14 +299,30 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
     default:
         break;
     }
+    const bool viewMayChange = Message.Msg == WM_STYLECHANGED || Message.Msg == LVM_SETVIEW;
+    const int viewBefore = viewMayChange ? ViewStyle() : -1;
     EditWndProc(Message);
+    // A change of view made by the list's owner (its style's view bits, or
+    // LVM_SETVIEW): the list lays its items out anew, but parts of the old
+    // view's picture stay on the screen (the open dialog's files turned to
+    // report view showed in the list view's columns under the new header,
+    // without their sizes and types). The whole list, its frame and header
+    // included, is painted again.
+    if (viewMayChange && !Destroyed && ViewStyle() != viewBefore)
+        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     switch (Message.Msg) {
     case WM_PRINT:
         if (ViewStyle() == 3)
             PrintHeader(reinterpret_cast<HDC>(Message.WParam));
         break;
-    case WM_STYLECHANGED:
     case LVM_INSERTITEMA:
+        // Items inserted while the list's drawing is held (a batch) leave the
+        // bars alone: they are read and painted once, when drawing comes
+        // back on (the edit handling's WM_SETREDRAW).
+        if (!RedrawHeld())
+            UpdateScrolls(this, true);
+        break;
+    case WM_STYLECHANGED:
     case LVM_ARRANGE:
         UpdateScrolls(this, true);
         break;

@@ -82,9 +82,9 @@ void PaintHeaderItemContent(TBitmap *Bmp, HWND ListView, HWND Header, int Item, 
 // ---- List views -------------------------------------------------------------
 
 // Moves DC's origin inside the frame of Wnd's window and clips it before
-// the window's bars, to the client area of the window's image Cache (the
-// caller saves and restores DC): where a printed header goes.
-void ClipToClientArea(HDC DC, TekScrollWnd *Wnd, const TBitmap *Cache);
+// the window's bars, to the window's client area (the caller saves and
+// restores DC): where a printed header goes.
+void ClipToClientArea(HDC DC, TekScrollWnd *Wnd);
 
 // The view of a list view as the framework counts them: 0 icon, 1 small
 // icon, 2 list, 3 report.

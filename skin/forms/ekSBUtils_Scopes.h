@@ -1,5 +1,7 @@
 // ekSBUtils_Scopes: the device contexts a wrapper paints on, each given back
-// on every path (also when painting throws).
+// on every path (also when painting throws), and the hold that keeps a
+// top-level window off the screen while it is shown until its whole look is
+// painted.
 #pragma once
 #include <windows.h>
 
@@ -64,6 +66,37 @@ public:
 private:
     HWND wnd_;
     HDC dc_;
+};
+
+// A top-level window's show held off the screen until its whole look is
+// painted, so that its first picture is whole: a layered window that has not
+// been given its attributes yet is visible to every program and paints as
+// any other, but the system puts nothing of it on the screen. Hold() comes
+// just before the window is shown, Reveal() once it is: the window, its
+// frame and all its children are painted at once, then the window is given
+// its attributes (fully opaque), and the system puts it on the screen with
+// that whole look, copied back onto it in one piece (the system may drop
+// the window's pixels as it changes its kind of picture, and has it painted
+// again; that paint would go on part by part). The window stays layered.
+// It is let on the screen on every path (also when the hold ends without
+// Reveal()).
+class TShowHold {
+public:
+    TShowHold() = default;
+    ~TShowHold() { Reveal(); }
+    TShowHold(const TShowHold &) = delete;
+    TShowHold &operator=(const TShowHold &) = delete;
+
+    // Holds Wnd, which is about to be shown: false (nothing held) for a
+    // window that shows already, a child window, a minimised one and one
+    // that is layered already.
+    bool Hold(HWND Wnd);
+    bool Held() const { return wnd_ != nullptr; }
+    // Paints the held window whole (when it shows) and lets it on the screen.
+    void Reveal();
+
+private:
+    HWND wnd_ = nullptr;
 };
 
 } // namespace ekScopes

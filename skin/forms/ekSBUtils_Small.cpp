@@ -8,6 +8,7 @@
 #include <optional>
 #include "Forms.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
@@ -23,9 +24,11 @@ using namespace ekScopes;
 
 TBitmap *TekSmallWnd::SizedCache()
 {
+    // One size a build: sized once by the skin state, never back and forth
+    // between what shows and the whole window.
     SkinData->InitCacheBmp();
     TBitmap *cache = SkinData->FCacheBmp.get();
-    if (cache->Width() != W() || cache->Height() != H())
+    if (!SkinData->FOwnerControl && (cache->Width() != W() || cache->Height() != H()))
         cache->SetSize(std::max<LONG>(W(), 0), std::max<LONG>(H(), 0));
     return cache;
 }
@@ -99,9 +102,8 @@ void TekSmallWnd::Repaint()
 
 void TekSmallWnd::QuietBase(TMessage &Message)
 {
-    SendMessageA(CtrlHandle, WM_SETREDRAW, FALSE, 0);
+    TDrawingHold held(CtrlHandle);
     TekMainWnd::ekWndProc(Message);
-    SendMessageA(CtrlHandle, WM_SETREDRAW, TRUE, 0);
 }
 
 bool TekSmallWnd::QuietRepaint(TMessage &Message)

@@ -22,7 +22,9 @@ protected:
     // The window's size as InitCtrlData measured it.
     int W() const { return WndSize.cx; }
     int H() const { return WndSize.cy; }
-    // The cache, sized to the window (made when missing).
+    // The cache at the size of the face (made when missing): the size the
+    // skin state gives a control's face (what shows of it, or what a print
+    // takes), the whole window for a window of no control.
     TBitmap *SizedCache();
     // Where the window's top-left lies in the parent's image CI, as painters
     // take it (they add CI's own offset back).

@@ -431,6 +431,9 @@ void TsSkinableMenus::sMeasureLineItem(TObject *Sender, TCanvas *ACanvas, int &W
         return;
     Height = GetSystemMetrics(SM_CYMENU) - 1;
     SetMenuFont(ACanvas, item, false);
+    // A default item is drawn bold on the bar as in a popup.
+    if (item->Default())
+        ACanvas->Font()->SetStyle(ACanvas->Font()->Style() + TFontStyles{fsBold});
     Width = std::max(Width, ACanvas->TextWidth(item->Caption() + ShortCutText(item)));
 }
 

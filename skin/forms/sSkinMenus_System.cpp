@@ -9,7 +9,9 @@
 namespace {
 constexpr TShortCut AltF4 = scAlt | VK_F4;
 
-// The six window commands, in menu order, with a separator line before Close.
+// The six window commands, in menu order, with a separator line before Close,
+// each with the letter the platform's window menu gives it (underlined, and
+// answered while the menu is open).
 template <typename Menu> struct TStdItems {
     TMenuItem *Restore, *Move, *Size, *Minimize, *Maximize, *Close;
 };
@@ -28,15 +30,15 @@ TMenuItem *AddMenuItem(Menu *Owner, const char *Name, const char *Caption, void 
 template <typename Menu> TStdItems<Menu> AddStdItems(Menu *Owner, const char *const Names[6])
 {
     TStdItems<Menu> s{};
-    s.Restore = AddMenuItem(Owner, Names[0], "Restore", &Menu::RestoreClick);
-    s.Move = AddMenuItem(Owner, Names[1], "Move", &Menu::MoveClick);
-    s.Size = AddMenuItem(Owner, Names[2], "Size", &Menu::SizeClick);
-    s.Minimize = AddMenuItem(Owner, Names[3], "Minimize", &Menu::MinClick);
-    s.Maximize = AddMenuItem(Owner, Names[4], "Maximize", &Menu::MaxClick);
+    s.Restore = AddMenuItem(Owner, Names[0], "&Restore", &Menu::RestoreClick);
+    s.Move = AddMenuItem(Owner, Names[1], "&Move", &Menu::MoveClick);
+    s.Size = AddMenuItem(Owner, Names[2], "&Size", &Menu::SizeClick);
+    s.Minimize = AddMenuItem(Owner, Names[3], "Mi&nimize", &Menu::MinClick);
+    s.Maximize = AddMenuItem(Owner, Names[4], "Ma&ximize", &Menu::MaxClick);
     auto *line = new TMenuItem(Owner);
     line->SetCaption("-");
     Owner->Items()->Add(line);
-    s.Close = AddMenuItem(Owner, Names[5], "Close", &Menu::CloseClick);
+    s.Close = AddMenuItem(Owner, Names[5], "&Close", &Menu::CloseClick);
     s.Close->SetShortCut(AltF4);
     return s;
 }

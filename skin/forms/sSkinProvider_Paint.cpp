@@ -8,6 +8,7 @@
 #include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
@@ -234,7 +235,11 @@ void TsSkinProvider::PaintMenuLine(const TCacheInfo &CI)
             continue;
         TRect ir(r.left - wr.left, r.top - wr.top, r.right - wr.left, r.bottom - wr.top);
         if ((mii.fType & MFT_OWNERDRAW) && item->OnAdvancedDrawItem && item->OnMeasureItem) {
-            item->OnAdvancedDrawItem(item, canvas, ir, TOwnerDrawState{});
+            // A default item bold, as the system's drawing of it shows it.
+            TOwnerDrawState state;
+            if (item->Default())
+                state.Include(odDefault);
+            item->OnAdvancedDrawItem(item, canvas, ir, state);
             continue;
         }
         NONCLIENTMETRICSA ncm{};
@@ -461,9 +466,14 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     // the form on screen between two of those paints: the first frame paint
     // after the form shows, and the first at a new size whose WM_SIZE did
     // not put the look on (the window hidden or being animated then), put
-    // the whole look on at once, the children at their new places.
+    // the whole look on at once, the children at their new places. (Not at
+    // a new size for a form whose bounds have not followed its window: a look
+    // painted from them would be of the size they hold; the frame is painted
+    // at the window's size above, and the client area paints itself.)
+    const TSize ws = WindowSize(this);
+    const bool boundsFollow = Form->Width() == ws.cx && Form->Height() == ws.cy;
     if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
-        WholeLookShown()) {
+        WholeLookShown() && (boundsFollow || !LookShown)) {
         const bool shown = !LookShown;
         LookShown = true;
         ShowWholeLook(newSize);
@@ -493,12 +503,16 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
         return;
     ++LookShows;
     WholeLookSize = WindowSize(this);
-    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+    WholeLookZoomed = IsZoomed(wnd) != FALSE;
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.
+    // (Whatever the realignment throws, the form draws again.)
+    TDrawingHold held(wnd);
     if (Realign)
         Form->Realign();
     ShowLookAtOnce(Form);
+    // (The look put on switched the form's drawing on.)
+    held.Dismiss();
 }
 
 void TsSkinProvider::WMNCActivate(TMessage &Message)
@@ -682,6 +696,10 @@ void TsSkinProvider::WMPrint(TMessage &Message)
         else
             PaintCaption(dc);
     }
+    // A form that scrolls has its skinned bars in its frame, where its bar
+    // wrapper lays them over the frame on the screen.
+    if (ListSW && !ListSW->Destroyed)
+        Ek_NCPaint(ListSW.get(), wnd, 0, 0, -1, dc);
     TSavedDC saved(dc);
     POINT old{};
     OffsetWindowOrgEx(dc, -OffsetX(), -OffsetY(), &old);

@@ -1,5 +1,6 @@
 #include "sComboBox.h"
 
+#include <algorithm>
 #include "TypInfo.h"
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
@@ -146,10 +147,12 @@ int TsCustomComboBox::ButtonHeight()
     return SkinData()->Skinned() ? ComboGlyphHeight(m) : 16;
 }
 
-int TsCustomComboBox::CacheHeight() const
+int TsCustomComboBox::CacheHeight()
 {
     const TBitmap *cache = SkinData()->FCacheBmp.get();
-    return cache ? cache->Height() : 0;
+    const int h = cache ? cache->Height() : 0;
+    // A simple box's face is its selection field above the list.
+    return Style() == csSimple ? std::min(h, ItemHeight() + 8) : h;
 }
 
 bool TsCustomComboBox::DrawnByHandler() const { return OwnerDrawStyle(Style()) && OnDrawItem; }
@@ -175,10 +178,9 @@ void TsCustomComboBox::PaintFace(const TCacheInfo &CI)
         TsPaintedControl::PaintFace(CI);
         return;
     }
-    // A simple box: the skin frames only its selection field above the list.
-    cache->SetSize(Width(), ItemHeight() + 8);
-    PaintItem(sd, CI, true, CurrentState(), TRect(0, 0, cache->Width(), cache->Height()), TPoint(Left(), Top()), cache,
-              false);
+    // A simple box: the skin frames only its selection field above the list,
+    // in the top of a face of the one size every face of the box has.
+    PaintItem(sd, CI, true, CurrentState(), TRect(0, 0, Width(), CacheHeight()), TPoint(Left(), Top()), cache, false);
 }
 
 void TsCustomComboBox::PaintContent()

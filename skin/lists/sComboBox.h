@@ -118,8 +118,10 @@ private:
     TOwnerDrawState FieldState(bool AnyStyle);
     // Item Index's text (or the program's handler) into Rect of the canvas.
     void DrawItemText(int Index, const TRect &Rect, TOwnerDrawState State);
-    // The height of the cached face.
-    int CacheHeight() const;
+    // The height of the cached face that shows: a simple box's selection
+    // field (its item height and frame) at the face's top, the whole face
+    // of any other.
+    int CacheHeight();
 
     TAlignment alignment_ = taLeftJustify;
     int buttonMargin_ = 1;

@@ -289,7 +289,7 @@ void TsCustomListView::PrintHeader(HDC DC)
     if (!DC || !cache || !header_ || !scroll_.Wnd)
         return;
     const int saved = SaveDC(DC);
-    ClipToClientArea(DC, scroll_.Wnd.get(), cache);
+    ClipToClientArea(DC, scroll_.Wnd.get());
     PaintHeader(DC);
     RestoreDC(DC, saved);
 }

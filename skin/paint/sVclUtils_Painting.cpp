@@ -8,6 +8,7 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Gdi.h"
 #include "sGraphUtils_Scratch.h"
@@ -136,6 +137,34 @@ void PaintMDIChildren(TBitmap *Bmp, TCustomForm *Form)
     }
 }
 
+// The visible windowed children of Control in the order the screen stacks
+// them, the lowest first, so that each is printed over those below it: by
+// their windows' places in the system's order of siblings (the first child
+// window the top one), children without a window first, in child order.
+std::vector<TWinControl *> ChildrenBottomFirst(TWinControl *Control)
+{
+    // Each child with its place from the bottom (-1: no window, below all).
+    std::vector<std::pair<std::ptrdiff_t, TWinControl *>> placed;
+    for (int i = 0; i < Control->ControlCount(); ++i)
+        if (auto *child = Control->Controls(i)->AsWinControl(); child && child->Visible())
+            placed.emplace_back(-1, child);
+    if (placed.size() > 1 && Control->HandleAllocated()) {
+        std::vector<HWND> order;
+        for (HWND w = GetWindow(Control->WindowHandle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            order.push_back(w);
+        for (auto &[height, child] : placed)
+            if (child->HandleAllocated())
+                if (const auto at = std::find(order.begin(), order.end(), child->WindowHandle()); at != order.end())
+                    height = order.end() - at;
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto &A, const auto &B) { return A.first < B.first; });
+    }
+    std::vector<TWinControl *> children;
+    for (const auto &p : placed)
+        children.push_back(p.second);
+    return children;
+}
+
 // GlobalCacheInfo is a slot for one answer: it is let go on every way out.
 struct TCacheSlotReset {
     ~TCacheSlotReset() { GlobalCacheInfo.Ready = false; }
@@ -152,6 +181,9 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     if (!Bmp || Bmp->Empty() || !Control)
         return;
     HDC dc = Bmp->Canvas()->Handle();
+    // One picture: a face a print makes larger serves the windows printed
+    // inside it, and is cut back when the whole tree is printed.
+    const TsPrintSession session;
     // Every change made to the DC here is undone at the end, so the caller's
     // clip and origin are as they were.
     TSavedDC saved(dc);
@@ -178,10 +210,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     // only there, as on screen: a child scrolled partly out of view does not
     // cover the frame.
     const TRect client = win->HandleAllocated() ? EKClientRect(win->WindowHandle()) : TRect(0, 0, 0, 0);
-    for (int i = 0; i < win->ControlCount(); ++i) {
-        auto *child = win->Controls(i)->AsWinControl();
-        if (!child || !child->Visible())
-            continue;
+    for (TWinControl *child : ChildrenBottomFirst(win)) {
         TSavedDC s(dc);
         const bool parentlessForm = dynamic_cast<TCustomForm *>(child) && !child->Parent();
         if (!parentlessForm) {
@@ -217,8 +246,12 @@ void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWN
     if (children.empty())
         return;
 
-    // As far as the children can show.
-    const TSize extent = FaceExtent(Control);
+    // As far as the children can show, or as far as the face reaches while
+    // a print takes more of the control (the children in the part its
+    // parents cut away are in the print too).
+    const TSize shown = FaceExtent(Control);
+    const TSize extent(std::max<int>(int(shown.cx), ci.Bmp->Width() - ci.X),
+                       std::max<int>(int(shown.cy), ci.Bmp->Height() - ci.Y));
     sPaintScratch::TScratchLease image(offscreenSlot, int(extent.cx), int(extent.cy));
     HDC off = image.Get()->Canvas()->Handle();
     const bool mdiMain = IsMDIMainForm(Control);
@@ -297,7 +330,9 @@ void PrepareForAnimation(TWinControl *Control)
     if (!Control || !Control->HandleAllocated())
         return;
     HWND wnd = Control->WindowHandle();
-    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+    // The control's drawing stays held past this function (the animation's
+    // end lets it go), unless something here throws.
+    TDrawingHold held(wnd);
     RECT wr;
     GetWindowRect(wnd, &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
@@ -320,6 +355,7 @@ void PrepareForAnimation(TWinControl *Control)
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     ow = cover.release();
+    held.Dismiss();
 }
 
 std::vector<int> AnimShowWeights(int Time)
@@ -472,8 +508,11 @@ void ShowLookAtOnce(TWinControl *Control)
 {
     if (!Control || !Control->HandleAllocated())
         return;
+    // Whatever painting the look throws (a bitmap that cannot be made), the
+    // control's drawing comes back on and its windows repaint themselves.
+    TDrawingHold held(Control->WindowHandle(), TDrawingHold::TAdopt{});
     std::unique_ptr<TBitmap> look = PaintLook(Control);
-    SendMessageA(Control->WindowHandle(), WM_SETREDRAW, 1, 0);
+    held.Release();
     PutLook(Control, look.get());
 }
 

@@ -113,6 +113,20 @@ std::vector<std::string> ValueNames(const std::string &key)
     });
 }
 
+EnvironmentOverride::EnvironmentOverride(const char *name, const char *value) : name_(name)
+{
+    DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
+    had_ = n > 0;
+    if (had_) {
+        std::vector<char> buffer(n);
+        GetEnvironmentVariableA(name, buffer.data(), n);
+        old_ = buffer.data();
+    }
+    SetEnvironmentVariableA(name, value);
+}
+
+EnvironmentOverride::~EnvironmentOverride() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+
 namespace {
 const char AppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\explorer";
 } // namespace
@@ -210,7 +224,9 @@ Program::~Program()
 
 bool Program::Start(const std::string &File, const std::string &Args)
 {
-    std::string line = "\"" + ProgramFolder() + File + "\"";
+    // A full path (a program of the system's) is taken as it is.
+    const bool full = File.find(':') != std::string::npos || File.rfind("\\", 0) == 0;
+    std::string line = "\"" + (full ? File : ProgramFolder() + File) + "\"";
     if (!Args.empty())
         line += " " + Args;
     std::vector<char> buffer(line.begin(), line.end());
@@ -368,6 +384,17 @@ void EnterInFileDialog(HWND Dialog, const std::string &Text)
     DWORD_PTR result = 0;
     SendMessageTimeoutA(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                         reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)), SMTO_NORMAL, 10000, &result);
+}
+
+void ClickWithTheMouse(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    Sleep(60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(40);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(40);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 } // namespace apptest

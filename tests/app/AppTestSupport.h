@@ -51,6 +51,21 @@ std::vector<std::string> SubKeys(const std::string &key);
 // The names of the values of a key.
 std::vector<std::string> ValueNames(const std::string &key);
 
+// Sets or clears an environment variable for one scope (programs started
+// meanwhile inherit it).
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const char *value);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    const char *name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 // Points the shell's folder window at the recorder (shellrecorder.exe beside
 // the test) for one scope, so that folders opened through the shell are
 // written down in a log of this test process's own instead of shown.
@@ -98,7 +113,8 @@ public:
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
-    // Starts File with Args (may be empty); false when it did not start.
+    // Starts File (beside the test program, or a full path) with Args (may
+    // be empty); false when it did not start.
     bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
     DWORD Id() const { return info_.dwProcessId; }
     bool WaitForExit(DWORD ms);
@@ -127,5 +143,8 @@ void EnterInFileDialog(HWND Dialog, const std::string &Text);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
+// The real mouse's left button pressed and let go at a screen point; the
+// pointer then goes to the screen's far corner.
+void ClickWithTheMouse(POINT At);
 
 } // namespace apptest

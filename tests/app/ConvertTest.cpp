@@ -135,29 +135,6 @@ TEST(Encoder, ProgramFolderOfTheStoredInstance)
     ProgramInstance = saved;
 }
 
-namespace {
-// Sets or clears an environment variable for one scope.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const char *value) : name_(name)
-    {
-        DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
-        had_ = n > 0;
-        if (had_) {
-            std::vector<char> buffer(n);
-            GetEnvironmentVariableA(name, buffer.data(), n);
-            old_ = buffer.data();
-        }
-        SetEnvironmentVariableA(name, value);
-    }
-    ~EnvironmentOverride() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
-
-private:
-    const char *name_;
-    bool had_ = false;
-    std::string old_;
-};
-} // namespace
 
 TEST(Encoder, RunsHiddenThroughTheInterpreterAndReturnsTheExitCode)
 {
@@ -181,6 +158,39 @@ TEST(Encoder, RunsHiddenThroughTheInterpreterAndReturnsTheExitCode)
     EXPECT_TRUE(apptest::FileExists(dir / "a.mp4"));
 }
 
+// An interpreter that ends before the encoder it started does not end the
+// wait: the encoder's task is done when the run returns. A start that fails
+// comes back as the system's error code.
+TEST(Encoder, WaitsForTheEncoderWhenTheInterpreterEndsFirst)
+{
+    ProductKeySandbox sandbox;
+    ScratchFolder dir;
+    const String converter = ProgramFolder() + "converter.exe";
+    WriteFile(dir / "a.avi", "abc");
+    const std::string key = std::string(ProductKey) + "\\00000000-1111-2222-3333-555555555555";
+    WriteRegString(key, "inputfilename", dir / "a.avi");
+    WriteRegString(key, "outputfilename", dir / "a.mp4");
+    WriteRegDword(key, "started", 0);
+    DWORD completed = 0;
+    {
+        EnvironmentOverride shell("COMSPEC", (ProgramFolder() + "nowaitshell.exe").c_str());
+        EXPECT_EQ(RunHiddenAndWait(converter, ""), 0u); // the interpreter's exit code
+        EXPECT_TRUE(ReadRegDword(key, "completed", completed));
+        EXPECT_EQ(completed, 1u);
+        std::string percent;
+        EXPECT_TRUE(ReadRegString(key, "percent", percent));
+        EXPECT_EQ(percent, "100");
+        // An encoder left running would take the next test's tasks.
+        EXPECT_TRUE(WaitUntil([&] { return ReadRegDword(key, "completed", completed) && completed == 1; }, 60000));
+    }
+    EXPECT_TRUE(apptest::FileExists(dir / "a.mp4"));
+
+    EnvironmentOverride missing("COMSPEC", (dir / "no-such-shell.exe").c_str());
+    const TEncoderRun run = RunEncoder(converter, "");
+    EXPECT_FALSE(run.Started);
+    EXPECT_EQ(run.Error, DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RunHiddenAndWait(converter, ""), DWORD(ERROR_FILE_NOT_FOUND));
+}
 
 TEST(RegistryRoutines, MissingOrForeignValuesReadAsEmptyAndWritesCreateTheKey)
 {

@@ -117,7 +117,27 @@ TEST_F(ConverterTool, FailuresLeaveTheTaskUncompletedAndNoPartialOutput)
     EXPECT_EQ(still, "payload");
 }
 
-TEST_F(ConverterTool, WithoutAnyTaskItEndsAtOnce)
+// Each run appends what it came to to the log the environment names: the
+// tests read there what the converter's hidden runs said.
+TEST_F(ConverterTool, WithoutAnyTaskItEndsAtOnceAndLogsWhy)
 {
+    EnvironmentOverride log("CONVERTER_LOG", (dir / "converter.log").c_str());
     EXPECT_EQ(RunConverter(), 1);
+    WriteFile(dir / "in.avi", "payload");
+    WriteTask(Task("6ba7b810-9dad-11d1-80b4-00c04fd430c9"), dir / "in.avi", "");
+    EXPECT_EQ(RunConverter(), 2);
+    std::string text;
+    ASSERT_TRUE(ReadFile(dir / "converter.log", text));
+    // One line a run: "converter PID: task NAME, exit CODE: what it said".
+    std::vector<std::string> lines;
+    for (std::string::size_type at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 2u) << text;
+    auto endsWith = [](const std::string &line, const std::string &tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(lines[0], ": task -, exit 1: no task waiting")) << lines[0];
+    EXPECT_TRUE(endsWith(lines[1], ": task 6ba7b810-9dad-11d1-80b4-00c04fd430c9, exit 2: task "
+                                   "6ba7b810-9dad-11d1-80b4-00c04fd430c9 has no input or output file"))
+        << lines[1];
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <utility>
 
 #include "AppTestSupport.h"
 #include "Aboutform.h"
@@ -57,6 +60,10 @@ protected:
         StoHtmlHelpInitialization();
         Application->SetHelpFile(".\\qelmo.chm");
         seams.Install();
+        EncoderRunHook = [this](int Index, const TEncoderRun &Run) {
+            std::lock_guard<std::mutex> lock(runsMutex);
+            runs.push_back({Index, Run});
+        };
         MainForm = new TMainForm(Application);
         MainForm->AfterConstruction();
         AboutForm = new TAboutForm(Application);
@@ -71,6 +78,7 @@ protected:
         delete AboutForm;
         delete MainForm;
         PumpFor(50);
+        EncoderRunHook = nullptr;
         seams.Remove();
         StoHtmlHelpFinalization();
     }
@@ -94,9 +102,44 @@ protected:
         EXPECT_TRUE(MainForm->Startconversion1->Enabled());
     }
 
+    // Each file's encoder run as the run thread saw it, and as the encoder
+    // logged it (what it printed goes to a hidden console): the message of a
+    // run expectation, so that a file not converted says why.
+    std::string EncoderRuns()
+    {
+        std::ostringstream text;
+        {
+            std::lock_guard<std::mutex> lock(runsMutex);
+            for (const auto &[index, run] : runs) {
+                text << "\nfile " << index << ": ";
+                if (run.Started)
+                    text << "interpreter exit code " << run.ExitCode;
+                else
+                    text << "not started, error " << run.Error;
+            }
+        }
+        std::string log;
+        ReadFile(dir / "converter.log", log);
+        return text.str() + "\nencoder log:\n" + log;
+    }
+    // Files whose task the encoder marked completed.
+    static int CompletedTasks()
+    {
+        int completed = 0;
+        for (const std::string &task : SubKeys(ProductKey)) {
+            DWORD done = 0;
+            if (ReadRegDword(std::string(ProductKey) + "\\" + task, "completed", done) && done == 1)
+                ++completed;
+        }
+        return completed;
+    }
+
     ProductKeySandbox sandbox;
     ScratchFolder dir;
+    EnvironmentOverride converterLog{"CONVERTER_LOG", (dir / "converter.log").c_str()};
     TestSeams seams;
+    std::mutex runsMutex;
+    std::vector<std::pair<int, TEncoderRun>> runs;
 };
 
 } // namespace
@@ -282,18 +325,10 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
     // Each time the folder is opened, the files so far are converted: the
     // encoder runs one after the other, the folder opens after each.
     std::vector<int> completedAtOpen;
-    seams.OnShellExecute = [&] {
-        int completed = 0;
-        for (const std::string &task : SubKeys(ProductKey)) {
-            DWORD done = 0;
-            if (ReadRegDword(std::string(ProductKey) + "\\" + task, "completed", done) && done == 1)
-                ++completed;
-        }
-        completedAtOpen.push_back(completed);
-    };
+    seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
 
     RunConversion();
-    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3})) << EncoderRuns();
     ASSERT_EQ(seams.ShellCalls.size(), 3u);
     for (const TestSeams::ShellCall &call : seams.ShellCalls) {
         EXPECT_EQ(call.Owner, nullptr);
@@ -317,7 +352,7 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
         EXPECT_EQ(output, out + "\\" + outputs[i]);
         EXPECT_EQ(acodec, "libmp3lame");
         std::vector<std::string> values = ValueNames(record->TaskKey);
-        EXPECT_EQ(values.size(), 10u); // the nine values and the encoder's "percent"
+        EXPECT_EQ(values.size(), 10u) << EncoderRuns(); // the nine values and the encoder's "percent"
     }
     EXPECT_TRUE(apptest::FileExists(out + "\\my.clip.mp3"));
     // The progress shows in the list within the poll's second.
@@ -338,6 +373,59 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
         EXPECT_TRUE(ReadRegString(record->TaskKey, "inputfilename", input));
         EXPECT_EQ(input, record->SourcePath);
     }
+}
+
+// The interpreter ends as soon as it has started the encoder: the next file
+// still waits until the encoder has ended. A run that went on at once wrote the
+// second task while the first encoder was still starting, and that encoder,
+// taking the newest task waiting, took the second file's.
+TEST_F(MainFormFixture, TheNextFileWaitsForTheEncoderWhenTheInterpreterEndsFirst)
+{
+    EnvironmentOverride shell("COMSPEC", (ProgramFolder() + "nowaitshell.exe").c_str());
+    for (const char *name : {"a.avi", "b.avi"})
+        WriteFile(dir / name, name);
+    MainForm->sDirectoryEdit1->SetText(dir / "out");
+    AddFiles({dir / "a.avi", dir / "b.avi"});
+    std::vector<int> completedAtOpen;
+    seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
+
+    RunConversion();
+    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2})) << EncoderRuns();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
+        std::string percent, output;
+        EXPECT_TRUE(ReadRegString(record->TaskKey, "percent", percent));
+        EXPECT_EQ(percent, "100") << EncoderRuns();
+        EXPECT_TRUE(ReadFile(dir / (i == 0 ? "out\\a.mp4" : "out\\b.mp4"), output));
+        EXPECT_EQ(output, i == 0 ? "a.avi" : "b.avi");
+    }
+    // An encoder left running would take the next test's tasks.
+    EXPECT_TRUE(PumpUntil([] { return CompletedTasks() == 2; }, ThreeFileRunMs));
+}
+
+// An encoder that could not be started leaves its file's entry showing the
+// path and " - " with no progress, never as converted, and the run goes on.
+TEST_F(MainFormFixture, AnEncoderThatDoesNotStartLeavesTheEntryWithoutProgress)
+{
+    EnvironmentOverride missing("COMSPEC", (dir / "no-such-shell.exe").c_str());
+    WriteFile(dir / "a.avi", "a");
+    MainForm->sDirectoryEdit1->SetText(dir / "out");
+    AddFiles({dir / "a.avi", dir / "a.avi"});
+    RunConversion();
+    {
+        std::lock_guard<std::mutex> lock(runsMutex);
+        ASSERT_EQ(runs.size(), 2u);
+        for (const auto &[index, run] : runs) {
+            EXPECT_FALSE(run.Started) << index;
+            EXPECT_EQ(run.Error, DWORD(ERROR_FILE_NOT_FOUND)) << index;
+        }
+    }
+    EXPECT_EQ(seams.ShellCalls.size(), 2u);
+    EXPECT_TRUE(PumpUntil([&] { return Caption(0) == dir / "a.avi" + " - " && Caption(1) == Caption(0); }, 3000))
+        << Caption(0) << " | " << Caption(1);
+    auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(0)->Data());
+    EXPECT_EQ(ValueNames(record->TaskKey).size(), 9u);
 }
 
 TEST_F(MainFormFixture, AnEmptyOutputFolderEndsTheRunSilently)

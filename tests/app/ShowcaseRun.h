@@ -82,19 +82,6 @@ inline std::vector<std::uint8_t> PicturePart(const FilmFrame &F, const RECT &Scr
     return out;
 }
 
-// The real mouse's left button pressed and let go at a screen point; the
-// pointer then goes to the screen's far corner.
-inline void ClickWithTheMouse(POINT At)
-{
-    SetCursorPos(At.x, At.y);
-    Sleep(60);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(40);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(40);
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-}
-
 // The window that has the keyboard focus in the thread of Wnd (a window of
 // another process).
 inline HWND FocusOfThreadOf(HWND Wnd)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "BuildFiles.h"
@@ -26,6 +27,7 @@
 #include "ProcessWindows.h"
 #include "ShowcaseRun.h"
 #include "ShippedSkins.h"
+#include "TempFolder.h"
 #include "ToolRun.h"
 #include "sMessages.h"
 #include "XFilm.h"
@@ -708,6 +710,18 @@ long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::
     return n;
 }
 
+// Pixels of two pictures of one size whose colours lie further apart than
+// a shade.
+long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    if (A.size() != B.size())
+        return long(std::max(A.size(), B.size()) / 3);
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
+        n += Unlike(&A[i], &B[i]);
+    return n;
+}
+
 // Writes pixels of a Width-wide rectangle to test-output/<Name>.png.
 void SavePixels(const std::vector<std::uint8_t> &Pixels, int Width, const std::string &Name)
 {
@@ -863,6 +877,9 @@ TEST(Showcase, TheMDIWindowsShowThroughASkinSwitchAsARepaintShowsThem)
 // light and a dark skin: in each picture where the close button has gone,
 // the restore and minimise buttons have gone too (their places on the menu
 // line show what they showed before the maximise), and so in the last one.
+// And each picture shows in the MDI client the look before the press or the
+// look after it (as a full repaint of the page draws it), never the
+// maximised window's old picture within the other windows' places.
 TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
 {
     for (const char *skin : {"Glacier", "Ironstone"}) {
@@ -907,6 +924,11 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
         const RECT restore = places[1].screen;
         RECT filmed{};
         UnionRect(&filmed, &places[0].screen, &places[2].screen);
+        const HWND client = FindChildOfClass(page, "MDIClient");
+        ASSERT_NE(client, nullptr);
+        RECT area{};
+        GetWindowRect(client, &area);
+        UnionRect(&filmed, &filmed, &area);
         XFilm film(filmed);
         ASSERT_NO_FATAL_FAILURE(FilmPage(run, film, [&] {
             ClickWithTheMouse(POINT{(restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2});
@@ -934,25 +956,52 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
                 << "the " << p.name << " button stays on the menu line";
         if (::testing::Test::HasFailure())
             SaveFilmFrame(last, std::string("film_showcase_menuline_restored_") + skin);
+
+        // The MDI client: the look before the press (the film's first
+        // picture) or after it, a caret's blink aside. The notes' memo is
+        // left out: its print draws no text, and the look put on in one
+        // piece shows it empty until the memo has painted itself.
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        RECT memo{};
+        if (const HWND m = FindChildOfClass(page, "TsMemo"))
+            GetWindowRect(m, &memo);
+        const auto leaveOutMemo = [&](std::vector<std::uint8_t> Pixels) {
+            for (int y = std::max(memo.top, area.top); y < std::min(memo.bottom, area.bottom); ++y)
+                for (int x = std::max(memo.left, area.left); x < std::min(memo.right, area.right); ++x)
+                    std::fill_n(&Pixels[(std::size_t(y - area.top) * (area.right - area.left) + (x - area.left)) * 3], 3,
+                                std::uint8_t(0));
+            return Pixels;
+        };
+        const std::vector<std::uint8_t> after = leaveOutMemo(AreaPixels(GetDesktopWindow(), area));
+        std::vector<std::uint8_t> pressed;
+        int mixed = 0;
+        long worst = 0;
+        FilmFrame worstFrame;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            const std::vector<std::uint8_t> shown = leaveOutMemo(PicturePart(F, area));
+            if (pressed.empty())
+                pressed = shown;
+            const long unlike = std::min(UnlikePixels(shown, pressed), UnlikePixels(shown, after));
+            if (unlike > 2 * 24) {
+                ++mixed;
+                if (unlike > worst) {
+                    worst = unlike;
+                    worstFrame = F;
+                }
+            }
+        });
+        EXPECT_EQ(mixed, 0) << mixed << " of " << pictures
+                            << " pictures show in the MDI client neither the look before nor after, the worst by "
+                            << worst << " pixels at " << worstFrame.Ms << " ms";
+        if (mixed) {
+            SaveFilmFrame(worstFrame, std::string("film_showcase_mdi_restored_") + skin + "_worst");
+            SavePixels(after, area.right - area.left, std::string("film_showcase_mdi_restored_") + skin + "_repainted");
+        }
         EXPECT_EQ(run.Close(), 0u);
     }
 }
 
-namespace {
-
-// Pixels of two pictures of one size whose colours lie further apart than
-// a shade.
-long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
-{
-    if (A.size() != B.size())
-        return long(std::max(A.size(), B.size()) / 3);
-    long n = 0;
-    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
-        n += Unlike(&A[i], &B[i]);
-    return n;
-}
-
-} // namespace
 
 // The forms page's popup menu opened by a right click of the real mouse on
 // the page's panel, filmed, in a light and a dark skin: at the menu's place
@@ -1193,4 +1242,391 @@ TEST(Showcase, TheScrollBoxKeepsItsBarsThroughASkinSwitch)
         EXPECT_EQ(differing, 0) << "the box's frame after the switch is not what its repaint draws";
     }
     EXPECT_EQ(run.Close(), 0u);
+}
+
+namespace {
+
+// A key pressed and let go on the real keyboard, alone or with Alt held.
+void PressKey(WORD Key)
+{
+    keybd_event(BYTE(Key), 0, 0, 0);
+    keybd_event(BYTE(Key), 0, KEYEVENTF_KEYUP, 0);
+}
+
+void PressWithAlt(WORD Key)
+{
+    keybd_event(VK_MENU, 0, 0, 0);
+    PressKey(Key);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+}
+
+RECT PlaceOfWindow(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return r;
+}
+
+// Opens a window menu with Alt and Key (the space bar: the window's own;
+// the minus key: the active MDI window's) in the window Front, and waits
+// until a menu shows; with Name, its picture goes to test-output/<Name>.png
+// once it is on the screen.
+void OpenWindowMenu(HWND Front, WORD Key, const std::string &Name)
+{
+    SetForegroundWindow(Front);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Front; }, 5000)) << "the window is not in front";
+    int sw = 0, sh = 0;
+    const std::vector<std::uint8_t> screen = Name.empty() ? std::vector<std::uint8_t>()
+                                                          : ScreenPixels(GetDesktopWindow(), sw, sh);
+    PressWithAlt(Key);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 5000)) << "no window menu opened";
+    if (Name.empty())
+        return;
+    // What lay under the menu before it opened, against what shows there
+    // now: the menu's face has come once they differ, and two looks agree.
+    const RECT place = PlaceOfWindow(menu);
+    const auto under = [&] {
+        std::vector<std::uint8_t> out;
+        for (int y = std::max<int>(place.top, 0); y < std::min<int>(place.bottom, sh); ++y)
+            for (int x = std::max<int>(place.left, 0); x < std::min<int>(place.right, sw); ++x)
+                out.insert(out.end(), &screen[(std::size_t(y) * sw + x) * 3], &screen[(std::size_t(y) * sw + x) * 3 + 3]);
+        return out;
+    }();
+    std::vector<std::uint8_t> before, shot;
+    int w = 0, h = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Sleep(40);
+            shot = ScreenPixels(menu, w, h);
+            const bool alike = shot != under && shot == before;
+            before = shot;
+            return alike;
+        },
+        5000))
+        << "the menu's face did not come";
+    WritePngFile(TestOutputDir() + "\\" + Name + ".png", shot, w, h);
+}
+
+// The window menu of Front opened by Alt and Key, and Letter pressed in it:
+// the menu closes and Done comes true.
+void ChooseByKeys(HWND Front, WORD Key, WORD Letter, const std::function<bool()> &Done, const char *What,
+                  const std::string &Name = "")
+{
+    SCOPED_TRACE(What);
+    ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(Front, Key, Name));
+    PressKey(Letter);
+    EXPECT_TRUE(WaitUntil([&] { return !AnyMenuShown() && Done(); }, 5000)) << What << " did not happen";
+    ASSERT_TRUE(WaitUntil([] { return !AnyMenuShown(); }, 5000)) << "the menu stays open";
+}
+
+} // namespace
+
+// A page's window menu worked by the keyboard as the platform's is, in a
+// light and a dark skin: Alt+Space opens it (its items' letters shown
+// underlined, see the pictures), and in it X maximises the window, R
+// restores it, N minimises it, S starts sizing it by the arrow keys and M
+// moving it, and C closes it.
+TEST(Showcase, APagesWindowMenuAnswersTheLettersOfItsItems)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("basics", skin));
+        const HWND page = run.Window();
+        const std::string name = std::string("showcase_window_menu_") + skin;
+        ASSERT_NO_FATAL_FAILURE(
+            ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; }, "Maximize", name));
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'R', [&] { return !IsZoomed(page); }, "Restore"));
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'N', [&] { return IsIconic(page) != FALSE; }, "Minimize"));
+        PostMessageA(page, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(page); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        // Size and Move hand the window to the keyboard: the first arrow
+        // takes the right edge (or the window), the next one moves it.
+        for (const auto &[letter, what] : {std::pair<WORD, const char *>{'S', "Size"}, {'M', "Move"}}) {
+            const RECT before = PlaceOfWindow(page);
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, letter, [] { return true; }, what));
+            for (WORD key : {WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_RETURN)}) {
+                Sleep(100);
+                PressKey(key);
+            }
+            const auto changed = [&] {
+                const RECT r = PlaceOfWindow(page);
+                return letter == 'S' ? r.right > before.right && r.left == before.left
+                                     : r.left > before.left && r.right - r.left == before.right - before.left;
+            };
+            EXPECT_TRUE(WaitUntil(changed, 5000)) << what << " did not follow the arrow keys";
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(page, VK_SPACE, ""));
+        PressKey('C');
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(page); }, 10000)) << "Close did not close the page";
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+// The MDI page's window menus by the keyboard, the focus in a window's grid,
+// with the windows side by side and with one maximised: Alt+Space opens the
+// page's own (X in it maximises the page, R restores it), Alt+- the active
+// window's (X maximises that window, R restores it).
+TEST(Showcase, TheMDIPagesWindowMenusOpenByTheKeyboard)
+{
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("forms", "Ironstone"));
+    const HWND page = run.Window();
+    const HWND client = FindChildOfClass(page, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    const auto active = [&] { return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)); };
+    const HWND child = FindChild(page, "Prices of clips");
+    ASSERT_NE(child, nullptr);
+    const HWND grid = FindChildOfClass(child, "TDrawGrid");
+    ASSERT_NE(grid, nullptr);
+    POINT cell{132 + 20, 2 * 21 + 10};
+    ClientToScreen(grid, &cell);
+    ClickWithTheMouse(cell);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(grid) == grid && active() == child; }, 5000))
+        << "the click did not give the grid the focus";
+    ASSERT_NO_FATAL_FAILURE(run.Settle());
+    for (const bool childMaximised : {false, true}) {
+        SCOPED_TRACE(childMaximised ? "a window maximised" : "the windows side by side");
+        if (childMaximised) {
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseByKeys(page, VK_OEM_MINUS, 'X', [&] { return IsZoomed(child) != FALSE; }, "the window's Maximize",
+                             "showcase_mdi_window_menu_child"));
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+        }
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; },
+                                             "the page's Maximize", "showcase_mdi_window_menu_page"));
+        EXPECT_EQ(IsZoomed(child) != FALSE, childMaximised) << "the page's menu worked on the window";
+        ASSERT_NO_FATAL_FAILURE(
+            ChooseByKeys(page, VK_SPACE, 'R', [&] { return !IsZoomed(page); }, "the page's Restore"));
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        if (childMaximised) {
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseByKeys(page, VK_OEM_MINUS, 'R', [&] { return !IsZoomed(child); }, "the window's Restore"));
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+        }
+        EXPECT_EQ(active(), child);
+    }
+    EXPECT_EQ(run.Close(), 0u);
+}
+
+// A platform dialog skinned by the dialog hook (the dialogs page's open
+// dialog) answers its window menu by the keyboard, in a light and a dark
+// skin: Alt+Space opens it, M in it moves the dialog by the arrow keys, and
+// C closes the dialog.
+TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("dialogs", skin));
+        const HWND page = run.Window();
+        const HWND button = FindChild(page, "Open a file...");
+        ASSERT_NE(button, nullptr);
+        PostMessageA(button, BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+            << "no dialog opened";
+        ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, IDOK) != nullptr && IsWindowVisible(dialog); }, 5000));
+        const RECT before = PlaceOfWindow(dialog);
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(dialog, VK_SPACE, 'M', [] { return true; }, "Move",
+                                             std::string("showcase_dialog_window_menu_") + skin));
+        for (WORD key : {WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_RETURN)}) {
+            Sleep(100);
+            PressKey(key);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > before.left; }, 5000))
+            << "Move did not follow the arrow keys";
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(dialog, VK_SPACE, ""));
+        PressKey('C');
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
+            << "Close did not close the dialog";
+        EXPECT_TRUE(WaitUntil([&] { return FindChild(page, "Platform's open dialog: cancelled") != nullptr; }, 5000))
+            << "the page did not hear the dialog cancelled";
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+namespace {
+
+// A list view's item rectangle (LVIR_BOUNDS, client coordinates) in the
+// process that owns the list: asked through memory of that process.
+RECT RemoteItemRect(HWND List, int Index)
+{
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(List, &pid);
+    if (pid == GetCurrentProcessId()) {
+        SendMessageA(List, LVM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    const std::unique_ptr<void, decltype(&CloseHandle)> process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid), &CloseHandle);
+    if (!process)
+        return RECT{};
+    const auto release = [&](void *Mem) { VirtualFreeEx(process.get(), Mem, 0, MEM_RELEASE); };
+    const std::unique_ptr<void, decltype(release)> mem(
+        VirtualAllocEx(process.get(), nullptr, sizeof(r), MEM_COMMIT, PAGE_READWRITE), release);
+    DWORD_PTR result = 0;
+    if (!mem || !WriteProcessMemory(process.get(), mem.get(), &r, sizeof(r), nullptr) ||
+        !SendMessageTimeoutA(List, LVM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(mem.get()), SMTO_NORMAL,
+                             5000, &result) ||
+        !ReadProcessMemory(process.get(), mem.get(), &r, sizeof(r), nullptr))
+        return RECT{};
+    return r;
+}
+
+int ItemCount(HWND List) { return int(SendMessageA(List, LVM_GETITEMCOUNT, 0, 0)); }
+
+} // namespace
+
+namespace {
+
+// The file list (a list view) of an open dialog once it shows Count files.
+HWND FileListOf(HWND Dialog, int Count)
+{
+    HWND list = nullptr;
+    WaitUntil([&] { return (list = FindChildOfClass(Dialog, "SysListView32")) != nullptr && ItemCount(list) == Count; },
+              10000);
+    return list && ItemCount(list) == Count ? list : nullptr;
+}
+
+// The platform's open dialog, unskinned, shown by a thread of the test in
+// Folder with the filter and options of the dialogs page's: closed by
+// Cancel when it goes.
+class TPlainOpenDialog {
+public:
+    explicit TPlainOpenDialog(const std::string &Folder) : folder_(Folder)
+    {
+        thread_ = std::thread([this] {
+            char file[MAX_PATH] = "";
+            OPENFILENAMEA ofn{};
+            ofn.lStructSize = sizeof(ofn);
+            ofn.lpstrFilter = "Form descriptions\0*.form\0All files\0*.*\0";
+            ofn.lpstrFile = file;
+            ofn.nMaxFile = MAX_PATH;
+            ofn.lpstrInitialDir = folder_.c_str();
+            ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
+            GetOpenFileNameA(&ofn);
+        });
+        WaitUntil([&] { return (dialog_ = FindWindowOf(GetCurrentProcessId(), "#32770", nullptr)) != nullptr; }, 10000);
+    }
+    ~TPlainOpenDialog()
+    {
+        if (dialog_)
+            PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
+        thread_.join();
+    }
+    TPlainOpenDialog(const TPlainOpenDialog &) = delete;
+    TPlainOpenDialog &operator=(const TPlainOpenDialog &) = delete;
+    HWND Dialog() const { return dialog_; }
+
+private:
+    std::string folder_;
+    std::thread thread_;
+    HWND dialog_ = nullptr;
+};
+
+} // namespace
+
+// The platform's open dialog skinned by the dialog hook (the dialogs page's
+// "Open a file..."), in a folder of 60 files, in a dark and a light skin:
+// each view its tool bar and its list's owner offer (details, list, large
+// icons, details again) lays the file list out as the same dialog unskinned
+// does, each file where the unskinned list has it; and the skinned list
+// shows what a full repaint of it shows (in details view each file's size,
+// type and date in its row).
+TEST(Showcase, TheOpenDialogsFileListShowsEachViewAsTheUnskinnedDialog)
+{
+    TempFolder folder("open-dialog-views");
+    for (int i = 0; i < 60; ++i)
+        WriteFile(folder.File("clip" + std::to_string(100 + i) + ".form"), std::string(std::size_t(i) * 1500, 'x'));
+    TPlainOpenDialog plain(folder.Path());
+    ASSERT_NE(plain.Dialog(), nullptr) << "the unskinned dialog did not open";
+    const HWND plainList = FileListOf(plain.Dialog(), 60);
+    ASSERT_NE(plainList, nullptr);
+    // Below every other window: the skinned dialog is filmed where it stands.
+    SetWindowPos(plain.Dialog(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const char *skin : {"Ironstone", "Porcelain"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("dialogs", skin));
+        const HWND page = run.Window();
+        PostMessageA(FindChild(page, "Open a file..."), BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+            << "no dialog opened";
+        // The folder typed into the file name box and opened.
+        HWND name = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (name = GetDlgItem(dialog, 0x47C)) != nullptr; }, 5000));
+        const HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
+        SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.Path().c_str()));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        const HWND list = FileListOf(dialog, 60);
+        ASSERT_NE(list, nullptr) << "the dialog does not show the folder's files";
+        const RECT a = PlaceOfWindow(list), b = PlaceOfWindow(plainList);
+        ASSERT_EQ(a.right - a.left, b.right - b.left) << "the lists differ in size";
+        ASSERT_EQ(a.bottom - a.top, b.bottom - b.top) << "the lists differ in size";
+        // The dialog's tool bar commands, and the large icons of its list's
+        // owner (the shell view's own menu command).
+        constexpr WPARAM ListView = 0xA003, DetailsView = 0xA004, LargeIcons = 0x7029;
+        const struct {
+            const char *name;
+            WPARAM command;
+            bool toOwner;
+            LRESULT view;
+        } views[] = {{"details", DetailsView, false, LV_VIEW_DETAILS},
+                     {"list", ListView, false, LV_VIEW_LIST},
+                     {"icons", LargeIcons, true, LV_VIEW_ICON},
+                     {"details again", DetailsView, false, LV_VIEW_DETAILS}};
+        for (const auto &v : views) {
+            SCOPED_TRACE(v.name);
+            for (HWND l : {list, plainList}) {
+                DWORD_PTR result = 0;
+                SendMessageTimeoutA(v.toOwner ? GetParent(l) : GetAncestor(l, GA_ROOT), WM_COMMAND, v.command, 0,
+                                    SMTO_NORMAL, 10000, &result);
+            }
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return SendMessageA(list, LVM_GETVIEW, 0, 0) == v.view &&
+                           SendMessageA(plainList, LVM_GETVIEW, 0, 0) == v.view;
+                },
+                5000))
+                << "the view did not change";
+            int misplaced = 0;
+            std::string first;
+            for (int i = 0; i < 60; ++i) {
+                const RECT skinned = RemoteItemRect(list, i), unskinned = RemoteItemRect(plainList, i);
+                if (EqualRect(&skinned, &unskinned))
+                    continue;
+                if (++misplaced == 1)
+                    first = "file " + std::to_string(i) + " at " + std::to_string(skinned.left) + "," +
+                            std::to_string(skinned.top) + " where " + std::to_string(unskinned.left) + "," +
+                            std::to_string(unskinned.top);
+            }
+            EXPECT_EQ(misplaced, 0) << first;
+            // What the list shows once the dialog has settled, against a
+            // full repaint of it.
+            SetForegroundWindow(dialog);
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+            int w = 0, h = 0;
+            const std::vector<std::uint8_t> shown = ScreenPixels(list, w, h);
+            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ASSERT_NO_FATAL_FAILURE(run.Settle());
+            const std::vector<std::uint8_t> repainted = ScreenPixels(list, w, h);
+            EXPECT_EQ(DifferingPixels(shown, repainted), 0) << "the list shows what the view before left";
+            if (std::string(v.name) == "details") {
+                int dw = 0, dh = 0;
+                const std::vector<std::uint8_t> look = ScreenPixels(dialog, dw, dh);
+                WritePngFile(TestOutputDir() + "\\showcase_open_dialog_details_" + skin + ".png", look, dw, dh);
+            }
+            if (::testing::Test::HasFailure())
+                SavePixels(shown, w, std::string("showcase_open_dialog_") + v.name + "_" + skin);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
+        EXPECT_EQ(run.Close(), 0u);
+    }
 }

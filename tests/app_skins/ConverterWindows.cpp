@@ -1,5 +1,6 @@
 #include "ConverterWindows.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Aboutform.h"
@@ -10,50 +11,37 @@
 #include "Mainform.h"
 #include "PngSave.h"
 #include "PngWrite.h"
+#include "ScreenSampler.h"
 #include "StoHtmlHelp.h"
 #include "ekDials.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
 
-Shot::Shot(Shot &&o) noexcept : W(o.W), H(o.H), Rgb(std::move(o.Rgb)), Region(o.Region) { o.Region = nullptr; }
-
-Shot &Shot::operator=(Shot &&o) noexcept
-{
-    std::swap(W, o.W);
-    std::swap(H, o.H);
-    std::swap(Rgb, o.Rgb);
-    std::swap(Region, o.Region);
-    return *this;
-}
-
-Shot::~Shot()
-{
-    if (Region)
-        DeleteObject(Region);
-}
-
-Shot Capture(HWND Wnd)
+Shot ScreenShot(HWND Wnd)
 {
     Shot s;
-    RECT r{};
-    GetWindowRect(Wnd, &r);
+    const RECT r = WindowRectOf(Wnd);
     s.W = r.right - r.left;
     s.H = r.bottom - r.top;
-    HDC dc = GetWindowDC(Wnd);
-    s.Rgb = ReadRgb(dc, dc, s.W, s.H);
-    ReleaseDC(Wnd, dc);
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, rgn) == ERROR)
-        DeleteObject(rgn);
-    else
-        s.Region = rgn;
+    if (s.W <= 0 || s.H <= 0)
+        return s;
+    s.Rgb.assign(std::size_t(s.W) * s.H * 3, 0);
+    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (IntersectRect(&on, &on, &r)) {
+        const ScreenFrame f = TakeScreen(Wnd, on);
+        for (int y = on.top; y < on.bottom; ++y)
+            std::copy_n(f.At(on.left, y), std::size_t(on.right - on.left) * 3,
+                        &s.Rgb[(std::size_t(y - r.top) * s.W + (on.left - r.left)) * 3]);
+    }
+    s.Region = WindowRegion(Wnd);
     return s;
 }
 
-void Save(const Shot &S, const std::string &Name)
+Shot RepaintedShot(HWND Wnd)
 {
-    if (!S.Rgb.empty())
-        WritePngFile(TestOutputDir() + "\\" + Name + ".png", S.Rgb, S.W, S.H);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilPainted();
+    return ScreenShot(Wnd);
 }
 
 RECT PlaceIn(HWND Top, HWND Wnd)

@@ -12,28 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowShot.h"
+
 class TsSkinManager;
 
-// The pixels of a whole window (frame included) and the part of it that the
-// window's region lets through to the screen.
-struct Shot {
-    int W = 0, H = 0;
-    std::vector<std::uint8_t> Rgb; // top row first, R G B
-    HRGN Region = nullptr;         // window coordinates; none: the whole rectangle
-
-    Shot() = default;
-    Shot(const Shot &) = delete;
-    Shot &operator=(const Shot &) = delete;
-    Shot(Shot &&o) noexcept;
-    Shot &operator=(Shot &&o) noexcept;
-    ~Shot();
-    const std::uint8_t *At(int X, int Y) const { return &Rgb[(std::size_t(Y) * W + X) * 3]; }
-    bool Shown(int X, int Y) const { return !Region || PtInRegion(Region, X, Y); }
-};
-
-Shot Capture(HWND Wnd);
-// Writes the shot to test-output/<Name>.png.
-void Save(const Shot &S, const std::string &Name);
+// The window as the screen shows it (the part off the screen black), with
+// its region.
+Shot ScreenShot(HWND Wnd);
+// The window's whole look as the reference of a test: a full repaint of the
+// real window (frame, face and every window in it, erased, painted now),
+// then the screen read.
+Shot RepaintedShot(HWND Wnd);
 // A window's rectangle, or a control's, relative to the top-left corner of
 // the top-level window it lies in.
 RECT PlaceIn(HWND Top, HWND Wnd);

@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "GuiTest.h"
+#include "TempFolder.h"
 #include "Mainform.h"
 #include "sDialogs.h"
 #include "sComboBox.h"
@@ -133,11 +134,22 @@ TEST_F(ConverterSkins, AShownFormsFirstPaintIsWhatAFullRepaintDraws)
 
 // A size change puts the whole look of the new size on in one piece (the
 // frame paint that comes before the form hears of its size draws nothing):
-// what a program's size, a step of a border drag, a maximise, a restore and a
-// restore from the minimised strip leave on screen is what a full repaint
-// draws, in a light skin and a dark one.
+// what a program's size (smaller, clamped by the form's constraints, larger),
+// a step of a border drag, a maximise, a restore and a restore from the
+// minimised strip leave on screen is what a full repaint draws, with files in
+// the list, in a light skin and a dark one.
 TEST_F(ConverterSkins, ASizedFormShowsWhatAFullRepaintDraws)
 {
+    TempFolder videos("lumetra-sized");
+    for (int i = 1; i <= 30; ++i) {
+        const std::string file = videos.File("clip" + std::to_string(i) + ".avi");
+        HANDLE f = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << file;
+        CloseHandle(f);
+    }
+    MainForm->AddFolder(videos.Path());
+    ASSERT_EQ(MainForm->sListView1->Items()->Count(), 30);
+    MainForm->sListView1->Items()->Item(2)->SetSelected(true);
     for (const std::string name : {"Glacier", "Ironstone"}) {
         SCOPED_TRACE(name);
         MainFormAloneIn(name);
@@ -147,10 +159,13 @@ TEST_F(ConverterSkins, ASizedFormShowsWhatAFullRepaintDraws)
         const auto size = [&](int W, int H) {
             SetWindowPos(main, nullptr, 0, 0, W, H, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         };
+        const int minW = MainForm->Constraints()->MinWidth(), minH = MainForm->Constraints()->MinHeight();
         const struct {
             const char *what;
             std::function<void()> change;
         } changes[] = {
+            {"smaller", [&] { size((w + minW) / 2, (h + minH) / 2); }},
+            {"clamped", [&] { size(minW / 2, minH / 2); }},
             {"larger", [&] { size(w + 150, h + 110); }},
             {"dragged smaller",
              [&] {

@@ -531,12 +531,13 @@ TEST(FormsTest, ARightClickOpensTheControlsPopupMenuOrElseItsParents)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         menus.opened.clear();
-        SetTimer(PopupListWindow(), 79, 150, [](HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(PopupListWindow(), id);
-            EndMenu();
-        });
+        // The menu is closed by a timer that keeps ticking until the menu has
+        // opened: on a loaded machine the click may come later than one tick,
+        // and a menu opened after its only tick would never close.
+        SetTimer(PopupListWindow(), 79, 150, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
         MouseClick(c.clicked, c.clicked->Width() - 5, 5, true);
-        PumpFor(200);
+        PumpUntil([&] { return !menus.opened.empty(); }, 5000);
+        PumpFor(100);
         KillTimer(PopupListWindow(), 79);
         EXPECT_EQ(menus.opened, std::vector<TPopupMenu *>{c.opens});
     }

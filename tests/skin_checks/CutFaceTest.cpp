@@ -23,14 +23,18 @@
 #include "ScopedValue.h"
 #include "ShippedSkinManager.h"
 #include "WindowPixels.h"
+#include "ekSBUtils.h"
 #include "sButton.h"
 #include "sComboBox.h"
 #include "sEdit.h"
+#include "sLabel.h"
 #include "sListView.h"
 #include "sMemo.h"
 #include "sPanel.h"
 #include "sScrollBox.h"
 #include "sSkinManager.h"
+#include "sSkinProvider.h"
+#include "sToolBar.h"
 #include "sVclUtils.h"
 #include "sVclUtils_Painting.h"
 #include "sVornicListBox.h"
@@ -42,36 +46,41 @@ namespace {
 constexpr int CutW = 300, CutH = 96;
 
 // One kind of control, made on Parent (owned by Owner) at X, Y, CutW x CutH,
-// with something to show; and which of its prints are what its window
-// shows. PaintTo draws the system's frame around a framed control's client
-// area; an edit's and a list view's prints differ from their windows in
-// details of their own (the edit's client colours and text by SkinPaintTo,
-// the list view's header strip and bar buttons).
+// with something to show.
 struct TCutKind {
     const char *Name;
     std::function<TWinControl *(TWinControl *Parent, TComponent *Owner, int X, int Y)> Make;
-    bool PrintIsScreen;   // by WM_PRINT and SkinPaintTo
-    bool PaintToIsScreen; // by PaintTo
 };
 
 const TCutKind CutKinds[] = {
     {"button",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          return Place<TsButton>(P, O, X, Y, CutW, CutH, "A button wider than what shows");
-     },
-     true, true},
+     }},
     {"panel",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          return Place<TsPanel>(P, O, X, Y, CutW, CutH, "A panel wider than what shows");
-     },
-     true, true},
+     }},
+    {"panel_with_labels",
+     [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
+         // Windowless children at both ends: the one on the right lies in
+         // the part of the panel its parent cuts away.
+         auto *panel = Place<TsPanel>(P, O, X, Y, CutW, 40, "");
+         for (const int at : {8, CutW - 110}) {
+             auto *label = new TsLabel(O);
+             label->AfterConstruction();
+             label->SetBounds(at, 12, 100, 16);
+             label->SetCaption(at == 8 ? "Left label" : "Right label");
+             label->SetParent(panel);
+         }
+         return panel;
+     }},
     {"edit",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          auto *e = Place<TsEdit>(P, O, X, Y, CutW, 24, "");
          e->SetText("An edit wider than what shows");
          return e;
-     },
-     false, false},
+     }},
     {"memo",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          auto *m = Place<TsMemo>(P, O, X, Y, CutW, CutH, "");
@@ -79,16 +88,14 @@ const TCutKind CutKinds[] = {
          for (int i = 1; i <= 12; ++i)
              m->Lines()->Add("Memo line " + std::to_string(i) + " of a memo wider than what shows");
          return m;
-     },
-     true, false},
+     }},
     {"list_box",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          auto *l = Place<TsVornicListBox>(P, O, X, Y, CutW, CutH, "");
          for (int i = 1; i <= 12; ++i)
              l->Items()->Add("List item " + std::to_string(i) + " of a list wider than what shows");
          return l;
-     },
-     true, false},
+     }},
     {"combo_box",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          auto *c = new TsComboBox(O);
@@ -99,8 +106,7 @@ const TCutKind CutKinds[] = {
          c->Items()->Add("A choice wider than what shows");
          c->SetItemIndex(0);
          return c;
-     },
-     true, true},
+     }},
     {"list_view",
      [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
          auto *lv = new TsListView(O);
@@ -121,8 +127,39 @@ const TCutKind CutKinds[] = {
          }
          lv->SetParent(P);
          return lv;
-     },
-     false, false},
+     }},
+    {"tool_bar",
+     [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
+         auto *bar = new TsToolBar(O);
+         bar->AfterConstruction();
+         bar->SetAlign(alNone);
+         bar->SetEdgeBorders(TEdgeBorders{ebTop, ebBottom});
+         bar->SetShowCaptions(true);
+         bar->SetBounds(X, Y, CutW, 30);
+         bar->SetParent(P);
+         for (const char *caption : {"First", "Second", "Third", "Fourth", "Fifth"}) {
+             auto *b = new TToolButton(O);
+             b->AfterConstruction();
+             b->SetLeft(1000 + bar->ButtonCount());
+             b->SetCaption(caption);
+             b->SetParent(bar);
+         }
+         return bar;
+     }},
+    {"bordered_scroll_box",
+     [](TWinControl *P, TComponent *O, int X, int Y) -> TWinControl * {
+         // Bars both ways: a label (windowless, so that every road prints
+         // it with the box) wider and lower than the box.
+         auto *box = Place<TsScrollBox>(P, O, X, Y, CutW, CutH, "");
+         box->SetBorderStyle(bsSingle);
+         auto *label = new TsLabel(O);
+         label->AfterConstruction();
+         label->SetAutoSize(false);
+         label->SetBounds(8, 8, CutW + 100, CutH + 40);
+         label->SetCaption("A label wider and longer than the box");
+         label->SetParent(box);
+         return box;
+     }},
 };
 
 void RepaintWhole(HWND Wnd)
@@ -196,8 +233,6 @@ private:
 struct TPrintRoad {
     const char *Name;
     std::function<void(TWinControl *, TBitmap *)> Print;
-    // The road prints what the window of a control of that kind shows.
-    bool (*IsScreen)(const TCutKind &);
 };
 
 const TPrintRoad PrintRoads[] = {
@@ -206,12 +241,9 @@ const TPrintRoad PrintRoads[] = {
          // The flags a program asks a whole window's picture with.
          SendMessageA(C->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(B->Canvas()->Handle()),
                       PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-     },
-     [](const TCutKind &K) { return K.PrintIsScreen; }},
-    {"paint_to", [](TWinControl *C, TBitmap *B) { C->PaintTo(B->Canvas()->Handle(), 0, 0); },
-     [](const TCutKind &K) { return K.PaintToIsScreen; }},
-    {"skin_paint_to", [](TWinControl *C, TBitmap *B) { SkinPaintTo(B, C); },
-     [](const TCutKind &K) { return K.PrintIsScreen; }},
+     }},
+    {"paint_to", [](TWinControl *C, TBitmap *B) { C->PaintTo(B->Canvas()->Handle(), 0, 0); }},
+    {"skin_paint_to", [](TWinControl *C, TBitmap *B) { SkinPaintTo(B, C); }},
 };
 
 // A print of Control by Road: a bitmap of the control's size, grey before.
@@ -256,13 +288,16 @@ protected:
 
 // The same controls on a form that cuts them at its right edge and on one
 // that shows them whole: whichever road prints them, the prints are alike,
-// and they are what the window of the whole control shows.
+// and they are what the window of the whole control shows after a full
+// repaint of it (windowless children in the part the form cuts away
+// included); the cut control's face, built whole for the print, is cut back
+// to what shows afterwards.
 TEST_F(CutFaces, APrintOfACutControlIsTheWholeControl)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
         SCOPED_TRACE(skin);
         Load(skin);
-        std::unique_ptr<TForm> cut = MakeForm(20, 320, 700), whole = MakeForm(360, 640, 700);
+        std::unique_ptr<TForm> cut = MakeForm(20, 320, 900), whole = MakeForm(360, 640, 900);
         std::vector<std::pair<TWinControl *, TWinControl *>> pairs;
         int y = 8;
         for (const TCutKind &kind : CutKinds) {
@@ -280,22 +315,60 @@ TEST_F(CutFaces, APrintOfACutControlIsTheWholeControl)
             const auto &[c, w] = pairs[i];
             SCOPED_TRACE(CutKinds[i].Name);
             ASSERT_LT(cut->ClientWidth() - c->Left(), c->Width());
+            RepaintWhole(w->Handle());
+            PumpFor(20);
             const std::unique_ptr<TBitmap> screen = WindowBmp(w->Handle());
             for (const TPrintRoad &road : PrintRoads) {
                 SCOPED_TRACE(road.Name);
                 const std::unique_ptr<TBitmap> a = PrintOf(c, road), b = PrintOf(w, road);
+                // The face the print built whole is cut back to what shows.
+                if (const TsCommonData *sd = SkinDataOf(c); sd && sd->FCacheBmp) {
+                    const TSize shown = FaceExtent(c);
+                    EXPECT_EQ(sd->FCacheBmp->Width(), shown.cx) << "the face keeps the print's width";
+                    EXPECT_EQ(sd->FCacheBmp->Height(), shown.cy) << "the face keeps the print's height";
+                }
                 sheet.Add(i, a.get());
                 sheet.Add(i, b.get());
                 std::string first;
                 EXPECT_EQ(Differences(a.get(), b.get(), first), 0) << first;
-                if (road.IsScreen(CutKinds[i])) {
-                    std::string onScreen;
-                    EXPECT_EQ(Differences(b.get(), screen.get(), onScreen), 0) << "on screen:" << onScreen;
-                }
+                std::string onScreen;
+                EXPECT_EQ(Differences(b.get(), screen.get(), onScreen), 0) << "on screen:" << onScreen;
             }
             sheet.Add(i, screen.get());
         }
         sheet.Save(std::string("cutface_prints_") + skin);
+    }
+}
+
+// A panel far wider than its form, a label in the part the form cuts away:
+// the panel's print (whole, as far as the bitmap it is printed into takes)
+// holds the label's text there as it holds the label that shows.
+TEST_F(CutFaces, AWindowlessChildInTheCutAwayPartIsInThePrint)
+{
+    Load("Ironstone");
+    constexpr int Wide = 3000;
+    std::unique_ptr<TForm> form = MakeForm(20, 320, 200);
+    auto *panel = Place<TsPanel>(form.get(), form.get(), 8, 8, Wide, 40, "");
+    for (const int at : {8, Wide - 110}) {
+        auto *label = new TsLabel(form.get());
+        label->AfterConstruction();
+        label->SetBounds(at, 12, 100, 16);
+        label->SetCaption("A label");
+        label->SetParent(panel);
+    }
+    RepaintWhole(form->Handle());
+    PumpFor(40);
+    for (const TPrintRoad &road : PrintRoads) {
+        SCOPED_TRACE(road.Name);
+        const std::unique_ptr<TBitmap> print = PrintOf(panel, road);
+        // The two labels' places in the print, pixel for pixel.
+        int differ = 0;
+        for (int y = 12; y < 28; ++y)
+            for (int x = 0; x < 100; ++x)
+                differ += PixelColor(print.get(), 8 + x, y) != PixelColor(print.get(), Wide - 110 + x, y);
+        EXPECT_EQ(differ, 0) << "the label the form cuts away is not the one that shows";
+        if (differ)
+            SaveBitmapPng(print.get(), std::string("cutface_far_label_") + road.Name);
     }
 }
 
@@ -376,6 +449,28 @@ private:
     int w_, h_;
 };
 
+// The face (SkinData's cache) of a control its form cuts is at the size of
+// what shows, and two builds of it on two full repaints leave it there
+// without a change of size in between.
+void ExpectOneFaceSize(TWinControl *Control, TsCommonData *SkinData)
+{
+    ASSERT_TRUE(SkinData && SkinData->FCacheBmp) << "not skinned";
+    const TSize extent = FaceExtent(Control);
+    ASSERT_LT(extent.cx, Control->Width());
+    TBitmap *cache = SkinData->FCacheBmp.get();
+    EXPECT_EQ(cache->Width(), extent.cx);
+    EXPECT_EQ(cache->Height(), extent.cy);
+    TSizeChanges changes(cache);
+    for (int i = 0; i < 2; ++i) {
+        SkinData->BGChanged = true;
+        RepaintWhole(Control->Handle());
+        PumpFor(20);
+    }
+    EXPECT_EQ(changes.Count, 0) << "the face changed its size while it was built again";
+    EXPECT_EQ(cache->Width(), extent.cx);
+    EXPECT_EQ(cache->Height(), extent.cy);
+}
+
 // A cut control whose frame a wrapper paints from the control's face: the
 // face is built at the size of what shows, by the control and by the
 // wrapper alike, and a repaint builds it again without a new bitmap.
@@ -391,23 +486,48 @@ TEST_F(CutFaces, AWrappedControlKeepsItsFaceAtOneSize)
         TWinControl *control = kind.Make(form.get(), form.get(), 200, 20);
         RepaintWhole(form->Handle());
         PumpFor(40);
-        TsCommonData *sd = SkinDataOf(control);
-        ASSERT_TRUE(sd && sd->FCacheBmp);
-        const TSize extent = FaceExtent(control);
-        ASSERT_LT(extent.cx, control->Width());
-        TBitmap *cache = sd->FCacheBmp.get();
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
-        TSizeChanges changes(cache);
-        for (int i = 0; i < 2; ++i) {
-            sd->BGChanged = true;
-            RepaintWhole(control->Handle());
-            PumpFor(20);
-        }
-        EXPECT_EQ(changes.Count, 0);
-        EXPECT_EQ(cache->Width(), extent.cx);
-        EXPECT_EQ(cache->Height(), extent.cy);
+        ExpectOneFaceSize(control, SkinDataOf(control));
     }
+}
+
+// Faces that were built at two sizes in one build: a simple combo box's
+// (sized to its field at every paint, to what shows before), and those of
+// a button, a check box and a group box the form skins (sized to what
+// shows, then to the whole window). Cut by their form, each is built at the
+// size of what shows and keeps it from one build to the next.
+TEST_F(CutFaces, AFaceIsBuiltAtOneSize)
+{
+    Load("Porcelain");
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->AfterConstruction();
+    form->SetBounds(20, 20, 320, 300);
+    auto *simple = new TsComboBox(form.get());
+    simple->AfterConstruction();
+    simple->SetStyle(csSimple);
+    simple->SetBounds(200, 8, CutW, 100);
+    simple->SetParent(form.get());
+    for (int i = 1; i <= 8; ++i)
+        simple->Items()->Add("Choice " + std::to_string(i) + " of a box wider than what shows");
+    simple->SetItemIndex(0);
+    auto *button = Place<TButton>(form.get(), form.get(), 200, 120, CutW, 25, "A button the form skins");
+    auto *check = Place<TCheckBox>(form.get(), form.get(), 200, 152, CutW, 20, "A check box the form skins");
+    auto *group = Place<TGroupBox>(form.get(), form.get(), 200, 180, CutW, 80, "A group box the form skins");
+    (new TsSkinProvider(form.get()))->AfterConstruction();
+    form->Show();
+    RepaintWhole(form->Handle());
+    PumpFor(40);
+    const std::pair<const char *, TWinControl *> controls[] = {
+        {"simple combo box", simple}, {"button", button}, {"check box", check}, {"group box", group}};
+    for (const auto &[name, control] : controls) {
+        SCOPED_TRACE(name);
+        // The box's own state, or the state of the wrapper the form gave it.
+        TsCommonData *sd = SkinDataOf(control);
+        if (!sd)
+            if (auto *w = reinterpret_cast<TekMainWnd *>(GetPropA(control->Handle(), ekWrapperProp)))
+                sd = w->SkinData;
+        ExpectOneFaceSize(control, sd);
+    }
+    SaveWindowPng(form->Handle(), "cutface_one_size");
 }
 
 } // namespace

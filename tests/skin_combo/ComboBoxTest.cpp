@@ -370,8 +370,10 @@ TEST_F(ComboBoxSuite, ASimpleBoxFramesItsFieldAboveTheList)
     c->SetBounds(20, 20, 161, 120);
     c->Repaint();
     PumpFor(20);
+    // The face has the one size every face of the box has (what shows of
+    // it); the skin frames the field at its top.
     TBitmap *cache = c->SkinData()->FCacheBmp.get();
-    EXPECT_EQ(cache->Height(), c->ItemHeight() + 8);
+    EXPECT_EQ(cache->Height(), FaceExtent(c).cy);
     EXPECT_EQ(c->WindowPixel(1, 5), c->CachePixel(1, 5));
     SaveWindowPng(c->Handle(), "combo_simple");
 }

@@ -4,6 +4,7 @@
 
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "StdCtrls.h"
 #include "ProviderFixture.h"
 #include "sVclUtils.h"
 
@@ -151,6 +152,50 @@ TEST(ProviderLife, HiddenFormsPaintIsValidated)
     SendMessageA(f.Wnd(), WM_PAINT, 0, 0);
     RECT r{};
     EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE));
+}
+
+// A skinned form being shown is painted whole before the show returns (frame,
+// face and children), held off the screen until then; a form made
+// transparent by its own AlphaBlend keeps its transparency through that.
+TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    auto *edit = new TEdit(f.Form);
+    edit->AfterConstruction();
+    edit->SetParent(f.Form);
+    edit->SetBounds(20, 20, 120, 24);
+    Settle();
+    f.Form->Hide();
+    PumpFor(20);
+    f.Provider->SkinData()->BGChanged = true;
+    f.Form->Show();
+    // Nothing waits to be painted, and the frame on the window is the one
+    // the provider painted for it.
+    RECT r{};
+    EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE)) << "the form waits to be painted";
+    EXPECT_FALSE(GetUpdateRect(edit->Handle(), &r, FALSE)) << "the edit waits to be painted";
+    EXPECT_FALSE(f.Provider->SkinData()->BGChanged) << "the frame was not painted";
+    const int x = 100, y = GetSystemMetrics(SM_CYFRAME) + 2;
+    EXPECT_EQ(f.Pixel(x, y), f.CachePixel(x, y)) << "the caption on the window is not the painted one";
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(f.Wnd(), nullptr, &alpha, &flags)) << "the form never went on the screen";
+    EXPECT_EQ(alpha, 255);
+
+    TForm *seeThrough = new TForm(Application, 0);
+    seeThrough->AfterConstruction();
+    seeThrough->SetPosition(poDesigned);
+    seeThrough->SetBounds(140, 140, 240, 160);
+    seeThrough->SetAlphaBlend(true);
+    seeThrough->SetAlphaBlendValue(120);
+    auto *provider = new TsSkinProvider(seeThrough);
+    provider->AfterConstruction();
+    seeThrough->Show();
+    Settle();
+    ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 120) << "the form's own transparency was taken";
+    delete seeThrough;
 }
 
 TEST(ProviderMetrics, IconSizesAndBorders)

@@ -77,6 +77,6 @@ TEST(SystemMenu, RightClickOnTheCaptionDropsTheSkinnedMenuThere)
     EXPECT_TRUE(s.open);
     EXPECT_EQ(s.where.left, x);
     EXPECT_EQ(s.where.top, y);
-    EXPECT_EQ(f.Provider->SystemMenu->ItemClose->Caption(), "Close");
+    EXPECT_EQ(f.Provider->SystemMenu->ItemClose->Caption(), "&Close");
     PumpFor(20);
 }

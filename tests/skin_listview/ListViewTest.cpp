@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BarPaintWatch.h"
 #include "FormReader.h"
 #include "ImgList.h"
 #include "Forms.h"
@@ -26,6 +27,7 @@
 #include "sListView.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
+#include "sVclUtils_Painting.h"
 
 namespace {
 
@@ -427,30 +429,16 @@ TEST_F(ListViews, ABatchOfItemsPaintsTheBarsOnceWhenItEnds)
     TsListView *lv = AddList(2, 30);
     ASSERT_NE(lv->ScrollWnd(), nullptr);
     ASSERT_TRUE(lv->ScrollWnd()->VertBar && lv->ScrollWnd()->VertBar->Visible) << "a bar shows before the batch";
-    struct TWatch : TObject {
-        bool held = false;
-        int barPaintsHeld = 0, barPaintsLetGo = 0, paintsHeld = 0;
-        TWindowSubclass sub;
-        void Watch(TMessage &Message)
-        {
-            if (Message.Msg == WM_SETREDRAW)
-                held = !Message.WParam;
-            if (IsVornicCommand(Message, EK_GETCACHE))
-                ++(held ? barPaintsHeld : barPaintsLetGo);
-            if (Message.Msg == WM_PAINT)
-                paintsHeld += held;
-            sub.CallNext(Message);
-        }
-    } watch;
-    ASSERT_TRUE(watch.sub.Install(lv->Handle(), TWndMethod(&watch, &TWatch::Watch)));
+    TBarPaintWatch watch;
+    ASSERT_TRUE(watch.Install(lv->Handle()));
     WithUpdate(lv->Items(), [&] {
         for (int i = 0; i < 60; ++i)
             lv->Items()->Add()->SetCaption("Added " + std::to_string(i));
     });
-    EXPECT_EQ(watch.barPaintsHeld, 0) << "no bar painted while the batch ran";
-    EXPECT_EQ(watch.paintsHeld, 0);
-    EXPECT_GE(watch.barPaintsLetGo, 1) << "the bars painted when it ended";
-    EXPECT_LE(watch.barPaintsLetGo, 2);
+    EXPECT_EQ(watch.BarPaintsHeld, 0) << "no bar painted while the batch ran";
+    EXPECT_EQ(watch.PaintsHeld, 0);
+    EXPECT_GE(watch.BarPaintsLetGo, 1) << "the bars painted when it ended";
+    EXPECT_LE(watch.BarPaintsLetGo, 2);
     PumpFor(30);
     const std::unique_ptr<TBitmap> batched = WindowBmp(lv->Handle());
     Redraw(lv->Handle());
@@ -461,6 +449,79 @@ TEST_F(ListViews, ABatchOfItemsPaintsTheBarsOnceWhenItEnds)
             differing += PixelColor(batched.get(), x, y) != PixelColor(whole.get(), x, y);
     EXPECT_EQ(differing, 0) << "the bars show the whole batch";
     SaveWindowPng(lv->Handle(), "listview_after_batch");
+}
+
+// A report list standing past its form's right edge, the skinned one and a
+// framework list under the list wrapper: the form's look painted off screen
+// (as a size change puts it on) shows the list, its header up to the cut,
+// as a full repaint of the form shows it.
+TEST_F(ListViews, ACutListsHeaderInItsFormsLookIsWhatAFullRepaintShows)
+{
+    form_->SetWidth(300);
+    const int shownWidth = form_->ClientWidth() - 120;
+    auto fill = [](TCustomListView *Lv) {
+        for (const char *caption : {"A", "B", "C"}) {
+            TListColumn *c = Lv->Columns()->Add();
+            c->SetCaption(caption);
+            c->SetWidth(110);
+        }
+        for (int i = 0; i < 30; ++i)
+            Lv->Items()->Add()->SetCaption("Item " + std::to_string(i));
+    };
+    auto *skinned = new TsListView(form_.get());
+    skinned->AfterConstruction();
+    skinned->SetViewStyle(vsReport);
+    skinned->SetBounds(120, 10, 320, 80);
+    fill(skinned);
+    skinned->SetParent(form_.get());
+    auto *plain = new TListView(form_.get());
+    plain->SetViewStyle(vsReport);
+    plain->SetBounds(120, 100, 320, 80);
+    fill(plain);
+    plain->SetParent(form_.get());
+    auto data = std::make_unique<TsCommonData>(plain, true);
+    data->SetSkinSection("EDIT");
+    auto wrapper = NewEkWnd<TekListViewWnd>(plain->Handle(), data.get(), nullptr, String("EDIT"), true);
+    ASSERT_TRUE(wrapper->HeaderHandle);
+    Redraw(form_->Handle());
+
+    const std::unique_ptr<TBitmap> repainted = WindowBmp(form_->Handle());
+    const std::unique_ptr<TBitmap> look = PaintLook(form_.get());
+    ASSERT_TRUE(look);
+    SaveBitmapPng(look.get(), "listview_cut_look");
+    SaveBitmapPng(repainted.get(), "listview_cut_repainted");
+    for (TCustomListView *lv : {static_cast<TCustomListView *>(skinned), static_cast<TCustomListView *>(plain)}) {
+        SCOPED_TRACE(lv == plain ? "the wrapped framework list" : "the skinned list");
+        ASSERT_GT(lv->Width(), shownWidth) << "the form does not cut the list";
+        // The list's part that shows, in window coordinates of the form.
+        RECT form{}, list{}, client{};
+        GetWindowRect(form_->Handle(), &form);
+        GetWindowRect(lv->Handle(), &list);
+        GetClientRect(form_->Handle(), &client);
+        POINT origin{0, 0};
+        ClientToScreen(form_->Handle(), &origin);
+        const TRect shown(list.left - form.left, list.top - form.top, origin.x - form.left + client.right,
+                          list.bottom - form.top);
+        int differing = 0, headerDiffering = 0;
+        std::string first;
+        RECT header{};
+        GetWindowRect(FindWindowExA(lv->Handle(), nullptr, WC_HEADERA, nullptr), &header);
+        const int headerBottom = header.bottom - form.top;
+        ASSERT_GT(headerBottom, shown.Top);
+        for (int y = shown.Top; y < shown.Bottom; ++y)
+            for (int x = shown.Left; x < shown.Right; ++x) {
+                const TColor a = PixelColor(look.get(), x, y), b = PixelColor(repainted.get(), x, y);
+                if (a == b)
+                    continue;
+                ++differing;
+                headerDiffering += y < headerBottom;
+                if (first.empty())
+                    first = "(" + std::to_string(x - shown.Left) + ", " + std::to_string(y - shown.Top) + ")";
+            }
+        EXPECT_EQ(headerDiffering, 0) << "the header's strip at the cut, first at " << first;
+        EXPECT_EQ(differing, 0) << "first at " << first;
+    }
+    wrapper.reset();
 }
 
 TEST_F(ListViews, AListMadeAtRunTimeLeavesLoadingOnceItsWindowExists)

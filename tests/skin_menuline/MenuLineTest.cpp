@@ -331,3 +331,52 @@ TEST(MenuLine, RightToLeftBarItemsCarryTheirGlyphOnTheRightOfTheCaption)
     EXPECT_GT(li.first, lg.second);
     EXPECT_LT(ri.second, rg.first);
 }
+
+// A default item of the bar is measured with its caption bold, as it is
+// drawn: its slot is wider than a plain item's of the same caption by what
+// bold adds to the text, and its caption stays inside it (the line beside
+// the last item is bare on the screen).
+TEST(MenuLine, ADefaultItemsSlotHoldsItsBoldCaption)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        const char *caption = "Convert every file";
+        MenuForm f({"&File", caption, caption}, 520);
+        f.Item(2)->SetDefault(true);
+        f.Provider->RepaintMenu();
+        PumpFor(30);
+        TBitmap probe(1, 1);
+        SetMenuFont(probe.Canvas(), nullptr, false);
+        const int plainText = probe.Canvas()->TextWidth(caption);
+        probe.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+        const int boldText = probe.Canvas()->TextWidth(caption);
+        ASSERT_GT(boldText, plainText);
+        const TRect plain = f.ItemRect(f.Item(1)), bold = f.ItemRect(f.Item(2));
+        EXPECT_EQ(bold.Width() - plain.Width(), boldText - plainText);
+        // The drawn captions, read from the window: the default one bold
+        // (its strokes cover clearly more of its slot), its ink inside the
+        // slot and none on the bare line right of it.
+        TsSkinProvider *p = f.Provider;
+        const int top = p->MenuLineTop;
+        auto strokes = [&](const TRect &R) {
+            auto shown = CutWindow(f.Wnd(), R);
+            auto bare = Cut(p->MenuLineBmp.get(), TRect(R.Left, R.Top - top, R.Right, R.Bottom - top));
+            int n = 0;
+            for (int y = 0; y < R.Height(); ++y)
+                for (int x = 0; x < R.Width(); ++x)
+                    n += Distance(PixelOf(shown.get(), x, y), PixelOf(bare.get(), x, y)) > 60;
+            return n;
+        };
+        const int plainInk = strokes(plain), boldInk = strokes(bold);
+        EXPECT_GT(plainInk, 10) << "the plain item shows its caption";
+        EXPECT_GT(boldInk, plainInk * 5 / 4) << "the default item's caption is not bold";
+        const TRect beside(bold.Left, bold.Top, bold.Right + 24, bold.Bottom);
+        auto window = CutWindow(f.Wnd(), beside);
+        auto line = Cut(p->MenuLineBmp.get(), TRect(beside.Left, beside.Top - top, beside.Right, beside.Bottom - top));
+        const auto ink = InkColumns(window.get(), line.get());
+        ASSERT_GE(ink.first, 0) << "no caption";
+        EXPECT_LT(ink.second, bold.Width()) << "the bold caption runs past its slot";
+        SaveWindowPng(f.Wnd(), std::string("menuline_default_") + skin);
+    }
+}

@@ -68,6 +68,14 @@ private:
     TControlHook hook_;
 };
 
+// Handles messages until the thread's queue holds no input and nothing
+// posted: every message the keys made has been handled (a key handled twice
+// has made its second request by then).
+bool Drained()
+{
+    return PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0; }, 2000);
+}
+
 class SystemKeys : public SkinnedFormSuite {
 protected:
     static void SetUpTestSuite() { LoadSkin(LoadShippedSkin("Porcelain")); }
@@ -197,11 +205,17 @@ TEST_F(SystemKeys, ReachTheFormFromAControlOfEachFamily)
         KeyEvent(VK_F4, true);
         KeyEvent(VK_MENU, true);
         EXPECT_TRUE(PumpUntil([&] { return seen.closes > 0; }, 1000)) << "Alt+F4 did not reach the form";
+        EXPECT_TRUE(Drained());
+        EXPECT_EQ(seen.closes, 1) << "Alt+F4 asked the form to close more than once";
         KeyPress(VK_F10);
         EXPECT_TRUE(PumpUntil([&] { return seen.menus > 0; }, 1000)) << "F10 did not reach the form";
+        EXPECT_TRUE(Drained());
+        EXPECT_EQ(seen.menus, 1) << "F10 asked for the menu more than once";
         seen.menus = 0;
         KeyPress(VK_MENU);
         EXPECT_TRUE(PumpUntil([&] { return seen.menus > 0; }, 1000)) << "Alt alone did not reach the form";
+        EXPECT_TRUE(Drained());
+        EXPECT_EQ(seen.menus, 1) << "Alt alone asked for the menu more than once";
         EXPECT_EQ(seen.closes, 1);
         delete made_;
         made_ = nullptr;

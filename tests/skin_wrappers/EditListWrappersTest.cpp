@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "BarPaintWatch.h"
 #include "ComCtrls.h"
+#include "DialogFixture.h"
 #include "GuiTest.h"
 #include "NativeWindows.h"
 #include "PngSave.h"
@@ -33,6 +35,17 @@ COLORREF WindowPixel(HWND Wnd, int X, int Y)
     const COLORREF c = GetPixel(dc, X, Y);
     ReleaseDC(Wnd, dc);
     return c;
+}
+
+// Pixels of two pictures of one window that differ.
+int Differing(TBitmap *A, TBitmap *B)
+{
+    HDC a = A->Canvas()->Handle(), b = B->Canvas()->Handle();
+    int n = 0;
+    for (int y = 0; y < std::min(A->Height(), B->Height()); ++y)
+        for (int x = 0; x < std::min(A->Width(), B->Width()); ++x)
+            n += GetPixel(a, x, y) != GetPixel(b, x, y);
+    return n;
 }
 
 void Redraw(HWND Wnd)
@@ -377,6 +390,123 @@ TEST_F(ListWrappers, ThumbTrackingScrollsByTheDifferenceInWholeItems)
     SendMessageA(lv, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), 0);
     EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 3) << "the same position scrolls nothing";
     nLastSBPos = -1;
+}
+
+// A framework list view under the list wrapper (as the adapter of a skinned
+// form wraps it): items added while the list's drawing is held (a program's
+// batch) leave the bars alone; the bars are painted when drawing comes back
+// on, as often for a batch of 60 items as for one of 10, and then show the
+// whole batch as a full repaint does. Bar paints are counted by the window
+// cache each one asks for.
+TEST_F(ListWrappers, ABatchOfItemsPaintsTheBarsOnlyWhenItEnds)
+{
+    auto *list = new TListView(form_.get());
+    list->SetParent(form_.get());
+    list->SetViewStyle(vsReport);
+    list->SetBounds(10, 10, 380, 200);
+    list->Columns()->Add()->SetCaption("Name");
+    list->Columns()->Items(0)->SetWidth(200);
+    WithUpdate(list->Items(), [&] {
+        for (int i = 0; i < 30; ++i)
+            list->Items()->Add()->SetCaption("Item " + std::to_string(i));
+    });
+    auto data = std::make_unique<TsCommonData>(list, true);
+    data->SetSkinSection("EDIT");
+    auto w = NewEkWnd<TekListViewWnd>(list->Handle(), data.get(), nullptr, String("EDIT"), true);
+    const HWND lv = list->Handle();
+    Redraw(form_->Handle());
+    ASSERT_TRUE(w->VertBar && w->VertBar->Visible) << "a bar shows before the batch";
+    TBarPaintWatch watch;
+    ASSERT_TRUE(watch.Install(lv));
+    std::vector<int> atTheEnd;
+    for (const int items : {10, 60}) {
+        SCOPED_TRACE(items);
+        watch.BarPaintsHeld = watch.BarPaintsLetGo = 0;
+        WithUpdate(list->Items(), [&] {
+            for (int i = 0; i < items; ++i)
+                list->Items()->Add()->SetCaption("Added " + std::to_string(i));
+        });
+        EXPECT_EQ(watch.BarPaintsHeld, 0) << "bars painted while the batch ran";
+        EXPECT_GE(watch.BarPaintsLetGo, 1) << "the bars painted when it ended";
+        atTheEnd.push_back(watch.BarPaintsLetGo);
+    }
+    EXPECT_EQ(atTheEnd[0], atTheEnd[1]) << "the paints at the end grow with the batch";
+    watch.Remove();
+    // What the window shows once it has painted what the batch left to
+    // paint, against a full repaint.
+    Pump();
+    const std::unique_ptr<TBitmap> batched = dialogs::Grab(lv);
+    Redraw(lv);
+    EXPECT_EQ(Differing(batched.get(), dialogs::Grab(lv).get()), 0) << "the bars show the whole batch";
+    SaveWindowPng(lv, "wrappers_listview_after_batch");
+    w.reset();
+}
+
+// A wrapped list view follows a change of its view made at run time by its
+// owner, through its style or LVM_SETVIEW: its items lie where an unwrapped
+// twin's lie after the same change, and once it has painted, it shows what a
+// full repaint of it shows, in each view.
+TEST_F(ListWrappers, AChangeOfViewShowsTheItemsAsAFullRepaintDoes)
+{
+    struct TView {
+        const char *name;
+        DWORD style;
+        DWORD view;
+    };
+    const TView views[] = {{"report", LVS_REPORT, LV_VIEW_DETAILS},
+                           {"list", LVS_LIST, LV_VIEW_LIST},
+                           {"icons", LVS_ICON, LV_VIEW_ICON},
+                           {"small icons", LVS_SMALLICON, LV_VIEW_SMALLICON},
+                           {"report again", LVS_REPORT, LV_VIEW_DETAILS}};
+    for (const bool bySetView : {false, true}) {
+        SCOPED_TRACE(bySetView ? "LVM_SETVIEW" : "the style");
+        HWND lists[2];
+        for (HWND &lv : lists) {
+            lv = Child(WC_LISTVIEWA, LVS_LIST, 10, &lv == lists ? 10 : 230, 380, 200);
+            AddColumn(lv, 0, "Name", 120);
+            AddColumn(lv, 1, "Size", 80);
+            AddColumn(lv, 2, "Type", 80);
+            AddListItems(lv, 60);
+            for (int i = 0; i < 60; ++i) {
+                std::string size = std::to_string(i * 3) + " KB";
+                LVITEMA sub{};
+                sub.iSubItem = 1;
+                sub.pszText = size.data();
+                SendMessageA(lv, LVM_SETITEMTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+            }
+        }
+        const HWND wrapped = lists[0], twin = lists[1];
+        auto w = NewEkWnd<TekListViewWnd>(wrapped, nullptr, manager_, String("EDIT"), true);
+        Redraw(form_->Handle());
+        for (const TView &v : views) {
+            SCOPED_TRACE(v.name);
+            for (HWND lv : lists) {
+                if (bySetView)
+                    SendMessageA(lv, LVM_SETVIEW, v.view, 0);
+                else
+                    SetWindowLongPtrA(lv, GWL_STYLE,
+                                      (GetWindowLongPtrA(lv, GWL_STYLE) & ~LONG_PTR(LVS_TYPEMASK)) | v.style);
+            }
+            Pump();
+            ASSERT_EQ(DWORD(SendMessageA(wrapped, LVM_GETVIEW, 0, 0)), v.view);
+            ASSERT_EQ(SendMessageA(twin, LVM_GETVIEW, 0, 0), SendMessageA(wrapped, LVM_GETVIEW, 0, 0));
+            for (int i = 0; i < 60; ++i) {
+                RECT a{LVIR_BOUNDS, 0, 0, 0}, b{LVIR_BOUNDS, 0, 0, 0};
+                SendMessageA(wrapped, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&a));
+                SendMessageA(twin, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&b));
+                EXPECT_TRUE(EqualRect(&a, &b)) << "item " << i << " at " << a.left << "," << a.top << " where "
+                                               << b.left << "," << b.top;
+            }
+            const std::unique_ptr<TBitmap> shown = dialogs::Grab(wrapped);
+            Redraw(wrapped);
+            EXPECT_EQ(Differing(shown.get(), dialogs::Grab(wrapped).get()), 0)
+                << "the list shows a picture of the view before";
+        }
+        SaveWindowPng(wrapped, bySetView ? "wrappers_listview_set_view" : "wrappers_listview_view_style");
+        w.reset();
+        for (HWND lv : lists)
+            DestroyWindow(lv);
+    }
 }
 
 class TreeWrappers : public WrapperSuite {};

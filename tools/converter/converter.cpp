@@ -11,11 +11,16 @@
 //   4. It sets "completed" to 1 and ends with exit code 0.
 //
 // Exit codes: 0 done, 1 no task waiting, 2 the task is incomplete, 3 the copy
-// failed (a partial output file is removed). A real encoder takes this
-// program's place by being installed as converter.exe beside lumetra.exe.
+// failed (a partial output file is removed). What it says goes to standard
+// error; when the environment names a log (CONVERTER_LOG, set by the tests,
+// whose runs go to a hidden console), each run also appends one line there:
+// its process id, the task it took, its exit code and what it said. A real
+// encoder takes this program's place by being installed as converter.exe
+// beside lumetra.exe.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,6 +33,27 @@ const char ProductKey[] = "Software\\Zelkore\\Tapirel";
 // converter's once-a-second progress display has something to show.
 constexpr int CopySteps = 20;
 constexpr DWORD StepPauseMs = 100;
+
+// What this run said so far, for the log.
+std::string Said;
+
+// Writes a message to standard error and keeps it for the log.
+void Say(const char *Format, ...)
+{
+    va_list args;
+    va_start(args, Format);
+    const int n = std::vsnprintf(nullptr, 0, Format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    std::vector<char> text(static_cast<size_t>(n) + 1);
+    va_start(args, Format);
+    std::vsnprintf(text.data(), text.size(), Format, args);
+    va_end(args);
+    std::fprintf(stderr, "converter: %s\n", text.data());
+    Said += Said.empty() ? "" : "; ";
+    Said += text.data();
+}
 
 struct KeyCloser {
     void operator()(HKEY key) const { RegCloseKey(key); }
@@ -141,11 +167,11 @@ bool CopyWithProgress(HKEY task, const std::string &input, const std::string &ou
     UniqueHandle in(CreateFileA(input.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (in.get() == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "converter: cannot open %s\n", input.c_str());
+        Say("cannot open %s", input.c_str());
         return false;
     }
     if (SameFile(in.get(), output)) {
-        std::fprintf(stderr, "converter: the output file is the input file\n");
+        Say("the output file is the input file");
         return false;
     }
     LARGE_INTEGER size = {};
@@ -154,7 +180,7 @@ bool CopyWithProgress(HKEY task, const std::string &input, const std::string &ou
     UniqueHandle out(CreateFileA(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (out.get() == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "converter: cannot create %s\n", output.c_str());
+        Say("cannot create %s", output.c_str());
         return false;
     }
 
@@ -185,34 +211,64 @@ bool CopyWithProgress(HKEY task, const std::string &input, const std::string &ou
     out.reset();
     if (!ok) {
         DeleteFileA(output.c_str());
-        std::fprintf(stderr, "converter: copying to %s failed\n", output.c_str());
+        Say("copying to %s failed", output.c_str());
     }
     return ok;
 }
 
-} // namespace
+// Appends this run's line to the log the environment names, if any. Runs
+// started one right after another may overlap: each appends alone (the log
+// is opened shared for reading only; one that finds another writing tries again).
+void WriteLog(const std::string &Task, int ExitCode)
+{
+    std::vector<char> path(32768);
+    const DWORD n = GetEnvironmentVariableA("CONVERTER_LOG", path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0 || n >= path.size())
+        return;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        file = CreateFileA(path.data(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(10);
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    UniqueHandle log(file);
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    const std::string line = "converter " + std::to_string(GetCurrentProcessId()) + ": task " +
+                             (Task.empty() ? std::string("-") : Task) + ", exit " +
+                             std::to_string(ExitCode) + (Said.empty() ? "" : ": " + Said) + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
 
-int main()
+// One run; Task receives the name of the task key it took.
+int Run(std::string &Task)
 {
     UniqueKey product = OpenKey(HKEY_CURRENT_USER, ProductKey, KEY_READ);
     if (!product) {
-        std::fprintf(stderr, "converter: no task waiting\n");
+        Say("no task waiting");
         return 1;
     }
     std::string name = FindWaitingTask(product.get());
     if (name.empty()) {
-        std::fprintf(stderr, "converter: no task waiting\n");
+        Say("no task waiting");
         return 1;
     }
     UniqueKey task = OpenKey(product.get(), name, KEY_QUERY_VALUE | KEY_SET_VALUE);
-    if (!task)
+    if (!task) {
+        Say("cannot open task %s", name.c_str());
         return 1;
+    }
     WriteDword(task.get(), "started", 1);
+    Task = name;
 
     std::string input, output;
     if (!ReadString(task.get(), "inputfilename", input) || input.empty() ||
         !ReadString(task.get(), "outputfilename", output) || output.empty()) {
-        std::fprintf(stderr, "converter: task %s has no input or output file\n", name.c_str());
+        Say("task %s has no input or output file", name.c_str());
         return 2;
     }
     WriteString(task.get(), "percent", "0");
@@ -220,4 +276,14 @@ int main()
         return 3;
     WriteDword(task.get(), "completed", 1);
     return 0;
+}
+
+} // namespace
+
+int main()
+{
+    std::string task;
+    const int code = Run(task);
+    WriteLog(task, code);
+    return code;
 }

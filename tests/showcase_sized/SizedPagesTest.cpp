@@ -1,0 +1,294 @@
+// Every page of the showcase, made in this process as showcase.exe makes it
+// (the page the application's main form, a skin manager, the page prepared),
+// sized on every road a window is sized by: by a program smaller, to a size
+// its constraints clamp and larger, by a step of a border drag, maximised,
+// restored and restored from its minimised strip. After each the window shows
+// on the screen what a full repaint of it draws (frame, face and every window
+// in it), pixel for pixel, a blinking caret aside: a size change puts the
+// controls' prints on the screen in one copy, and nothing paints them again
+// afterwards. So too a form that scrolls, whose skinned bars are a part of
+// its look. A light skin and a dark one; a window that differs is saved as it
+// showed, as its repaint drew it and with the differing pixels marked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "GuiTest.h"
+#include "ShippedSkinManager.h"
+#include "ShowcasePages.h"
+#include "WindowShot.h"
+#include "sButton.h"
+#include "sEdit.h"
+#include "sPanel.h"
+#include "sSkinManager.h"
+#include "sSkinProvider.h"
+
+namespace {
+
+// Where this thread's caret stands in the window coordinates of Top (a
+// pixel around it too); empty when there is none. Its blink turns it on and
+// off between two looks.
+RECT CaretPlace(HWND Top)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !info.hwndCaret)
+        return RECT{};
+    RECT r = info.rcCaret, top{};
+    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT *>(&r), 2);
+    GetWindowRect(Top, &top);
+    OffsetRect(&r, -top.left, -top.top);
+    InflateRect(&r, 1, 1);
+    return r;
+}
+
+// The pixels where two shots of a window differ, inside its shape and
+// outside Caret; the first few named in Where.
+long Differences(const Shot &A, const Shot &B, const RECT &Caret, std::string &Where)
+{
+    if (A.W != B.W || A.H != B.H) {
+        Where = " sizes " + std::to_string(A.W) + "x" + std::to_string(A.H) + " and " + std::to_string(B.W) + "x" +
+                std::to_string(B.H);
+        return long(std::max(A.Rgb.size(), B.Rgb.size()) / 3);
+    }
+    long n = 0;
+    for (int y = 0; y < A.H; ++y)
+        for (int x = 0; x < A.W; ++x) {
+            if (!A.Shown(x, y) || PtInRect(&Caret, POINT{x, y}))
+                continue;
+            const std::uint8_t *a = A.At(x, y), *b = B.At(x, y);
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            if (++n <= 6)
+                Where += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(a[0]) + " " +
+                         std::to_string(a[1]) + " " + std::to_string(a[2]) + " / " + std::to_string(b[0]) + " " +
+                         std::to_string(b[1]) + " " + std::to_string(b[2]);
+        }
+    return n;
+}
+
+// Saves a shot as test-output/<Name>.png, and a copy where it differs from
+// Other in magenta as <Name>_marked.png.
+void SaveMarked(const Shot &S, const Shot &Other, const std::string &Name)
+{
+    Save(S, Name);
+    if (Other.Rgb.size() != S.Rgb.size())
+        return;
+    Shot marked;
+    marked.W = S.W;
+    marked.H = S.H;
+    marked.Rgb = S.Rgb;
+    for (std::size_t i = 0; i + 2 < marked.Rgb.size(); i += 3)
+        if (marked.Rgb[i] != Other.Rgb[i] || marked.Rgb[i + 1] != Other.Rgb[i + 1] ||
+            marked.Rgb[i + 2] != Other.Rgb[i + 2]) {
+            marked.Rgb[i] = 255;
+            marked.Rgb[i + 1] = 0;
+            marked.Rgb[i + 2] = 255;
+        }
+    Save(marked, Name + "_marked");
+}
+
+// Handles messages until no window of this thread waits to be painted and
+// nothing sent or posted waits, then a moment more for what a timer brings
+// (a state a control finishes a little later), and until painted again.
+void Settle()
+{
+    const auto idle = [] { return HIWORD(GetQueueStatus(QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0; };
+    PumpUntil(idle, 5000);
+    PumpFor(60);
+    PumpUntil(idle, 5000);
+}
+
+// One road of a size change, taken on the shown form.
+struct TSizeRoad {
+    const char *Name;
+    std::function<void(TCustomForm *)> Take;
+};
+
+void SizeTo(TCustomForm *Form, int W, int H)
+{
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, W, H, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The roads in the order they are taken: each starts where the one before
+// left the window.
+const TSizeRoad SizeRoads[] = {
+    {"smaller",
+     [](TCustomForm *F) {
+         // Half way down to its smallest size.
+         SizeTo(F, (F->Width() + F->Constraints()->MinWidth()) / 2, (F->Height() + F->Constraints()->MinHeight()) / 2);
+     }},
+    {"clamped", [](TCustomForm *F) { SizeTo(F, F->Constraints()->MinWidth() / 2, F->Constraints()->MinHeight() / 2); }},
+    {"larger", [](TCustomForm *F) { SizeTo(F, 1000, 780); }},
+    {"dragged",
+     [](TCustomForm *F) {
+         // One step of a drag of the bottom-right corner, inward.
+         const HWND wnd = F->Handle();
+         RECT r{};
+         GetWindowRect(wnd, &r);
+         SendMessageA(wnd, WM_ENTERSIZEMOVE, 0, 0);
+         RECT to{r.left, r.top, r.right - 70, r.bottom - 50};
+         SendMessageA(wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&to));
+         SizeTo(F, to.right - to.left, to.bottom - to.top);
+         SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
+     }},
+    {"maximised", [](TCustomForm *F) { SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+    {"restored", [](TCustomForm *F) { SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    {"restored_from_the_strip",
+     [](TCustomForm *F) {
+         SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         Settle();
+         SendMessageA(F->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+     }},
+};
+
+// A window made and shown in the skin Skin, the application its own; gone
+// again with the object.
+class TShownForm {
+public:
+    // Make makes the form (owned by the application) and readies it.
+    TShownForm(const std::string &Skin, const std::function<TCustomForm *()> &Make)
+    {
+        // Made after the application, whose main window it hooks.
+        manager_ = LoadShippedSkin(Skin);
+        if (!manager_->SkinData->Active)
+            return;
+        form_ = Make();
+        form_->Show();
+        ActivateWindow(form_->Handle());
+        Settle();
+    }
+    // The form goes first, then the manager that skins it, then the
+    // application.
+    ~TShownForm()
+    {
+        if (form_) {
+            form_->Hide();
+            delete form_;
+        }
+        manager_.reset();
+        PumpFor(20);
+    }
+    TShownForm(const TShownForm &) = delete;
+    TShownForm &operator=(const TShownForm &) = delete;
+    TCustomForm *Form() const { return form_; }
+
+private:
+    PrivateApplication app_;
+    std::unique_ptr<TsSkinManager> manager_;
+    TCustomForm *form_ = nullptr;
+};
+
+// A showcase page made as showcase.exe makes it.
+TCustomForm *MakePage(const TShowcasePage &Page)
+{
+    TCustomForm *form = nullptr;
+    Application->CreateForm(Page.FormClass, form);
+    form->SetCaption("Showcase: " + Page.Name);
+    if (auto *showcase = dynamic_cast<TShowcaseForm *>(form)) {
+        showcase->Prepare();
+        showcase->SkinChanged();
+    }
+    return form;
+}
+
+// A form that scrolls (its window's bars given ranges beyond its size by the
+// program), skinned by a provider of its own, with a panel and an edit.
+TCustomForm *MakeScrollingForm()
+{
+    auto *form = new TForm(Application, 0);
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(60, 60, 560, 420);
+    form->Constraints()->SetMinWidth(320);
+    form->Constraints()->SetMinHeight(240);
+    form->SetCaption("A form that scrolls");
+    form->SetAutoScroll(true);
+    (new TsSkinProvider(form))->AfterConstruction();
+    auto *panel = new TsPanel(form);
+    panel->AfterConstruction();
+    panel->SetBounds(16, 16, 240, 120);
+    panel->SetCaption("A panel");
+    panel->SetParent(form);
+    auto *edit = new TsEdit(form);
+    edit->AfterConstruction();
+    edit->SetBounds(16, 150, 200, 21);
+    edit->SetText("An edit");
+    edit->SetParent(form);
+    return form;
+}
+
+// Takes Form on every size road; after each, its window on the screen is
+// what a full repaint of it draws. Name names its pictures.
+void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
+{
+    const HWND wnd = Form->Handle();
+    // In the screen's top-left corner, so that the largest size stays on it.
+    SetWindowPos(wnd, nullptr, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    for (const TSizeRoad &road : SizeRoads) {
+        SCOPED_TRACE(road.Name);
+        road.Take(Form);
+        Settle();
+        const Shot sized = Capture(wnd);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Settle();
+        const Shot full = Capture(wnd);
+        std::string where;
+        const long n = Differences(sized, full, CaretPlace(wnd), where);
+        EXPECT_EQ(n, 0) << "pixels of the window differ from its full repaint:" << where;
+        if (n) {
+            SaveMarked(sized, full, "sized_" + Name + "_" + road.Name);
+            Save(full, "sized_" + Name + "_" + road.Name + "_repainted");
+        } else if (std::string(road.Name) == "larger") {
+            // For a person to look at: the window grown, as the screen shows it.
+            Save(sized, "sized_" + Name);
+        }
+    }
+}
+
+class SizedWindows : public testing::TestWithParam<const char *> {
+protected:
+    // Nothing shows a hot state.
+    void SetUp() override { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+};
+
+} // namespace
+
+TEST_P(SizedWindows, EveryShowcasePageShowsWhatAFullRepaintDraws)
+{
+    const std::string skin = GetParam();
+    ASSERT_FALSE(ShowcasePages().empty());
+    for (const TShowcasePage &page : ShowcasePages()) {
+        SCOPED_TRACE(page.Name);
+        TShownForm shown(skin, [&] { return MakePage(page); });
+        ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+        ExpectEveryRoadShowsItsRepaint(shown.Form(), page.Name + "_" + skin);
+    }
+}
+
+// The form's skinned bars are a part of its look: they are on the screen
+// after each size change.
+TEST_P(SizedWindows, AFormThatScrollsShowsWhatAFullRepaintDraws)
+{
+    const std::string skin = GetParam();
+    TShownForm shown(skin, MakeScrollingForm);
+    ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+    const HWND wnd = shown.Form()->Handle();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1600, 300, 40, 0};
+        SetScrollInfo(wnd, bar, &si, TRUE);
+    }
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Settle();
+    ASSERT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
+    ExpectEveryRoadShowsItsRepaint(shown.Form(), "scrolling_form_" + skin);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedWindows, testing::Values("Porcelain", "Ironstone"),
+                         [](const testing::TestParamInfo<const char *> &Skin) { return std::string(Skin.param); });
