@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Scratch.h"
 #include "sSkinManager.h"
@@ -99,6 +100,32 @@ void PrintStandardClient(HWND Wnd, HDC DC)
         SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(off), PRF_CLIENT);
     }
     BitBlt(DC, client.Left, client.Top, w, h, off, 0, 0, SRCCOPY);
+}
+
+void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over)
+{
+    TClientPaint paint(Wnd);
+    HDC dc = paint.Target();
+    if (!dc)
+        return;
+    {
+        // The window leaves its own clipping in the DC.
+        TSavedDC saved(dc);
+        SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    }
+    if (Over) {
+        TSavedDC saved(dc);
+        const TRect client = EKClientRect(Wnd);
+        SetWindowOrgEx(dc, client.Left, client.Top, nullptr);
+        Over(dc);
+    }
+    paint.Show();
+}
+
+void TakeFocusQuietly(HWND Wnd, const std::function<void()> &Native)
+{
+    painted_detail::TRedrawOff quiet(Wnd);
+    Native();
 }
 
 } // namespace edit_detail
@@ -224,6 +251,16 @@ bool TsEdit::SkinnedWndProc(TMessage &Message)
             return true;
         }
         edit_detail::TakeClientColors(sd, ControlIsActive(sd));
+        if (!Message.WParam) {
+            const int bw = EditFrameWidthOf(this);
+            const bool over = edit_detail::FrameOverClient(WindowHandle(), bw);
+            edit_detail::PaintClientInOneCopy(WindowHandle(), [&](HDC DC) {
+                if (over)
+                    PaintFrame(DC, bw);
+            });
+            Message.Result = 0;
+            return true;
+        }
         if (PassOn(Message) && edit_detail::FrameOverClient(WindowHandle(), EditFrameWidthOf(this))) {
             // The frame lies partly over the client area, where the standard
             // edit has just painted.

@@ -14,6 +14,7 @@
 // and placed with the control, and the client colours of its section.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <memory>
 #include "StdCtrls.h"
 #include "sBoundLabelHolder.h"
@@ -73,6 +74,19 @@ void TakeClientColors(TsCommonData *SkinData, bool Hot);
 // its painting to its client rectangle in device coordinates, so it paints
 // into a picture of the client area's size, which is then copied into place.
 void PrintStandardClient(HWND Wnd, HDC DC);
+// A WM_PAINT of the standard edit, sent without a DC, made in one copy
+// (TClientPaint): its client area as the window paints it (background,
+// text, selection) through WM_PRINTCLIENT, then Over(DC), DC addressing the
+// whole window, for what the control lays over the client area (a frame
+// reaching into it, a button), and the picture onto the window. The window
+// never shows its background without its text.
+void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over);
+// The standard single-line edit takes the focus with its drawing held: it
+// would paint itself on the screen at once, in two steps (background, then
+// text) and in the colours it had before the focus, while the skinned edit
+// paints its focused look in one copy a moment later. Native is the
+// standard window's own handling of WM_SETFOCUS.
+void TakeFocusQuietly(HWND Wnd, const std::function<void()> &Native);
 
 } // namespace edit_detail
 
@@ -97,6 +111,22 @@ public:
     {
         Inherited::WndProc(Message);
         boundLabel_.Follow(Message);
+    }
+
+protected:
+    // A skinned single-line edit on the screen takes the focus quietly
+    // (TakeFocusQuietly): its follow-up of WM_SETFOCUS shows the focused look.
+    void DefWndProc(TMessage &Message) override
+    {
+        if constexpr (std::is_base_of_v<TCustomEdit, TBase>) {
+            if (Message.Msg == WM_SETFOCUS && this->HandleAllocated() && ControlIsReady(this) &&
+                this->SkinData()->Skinned(true) && IsWindowVisible(this->WindowHandle()) &&
+                !(GetWindowLongPtrA(this->WindowHandle(), GWL_STYLE) & ES_MULTILINE)) {
+                edit_detail::TakeFocusQuietly(this->WindowHandle(), [&] { Inherited::DefWndProc(Message); });
+                return;
+            }
+        }
+        Inherited::DefWndProc(Message);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "ekSBUtils_Edits.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
@@ -44,6 +45,33 @@ private:
 bool OwnManager(const TMessage &Message, TsSkinManager *Manager)
 {
     return Manager && Message.LParam == reinterpret_cast<LPARAM>(Manager);
+}
+
+// What the system's scroll bars of a window hold: which of them the window
+// has, and each one's range, page and position.
+struct TBarsState {
+    LONG_PTR Style = 0;
+    SCROLLINFO Horz{}, Vert{};
+};
+
+TBarsState BarsOf(HWND Wnd)
+{
+    TBarsState s;
+    s.Style = GetWindowLongPtrA(Wnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
+    for (SCROLLINFO *si : {&s.Horz, &s.Vert}) {
+        si->cbSize = sizeof(SCROLLINFO);
+        si->fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        GetScrollInfo(Wnd, si == &s.Horz ? SB_HORZ : SB_VERT, si);
+    }
+    return s;
+}
+
+bool SameBars(const TBarsState &A, const TBarsState &B)
+{
+    auto same = [](const SCROLLINFO &X, const SCROLLINFO &Y) {
+        return X.nMin == Y.nMin && X.nMax == Y.nMax && X.nPage == Y.nPage && X.nPos == Y.nPos;
+    };
+    return A.Style == B.Style && same(A.Horz, B.Horz) && same(A.Vert, B.Vert);
 }
 
 } // namespace
@@ -271,6 +299,38 @@ void TekEditWnd::Print(TMessage &Message)
     paintClient(dc);
 }
 
+bool TekEditWnd::ScreenEraseSkipped(TMessage &Message) const
+{
+    if (Message.Msg != WM_ERASEBKGND || !PaintsInOneCopy() || !Visible(CtrlHandle) ||
+        !ErasesOnScreen(CtrlHandle, reinterpret_cast<HDC>(Message.WParam)))
+        return false;
+    Message.Result = 1;
+    return true;
+}
+
+void TekEditWnd::PaintInOneCopy()
+{
+    const TBarsState before = BarsOf(CtrlHandle);
+    {
+        TClientPaint paint(CtrlHandle);
+        HDC dc = paint.Target();
+        if (!dc)
+            return;
+        // The window erases and paints into the picture as into a print,
+        // each leaving the DC as it found it.
+        for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
+            TSavedDC saved(dc);
+            SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(dc), 0);
+        }
+        paint.Show();
+    }
+    // A window that sets its scroll bars as it paints (a list view at its
+    // first paint) has the system draw its own bars over the skinned ones,
+    // after the frame was painted: the skinned bars are painted again.
+    if (!Destroyed && !SameBars(BarsOf(CtrlHandle), before))
+        UpdateScrolls(this, true);
+}
+
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)
 {
     RefreshWrapper<TekEditWnd>(SkinData, ScrollWnd, "EDIT");
@@ -343,6 +403,13 @@ void TekEditWnd::EditWndProc(TMessage &Message)
             }
             if (!ParamsSet)
                 SetSkinParams();
+            if (ScreenEraseSkipped(Message))
+                return;
+            if (Message.Msg == WM_PAINT && !Message.WParam && PaintsInOneCopy()) {
+                PaintInOneCopy();
+                Message.Result = 0;
+                return;
+            }
         }
         TekBaseWnd::ekWndProc(Message);
         break;

@@ -28,6 +28,9 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
+    // A grid of another family may paint only through its own BeginPaint,
+    // never into a DC it is given: it paints on the window.
+    bool PaintsInOneCopy() const override { return false; }
 
     // The control's own colours, each kept only when it publishes the property.
     TColor SavedFixedColor = clNone;
@@ -94,6 +97,8 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
+    // A tree of another family paints on the window, as a grid does.
+    bool PaintsInOneCopy() const override { return false; }
 
     // The header events the wrapper installs on the tree.
     void AdvancedHeaderDraw(TPersistent *Sender, THeaderPaintInfo &PaintInfo, const THeaderPaintElements &Elements);
