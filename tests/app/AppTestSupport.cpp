@@ -341,23 +341,22 @@ HWND FindChildOfClass(HWND Parent, const char *Class)
     });
 }
 
-std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
+void EnterInFileDialog(HWND Dialog, const std::string &Text)
 {
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    Width = r.right - r.left;
-    Height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, std::max(Width, 1), std::max(Height, 1));
-    HGDIOBJ old = SelectObject(mem, copy);
-    BitBlt(mem, 0, 0, Width, Height, screen, r.left, r.top, SRCCOPY);
-    std::vector<std::uint8_t> rgb = ReadRgb(mem, screen, Width, Height);
-    SelectObject(mem, old);
-    DeleteObject(copy);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return rgb;
+    HWND name = GetDlgItem(Dialog, 0x47C); // the file name combo box (cmb13)
+    if (name) {
+        HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
+        SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+    } else {
+        SetDlgItemTextA(Dialog, 0x480, Text.c_str()); // edt1
+    }
+    // Sent, not posted: the dialog must have moved to a typed folder before
+    // the next names are typed, or they would be taken against the folder it
+    // opened in. WM_COMMAND carries no pointer, so it crosses the process
+    // boundary as it is; the time-out keeps a stuck dialog from hanging us.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)), SMTO_NORMAL, 10000, &result);
 }
 
 void ClickWithTheMouse(POINT At)
