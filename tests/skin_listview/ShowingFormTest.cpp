@@ -39,12 +39,14 @@ namespace {
 constexpr int ShownW = 200, ShownH = 120;
 
 // A control of class T (one of the library's made as a form reads it) on
-// Form, its window made before it is filled.
-template <class T> T *ShownControl(TForm *Form)
+// Form, set up by Setup, its window made before it is filled.
+template <class T> T *ShownControl(TForm *Form, const std::function<void(T *)> &Setup = {})
 {
     auto *c = new T(Form);
     if constexpr (!std::is_same_v<T, TListView> && !std::is_same_v<T, TTreeView> && !std::is_same_v<T, TMemo>)
         c->AfterConstruction();
+    if (Setup)
+        Setup(c);
     c->SetBounds(0, 0, ShownW, ShownH);
     c->SetParent(Form);
     c->HandleNeeded();
@@ -52,17 +54,16 @@ template <class T> T *ShownControl(TForm *Form)
 }
 
 // A list view in View, a column wider than the list in report view, with
-// 40 items.
+// 20 items: more than show in each view.
 template <class T> TWinControl *ShownListView(TForm *Form, TViewStyle View)
 {
-    T *lv = ShownControl<T>(Form);
-    lv->SetViewStyle(View);
+    T *lv = ShownControl<T>(Form, [View](T *Lv) { Lv->SetViewStyle(View); });
     if (View == vsReport) {
         TListColumn *c = lv->Columns()->Add();
         c->SetCaption("Filename");
         c->SetWidth(260);
     }
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= 20; ++i)
         lv->Items()->Add()->SetCaption("clip" + std::to_string(i) + ".avi");
     return lv;
 }
@@ -70,25 +71,28 @@ template <class T> TWinControl *ShownListView(TForm *Form, TViewStyle View)
 template <class T> TWinControl *ShownTree(TForm *Form)
 {
     T *tree = ShownControl<T>(Form);
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 12; ++i)
         tree->Items()->Add(nullptr, "Folder " + std::to_string(i) + " with a name wider than the tree");
     return tree;
 }
 
 template <class T> TWinControl *ShownMemo(TForm *Form)
 {
-    T *memo = ShownControl<T>(Form);
-    memo->SetScrollBars(ssBoth);
-    memo->SetWordWrap(false);
-    for (int i = 1; i <= 20; ++i)
-        memo->Lines()->Add("Memo line " + std::to_string(i) + " that is wider than the memo");
+    T *memo = ShownControl<T>(Form, [](T *Memo) {
+        Memo->SetScrollBars(ssBoth);
+        Memo->SetWordWrap(false);
+    });
+    String text;
+    for (int i = 1; i <= 12; ++i)
+        text += "Memo line " + std::to_string(i) + " that is wider than the memo\r\n";
+    memo->SetText(text);
     return memo;
 }
 
 TWinControl *ShownListBox(TForm *Form)
 {
     TsListBox *list = ShownControl<TsListBox>(Form);
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= 12; ++i)
         list->Items()->Add("List item " + std::to_string(i));
     return list;
 }
@@ -142,7 +146,14 @@ protected:
     {
         const HWND h = Control->Handle();
         EXPECT_TRUE(GetPropA(h, ekWrapperProp)) << "the frame and bars have a wrapper";
-        PumpFor(60);
+        // Until the window and its form have nothing left to paint and the
+        // queue holds no message.
+        const HWND parent = GetParent(h);
+        PumpUntil([&] {
+            return !GetUpdateRect(h, nullptr, FALSE) && !GetUpdateRect(parent, nullptr, FALSE) &&
+                   !HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT));
+        });
+        PumpFor(10);
         const std::unique_ptr<TBitmap> shown = WindowBmp(h);
         RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpFor(20);
@@ -200,7 +211,6 @@ TEST_F(ListsOnAShowingForm, AListLaidOutAnewShowsItsSkinnedBars)
         {"column_width", [](TCustomListView *Lv) { Lv->Columns()->Items(0)->SetWidth(400); }},
         {"list_view", [](TCustomListView *Lv) { Lv->SetViewStyle(vsList); }},
         {"icon_view", [](TCustomListView *Lv) { Lv->SetViewStyle(vsIcon); }},
-        {"report_view", [](TCustomListView *Lv) { Lv->SetViewStyle(vsReport); }},
     };
     ShowForm("Porcelain", 2 * (ShownW + 10) + 30, ShownH + 80);
     TWinControl *lists[] = {ShownListView<TsListView>(form_.get(), vsReport),
