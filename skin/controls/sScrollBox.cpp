@@ -34,9 +34,14 @@ void TsScrollBox::Loaded()
 
 void TsScrollBox::ScrollBy(int DeltaX, int DeltaY)
 {
+    // The box draws again after the scroll, whatever the scroll throws.
+    struct TAfterScroll {
+        TsScrollBox *Box;
+        ~TAfterScroll() { Box->Perform(SM_VORNICCMD, VornicWParam(EK_AFTERSCROLL, 0), 0); }
+    };
     Perform(SM_VORNICCMD, VornicWParam(EK_BEFORESCROLL, 0), 0);
+    TAfterScroll after{this};
     Inherited::ScrollBy(DeltaX, DeltaY);
-    Perform(SM_VORNICCMD, VornicWParam(EK_AFTERSCROLL, 0), 0);
 }
 
 void TsScrollBox::ShowBars()
@@ -206,9 +211,7 @@ bool TsScrollBox::SkinnedWndProc(TMessage &Message)
     case CM_ENTER:
     case CM_EXIT: {
         // Focus moving among the children does not repaint the box.
-        SkinData()->BeginUpdate();
-        TScrollBox::WndProc(Message);
-        SkinData()->EndUpdate();
+        WithUpdate(SkinData(), [&] { TScrollBox::WndProc(Message); });
         return true;
     }
     default:

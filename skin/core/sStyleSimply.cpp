@@ -2,11 +2,13 @@
 
 #include <shellapi.h>
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include "Forms.h"
 #include "IniFiles.h"
 #include "ekUtils.h"
 #include "sCommonData.h"
+#include "sDrawingHold.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
 
@@ -178,59 +180,91 @@ void LockForms(TsSkinManager *Manager)
     });
 }
 
-void UnLockForms(TsSkinManager *Manager, bool Repaint)
+namespace {
+
+// How the redraw lock ends: drawing simply switched on again; with the new
+// look shown and the region rebuilt; or, cut short by an exception, with each
+// form marked for a whole repaint.
+enum class TLockEnd { Plain, Repaint, Refresh };
+
+void EndLock(TsSkinManager *Manager, TLockEnd How)
 {
-    ForEachLockable(Manager, [Manager, Repaint](TCustomForm *Form, TObject *Provider) {
+    // Every form draws again, whatever showing the look of one throws; the
+    // first failure goes on once every form is done.
+    std::exception_ptr failure;
+    ForEachLockable(Manager, [Manager, How, &failure](TCustomForm *Form, TObject *Provider) {
         if (auto lock = FindLock(Form); lock != lockDepths.end()) {
             if (--lock->second > 0)
                 return;
             lockDepths.erase(lock);
         }
         HWND wnd = Form->WindowHandle();
-        if (!Repaint) {
-            SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+        TDrawingHold held(wnd, TDrawingHold::TAdopt{});
+        if (How != TLockEnd::Repaint) {
+            if (How == TLockEnd::Refresh)
+                held.Abandon();
             return;
         }
-        // The fade runs in a window of its own laid over the form. Without
-        // frames to show (the fade time is 0 from Vista on) that window would
-        // only stand over the form until its first paint reached the screen
-        // -- black on a system that shows a new window before it is drawn --
-        // and then uncover the form in its old look. The new look goes onto
-        // the form itself instead, whole, once it draws again.
-        const TekSkinChanging *animation = Manager ? Manager->AnimEffects()->SkinChanging() : nullptr;
-        const int fadeTime = animation && BeforeVista() ? animation->Time() : 0;
-        const bool fade = animation && animation->Active() && AnimShowControlHook && fadeTime / 8 > 0;
-        if (fade)
-            AnimShowControlHook(Form, fadeTime);
-        // The form's windows repaint one after another once it draws again,
-        // and the system may put the form's picture on screen between two of
-        // those repaints (a region change does): the whole new look, painted
-        // off screen while the form is still held, goes onto it first.
-        const bool lookOn = !fade && ShowLookAtOnceHook;
-        if (lookOn)
-            ShowLookAtOnceHook(Form);
-        else
-            SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-        if (BeforeVista())
-            SetWindowRgn(wnd, nullptr, FALSE);
-        if (UpdateRgnHook)
-            UpdateRgnHook(Provider, true);
-        // The whole look was painted from the form and its windows a moment
-        // ago, with their drawing held (which left nothing of them to
-        // paint): only what the new region uncovered is painted now. After
-        // a fade every window paints itself.
-        RedrawWindow(wnd, nullptr, nullptr, (lookOn ? 0 : RDW_INVALIDATE) | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        try {
+            // The fade runs in a window of its own laid over the form. Without
+            // frames to show (the fade time is 0 from Vista on) that window would
+            // only stand over the form until its first paint reached the screen
+            // -- black on a system that shows a new window before it is drawn --
+            // and then uncover the form in its old look. The new look goes onto
+            // the form itself instead, whole, once it draws again.
+            const TekSkinChanging *animation = Manager ? Manager->AnimEffects()->SkinChanging() : nullptr;
+            const int fadeTime = animation && BeforeVista() ? animation->Time() : 0;
+            const bool fade = animation && animation->Active() && AnimShowControlHook && fadeTime / 8 > 0;
+            if (fade)
+                AnimShowControlHook(Form, fadeTime);
+            // The form's windows repaint one after another once it draws again,
+            // and the system may put the form's picture on screen between two of
+            // those repaints (a region change does): the whole new look, painted
+            // off screen while the form is still held, goes onto it first.
+            const bool lookOn = !fade && ShowLookAtOnceHook;
+            if (lookOn) {
+                ShowLookAtOnceHook(Form);
+                held.Dismiss();
+            } else {
+                held.Release();
+            }
+            if (BeforeVista())
+                SetWindowRgn(wnd, nullptr, FALSE);
+            if (UpdateRgnHook)
+                UpdateRgnHook(Provider, true);
+            // The whole look was painted from the form and its windows a moment
+            // ago, with their drawing held (which left nothing of them to
+            // paint): only what the new region uncovered is painted now. After
+            // a fade every window paints itself.
+            RedrawWindow(wnd, nullptr, nullptr,
+                         (lookOn ? 0 : RDW_INVALIDATE) | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+            held.Abandon();
+        }
     });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
-TsRedrawLock::TsRedrawLock(TsSkinManager *Manager) : manager_(Manager) { LockForms(Manager); }
+} // namespace
+
+void UnLockForms(TsSkinManager *Manager, bool Repaint) { EndLock(Manager, Repaint ? TLockEnd::Repaint : TLockEnd::Plain); }
+
+TsRedrawLock::TsRedrawLock(TsSkinManager *Manager) : manager_(Manager), exceptions_(std::uncaught_exceptions())
+{
+    LockForms(Manager);
+}
 
 TsRedrawLock::~TsRedrawLock()
 {
     if (!manager_)
         return;
+    // Left by an exception, the forms' look is whatever the work under the
+    // lock got to: each is repainted whole.
     try {
-        UnLockForms(manager_, false);
+        EndLock(manager_, std::uncaught_exceptions() > exceptions_ ? TLockEnd::Refresh : TLockEnd::Plain);
     } catch (...) {
         if (Application)
             Application->HandleException(nullptr);

@@ -90,12 +90,14 @@ void SendToHooked(TMessage &Message);
 void LockForms(TsSkinManager *Manager);
 // Switches drawing on again on the same selection of forms. With Repaint the
 // form is shown with the skin-change animation when the manager has one, its
-// region is rebuilt and it is redrawn with all its children.
+// region is rebuilt and it is redrawn with all its children. Every form draws
+// again whatever the look of one throws; the first exception goes on after.
 void UnLockForms(TsSkinManager *Manager, bool Repaint = true);
 
 // Holds the redraw lock of a manager's forms for a scope. Release ends it
 // (with or without the repaint); a lock not released by then ends without a
-// repaint when the scope is left, also by an exception.
+// repaint when the scope is left, and when it is left by an exception, with
+// each form marked for a whole repaint.
 class TsRedrawLock {
 public:
     explicit TsRedrawLock(TsSkinManager *Manager);
@@ -106,6 +108,7 @@ public:
 
 private:
     TsSkinManager *manager_;
+    int exceptions_;
 };
 
 // Has a form's skin provider rebuild the form's window region (set by the

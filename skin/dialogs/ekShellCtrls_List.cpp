@@ -10,6 +10,7 @@
 #include "ekShellCtrls_Combo.h"
 #include "ekShellCtrls_Scopes.h"
 #include "ekUtils.h"
+#include "sDrawingHold.h"
 #include "sVclUtils.h"
 
 using ekShellDetail::BusyCursor;
@@ -132,8 +133,9 @@ void TekCustomShellListView::Populate()
     if (!shown_)
         return;
     BusyCursor busy;
-    if (HandleAllocated())
-        SendMessageA(WindowHandle(), WM_SETREDRAW, FALSE, 0);
+    // Whatever listing the folder throws (the program's OnAddFolder), the
+    // list draws again.
+    TDrawingHold held(HandleAllocated() ? WindowHandle() : nullptr);
     Items()->SetCount(0);
     FreeFolders();
     const bool anyMask = Trim(DelChars(mask_, ';')) != "";
@@ -158,10 +160,9 @@ void TekCustomShellListView::Populate()
     if (sorted_)
         SortShellFolders(folders_, true);
     Items()->SetCount(static_cast<int>(folders_.size()));
-    if (HandleAllocated()) {
-        SendMessageA(WindowHandle(), WM_SETREDRAW, TRUE, 0);
+    held.Release();
+    if (HandleAllocated())
         InvalidateRect(WindowHandle(), nullptr, TRUE);
-    }
 }
 
 void TekCustomShellListView::ClearItems()
@@ -467,8 +468,7 @@ void TekCustomShellListView::MakeNewFolder()
         return;
     const bool watched = autoRefresh_;
     SetAutoRefresh(false);
-    if (HandleAllocated())
-        SendMessageA(WindowHandle(), WM_SETREDRAW, FALSE, 0);
+    TDrawingHold held(HandleAllocated() ? WindowHandle() : nullptr);
     const String dir = NormalDir(shown_->PathName());
     String name = "New Folder";
     for (int n = 2; DirExists(dir + name) && n < INT32_MAX; ++n)
@@ -485,10 +485,9 @@ void TekCustomShellListView::MakeNewFolder()
         SetItemIndex(found);
         Items()->Item(found)->MakeVisible(false);
     }
-    if (HandleAllocated()) {
-        SendMessageA(WindowHandle(), WM_SETREDRAW, TRUE, 0);
+    held.Release();
+    if (HandleAllocated())
         InvalidateRect(WindowHandle(), nullptr, TRUE);
-    }
     if (found >= 0)
         EditText();
     // Watching goes back to what it was.

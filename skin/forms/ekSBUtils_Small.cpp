@@ -8,6 +8,7 @@
 #include <optional>
 #include "Forms.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
@@ -101,9 +102,8 @@ void TekSmallWnd::Repaint()
 
 void TekSmallWnd::QuietBase(TMessage &Message)
 {
-    SendMessageA(CtrlHandle, WM_SETREDRAW, FALSE, 0);
+    TDrawingHold held(CtrlHandle);
     TekMainWnd::ekWndProc(Message);
-    SendMessageA(CtrlHandle, WM_SETREDRAW, TRUE, 0);
 }
 
 bool TekSmallWnd::QuietRepaint(TMessage &Message)

@@ -266,14 +266,41 @@ void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo)
     }
 }
 
-void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo)
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo, bool MainDraws)
 {
     Provider->SkinData()->EndUpdate();
     SendToForm(Provider, WM_SETREDRAW, 1);
     if (MDIChildToo && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider) {
         MDISkinProvider->SkinData()->EndUpdate();
-        SendToForm(MDISkinProvider, WM_SETREDRAW, 1);
+        if (MainDraws)
+            SendToForm(MDISkinProvider, WM_SETREDRAW, 1);
     }
+}
+
+TForbiddenDrawing::TForbiddenDrawing(TsSkinProvider *Provider, bool MDIChildToo)
+    : provider_(Provider), mdiChildToo_(MDIChildToo), exceptions_(std::uncaught_exceptions())
+{
+    ForbidDrawing(provider_, mdiChildToo_);
+}
+
+TForbiddenDrawing::~TForbiddenDrawing()
+{
+    TsSkinProvider *own = provider_;
+    if (!own)
+        return;
+    TsSkinProvider *main = mdiChildToo_ && own->Form && own->Form->FormStyle() == fsMDIChild ? MDISkinProvider : nullptr;
+    Permit();
+    if (std::uncaught_exceptions() <= exceptions_)
+        return;
+    for (const TsSkinProvider *p : {main, own})
+        if (HWND wnd = p && p->Form && p->Form->HandleAllocated() ? p->Form->WindowHandle() : nullptr)
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void TForbiddenDrawing::Permit(bool MainDraws)
+{
+    if (TsSkinProvider *p = std::exchange(provider_, nullptr))
+        PermitDrawing(p, mdiChildToo_, MainDraws);
 }
 
 namespace {

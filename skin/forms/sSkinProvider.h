@@ -472,10 +472,24 @@ private:
     // come); the look of a new size put on at once, its children placed for
     // it with the form's drawing held (WM_SIZE): the frame's image, the
     // window's shape and the look, in that order. WholeLookSize: the size of
-    // the window when its whole look was last put on.
+    // the window when its whole look was last put on (SizeHeard asks the
+    // window: the size it had when the window procedure last heard of it).
     bool SizeHeard() const;
-    void ShowSizedLook();
+    // (Shaped: the window took the shape of this size before it took it.)
+    void ShowSizedLook(bool Shaped);
     TSize WholeLookSize{0, 0};
+    // The window was maximised when its whole look was last put on: a
+    // maximised frame differs from a restored one of the same size.
+    bool WholeLookZoomed = false;
+    // The window's size when its window procedure last heard of a change of
+    // its place or size (WM_WINDOWPOSCHANGED): the size is heard then, also
+    // by a form whose own window procedure keeps that message to itself.
+    TSize HeardSize{0, 0};
+    // The window's shape follows its size before the window takes it
+    // (ShapeBeforeSize, on WM_WINDOWPOSCHANGING): ShapedSize is the size it
+    // was made for, until the WM_SIZE of that size.
+    void ShapeBeforeSize(const WINDOWPOS &Pos);
+    TSize ShapedSize{0, 0};
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 
@@ -521,11 +535,33 @@ bool ProviderUsable(const TsSkinProvider *P);
 TsSkinProvider *GetSkinProvider(TComponent *Component);
 bool HaveBorder(const TsSkinProvider *Provider);
 void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
-void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false);
+// (With MainDraws false the MDI main form's drawing stays held: the caller
+// puts its look on and lets it draw.)
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo = false, bool MainDraws = true);
+// ForbidDrawing for a scope: PermitDrawing when it ends (or at Permit),
+// whichever way it is left; left by an exception, the windows whose drawing
+// it held are marked for a whole repaint as well.
+class TForbiddenDrawing {
+public:
+    TForbiddenDrawing(TsSkinProvider *Provider, bool MDIChildToo);
+    ~TForbiddenDrawing();
+    TForbiddenDrawing(const TForbiddenDrawing &) = delete;
+    TForbiddenDrawing &operator=(const TForbiddenDrawing &) = delete;
+    void Permit(bool MainDraws = true);
+
+private:
+    TsSkinProvider *provider_;
+    bool mdiChildToo_;
+    int exceptions_;
+};
 void UpdateSkinCaption(TsSkinProvider *Provider);
 void FillArOR(TsSkinProvider *Provider);
 // Gives the form's window the shape of its frame; true when it was set.
 bool UpdateRgn(TsSkinProvider *Provider, bool Repaint);
+// Gives the form's window, when it has a shape, the shape of its frame at
+// the size Width x Height it is about to take, with the whole rectangle of
+// the size Keep (none: 0 x 0) in it; true when it was set.
+bool ShapeForSize(TsSkinProvider *Provider, int Width, int Height, TSize Keep = TSize{0, 0});
 // A new region; the caller owns it.
 HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X = 0, int Y = 0);
 int GetWindowWidth(HWND Handle);

@@ -11,6 +11,7 @@
 #include "sSkinManager.h"
 #include "sSkinProvider_Internal.h"
 #include "sVclUtils.h"
+#include "sVclUtils_Painting.h"
 
 bool bInProcess = false;
 bool bCapture = false;
@@ -403,24 +404,26 @@ void TsSkinProvider::ButtonRelease(TMessage &Message, int HT)
             return;
         }
         const bool child = Form->FormStyle() == fsMDIChild;
+        const auto change = [&] {
+            SetHotHT(0, true);
+            if (child)
+                MaxChildProvider = nullptr;
+            if (maximized) {
+                if (!child)
+                    Form->SetWindowState(wsNormal);
+                else
+                    SysCommand(this, SC_RESTORE);
+            } else {
+                if (!child)
+                    Form->SetWindowState(wsMaximized);
+                else
+                    SysCommand(this, SC_MAXIMIZE);
+            }
+        };
         if (child)
-            skinData_->BeginUpdate();
-        SetHotHT(0, true);
-        if (child)
-            MaxChildProvider = nullptr;
-        if (maximized) {
-            if (!child)
-                Form->SetWindowState(wsNormal);
-            else
-                SysCommand(this, SC_RESTORE);
-        } else {
-            if (!child)
-                Form->SetWindowState(wsMaximized);
-            else
-                SysCommand(this, SC_MAXIMIZE);
-        }
-        if (child)
-            skinData_->EndUpdate();
+            WithUpdate(skinData_.get(), change);
+        else
+            change();
         if (SystemMenu)
             SystemMenu->UpdateItems();
         skinData_->BGChanged = true;
@@ -463,11 +466,8 @@ void TsSkinProvider::ButtonRelease(TMessage &Message, int HT)
         SetHotHT(0, true);
         return;
     case HTMDIMIN:
-        if (BtnPressed) {
-            skinData_->BeginUpdate();
-            SendToActiveChild(this, SC_MINIMIZE);
-            skinData_->EndUpdate();
-        }
+        if (BtnPressed)
+            WithUpdate(skinData_.get(), [&] { SendToActiveChild(this, SC_MINIMIZE); });
         SetHotHT(0, true);
         return;
     default:
@@ -649,14 +649,14 @@ void RefreshMDIMain()
     TsSkinProvider *main = MDISkinProvider;
     if (!main || !main->Form)
         return;
-    main->SkinData()->BeginUpdate();
-    if (Application)
-        Application->ProcessMessages();
-    main->SkinData()->BGChanged = true;
-    main->LinesCount = -1;
-    if (main->MDIForm)
-        main->MDIForm->UpdateMDIIconItem();
-    main->SkinData()->EndUpdate();
+    WithUpdate(main->SkinData(), [&] {
+        if (Application)
+            Application->ProcessMessages();
+        main->SkinData()->BGChanged = true;
+        main->LinesCount = -1;
+        if (main->MDIForm)
+            main->MDIForm->UpdateMDIIconItem();
+    });
     if (HWND wnd = FormWnd(main))
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }
@@ -733,9 +733,10 @@ void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
         return;
     case SC_MAXIMIZE:
         MaxChildProvider = this;
-        ForbidDrawing(this, true);
-        OldWndProc(Message);
-        PermitDrawing(this, true);
+        {
+            TForbiddenDrawing forbidden(this, true);
+            OldWndProc(Message);
+        }
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
         RedrawMDIMain();
         if (ProviderUsable(MDISkinProvider)) {
@@ -752,14 +753,24 @@ void TsSkinProvider::MDIChildSysCommand(TMessage &Message, WPARAM Command)
             Message.Result = 0;
             return;
         }
-        ForbidDrawing(this, true);
+        TForbiddenDrawing forbidden(this, true);
         OldWndProc(Message);
         // A child minimized from its maximized state comes back maximized:
         // its buttons go back on the menu line.
         if (Maximized(this))
             MaxChildProvider = this;
         skinData_->BGChanged = true;
-        PermitDrawing(this, true);
+        // The main form's whole look, each MDI window at its new place, goes
+        // on in one piece while the main form's drawing is still held: the
+        // windows repainting one by one would show the maximized window's
+        // old picture within the others' places until each had painted.
+        TsSkinProvider *mdiMain = ProviderUsable(MDISkinProvider) && MDISkinProvider->Form ? MDISkinProvider : nullptr;
+        forbidden.Permit(!mdiMain);
+        if (mdiMain) {
+            mdiMain->SkinData()->BGChanged = true;
+            mdiMain->LinesCount = -1;
+            ShowLookAtOnce(mdiMain->Form);
+        }
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameNow);
         RedrawMDIMain();
         if (ProviderUsable(MDISkinProvider) && MDISkinProvider->Form) {
@@ -923,6 +934,8 @@ void TsSkinProvider::WMWindowPosChanging(TMessage &Message)
         SnapToWorkArea(wp->x, wp->y, w, h, TRect(work.left, work.top, work.right, work.bottom), SnapBuffer);
     }
     OldWndProc(Message);
+    if (wp)
+        ShapeBeforeSize(*wp);
 }
 
 void TsSkinProvider::WMGetMinMaxInfo(TMessage &Message)

@@ -7,6 +7,7 @@
 #include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sConst.h"
+#include "sDrawingHold.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
@@ -295,28 +296,38 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // The same size again (the system sends it once the window shows):
         // nothing of the look changes.
         const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
+        const bool shaped = ShapedSize == WindowSize(this);
+        ShapedSize = TSize{0, 0};
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
         // A frame paint that came first, the form knowing of its size then,
-        // has put the whole look of this size on already.
+        // has put the whole look of this size and state on already. A form
+        // that keeps its size when it is maximised or restored (at its size
+        // constraints) changes its frame all the same: its buttons, its
+        // title's place.
         const TsGeneralData *section = skinData_->Section();
+        const bool stateChanged = LookShown && (Message.WParam == SIZE_MAXIMIZED || Message.WParam == SIZE_RESTORED) &&
+                                  WholeLookZoomed != (Message.WParam == SIZE_MAXIMIZED);
         const bool lookOn = WholeLookShown() && LookShown && !FormChanged() && WholeLookSize == WindowSize(this) &&
-                            !(section && section->GradientPercent > 0);
+                            !stateChanged && !(section && section->GradientPercent > 0);
         if (same || lookOn) {
             OldWndProc(Message);
             return;
         }
         skinData_->BGChanged = true;
-        RgnChanged = true;
+        // The window took the shape of this size before it took the size.
+        RgnChanged = !shaped;
         // The look of a new size goes on whole: the children move with the
         // form's drawing held (a child moved on screen leaves its old picture
         // behind until the form repaints), then the frame, the window's shape
         // and the children of the new size go on in one piece.
+        // Whatever the form's own handling throws (the program's OnResize, a
+        // child's), its drawing comes back on and its look goes on with the
+        // next paints (the exception goes on to the application's handler).
         HWND wnd = FormWnd(this);
         const bool hold = Message.WParam != SIZE_MINIMIZED && wnd && IsWindowVisible(wnd) && !ShowAnimating &&
-                          FormChanged() && WholeLookShown();
-        if (hold)
-            SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+                          (FormChanged() || stateChanged) && WholeLookShown();
+        TDrawingHold held(hold ? wnd : nullptr);
         OldWndProc(Message);
         if (Form->Visible()) {
             if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider)) {
@@ -333,7 +344,9 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
                 }
         }
         if (hold) {
-            ShowSizedLook();
+            ShowSizedLook(shaped);
+            // (The look put on switched the form's drawing on.)
+            held.Dismiss();
         } else if (Form->Visible()) {
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawFrameChildren);
         }
@@ -377,16 +390,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             OldWndProc(Message);
             return;
         }
-        if (skinData_->GetUpdating()) {
-            SendToForm(this, WM_SETREDRAW, 0);
-            OldWndProc(Message);
-            SendToForm(this, WM_SETREDRAW, 1);
-            return;
-        }
         // The system paints its own caption for a new text: keep it off.
-        SendToForm(this, WM_SETREDRAW, 0);
-        OldWndProc(Message);
-        SendToForm(this, WM_SETREDRAW, 1);
+        {
+            TDrawingHold held(FormWnd(this));
+            OldWndProc(Message);
+        }
+        if (skinData_->GetUpdating())
+            return;
         if (HaveBorder(this)) {
             skinData_->BGChanged = true;
             Form->Perform(WM_NCPAINT, 0, 0);
@@ -400,9 +410,10 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             OldWndProc(Message);
             return;
         }
-        SendToForm(this, WM_SETREDRAW, 0);
-        OldWndProc(Message);
-        SendToForm(this, WM_SETREDRAW, 1);
+        {
+            TDrawingHold held(FormWnd(this));
+            OldWndProc(Message);
+        }
         skinData_->BGChanged = true;
         SendToForm(this, WM_NCPAINT);
         return;
@@ -464,6 +475,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         return;
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
+        if (Message.Msg == WM_WINDOWPOSCHANGED)
+            HeardSize = WindowSize(this);
         OldWndProc(Message);
         if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
             (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
@@ -659,8 +672,13 @@ void TsSkinProvider::CMShowingChanged(TMessage &Message)
         ShowAnimating = m->AnimEffects()->DialogShow()->Active();
     else
         ShowAnimating = m->AnimEffects()->FormShow()->Active();
-    if (ShowAnimating)
-        SendToForm(this, WM_SETREDRAW, 0);
+    // Whatever showing the form throws (the program's OnShow), the form draws
+    // again and counts as animated no longer.
+    struct TAnimatingEnd {
+        bool &Animating;
+        ~TAnimatingEnd() { Animating = false; }
+    } animatingEnd{ShowAnimating};
+    TDrawingHold held(ShowAnimating ? FormWnd(this) : nullptr);
     OldWndProc(Message);
     RefreshFormScrolls();
     if (ShowAnimating) {
@@ -668,7 +686,7 @@ void TsSkinProvider::CMShowingChanged(TMessage &Message)
         const int time = Form->BorderStyle() == bsDialog ? m->AnimEffects()->DialogShow()->Time()
                                                          : m->AnimEffects()->FormShow()->Time();
         AnimShowControl(Form, time);
-        SendToForm(this, WM_SETREDRAW, 1);
+        held.Release();
         UpdateRgn(this, false);
         RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawNoErase);
         RgnUpdating = false;

@@ -166,30 +166,31 @@ bool TsSkinProvider::RebuildMenuBar(bool TellForm)
     // owner-drawn state the skin asks for.
     TMenuItem *first = Form->Menu()->Items()->Items(0);
     const String caption = first->Caption();
-    skinData_->BeginUpdate();
     // Each of the three steps tells the form that its bar changed, and the
     // form lays its frame out and draws the bar anew each time: the form
-    // hears of the change once, when the bar is built.
+    // hears of the change once, when the bar is built. (The frame paints
+    // again whatever building the bar throws.)
     struct THold {
         int &Held;
         explicit THold(int &H) : Held(H) { Held = 0; }
         ~THold() { Held = -1; }
     };
     int held = 0;
-    {
-        THold hold(HeldMenuChanges);
-        first->SetCaption("");
-        Form->Menu()->SetOwnerDraw(skinData_->Skinned(false));
-        first->SetCaption(caption);
-        held = HeldMenuChanges;
-    }
-    // A bar built under a new handle must be set on the window: the form does that.
-    HWND wnd = Form->Menu()->WindowHandle();
-    if (wnd && GetMenu(wnd) != Form->Menu()->Handle())
-        TellForm = true;
-    if (held > 0 && TellForm && wnd)
-        SendMessageA(wnd, CM_MENUCHANGED, 0, 0);
-    skinData_->EndUpdate();
+    WithUpdate(skinData_.get(), [&] {
+        {
+            THold hold(HeldMenuChanges);
+            first->SetCaption("");
+            Form->Menu()->SetOwnerDraw(skinData_->Skinned(false));
+            first->SetCaption(caption);
+            held = HeldMenuChanges;
+        }
+        // A bar built under a new handle must be set on the window: the form does that.
+        HWND wnd = Form->Menu()->WindowHandle();
+        if (wnd && GetMenu(wnd) != Form->Menu()->Handle())
+            TellForm = true;
+        if (held > 0 && TellForm && wnd)
+            SendMessageA(wnd, CM_MENUCHANGED, 0, 0);
+    });
     if (held == 0 || TellForm)
         return false;
     // What the form's hearing of the change would have marked in the frame.

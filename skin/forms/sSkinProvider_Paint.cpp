@@ -8,6 +8,7 @@
 #include "ekSBUtils.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
@@ -446,9 +447,14 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
     // the form on screen between two of those paints: the first frame paint
     // after the form shows, and the first at a new size whose WM_SIZE did
     // not put the look on (the window hidden or being animated then), put
-    // the whole look on at once, the children at their new places.
+    // the whole look on at once, the children at their new places. (Not at
+    // a new size for a form whose bounds have not followed its window: a look
+    // painted from them would be of the size they hold; the frame is painted
+    // at the window's size above, and the client area paints itself.)
+    const TSize ws = WindowSize(this);
+    const bool boundsFollow = Form->Width() == ws.cx && Form->Height() == ws.cy;
     if ((newSize || !LookShown) && LookShows == lookShows && IsWindowVisible(wnd) && !ShowAnimating &&
-        WholeLookShown()) {
+        WholeLookShown() && (boundsFollow || !LookShown)) {
         const bool shown = !LookShown;
         LookShown = true;
         ShowWholeLook(newSize);
@@ -478,12 +484,16 @@ void TsSkinProvider::ShowWholeLook(bool Realign)
         return;
     ++LookShows;
     WholeLookSize = WindowSize(this);
-    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+    WholeLookZoomed = IsZoomed(wnd) != FALSE;
     // The children take their places for the window's size with the form's
     // drawing held: a child moved on screen would leave its old picture.
+    // (Whatever the realignment throws, the form draws again.)
+    TDrawingHold held(wnd);
     if (Realign)
         Form->Realign();
     ShowLookAtOnce(Form);
+    // (The look put on switched the form's drawing on.)
+    held.Dismiss();
 }
 
 void TsSkinProvider::WMNCActivate(TMessage &Message)

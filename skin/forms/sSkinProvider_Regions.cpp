@@ -3,6 +3,7 @@
 #include "sSkinProvider.h"
 
 #include "sGraphUtils.h"
+#include "sGraphUtils_Gdi.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
@@ -37,37 +38,92 @@ private:
 
 } // namespace
 
-void FillArOR(TsSkinProvider *Provider)
+namespace {
+
+// The key-coloured corner pixels of the frame and title images for a window
+// of Width x Height.
+std::vector<TRect> CornerCuts(TsSkinProvider *Provider, int Width, int Height)
 {
-    Provider->ArOR.clear();
+    std::vector<TRect> cuts;
     TsSkinManager *m = Provider->Manager();
     if (!m)
-        return;
-    const int width = Provider->CaptionWidth();
+        return cuts;
     TsCommonData *data = Provider->SkinData();
     if (m->IsValidImgIndex(data->BorderIndex)) {
         const TsMaskData &mask = m->Masks[std::size_t(data->BorderIndex)];
-        AddRgn(Provider->ArOR, width, mask, 0, false);
-        AddRgn(Provider->ArOR, width, mask, WindowHeight(Provider) - mask.WB, true);
+        AddRgn(cuts, Width, mask, 0, false);
+        AddRgn(cuts, Width, mask, Height - mask.WB, true);
     }
     const String title = Provider->TitleSkinSection();
     const int titleIndex = m->GetSkinIndex(title);
     if (m->IsValidSkinIndex(titleIndex)) {
         const int titleMask = m->GetMaskIndex(titleIndex, title, "BORDERSMASK");
         if (m->IsValidImgIndex(titleMask))
-            AddRgn(Provider->ArOR, width, m->Masks[std::size_t(titleMask)], 0, false);
+            AddRgn(cuts, Width, m->Masks[std::size_t(titleMask)], 0, false);
     }
+    return cuts;
 }
 
-HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X, int Y)
+HRGN RegionLess(const std::vector<TRect> &Cuts, int X, int Y, int Width, int Height)
 {
-    HRGN rgn = CreateRectRgn(X, Y, X + Provider->CaptionWidth(), Y + WindowHeight(Provider));
-    for (const TRect &r : Provider->ArOR) {
+    HRGN rgn = CreateRectRgn(X, Y, X + Width, Y + Height);
+    for (const TRect &r : Cuts) {
         HRGN cut = CreateRectRgn(r.Left + X, r.Top + Y, r.Right + X, r.Bottom + Y);
         CombineRgn(rgn, rgn, cut, RGN_DIFF);
         DeleteObject(cut);
     }
     return rgn;
+}
+
+// The form's window takes the frame's shape (the window is there and the
+// provider shapes it).
+bool Shapeable(TsSkinProvider *Provider)
+{
+    TCustomForm *form = Provider->Form;
+    if (!form || !form->HandleAllocated() || Provider->InMenuLoop || !HaveBorder(Provider))
+        return false;
+    return !(form->Parent() && form->DragKind() == dkDock);
+}
+
+} // namespace
+
+void FillArOR(TsSkinProvider *Provider)
+{
+    Provider->ArOR = CornerCuts(Provider, Provider->CaptionWidth(), WindowHeight(Provider));
+}
+
+HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X, int Y)
+{
+    return RegionLess(Provider->ArOR, X, Y, Provider->CaptionWidth(), WindowHeight(Provider));
+}
+
+bool ShapeForSize(TsSkinProvider *Provider, int Width, int Height, TSize Keep)
+{
+    if (!Shapeable(Provider) || Width <= 0 || Height <= 0)
+        return false;
+    HWND wnd = Provider->Form->WindowHandle();
+    if (!Provider->FormPainted &&
+        SendMessageA(wnd, SM_RGNPROBE, SM_RGNPROBE_ANSWER, 0) == LRESULT(SM_RGNPROBE_ANSWER))
+        return false;
+    // Only a shape the window has already is made to follow its size.
+    {
+        sPaintGdi::TGdiObject<HRGN> now(CreateRectRgn(0, 0, 0, 0));
+        if (GetWindowRgn(wnd, now.Get()) == ERROR)
+            return false;
+    }
+    RgnUpdatingGuard guard(Provider);
+    Provider->RgnUpdating = true;
+    Provider->ArOR = CornerCuts(Provider, Width, Height);
+    HRGN rgn = RegionLess(Provider->ArOR, 0, 0, Width, Height);
+    if (Keep.cx > 0 && Keep.cy > 0) {
+        sPaintGdi::TGdiObject<HRGN> kept(CreateRectRgn(0, 0, Keep.cx, Keep.cy));
+        CombineRgn(rgn, rgn, kept.Get(), RGN_OR);
+    }
+    // No frame paint follows: the size change paints the window.
+    const bool set = SetWindowRgn(wnd, rgn, FALSE) != 0;
+    if (!set)
+        DeleteObject(rgn);
+    return set;
 }
 
 bool UpdateRgn(TsSkinProvider *Provider, bool Repaint)
@@ -76,7 +132,7 @@ bool UpdateRgn(TsSkinProvider *Provider, bool Repaint)
     if (!form || !form->HandleAllocated() || Provider->InMenuLoop || !HaveBorder(Provider))
         return false;
     HWND wnd = form->WindowHandle();
-    if (form->Parent() && form->DragKind() == dkDock) {
+    if (!Shapeable(Provider)) {
         SetWindowRgn(wnd, nullptr, FALSE);
         return false;
     }

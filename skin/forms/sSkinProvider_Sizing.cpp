@@ -9,7 +9,15 @@
 // frame and nothing where the window grew, and sent then, those parts show
 // black.
 //
-// So nothing is drawn on the window between its new size and its whole new
+// A window keeps its shape through a size change, and the window system
+// shows it only within that shape: the old shape would cut the window at
+// its new size to the part it had, and what lies behind it would show (and
+// paint itself) in the rest, where the window stands, until the new shape
+// is set; a shape that grows later shows there what the screen held last,
+// the window behind's picture. So the window takes the shape of its new
+// size before it takes the size (ShapeBeforeSize).
+//
+// And nothing is drawn on the window between its new size and its whole new
 // look. The frame paint that the system sends before the form hears of its
 // size draws nothing (the look painted then would take the form's old size);
 // the form's WM_SIZE places the children for the new size with the form's
@@ -26,12 +34,14 @@
 
 bool TsSkinProvider::SizeHeard() const
 {
-    // A minimised form keeps the size it had before in its bounds.
-    const TSize ws = WindowSize(this);
-    return Form && LastSizeType != SIZE_MINIMIZED && Form->Width() == ws.cx && Form->Height() == ws.cy;
+    // The window is asked, not the form's bounds: a form whose own window
+    // procedure keeps WM_WINDOWPOSCHANGED to itself has bounds that never
+    // follow, and its frame would never be painted at a new size. Until
+    // the WM_SIZE of a restore, the window counts as minimised still.
+    return Form && LastSizeType != SIZE_MINIMIZED && HeardSize == WindowSize(this);
 }
 
-void TsSkinProvider::ShowSizedLook()
+void TsSkinProvider::ShowSizedLook(bool Shaped)
 {
     HWND wnd = FormWnd(this);
     if (!wnd)
@@ -40,6 +50,9 @@ void TsSkinProvider::ShowSizedLook()
     // it, before the look: a shape set after the look would first cut the
     // new look to the old shape, and show its new part only later.
     PaintAll();
+    // (Not again when the window took the shape of this size before the size.)
+    if (Shaped)
+        RgnChanged = false;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         UpdateRgn(this, false);
@@ -48,5 +61,28 @@ void TsSkinProvider::ShowSizedLook()
     }
     ++LookShows;
     WholeLookSize = WindowSize(this);
+    WholeLookZoomed = IsZoomed(wnd) != FALSE;
     ShowLookAtOnce(Form);
+}
+
+void TsSkinProvider::ShapeBeforeSize(const WINDOWPOS &Pos)
+{
+    HWND wnd = FormWnd(this);
+    if (RgnUpdating || !wnd || (Pos.flags & SWP_NOSIZE) || !IsWindowVisible(wnd))
+        return;
+    // Restored from its minimised strip, the window shows where the strip
+    // never stood: what lies there shows until its look is on, as before.
+    if (LastSizeType == SIZE_MINIMIZED)
+        return;
+    // A window that grows in neither direction keeps its shape until it has
+    // its size: cut to the new shape first, it would show a part of its
+    // picture where it stands now.
+    const TSize now = WindowSize(this);
+    if (Pos.cx <= now.cx && Pos.cy <= now.cy)
+        return;
+    // Grown one way and shrunk the other, the shape holds the window as it
+    // is now too, and takes its own corners after the size.
+    const bool grows = Pos.cx >= now.cx && Pos.cy >= now.cy;
+    if (ShapeForSize(this, Pos.cx, Pos.cy, grows ? TSize{0, 0} : now) && grows)
+        ShapedSize = TSize{Pos.cx, Pos.cy};
 }

@@ -35,14 +35,14 @@ void TsFilterComboBox::BuildList()
     std::vector<String> descriptions, masks;
     SplitFileFilter(filter_, descriptions, masks);
     TStrings *items = Items();
-    items->BeginUpdate();
-    items->Clear();
-    masks_->Clear();
-    for (std::size_t i = 0; i < descriptions.size(); ++i) {
-        items->Add(descriptions[i]);
-        masks_->Add(masks[i]);
-    }
-    items->EndUpdate();
+    WithUpdate(items, [&] {
+        items->Clear();
+        masks_->Clear();
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
+            items->Add(descriptions[i]);
+            masks_->Add(masks[i]);
+        }
+    });
     SetItemIndex(0);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 #include "ekUtils.h"
+#include "sDrawingHold.h"
 #include "sListSearch.h"
 
 namespace {
@@ -221,14 +222,13 @@ void TListBoxStrings::MoveIntoWindow()
     if (!h || waiting_.Count() == 0)
         return;
     if (!Virtual()) {
-        SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+        TDrawingHold held(h);
         for (int i = 0; i < waiting_.Count(); ++i) {
             const String s = waiting_.Strings(i);
             const LRESULT at = SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
             if (at >= 0)
                 SendMessageA(h, LB_SETITEMDATA, WPARAM(at), reinterpret_cast<LPARAM>(waiting_.Objects(i)));
         }
-        SendMessageA(h, WM_SETREDRAW, TRUE, 0);
     }
     waiting_.Clear();
 }

@@ -8,6 +8,7 @@
 #include "TypInfo.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Gdi.h"
 #include "sGraphUtils_Scratch.h"
@@ -329,7 +330,9 @@ void PrepareForAnimation(TWinControl *Control)
     if (!Control || !Control->HandleAllocated())
         return;
     HWND wnd = Control->WindowHandle();
-    SendMessageA(wnd, WM_SETREDRAW, 0, 0);
+    // The control's drawing stays held past this function (the animation's
+    // end lets it go), unless something here throws.
+    TDrawingHold held(wnd);
     RECT wr;
     GetWindowRect(wnd, &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
@@ -352,6 +355,7 @@ void PrepareForAnimation(TWinControl *Control)
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     ow = cover.release();
+    held.Dismiss();
 }
 
 std::vector<int> AnimShowWeights(int Time)
@@ -504,8 +508,11 @@ void ShowLookAtOnce(TWinControl *Control)
 {
     if (!Control || !Control->HandleAllocated())
         return;
+    // Whatever painting the look throws (a bitmap that cannot be made), the
+    // control's drawing comes back on and its windows repaint themselves.
+    TDrawingHold held(Control->WindowHandle(), TDrawingHold::TAdopt{});
     std::unique_ptr<TBitmap> look = PaintLook(Control);
-    SendMessageA(Control->WindowHandle(), WM_SETREDRAW, 1, 0);
+    held.Release();
     PutLook(Control, look.get());
 }
 

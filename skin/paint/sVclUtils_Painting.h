@@ -71,7 +71,7 @@ protected:
 
 // Freezes the control (WM_SETREDRAW 0), takes a snapshot of the screen under
 // it (unless one was taken already) and covers it with ow, which keeps
-// showing that snapshot.
+// showing that snapshot. Should any of that throw, the control draws again.
 void PrepareForAnimation(TWinControl *Control);
 // Fades the control's new look in over the snapshot in Time div 8 frames
 // 8 ms apart (the thread waits meanwhile), then shows the control itself
@@ -100,7 +100,9 @@ void PutLook(TWinControl *Control, TBitmap *Look);
 // drawing on again and copies the look onto its window in one block, over
 // its child windows. The windows' own repaints that follow draw the same
 // pixels, so a system that puts a window's drawing on screen between two of
-// those repaints shows the finished look, never a part of it.
+// those repaints shows the finished look, never a part of it. Should painting
+// the look throw, drawing comes back on all the same and the control's
+// windows repaint themselves (the exception goes on).
 void ShowLookAtOnce(TWinControl *Control);
 // The weight of the snapshot (255: the snapshot alone) in each frame that a
 // show animation of Time milliseconds draws before the final look: Time div

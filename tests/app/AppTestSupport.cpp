@@ -224,7 +224,9 @@ Program::~Program()
 
 bool Program::Start(const std::string &File, const std::string &Args)
 {
-    std::string line = "\"" + ProgramFolder() + File + "\"";
+    // A full path (a program of the system's) is taken as it is.
+    const bool full = File.find(':') != std::string::npos || File.rfind("\\", 0) == 0;
+    std::string line = "\"" + (full ? File : ProgramFolder() + File) + "\"";
     if (!Args.empty())
         line += " " + Args;
     std::vector<char> buffer(line.begin(), line.end());
@@ -356,6 +358,17 @@ std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return rgb;
+}
+
+void ClickWithTheMouse(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    Sleep(60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(40);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(40);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 } // namespace apptest

@@ -113,7 +113,8 @@ public:
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
-    // Starts File with Args (may be empty); false when it did not start.
+    // Starts File (beside the test program, or a full path) with Args (may
+    // be empty); false when it did not start.
     bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
     DWORD Id() const { return info_.dwProcessId; }
     bool WaitForExit(DWORD ms);
@@ -140,5 +141,8 @@ HWND FindChildOfClass(HWND Parent, const char *Class);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
+// The real mouse's left button pressed and let go at a screen point; the
+// pointer then goes to the screen's far corner.
+void ClickWithTheMouse(POINT At);
 
 } // namespace apptest

@@ -923,24 +923,23 @@ long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::
     return n;
 }
 
+// Pixels of two pictures of one size whose colours lie further apart than
+// a shade.
+long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    if (A.size() != B.size())
+        return long(std::max(A.size(), B.size()) / 3);
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
+        n += Unlike(&A[i], &B[i]);
+    return n;
+}
+
 // Writes pixels of a Width-wide rectangle to test-output/<Name>.png.
 void SavePixels(const std::vector<std::uint8_t> &Pixels, int Width, const std::string &Name)
 {
     if (Width > 0 && !Pixels.empty())
         WritePngFile(TestOutputDir() + "\\" + Name + ".png", Pixels, Width, int(Pixels.size() / 3 / Width));
-}
-
-// The real mouse's left button pressed and let go at a screen point; the
-// pointer then goes to the screen's far corner.
-void ClickWithTheMouse(POINT At)
-{
-    SetCursorPos(At.x, At.y);
-    Sleep(60);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(40);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(40);
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 // The window that has the keyboard focus in the thread of Wnd (a window of
@@ -1100,6 +1099,9 @@ TEST(Showcase, TheMDIWindowsShowThroughASkinSwitchAsARepaintShowsThem)
 // light and a dark skin: in each picture where the close button has gone,
 // the restore and minimise buttons have gone too (their places on the menu
 // line show what they showed before the maximise), and so in the last one.
+// And each picture shows in the MDI client the look before the press or the
+// look after it (as a full repaint of the page draws it), never the
+// maximised window's old picture within the other windows' places.
 TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
 {
     for (const char *skin : {"Glacier", "Ironstone"}) {
@@ -1144,6 +1146,11 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
         const RECT restore = places[1].screen;
         RECT filmed{};
         UnionRect(&filmed, &places[0].screen, &places[2].screen);
+        const HWND client = FindChildOfClass(page, "MDIClient");
+        ASSERT_NE(client, nullptr);
+        RECT area{};
+        GetWindowRect(client, &area);
+        UnionRect(&filmed, &filmed, &area);
         XFilm film(filmed);
         ASSERT_NO_FATAL_FAILURE(FilmPage(run, film, [&] {
             ClickWithTheMouse(POINT{(restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2});
@@ -1171,25 +1178,52 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
                 << "the " << p.name << " button stays on the menu line";
         if (::testing::Test::HasFailure())
             SaveFilmFrame(last, std::string("film_showcase_menuline_restored_") + skin);
+
+        // The MDI client: the look before the press (the film's first
+        // picture) or after it, a caret's blink aside. The notes' memo is
+        // left out: its print draws no text, and the look put on in one
+        // piece shows it empty until the memo has painted itself.
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
+        RECT memo{};
+        if (const HWND m = FindChildOfClass(page, "TsMemo"))
+            GetWindowRect(m, &memo);
+        const auto leaveOutMemo = [&](std::vector<std::uint8_t> Pixels) {
+            for (int y = std::max(memo.top, area.top); y < std::min(memo.bottom, area.bottom); ++y)
+                for (int x = std::max(memo.left, area.left); x < std::min(memo.right, area.right); ++x)
+                    std::fill_n(&Pixels[(std::size_t(y - area.top) * (area.right - area.left) + (x - area.left)) * 3], 3,
+                                std::uint8_t(0));
+            return Pixels;
+        };
+        const std::vector<std::uint8_t> after = leaveOutMemo(AreaPixels(GetDesktopWindow(), area));
+        std::vector<std::uint8_t> pressed;
+        int mixed = 0;
+        long worst = 0;
+        FilmFrame worstFrame;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) {
+            const std::vector<std::uint8_t> shown = leaveOutMemo(PicturePart(F, area));
+            if (pressed.empty())
+                pressed = shown;
+            const long unlike = std::min(UnlikePixels(shown, pressed), UnlikePixels(shown, after));
+            if (unlike > 2 * 24) {
+                ++mixed;
+                if (unlike > worst) {
+                    worst = unlike;
+                    worstFrame = F;
+                }
+            }
+        });
+        EXPECT_EQ(mixed, 0) << mixed << " of " << pictures
+                            << " pictures show in the MDI client neither the look before nor after, the worst by "
+                            << worst << " pixels at " << worstFrame.Ms << " ms";
+        if (mixed) {
+            SaveFilmFrame(worstFrame, std::string("film_showcase_mdi_restored_") + skin + "_worst");
+            SavePixels(after, area.right - area.left, std::string("film_showcase_mdi_restored_") + skin + "_repainted");
+        }
         EXPECT_EQ(run.Close(), 0u);
     }
 }
 
-namespace {
-
-// Pixels of two pictures of one size whose colours lie further apart than
-// a shade.
-long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
-{
-    if (A.size() != B.size())
-        return long(std::max(A.size(), B.size()) / 3);
-    long n = 0;
-    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
-        n += Unlike(&A[i], &B[i]);
-    return n;
-}
-
-} // namespace
 
 // The forms page's popup menu opened by a right click of the real mouse on
 // the page's panel, filmed, in a light and a dark skin: at the menu's place

@@ -1,5 +1,6 @@
 #include "ConverterWindows.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Aboutform.h"
@@ -10,10 +11,38 @@
 #include "Mainform.h"
 #include "PngSave.h"
 #include "PngWrite.h"
+#include "ScreenSampler.h"
 #include "StoHtmlHelp.h"
 #include "ekDials.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
+
+Shot ScreenShot(HWND Wnd)
+{
+    Shot s;
+    const RECT r = WindowRectOf(Wnd);
+    s.W = r.right - r.left;
+    s.H = r.bottom - r.top;
+    if (s.W <= 0 || s.H <= 0)
+        return s;
+    s.Rgb.assign(std::size_t(s.W) * s.H * 3, 0);
+    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (IntersectRect(&on, &on, &r)) {
+        const ScreenFrame f = TakeScreen(Wnd, on);
+        for (int y = on.top; y < on.bottom; ++y)
+            std::copy_n(f.At(on.left, y), std::size_t(on.right - on.left) * 3,
+                        &s.Rgb[(std::size_t(y - r.top) * s.W + (on.left - r.left)) * 3]);
+    }
+    s.Region = WindowRegion(Wnd);
+    return s;
+}
+
+Shot RepaintedShot(HWND Wnd)
+{
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilPainted();
+    return ScreenShot(Wnd);
+}
 
 RECT PlaceIn(HWND Top, HWND Wnd)
 {

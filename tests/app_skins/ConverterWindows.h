@@ -16,6 +16,13 @@
 
 class TsSkinManager;
 
+// The window as the screen shows it (the part off the screen black), with
+// its region.
+Shot ScreenShot(HWND Wnd);
+// The window's whole look as the reference of a test: a full repaint of the
+// real window (frame, face and every window in it, erased, painted now),
+// then the screen read.
+Shot RepaintedShot(HWND Wnd);
 // A window's rectangle, or a control's, relative to the top-left corner of
 // the top-level window it lies in.
 RECT PlaceIn(HWND Top, HWND Wnd);

@@ -13,7 +13,9 @@
 // front of it, and within its window each picture shows either the whole
 // look of its size or what the screen showed before the window took its
 // place (as any window shows it until the program's painting reaches the
-// screen), never black or a look half old and half new.
+// screen), never black or a look half old and half new. The whole look of a
+// size is what a full repaint of the real window draws at that size, taken
+// outside the film.
 #include <windows.h>
 
 #include <atomic>
@@ -27,10 +29,14 @@
 #include <utility>
 
 #include "Aboutform.h"
+#include "Convert.h"
 #include "ConverterWindows.h"
+#include "Dialogs.h"
 #include "GuiTest.h"
 #include "Mainform.h"
+#include "ScopedValue.h"
 #include "ScreenSampler.h"
+#include "TempFolder.h"
 #include "XFilm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
@@ -236,6 +242,40 @@ void JudgeMotion(const XFilm &Film, const std::function<const Look *(int W, int 
     EXPECT_LE(lastUnlikeLook, MotionTrace(lastInside)) << Name << ": the last picture is not the whole look of its size";
 }
 
+// The window's place R and DX x DY beyond its bottom-right corner (where a
+// drag of that corner takes it), within the screen.
+RECT AreaBeyond(const RECT &R, int DX, int DY)
+{
+    return RECT{R.left, R.top, std::min<LONG>(ScreenArea().right, R.right + DX),
+                std::min<LONG>(ScreenArea().bottom, R.bottom + DY)};
+}
+
+// The task keys under the program's key in the registry.
+std::vector<std::string> ProductTaskKeys()
+{
+    std::vector<std::string> keys;
+    HKEY product = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, ProductKey, 0, KEY_READ, &product) != ERROR_SUCCESS)
+        return keys;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof(name);
+        if (RegEnumKeyExA(product, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        keys.emplace_back(name, size);
+    }
+    RegCloseKey(product);
+    return keys;
+}
+
+// Deletes the task keys a run made (those not in Kept).
+void DeleteProductTasksBut(const std::vector<std::string> &Kept)
+{
+    for (const std::string &key : ProductTaskKeys())
+        if (std::find(Kept.begin(), Kept.end(), key) == Kept.end())
+            RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(ProductKey) + "\\" + key).c_str());
+}
+
 // Front stands over Back in the stack of windows.
 bool StandsOver(HWND Front, HWND Back)
 {
@@ -266,8 +306,8 @@ protected:
         ASSERT_TRUE(F.Stop());
     }
 
-    // A whole look of the form at each size a film shows it in, as the
-    // window has it once painted at that size.
+    // A whole look of the form at each size a film shows it in: the window
+    // given that size, then repainted whole (not a look the sizing put on).
     std::map<std::pair<int, int>, Look> LooksBySize(const XFilm &F)
     {
         std::vector<std::pair<int, int>> sizes;
@@ -280,22 +320,25 @@ protected:
         for (const auto &size : sizes) {
             SetWindowPos(main, nullptr, 0, 0, size.first, size.second, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             PumpUntilPainted();
-            looks.emplace(size, Look(Capture(main)));
+            looks.emplace(size, Look(RepaintedShot(main)));
         }
         return looks;
     }
 
-    // The whole look of the form as it stands now, kept by its size.
+    // The whole look of the form as it stands now (repainted whole), kept by
+    // its size.
     void KeepLook(std::map<std::pair<int, int>, Look> &Looks)
     {
         PumpUntilPainted();
         const RECT r = WindowRectOf(main);
-        Looks.insert_or_assign(std::pair<int, int>{int(r.right - r.left), int(r.bottom - r.top)}, Look(Capture(main)));
+        Looks.insert_or_assign(std::pair<int, int>{int(r.right - r.left), int(r.bottom - r.top)},
+                               Look(RepaintedShot(main)));
     }
 
     // Films F while the form is given the window commands Commands one
     // after another, a moment apart; Looks keeps its whole look before and
-    // after each.
+    // after each, repainted outside the film (the commands are given again
+    // once it has stopped: a repaint filmed would be judged with the rest).
     void FilmCommands(XFilm &F, std::map<std::pair<int, int>, Look> &Looks, std::initializer_list<WPARAM> Commands)
     {
         KeepLook(Looks);
@@ -305,9 +348,24 @@ protected:
                 if (!std::exchange(first, false))
                     PumpFor(150);
                 SendMessageA(main, WM_SYSCOMMAND, command, 0);
-                KeepLook(Looks);
+                PumpUntilPainted();
             }
         });
+        for (const WPARAM command : Commands) {
+            SendMessageA(main, WM_SYSCOMMAND, command, 0);
+            KeepLook(Looks);
+        }
+    }
+
+    // The whole look of the form at each of Sizes, given by a program and
+    // repainted whole (after a film: a repaint filmed would be judged with
+    // the rest); the form ends at the last size.
+    void KeepLooksOfSizes(std::map<std::pair<int, int>, Look> &Looks, std::initializer_list<SIZE> Sizes)
+    {
+        for (const SIZE s : Sizes) {
+            SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepLook(Looks);
+        }
     }
 
     static std::function<const Look *(int, int)> LookOf(const std::map<std::pair<int, int>, Look> &Looks)
@@ -338,9 +396,7 @@ protected:
 TEST_F(Filmed, EveryPictureOfASizingDragIsTheWholeLookOfItsSize)
 {
     const RECT r = WindowRectOf(main);
-    const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 180),
-                    std::min<LONG>(ScreenArea().bottom, r.bottom + 120)};
-    XFilm film(area, main, FilmBackdrop);
+    XFilm film(AreaBeyond(r, 180, 120), main, FilmBackdrop);
     Film(film, [&] {
         Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 8, 22, 15, main); });
     });
@@ -409,9 +465,9 @@ TEST_F(Filmed, EveryPictureOfMaximisingAndRestoringIsTheLookBeforeOrAfter)
                 SetCursorPos(1279, 1023);
             });
             PumpUntil([&] { return IsZoomed(main) != FALSE; }, 3000);
-            KeepLook(looks);
         });
         ASSERT_TRUE(IsZoomed(main));
+        KeepLook(looks);
         judge(film, looks, "maximising");
     }
     {
@@ -437,9 +493,7 @@ TEST_F(Filmed, ADraggedBorderShowsTheFormOnlyInItsWindowWholeOrAsBefore)
         PumpUntilPainted();
         PumpFor(150);
         const RECT r = WindowRectOf(main);
-        const RECT area{r.left, r.top, std::min<LONG>(ScreenArea().right, r.right + 140),
-                        std::min<LONG>(ScreenArea().bottom, r.bottom + 100)};
-        XFilm film(area, main, FilmBackdrop);
+        XFilm film(AreaBeyond(r, 140, 100), main, FilmBackdrop);
         Film(film, [&] {
             for (const int sign : {-1, 1})
                 Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, sign * 30, sign * 21, main); });
@@ -471,10 +525,11 @@ TEST_F(Filmed, SizedByAProgramTheFormShowsOnlyInItsWindowWholeOrAsBefore)
         Film(film, [&] {
             for (const SIZE s : {small, large}) {
                 SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                KeepLook(looks);
+                PumpUntilPainted();
                 PumpFor(100);
             }
         });
+        KeepLooksOfSizes(looks, {small, large});
         JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), nullptr,
                     std::string("program_") + skin);
         SetWindowPos(main, nullptr, 0, 0, small.cx, small.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -536,10 +591,11 @@ TEST_F(Filmed, SizedBehindAnotherWindowTheFormShowsNothingOverIt)
             Film(film, [&] {
                 for (const SIZE s : {SIZE{w + 120, h + 90}, SIZE{w, h}}) {
                     SetWindowPos(main, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                    KeepLook(looks);
+                    PumpUntilPainted();
                     PumpFor(100);
                 }
             });
+            KeepLooksOfSizes(looks, {SIZE{w + 120, h + 90}, SIZE{w, h}});
             EXPECT_TRUE(StandsOver(about, main)) << name << ": the form came in front";
             JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), &front, name);
             SetWindowLongPtrA(about, GWLP_HWNDPARENT, owner);
@@ -547,4 +603,50 @@ TEST_F(Filmed, SizedBehindAnotherWindowTheFormShowsNothingOverIt)
             PumpUntilPainted();
         }
     }
+}
+
+// A run of two files started, a skin chosen from the window menu while it
+// converts, then the bottom-right corner dragged out and back in by a
+// user's hand, filmed: each picture shows the form only in its window,
+// whole or as before, never a black frame or a half-drawn form.
+TEST_F(Filmed, ADragAfterASkinSwitchDuringARunShowsTheFormWholeOrAsBefore)
+{
+    MainFormAloneIn("Glacier");
+    TempFolder sources("lumetra-film");
+    std::vector<std::string> files;
+    for (const char *name : {"one.avi", "two.avi"}) {
+        files.push_back(sources.File(name));
+        HANDLE h = CreateFileA(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD put = 0;
+        WriteFile(h, "video", 5, &put, nullptr);
+        CloseHandle(h);
+    }
+    for (const std::string &f : files)
+        MainForm->AddSourceFile(f);
+    MainForm->sDirectoryEdit1->SetText(sources.File("out"));
+    // The run opens its output folder through the shell when a file is done.
+    TScopedValue<TShellExecuteHook> shell(ShellExecuteHook,
+                                         [](HWND, const String &, const String &, const String &, const String &,
+                                            int) { return reinterpret_cast<HINSTANCE>(33); });
+    const std::vector<std::string> tasksBefore = ProductTaskKeys();
+    PostMessageA(MainForm->sButton4->Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !MainForm->sButton4->Enabled(); }, 5000)) << "the run did not start";
+    ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu("Ironstone"));
+    EXPECT_FALSE(MainForm->sButton4->Enabled()) << "the run ended before the drag";
+    PumpUntilPainted();
+    PumpFor(150);
+    const RECT r = WindowRectOf(main);
+    XFilm film(AreaBeyond(r, 140, 100), main, FilmBackdrop);
+    Film(film, [&] { Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, 30, 21, main); }); });
+    const auto looks = LooksBySize(film);
+    Verdict blank;
+    film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        blank.Judge(F, F.Mapped ? BlankSquares(F, F.Window) : 0, "blank squares");
+    });
+    blank.Expect("drag_after_switch_blank");
+    JudgeMotion(film, LookOf(looks), COLORREF(ColorToRGB(MainForm->Color())), nullptr, "drag_after_switch");
+    SetWindowPos(main, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return MainForm->sButton4->Enabled(); }, 60000)) << "the run did not end";
+    DeleteProductTasksBut(tasksBefore);
 }

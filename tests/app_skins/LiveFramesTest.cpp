@@ -189,13 +189,15 @@ TEST_F(LiveFrames, NoPictureOfMaximisingAndRestoringShowsABlankAreaAndTheCaption
         ExpectNoBlankPicture(sampler, "maximising");
     }
     // The frame of a maximised window lies partly off the screen: its
-    // buttons and icon lie within the part that shows, as they were drawn.
+    // buttons and icon lie within the part that shows, as a full repaint of
+    // the window draws them.
     TsSkinProvider *p = GetSkinProvider(MainForm);
     ASSERT_NE(p, nullptr);
     const RECT w = WindowRectOf(main);
     const ScreenFrame shown = TakeScreen(main, ScreenRect());
-    TBitmap *cache = p->SkinData()->FCacheBmp.get();
-    ASSERT_NE(cache, nullptr);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilPainted();
+    const ScreenFrame repainted = TakeScreen(main, ScreenRect());
     const struct {
         const char *What;
         TRect R;
@@ -209,14 +211,12 @@ TEST_F(LiveFrames, NoPictureOfMaximisingAndRestoringShowsABlankAreaAndTheCaption
         EXPECT_GE(onScreen.left, 0);
         EXPECT_LE(onScreen.right, GetSystemMetrics(SM_CXSCREEN));
         long unlike = 0;
-        HDC dc = cache->Canvas()->Handle();
         for (int y = std::max<LONG>(onScreen.top, 0); y < onScreen.bottom; ++y)
             for (int x = std::max<LONG>(onScreen.left, 0); x < onScreen.right; ++x) {
-                const COLORREF c = GetPixel(dc, x - w.left, y - w.top);
-                const std::uint8_t *s = shown.At(x, y);
-                unlike += s[0] != GetRValue(c) || s[1] != GetGValue(c) || s[2] != GetBValue(c);
+                const std::uint8_t *s = shown.At(x, y), *r = repainted.At(x, y);
+                unlike += s[0] != r[0] || s[1] != r[1] || s[2] != r[2];
             }
-        EXPECT_EQ(unlike, 0) << "the screen does not show what was drawn";
+        EXPECT_EQ(unlike, 0) << "the screen does not show what a full repaint draws";
     }
     SaveFrame(shown, "live_frames_maximised");
     {

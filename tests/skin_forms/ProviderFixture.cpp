@@ -10,8 +10,13 @@ namespace forms {
 std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name) { return LoadShippedSkin(Name); }
 
 SkinnedForm::SkinnedForm(TFormBorderStyle Style, const char *Caption)
+    : SkinnedForm(new TForm(Application, 0), Style, Caption)
 {
-    Form = new TForm(Application, 0);
+}
+
+SkinnedForm::SkinnedForm(TForm *Made, TFormBorderStyle Style, const char *Caption)
+{
+    Form = Made;
     Form->AfterConstruction();
     Form->SetPosition(poDesigned);
     Form->SetBorderStyle(Style);

@@ -15,6 +15,9 @@ std::unique_ptr<TsSkinManager> LoadSkin(const std::string &Name);
 // fixture (the provider with it).
 struct SkinnedForm {
     explicit SkinnedForm(TFormBorderStyle Style = bsSizeable, const char *Caption = "Skinned form");
+    // The same for a form of the caller's class, just made (owned by the
+    // application): the fixture completes its construction.
+    SkinnedForm(TForm *Made, TFormBorderStyle Style, const char *Caption);
     ~SkinnedForm();
     SkinnedForm(const SkinnedForm &) = delete;
     SkinnedForm &operator=(const SkinnedForm &) = delete;

@@ -95,6 +95,10 @@ TEST_F(RedrawLock, ScopeEndsTheLockAlsoOnAnException)
     }
     EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
     EXPECT_TRUE(regionRebuilds.empty());
+    // What the work under the lock got to is repainted whole.
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(shown->WindowHandle(), &update, FALSE)) << "the form is not to be repainted";
+    PumpFor(30);
     {
         TsRedrawLock lock(manager.get());
         lock.Release(true);
@@ -128,6 +132,36 @@ TEST_F(RedrawLock, WithTheSkinChangeAnimationButNoFadeFramesNoWindowCoversTheFor
     EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
     EXPECT_EQ(ow, nullptr);
     EXPECT_EQ(regionRebuilds, (std::vector<TObject *>{mine.get()}));
+}
+
+// The look of one form cannot be shown (a bitmap that cannot be made): every
+// form of the lock draws again, that one is repainted whole, and the
+// exception goes on.
+TEST_F(RedrawLock, EveryFormDrawsAgainWhenTheLookOfOneThrows)
+{
+    auto second = NewForm();
+    second->Show();
+    TFakeProvider provider(second.get(), manager.get());
+    static TCustomForm *failing;
+    failing = shown.get();
+    const auto savedHook = ShowLookAtOnceHook;
+    ShowLookAtOnceHook = [](TWinControl *Control) {
+        if (Control == failing)
+            throw Exception("no bitmap");
+        SendMessageA(Control->WindowHandle(), WM_SETREDRAW, 1, 0);
+    };
+    LockForms(manager.get());
+    EXPECT_THROW(UnLockForms(manager.get(), true), Exception);
+    ShowLookAtOnceHook = savedHook;
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
+    EXPECT_EQ(provider.Log().redraw, (Redraw{0, 1}));
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(shown->WindowHandle(), &update, FALSE)) << "the failed form is not to be repainted";
+    // The lock is over for both: the next one holds them again.
+    LockForms(manager.get());
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 0}));
+    EXPECT_EQ(provider.Log().redraw, (Redraw{0, 1, 0}));
+    UnLockForms(manager.get(), false);
 }
 
 TEST_F(RedrawLock, AFormFreedWhileLockedIsForgotten)

@@ -32,12 +32,17 @@ Shot Capture(HWND Wnd)
     HDC dc = GetWindowDC(Wnd);
     s.Rgb = ReadRgb(dc, dc, s.W, s.H);
     ReleaseDC(Wnd, dc);
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(Wnd, rgn) == ERROR)
-        DeleteObject(rgn);
-    else
-        s.Region = rgn;
+    s.Region = WindowRegion(Wnd);
     return s;
+}
+
+HRGN WindowRegion(HWND Wnd)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(Wnd, rgn) != ERROR)
+        return rgn;
+    DeleteObject(rgn);
+    return nullptr;
 }
 
 void Save(const Shot &S, const std::string &Name)

@@ -24,5 +24,7 @@ struct Shot {
 };
 
 Shot Capture(HWND Wnd);
+// A copy of the window's region (the caller owns it), nullptr without one.
+HRGN WindowRegion(HWND Wnd);
 // Writes the shot to test-output/<Name>.png.
 void Save(const Shot &S, const std::string &Name);
