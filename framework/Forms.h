@@ -193,6 +193,9 @@ protected:
     // The window styles for the border settings.
     void BorderStyles(DWORD &Style, DWORD &ExStyle) const;
     void PlaceOnFirstShow();
+    // Takes the window off the screen, as the system does first when it
+    // destroys a window, before anything of the form is taken down.
+    void TakeOffScreen();
     void UpdateWindowIcon();
     void UpdateMenu();
     void CloseModal();

@@ -70,6 +70,7 @@ TCustomForm::TCustomForm(TComponent *AOwner, int) : TCustomForm(AOwner) { create
 
 TCustomForm::~TCustomForm()
 {
+    TakeOffScreen();
     if (!destroyNotified_) {
         destroyNotified_ = true;
         try {
@@ -106,6 +107,7 @@ void TCustomForm::AfterConstruction()
 
 void TCustomForm::BeforeDestruction()
 {
+    TakeOffScreen();
     TWinControl::BeforeDestruction();
     if (!destroyNotified_) {
         destroyNotified_ = true;

@@ -71,6 +71,22 @@ void TCustomForm::Show()
 
 void TCustomForm::Hide() { SetVisible(false); }
 
+void TCustomForm::TakeOffScreen()
+{
+    if (!handle_ || !IsWindowVisible(handle_))
+        return;
+    // The active MDI child hands the activation on to the next child first,
+    // as the MDI client does when it destroys a child itself (a hidden
+    // child is passed over).
+    HWND client = formStyle_ == fsMDIChild ? GetParent(handle_) : nullptr;
+    if (client && reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) == handle_)
+        SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(handle_), 0);
+    // A top-level window goes on being the active one until it is
+    // destroyed: the system activates the next window then, as it does for
+    // any window destroyed.
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void TCustomForm::PlaceOnFirstShow()
 {
     if (Parent() || formStyle_ == fsMDIChild)
@@ -169,6 +185,9 @@ void TCustomForm::Close()
     if (action == caNone)
         return;
     if (Application && Application->MainForm() == this) {
+        // The program ends: its main window leaves the screen now, whole,
+        // not piece by piece as its controls and looks are taken down.
+        TakeOffScreen();
         Application->Terminate();
         return;
     }

@@ -35,6 +35,25 @@ private:
     HDC saved_;
 };
 
+// The pixels of the rectangle R (its part within the image) of the form's
+// cached image, row by row: the face the form's client area shows.
+std::vector<std::uint8_t> FacePixels(TBitmap *Cache, const TRect &R)
+{
+    std::vector<std::uint8_t> face;
+    if (!Cache || Cache->Empty() || Cache->PixelFormat() != pf24bit)
+        return face;
+    const int left = std::max<int>(0, R.Left), right = std::min<int>(Cache->Width(), R.Right);
+    const int top = std::max<int>(0, R.Top), bottom = std::min<int>(Cache->Height(), R.Bottom);
+    if (right <= left || bottom <= top)
+        return face;
+    face.reserve(std::size_t(right - left) * (bottom - top) * 3);
+    for (int y = top; y < bottom; ++y) {
+        const auto *row = static_cast<const std::uint8_t *>(Cache->ScanLine(y));
+        face.insert(face.end(), row + std::size_t(left) * 3, row + std::size_t(right) * 3);
+    }
+    return face;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -508,6 +527,17 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
         OldWndProc(Message);
         return;
     }
+    // The client area shows the face of the form's image as it is now,
+    // unless the image is to be painted anew for another reason than the
+    // state: the face is drawn again only when the new state changes it.
+    // A minimised form shows no client area.
+    const TSize clientSize = ClientSize(this);
+    const bool hasFace = !Minimized(this) && clientSize.cx > 0 && clientSize.cy > 0;
+    const bool faceShown = hasFace && !skinData_->BGChanged && !FormChanged();
+    const TRect client(OffsetX(), OffsetY(), OffsetX() + clientSize.cx, OffsetY() + clientSize.cy);
+    std::vector<std::uint8_t> faceBefore;
+    if (faceShown)
+        faceBefore = FacePixels(skinData_->FCacheBmp.get(), client);
     if (newState != FormActive)
         skinData_->BGChanged = true;
     // The system's own caption must not show through: it is asked not to
@@ -558,9 +588,18 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     // The frame paint of the form's first activation puts the whole look on,
     // client area and child windows included, painted now: nothing is left
     // to repaint. Otherwise the client area and the children follow the
-    // frame into the new state.
-    if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows)
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // frame into the new state where it changes the face they lie on; where
+    // it does not, nothing of theirs changes (a control that shows its
+    // form's state, its focus or the application's, hears of it itself),
+    // and a child window erased and painted again would show empty for a
+    // moment.
+    if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows && hasFace &&
+        (!faceShown || faceBefore.empty() || FacePixels(skinData_->FCacheBmp.get(), client) != faceBefore)) {
+        if (WholeLookShown())
+            ShowWholeLook(false);
+        else
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     if (FormActive == newState && Form->FormStyle() != fsMDIChild && Form->FormStyle() != fsMDIForm)
         ActivationPainted = int(newState);
     Message.Result = 1;

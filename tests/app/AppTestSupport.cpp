@@ -351,13 +351,39 @@ std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP copy = CreateCompatibleBitmap(screen, std::max(Width, 1), std::max(Height, 1));
     HGDIOBJ old = SelectObject(mem, copy);
-    BitBlt(mem, 0, 0, Width, Height, screen, r.left, r.top, SRCCOPY);
+    // Only the part on the screen is read (a maximised window's frame lies
+    // beyond the screen's edges, and a copy that reaches past them copies
+    // nothing); the rest stays black.
+    PatBlt(mem, 0, 0, Width, Height, BLACKNESS);
+    RECT shown{};
+    const RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (IntersectRect(&shown, &r, &screenArea))
+        BitBlt(mem, shown.left - r.left, shown.top - r.top, shown.right - shown.left, shown.bottom - shown.top, screen,
+               shown.left, shown.top, SRCCOPY);
     std::vector<std::uint8_t> rgb = ReadRgb(mem, screen, Width, Height);
     SelectObject(mem, old);
     DeleteObject(copy);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return rgb;
+}
+
+void EnterInFileDialog(HWND Dialog, const std::string &Text)
+{
+    HWND name = GetDlgItem(Dialog, 0x47C); // the file name combo box (cmb13)
+    if (name) {
+        HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
+        SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+    } else {
+        SetDlgItemTextA(Dialog, 0x480, Text.c_str()); // edt1
+    }
+    // Sent, not posted: the dialog must have moved to a typed folder before
+    // the next names are typed, or they would be taken against the folder it
+    // opened in. WM_COMMAND carries no pointer, so it crosses the process
+    // boundary as it is; the time-out keeps a stuck dialog from hanging us.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)), SMTO_NORMAL, 10000, &result);
 }
 
 void ClickWithTheMouse(POINT At)

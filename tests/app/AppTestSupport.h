@@ -138,6 +138,8 @@ HWND FindChild(HWND Parent, const char *Text);
 // The first child window of Parent, at any depth, of the window class Class
 // (letter case aside); nullptr when there is none.
 HWND FindChildOfClass(HWND Parent, const char *Class);
+// Types Text into the platform's file dialog's name box and presses Open.
+void EnterInFileDialog(HWND Dialog, const std::string &Text);
 // The pixels of a top-level window as the screen shows them (the window may
 // belong to another process): Width x Height x 3 bytes, top row first.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);

@@ -20,25 +20,6 @@ using namespace apptest;
 
 namespace {
 
-// Types Text into the file dialog's name box and presses Open.
-void EnterInFileDialog(HWND dialog, const std::string &text)
-{
-    HWND name = GetDlgItem(dialog, 0x47C); // the file name combo box (cmb13)
-    if (name) {
-        HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
-        SendMessageA(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    } else {
-        SetDlgItemTextA(dialog, 0x480, text.c_str()); // edt1
-    }
-    // Sent, not posted: the dialog must have moved to a typed folder before
-    // the next names are typed, or they would be taken against the folder it
-    // opened in. WM_COMMAND carries no pointer, so it crosses the process
-    // boundary as it is; the time-out keeps a stuck dialog from hanging us.
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)), SMTO_NORMAL, 10000, &result);
-}
-
 // One run of the converter as a user makes it, with three source files in a
 // scratch folder and the output folder stored in the registry beforehand.
 class ConversionRun {

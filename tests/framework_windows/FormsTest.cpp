@@ -87,8 +87,93 @@ TEST(FormsTest, ClosingTheMainFormEndsRunWhileClosingAnotherFormHidesIt)
     EXPECT_EQ(otherEvents.hides, 1);
     EXPECT_FALSE(other->Visible());
     EXPECT_FALSE(IsWindowVisible(other->Handle()));
-    // The main form is still there until the application goes.
+    // The main form is still there until the application goes, but off the
+    // screen since it closed.
     EXPECT_TRUE(IsWindow(main->Handle()));
+    EXPECT_FALSE(IsWindowVisible(main->Handle()));
+}
+
+// The application's main form made an MDI form and shown at (50, 50).
+TForm *ShownMDIForm()
+{
+    TForm *main = nullptr;
+    Application->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(50, 50, 500, 400);
+    main->SetPosition(poDesigned);
+    main->Show();
+    return main;
+}
+
+// A panel that notes, as it is taken down, whether the window of the form
+// it lies on is still on the screen.
+class TNotingPanel : public TPanel {
+public:
+    TNotingPanel(TCustomForm *Form, bool &FormShown) : TPanel(Form), form_(Form->Handle()), shown_(FormShown)
+    {
+        SetParent(Form);
+    }
+    ~TNotingPanel() override { shown_ = IsWindowVisible(form_) != FALSE; }
+
+private:
+    HWND form_;
+    bool &shown_;
+};
+
+// A form freed once it closed, a plain one and an MDI child (the MDI client
+// then activates the next child), and a form deleted while it shows: each
+// leaves the screen before its controls are taken down.
+TEST(FormsTest, AFormLeavesTheScreenBeforeItsControlsAreTakenDown)
+{
+    PrivateApplication app;
+    TForm *main = ShownMDIForm();
+    auto formGone = [](TCustomForm *Form) {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i) == Form)
+                return false;
+        return true;
+    };
+    TFormEvents events;
+    events.action = caFree;
+    {
+        SCOPED_TRACE("a form freed once closed");
+        TForm *form = new TForm(Application, 0);
+        form->OnClose = TCloseEvent(&events, &TFormEvents::Close);
+        form->Show();
+        bool shown = true;
+        new TNotingPanel(form, shown);
+        form->Close();
+        ASSERT_TRUE(PumpUntil([&] { return formGone(form); }, 2000));
+        EXPECT_FALSE(shown);
+    }
+    {
+        SCOPED_TRACE("an MDI child freed once closed");
+        TForm *first = new TForm(Application, 0);
+        first->SetFormStyle(fsMDIChild);
+        first->Show();
+        TForm *second = new TForm(Application, 0);
+        second->SetFormStyle(fsMDIChild);
+        second->OnClose = TCloseEvent(&events, &TFormEvents::Close);
+        second->Show();
+        ASSERT_EQ(main->ActiveMDIChild(), second);
+        bool shown = true;
+        new TNotingPanel(second, shown);
+        second->Close();
+        ASSERT_TRUE(PumpUntil([&] { return formGone(second); }, 2000));
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(main->ActiveMDIChild(), first);
+        EXPECT_TRUE(IsWindowVisible(first->Handle()));
+        delete first;
+    }
+    {
+        SCOPED_TRACE("a form deleted while it shows");
+        TForm *form = new TForm(Application, 0);
+        form->Show();
+        bool shown = true;
+        new TNotingPanel(form, shown);
+        delete form;
+        EXPECT_FALSE(shown);
+    }
 }
 
 TEST(FormsTest, CloseActionsAndCloseQuery)
@@ -342,12 +427,7 @@ namespace {
 TEST(FormsTest, MDIChildrenLiveInTheMainFormsClientWindow)
 {
     PrivateApplication app;
-    TForm *main = nullptr;
-    Application->CreateForm(main);
-    main->SetFormStyle(fsMDIForm);
-    main->SetBounds(50, 50, 500, 400);
-    main->SetPosition(poDesigned);
-    main->Show();
+    TForm *main = ShownMDIForm();
     ASSERT_NE(main->ClientHandle(), nullptr);
     char name[64] = {};
     GetClassNameA(main->ClientHandle(), name, sizeof(name));

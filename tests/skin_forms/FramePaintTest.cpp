@@ -2,12 +2,17 @@
 // in the active and the inactive look, cut by the window region.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "GuiTest.h"
 #include "Menus.h"
 #include "PngSave.h"
 #include "ProviderFixture.h"
+#include "ShippedSkinManager.h"
+#include "StdCtrls.h"
+#include "TempFolder.h"
 
 using namespace forms;
 
@@ -127,6 +132,109 @@ TEST(FrameActivation, EachFrameFollowsActivationBetweenTwoForms)
     EXPECT_EQ(title(a), activeTitle);
     EXPECT_EQ(title(b), cached(b));
     SaveWindowPng(a.Wnd(), "frame_activation_active");
+}
+
+namespace {
+
+// The erasing and painting of a control's window on the screen (not into a
+// picture of it).
+class TPaintCounter : public TControlHook {
+public:
+    void Proc(TMessage &Message)
+    {
+        erases += Message.Msg == WM_ERASEBKGND && WindowFromDC(reinterpret_cast<HDC>(Message.WParam)) != nullptr;
+        paints += Message.Msg == WM_PAINT && Message.WParam == 0;
+        CallNext(Message);
+    }
+    int erases = 0, paints = 0;
+};
+
+// The build's skin Name as a folder in a folder of the test's own, its form
+// section's active state painted in a flat colour of its own: the face of
+// the client area changes with the form's state.
+std::string SkinWithAnActiveFace(const TempFolder &Folder, const std::string &Name)
+{
+    const std::string from = WinePath(LUMETRA_SKINS_DIR) + "\\folders\\" + Name, to = Folder.File(Name);
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return "";
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileA((from + "\\" + found.cFileName).c_str(), (to + "\\" + found.cFileName).c_str(), FALSE);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::ifstream in(to + "\\Options.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string options = text.str();
+    const std::size_t form = options.find("[FORM]");
+    const std::size_t end = options.find("\n[", form);
+    if (form == std::string::npos)
+        return "";
+    std::string section = options.substr(form, end == std::string::npos ? std::string::npos : end - form);
+    for (const auto &[key, value] : {std::pair<std::string, std::string>{"\nHOTCOLOR=", "4227327"},
+                                     {"\nHOTIMAGEPERCENT=", "0"}}) {
+        const std::size_t at = section.find(key);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t stop = section.find_first_of("\r\n", at + key.size());
+        section.replace(at + key.size(), stop - at - key.size(), value);
+    }
+    options.replace(form, section.size() + (end == std::string::npos ? 0 : 0), section);
+    std::ofstream(to + "\\Options.dat", std::ios::binary) << options;
+    return Folder.Path();
+}
+
+} // namespace
+
+// Activation moving to another form and back. Where the skin's form face is
+// the same in both states, no child window of the form is erased or painted
+// again (an erased child shows empty on the screen until it has painted).
+// Where the face changes with the state, the client area shows the face of
+// its state at once, still without a child erased.
+TEST(FrameActivation, ChildWindowsAreNotErasedAndOnlyAChangedFaceIsPaintedAgain)
+{
+    TempFolder folder;
+    for (const bool faceChanges : {false, true}) {
+        SCOPED_TRACE(faceChanges ? "a face of each state" : "one face");
+        auto m = faceChanges ? LoadShippedSkin("Ember", SkinWithAnActiveFace(folder, "Ember")) : LoadSkin("Ember");
+        ASSERT_TRUE(m->SkinData->Active);
+        SkinnedForm a, b(bsSizeable, "Second form");
+        SetWindowPos(b.Wnd(), nullptr, 500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        auto *memo = new TMemo(a.Form);
+        memo->SetParent(a.Form);
+        memo->SetBounds(10, 10, 120, 80);
+        memo->Lines()->Add("A line");
+        SetActiveWindow(a.Wnd());
+        Settle();
+        ASSERT_TRUE(a.Provider->FormActive);
+        // A point of the client area beside the memo.
+        POINT face{200, 100};
+        ClientToScreen(a.Wnd(), &face);
+        RECT w{};
+        GetWindowRect(a.Wnd(), &w);
+        const int x = face.x - w.left, y = face.y - w.top;
+        const COLORREF activeFace = a.Pixel(x, y);
+        TPaintCounter counter;
+        counter.Install(memo, TWndMethod(&counter, &TPaintCounter::Proc));
+        SetActiveWindow(b.Wnd());
+        Settle();
+        ASSERT_FALSE(a.Provider->FormActive);
+        EXPECT_EQ(a.Pixel(x, y), a.CachePixel(x, y)) << "the client area shows the face of another state";
+        EXPECT_EQ(a.Pixel(x, y) != activeFace, faceChanges);
+        SetActiveWindow(a.Wnd());
+        Settle();
+        ASSERT_TRUE(a.Provider->FormActive);
+        EXPECT_EQ(a.Pixel(x, y), activeFace);
+        EXPECT_EQ(counter.erases, 0) << "the memo was erased";
+        if (!faceChanges) {
+            EXPECT_EQ(counter.paints, 0) << "the memo was painted again";
+        }
+        counter.Remove();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, FramePaint, testing::Values("Porcelain", "Ironstone", "Ember", "Beacon", "Fern", "Glacier"));

@@ -85,7 +85,7 @@ XFilm::XFilm(RECT Area, HWND Follow, COLORREF Backdrop)
     PROCESS_INFORMATION pi{};
     // Under Wine a Unix program starts like a Windows one; it gives no
     // process handle, and is told to stop through the stop file (it also
-    // stops by itself when this process ends or after its time).
+    // stops by itself after its time).
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         ADD_FAILURE() << "the filmer did not start: " << cmd << " (error " << GetLastError() << ")";
         return;
@@ -157,4 +157,24 @@ void SaveFilmFrame(const FilmFrame &Frame, const std::string &Name)
 {
     if (!Frame.Rgb.empty())
         WritePngFile(TestOutputDir() + "\\" + Name + ".png", Frame.Rgb, Frame.W(), Frame.H());
+}
+
+void FilmVerdict::Judge(const FilmFrame &F, long Faults, const std::string &What)
+{
+    ++Pictures;
+    if (Faults <= Trace)
+        return;
+    ++Faulty;
+    if (Faults > Worst) {
+        Worst = Faults;
+        Why = What + " at " + std::to_string(F.Ms) + " ms";
+        WorstFrame = F;
+    }
+}
+
+void FilmVerdict::Expect(const std::string &Name) const
+{
+    EXPECT_EQ(Faulty, 0) << Name << ": " << Faulty << " of " << Pictures << " pictures are faulty, the worst " << Why;
+    if (Faulty > 0)
+        SaveFilmFrame(WorstFrame, "film_" + Name + "_worst");
 }

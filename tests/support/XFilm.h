@@ -55,5 +55,22 @@ private:
 
 // Writes a picture to test-output/<Name>.png.
 void SaveFilmFrame(const FilmFrame &Frame, const std::string &Name);
+
+// The pictures of a film judged one by one: how many were faulty (held more
+// than Trace faults) and the worst of them, kept to be saved.
+struct FilmVerdict {
+    explicit FilmVerdict(long Trace = 0) : Trace(Trace) {}
+    long Trace;
+    int Pictures = 0, Faulty = 0;
+    long Worst = 0;
+    std::string Why;
+    FilmFrame WorstFrame;
+
+    // Counts F with its Faults, What they are.
+    void Judge(const FilmFrame &F, long Faults, const std::string &What);
+    // Fails the test when a picture was faulty, naming the film Name and
+    // saving its worst picture as test-output/film_<Name>_worst.png.
+    void Expect(const std::string &Name) const;
+};
 // The whole screen.
 RECT ScreenArea();

@@ -9,9 +9,12 @@
  * (written as FILE.part and renamed when complete). With --window it notes,
  * with each picture, where that X window stood on the screen and whether it
  * was mapped, both read with the server held so that they belong to the
- * picture. It stops when the file STOP exists, after N seconds (default 20),
- * after N pictures (default 400), or when the process that started it has
- * gone. --ready names a file made once the first picture is taken.
+ * picture. It stops when the file STOP exists, after N seconds (default 20)
+ * or after N pictures (default 400). (Wine starts a Unix program through a
+ * process that ends at once, so the program's parent changes soon after it
+ * starts, at a moment a loaded machine makes late: it tells nothing of the
+ * test that started it.) --ready names a file made once the first picture
+ * is taken.
  *
  * With --backdrop the area shows that colour wherever no window of the
  * display stands, for as long as the film runs: a window of xfilm's own,
@@ -236,7 +239,6 @@ int main(int argc, char **argv)
     }
     fputs("XFILM1\n", f);
 
-    const pid_t parent = getppid();
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     int32_t prev_place[5] = {0};
@@ -287,7 +289,7 @@ int main(int argc, char **argv)
                     fclose(r);
             }
         }
-        if (exists(stop_path) || ms > max_seconds * 1000 || frames >= max_frames || getppid() != parent)
+        if (exists(stop_path) || ms > max_seconds * 1000 || frames >= max_frames)
             break;
         struct timespec pause = {0, 500000};
         nanosleep(&pause, NULL);
