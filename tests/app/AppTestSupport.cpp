@@ -341,33 +341,6 @@ HWND FindChildOfClass(HWND Parent, const char *Class)
     });
 }
 
-std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height)
-{
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    Width = r.right - r.left;
-    Height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, std::max(Width, 1), std::max(Height, 1));
-    HGDIOBJ old = SelectObject(mem, copy);
-    // Only the part on the screen is read (a maximised window's frame lies
-    // beyond the screen's edges, and a copy that reaches past them copies
-    // nothing); the rest stays black.
-    PatBlt(mem, 0, 0, Width, Height, BLACKNESS);
-    RECT shown{};
-    const RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (IntersectRect(&shown, &r, &screenArea))
-        BitBlt(mem, shown.left - r.left, shown.top - r.top, shown.right - shown.left, shown.bottom - shown.top, screen,
-               shown.left, shown.top, SRCCOPY);
-    std::vector<std::uint8_t> rgb = ReadRgb(mem, screen, Width, Height);
-    SelectObject(mem, old);
-    DeleteObject(copy);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return rgb;
-}
-
 void EnterInFileDialog(HWND Dialog, const std::string &Text)
 {
     HWND name = GetDlgItem(Dialog, 0x47C); // the file name combo box (cmb13)

@@ -11,6 +11,7 @@
 #include "Convert.h" // ProductKey
 #include "SysUtils.h"  // FileExists
 #include "TempFolder.h"
+#include "WindowShot.h"
 
 namespace apptest {
 
@@ -140,9 +141,6 @@ HWND FindChild(HWND Parent, const char *Text);
 HWND FindChildOfClass(HWND Parent, const char *Class);
 // Types Text into the platform's file dialog's name box and presses Open.
 void EnterInFileDialog(HWND Dialog, const std::string &Text);
-// The pixels of a top-level window as the screen shows them (the window may
-// belong to another process): Width x Height x 3 bytes, top row first.
-std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
 // The real mouse's left button pressed and let go at a screen point; the
 // pointer then goes to the screen's far corner.
 void ClickWithTheMouse(POINT At);

@@ -699,17 +699,6 @@ void FilmPage(ShowcaseRun &Run, XFilm &Film, const std::function<void()> &Change
     ASSERT_TRUE(Film.Stop());
 }
 
-// Pixels of two pictures of one size that differ.
-long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
-{
-    if (A.size() != B.size())
-        return long(std::max(A.size(), B.size()) / 3);
-    long n = 0;
-    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
-        n += A[i] != B[i] || A[i + 1] != B[i + 1] || A[i + 2] != B[i + 2];
-    return n;
-}
-
 // Pixels of two pictures of one size whose colours lie further apart than
 // a shade.
 long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)

@@ -116,34 +116,6 @@ long UnlikeLook(const FilmFrame &F, const RECT &W, const Look &L, COLORREF Face)
 // What a trace of difference may hold: a caret, a button's hot state.
 long Trace(const RECT &R) { return (R.right - R.left) * (R.bottom - R.top) / 200; }
 
-// The worst picture of a film and how many were faulty.
-struct Verdict {
-    int Pictures = 0, Faulty = 0;
-    long Worst = 0;
-    std::string Why;
-    FilmFrame WorstFrame;
-
-    void Judge(const FilmFrame &F, long Faults, const std::string &What)
-    {
-        ++Pictures;
-        if (Faults <= 0)
-            return;
-        ++Faulty;
-        if (Faults > Worst) {
-            Worst = Faults;
-            Why = What + " at " + std::to_string(F.Ms) + " ms";
-            WorstFrame = F;
-        }
-    }
-    void Expect(const std::string &Name)
-    {
-        EXPECT_EQ(Faulty, 0) << Name << ": " << Faulty << " of " << Pictures << " pictures are faulty, the worst "
-                             << Why;
-        if (Faulty > 0)
-            SaveFilmFrame(WorstFrame, "film_" + Name + "_worst");
-    }
-};
-
 // The skins the motion films run in: a light one and a dark one.
 const char *const MotionSkins[] = {"Glacier", "Ironstone"};
 
@@ -171,7 +143,7 @@ void JudgeMotion(const XFilm &Film, const std::function<const Look *(int W, int 
 {
     const std::uint8_t backdrop[3] = {GetRValue(FilmBackdrop), GetGValue(FilmBackdrop), GetBValue(FilmBackdrop)};
     const std::uint8_t face[3] = {GetRValue(Face), GetGValue(Face), GetBValue(Face)};
-    Verdict outside, overFront, mixed;
+    FilmVerdict outside, overFront, mixed;
     FilmFrame before; // the picture before the window took its present place
     RECT was{}, now{};
     long lastUnlikeLook = -1, lastInside = 0;
@@ -408,7 +380,7 @@ TEST_F(Filmed, EveryPictureOfASizingDragIsTheWholeLookOfItsSize)
     // look of the size before, with the skin's face or what lies under the
     // window where it grows.
     const COLORREF face = COLORREF(ColorToRGB(MainForm->Color()));
-    Verdict blank, stale;
+    FilmVerdict blank, stale;
     std::pair<int, int> before{0, 0}, current{0, 0};
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         if (!F.Mapped)
@@ -442,7 +414,7 @@ TEST_F(Filmed, EveryPictureOfMaximisingAndRestoringIsTheLookBeforeOrAfter)
     const RECT normal = WindowRectOf(main);
     const COLORREF face = COLORREF(ColorToRGB(MainForm->Color()));
     const auto judge = [&](XFilm &F, const std::map<std::pair<int, int>, Look> &Looks, const std::string &Name) {
-        Verdict blank;
+        FilmVerdict blank;
         F.Play([&](const FilmFrame &Fr, const FilmFrame *) {
             blank.Judge(Fr, Fr.Mapped ? BlankSquares(Fr, Fr.Window) : 0, "blank squares");
         });
@@ -640,7 +612,7 @@ TEST_F(Filmed, ADragAfterASkinSwitchDuringARunShowsTheFormWholeOrAsBefore)
     XFilm film(AreaBeyond(r, 140, 100), main, FilmBackdrop);
     Film(film, [&] { Hand([&] { DragOutAndBack(POINT{r.right - 2, r.bottom - 2}, 4, 30, 21, main); }); });
     const auto looks = LooksBySize(film);
-    Verdict blank;
+    FilmVerdict blank;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         blank.Judge(F, F.Mapped ? BlankSquares(F, F.Window) : 0, "blank squares");
     });

@@ -13,46 +13,17 @@
 #include "PngWrite.h"
 #include "ProviderFixture.h"
 #include "StdCtrls.h"
+#include "WindowShot.h"
 
 using namespace forms;
 
 namespace {
 
-// The window's pixels as the screen shows them (R G B, top row first); the
-// part off the screen (a maximised window's outer frame) reads black.
+// The window's pixels as the screen shows them (R G B, top row first).
 std::vector<std::uint8_t> ShownPixels(HWND Wnd)
 {
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    IntersectRect(&on, &on, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, on.left - r.left, on.top - r.top, on.right - on.left, on.bottom - on.top, screen, on.left, on.top,
-           SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
-    const auto *p = static_cast<const std::uint8_t *>(bits);
-    for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
-        rgb[i * 3] = p[i * 4 + 2];
-        rgb[i * 3 + 1] = p[i * 4 + 1];
-        rgb[i * 3 + 2] = p[i * 4];
-    }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
-    return rgb;
+    int w = 0, h = 0;
+    return ScreenPixels(Wnd, w, h);
 }
 
 // What the screen shows of the window after a full repaint of it.
@@ -61,16 +32,6 @@ std::vector<std::uint8_t> RepaintedPixels(HWND Wnd)
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
     return ShownPixels(Wnd);
-}
-
-long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
-{
-    if (A.size() != B.size())
-        return long(std::max(A.size(), B.size()) / 3);
-    long n = 0;
-    for (std::size_t i = 0; i + 2 < A.size(); i += 3)
-        n += A[i] != B[i] || A[i + 1] != B[i + 1] || A[i + 2] != B[i + 2];
-    return n;
 }
 
 // A program's handlers: a resize handler that throws the first time it runs,

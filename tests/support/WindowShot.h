@@ -28,3 +28,11 @@ Shot Capture(HWND Wnd);
 HRGN WindowRegion(HWND Wnd);
 // Writes the shot to test-output/<Name>.png.
 void Save(const Shot &S, const std::string &Name);
+// The pixels of a top-level window as the screen shows them (the window may
+// belong to another process): Width x Height x 3 bytes, top row first; the
+// part beyond the screen's edges (a maximised window's outer frame) reads
+// black.
+std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
+// Pixels of two pictures of one size that differ (all of the larger one's
+// where their sizes differ).
+long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B);
