@@ -444,6 +444,10 @@ void TekEditWnd::EditWndProc(TMessage &Message)
         if (!redrawHeld_)
             UpdateScrolls(this, Visible(CtrlHandle));
         break;
+    case WM_PAINT:
+        if (BarsSetInPaint && !InScroll)
+            UpdateScrolls(this, Visible(CtrlHandle));
+        break;
     case WM_SETREDRAW:
         redrawHeld_ = !Message.WParam;
         if (!redrawHeld_)

@@ -76,6 +76,13 @@ public:
     // and painted again once it comes back on.
     bool RedrawHeld() const { return redrawHeld_; }
 
+    // The window sets its scroll information as it paints (a list view lays
+    // itself out at its first paint and after its font, columns or view
+    // changed; a tree view at every paint), and the system draws its own
+    // bars over the skinned ones as it does: the skinned bars are read and
+    // painted again after each paint of the window.
+    bool BarsSetInPaint = false;
+
     // Fill and frame of the flat cache of a wrapper without owner control.
     TColor FillColor = clWindow;
     TColor FrameColor = clBlack;

@@ -170,6 +170,7 @@ TekListViewWnd::~TekListViewWnd()
 
 void TekListViewWnd::AfterConstruction()
 {
+    BarsSetInPaint = true;
     TekEditWnd::AfterConstruction();
     if (!HeaderHandle)
         HookHeader(FindWindowExA(CtrlHandle, nullptr, WC_HEADERA, nullptr));
@@ -481,6 +482,12 @@ void TekListViewWnd::ColumnSkinPaint(const TRect &R, int Item, HDC DC)
 
 // ---- TekTreeViewWnd ---------------------------------------------------------------
 
+void TekTreeViewWnd::AfterConstruction()
+{
+    BarsSetInPaint = true;
+    TekEditWnd::AfterConstruction();
+}
+
 TekTreeViewWnd::~TekTreeViewWnd()
 {
     if (!Destroyed)
@@ -562,13 +569,6 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
     case WM_LBUTTONUP:
         EditWndProc(Message);
         ReleaseOwnCapture(CtrlHandle);
-        return;
-    case WM_PAINT:
-        EditWndProc(Message);
-        // A tree sets its scroll information while it paints, and the system
-        // then draws its own bars over the skinned ones.
-        if (!Destroyed && !InScroll)
-            UpdateScrolls(this, true);
         return;
     default:
         EditWndProc(Message);

@@ -109,6 +109,8 @@ public:
     DECLARE_CLASSNAME(TekListViewWnd)
     using TekEditWnd::TekEditWnd;
     ~TekListViewWnd() override;
+    // The header hooked; the bars painted again after each paint of the
+    // list (BarsSetInPaint).
     void AfterConstruction() override;
 
     // The owner's colours (the edit wrapper's) and the list view's own
@@ -156,6 +158,8 @@ public:
     DECLARE_CLASSNAME(TekTreeViewWnd)
     using TekEditWnd::TekEditWnd;
     ~TekTreeViewWnd() override;
+    // A tree sets its scroll information at every paint (BarsSetInPaint).
+    void AfterConstruction() override;
 
     // The owner's colours and the tree's own background and text colours,
     // kept and given back when the skin goes.

@@ -355,6 +355,9 @@ void TsCustomListView::RefreshScrollWnd()
         return;
     UninitializeFlatSB(WindowHandle());
     scroll_.Refresh(SkinData());
+    // The list lays itself out as it paints, setting its bars.
+    if (scroll_.Wnd)
+        scroll_.Wnd->BarsSetInPaint = true;
 }
 
 // ---- Messages -------------------------------------------------------------------
