@@ -5,7 +5,6 @@
 #include "sBlendGraph.h"
 #include "sClientPaint.h"
 #include "sGraphUtils.h"
-#include "sGraphUtils_Scratch.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sPublished.h"
@@ -82,37 +81,23 @@ void TakeClientColors(TsCommonData *SkinData, bool Hot)
 }
 
 namespace {
-// The picture the standard client area is painted into, kept from paint to
-// paint.
-sPaintScratch::TScratchSlot clientSlot;
-} // namespace
-
-void PaintStandardClient(HWND Wnd, HDC DC, int X, int Y, const RECT *Part)
+// The standard window's client area into the picture of Paint.
+void PrintClientInto(HWND Wnd, const TClientPaint &Paint)
 {
-    RECT client{};
-    if (!DC || !GetClientRect(Wnd, &client))
-        return;
-    RECT part = client;
-    if (Part && !IntersectRect(&part, &client, Part))
-        return;
-    const int w = part.right - part.left, h = part.bottom - part.top;
-    if (w <= 0 || h <= 0)
-        return;
-    sPaintScratch::TScratchLease image(clientSlot, client.right, client.bottom);
-    HDC off = image.Get()->Canvas()->Handle();
-    {
-        TSavedDC saved(off);
-        SelectClipRgn(off, nullptr);
-        IntersectClipRect(off, part.left, part.top, part.right, part.bottom);
-        SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(off), PRF_CLIENT);
-    }
-    BitBlt(DC, X + part.left, Y + part.top, w, h, off, part.left, part.top, SRCCOPY);
+    // The window leaves its own clipping in the DC.
+    TSavedDC saved(Paint.Target());
+    SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Paint.Target()), PRF_CLIENT);
 }
+} // namespace
 
 void PrintStandardClient(HWND Wnd, HDC DC)
 {
     const TRect client = EKClientRect(Wnd);
-    PaintStandardClient(Wnd, DC, client.Left, client.Top);
+    TClientPaint paint(Wnd, DC, POINT{client.Left, client.Top});
+    if (!paint.Target())
+        return;
+    PrintClientInto(Wnd, paint);
+    paint.Show();
 }
 
 void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over)
@@ -121,11 +106,7 @@ void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over)
     HDC dc = paint.Target();
     if (!dc)
         return;
-    {
-        // The window leaves its own clipping in the DC.
-        TSavedDC saved(dc);
-        SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    }
+    PrintClientInto(Wnd, paint);
     if (Over) {
         TSavedDC saved(dc);
         const TRect client = EKClientRect(Wnd);

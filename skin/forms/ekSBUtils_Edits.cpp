@@ -47,33 +47,6 @@ bool OwnManager(const TMessage &Message, TsSkinManager *Manager)
     return Manager && Message.LParam == reinterpret_cast<LPARAM>(Manager);
 }
 
-// What the system's scroll bars of a window hold: which of them the window
-// has, and each one's range, page and position.
-struct TBarsState {
-    LONG_PTR Style = 0;
-    SCROLLINFO Horz{}, Vert{};
-};
-
-TBarsState BarsOf(HWND Wnd)
-{
-    TBarsState s;
-    s.Style = GetWindowLongPtrA(Wnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
-    for (SCROLLINFO *si : {&s.Horz, &s.Vert}) {
-        si->cbSize = sizeof(SCROLLINFO);
-        si->fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        GetScrollInfo(Wnd, si == &s.Horz ? SB_HORZ : SB_VERT, si);
-    }
-    return s;
-}
-
-bool SameBars(const TBarsState &A, const TBarsState &B)
-{
-    auto same = [](const SCROLLINFO &X, const SCROLLINFO &Y) {
-        return X.nMin == Y.nMin && X.nMax == Y.nMax && X.nPage == Y.nPage && X.nPos == Y.nPos;
-    };
-    return A.Style == B.Style && same(A.Horz, B.Horz) && same(A.Vert, B.Vert);
-}
-
 } // namespace
 
 // ---- TekEditWnd -------------------------------------------------------------------
@@ -310,25 +283,19 @@ bool TekEditWnd::ScreenEraseSkipped(TMessage &Message) const
 
 void TekEditWnd::PaintInOneCopy()
 {
-    const TBarsState before = BarsOf(CtrlHandle);
-    {
-        TClientPaint paint(CtrlHandle);
-        HDC dc = paint.Target();
-        if (!dc)
-            return;
-        // The window erases and paints into the picture as into a print,
-        // each leaving the DC as it found it.
-        for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
-            TSavedDC saved(dc);
-            SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(dc), 0);
-        }
-        paint.Show();
+    TClientPaint paint(CtrlHandle);
+    if (!paint.Target())
+        return;
+    if (LeavesPixelsUnpainted())
+        paint.TakeDestinationPixels();
+    // The window erases and paints into the picture as into a print, each
+    // leaving the DC as it found it. A window that sets its scroll bars as it
+    // paints has them painted again after this inner paint (BarsSetInPaint).
+    for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
+        TSavedDC saved(paint.Target());
+        SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(paint.Target()), 0);
     }
-    // A window that sets its scroll bars as it paints (a list view at its
-    // first paint) has the system draw its own bars over the skinned ones,
-    // after the frame was painted: the skinned bars are painted again.
-    if (!Destroyed && !SameBars(BarsOf(CtrlHandle), before))
-        UpdateScrolls(this, true);
+    paint.Show();
 }
 
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)

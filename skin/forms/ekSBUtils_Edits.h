@@ -102,9 +102,13 @@ protected:
     void Print(TMessage &Message);
     // The window's WM_PAINT is made in one copy (TClientPaint): its erase
     // and its paint into a picture of the client area, which then goes onto
-    // the window whole. Yes for the system's edits, lists and views, which
-    // paint into a DC they are given.
+    // the window whole. Yes for the windows that paint into a DC they are
+    // given (the system's edits, lists and views, the framework's grids).
     virtual bool PaintsInOneCopy() const { return true; }
+    // The window may leave pixels of its client area unpainted (a grid whose
+    // owner leaves cells to the window's pixels, answering its erase without
+    // drawing): its picture starts from what the window shows.
+    virtual bool LeavesPixelsUnpainted() const { return false; }
     // A WM_ERASEBKGND on the window's own DC while it paints in one copy: it
     // is answered without drawing, the paint lays the background.
     bool ScreenEraseSkipped(TMessage &Message) const;
