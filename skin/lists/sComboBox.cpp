@@ -5,6 +5,7 @@
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
@@ -575,6 +576,14 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
         }
         return true;
     case WM_ERASEBKGND:
+        // On the screen the face covers the window whole (a simple box's
+        // list and field excepted) and goes on in one copy as the box paints:
+        // an erase there would show the field empty, in the box's colour,
+        // until then.
+        if (Style() != csSimple && ErasesOnScreen(WindowHandle(), reinterpret_cast<HDC>(Message.WParam))) {
+            Message.Result = 1;
+            return true;
+        }
         return false;
     case WM_SETFOCUS:
     case CM_ENTER:

@@ -20,6 +20,7 @@
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "ekSBUtils_Edits.h"
 #include "sComboBox.h"
 #include "sLabel.h"
@@ -362,6 +363,40 @@ TEST_F(ComboBoxSuite, ADisabledBoxShowsItsWholeDimmedFace)
     for (POINT p : {POINT{2, h / 2}, POINT{c->Width() / 2, h / 2}, POINT{c->ButtonRect().Left + 2, 5}})
         EXPECT_EQ(c->WindowPixel(p.x, p.y), c->CachePixel(p.x, p.y)) << p.x << "," << p.y;
     SaveWindowPng(c->Handle(), "combo_disabled");
+}
+
+// A box whose window is invalidated and erased shows its face until it
+// paints again: the erase on the screen draws nothing (it would fill the box
+// in its colour, an empty field, until the paint), the face goes on whole
+// in one copy as the box paints.
+TEST_F(ComboBoxSuite, AnEraseOnTheScreenLeavesTheFaceUntilTheBoxPaints)
+{
+    for (TComboBoxStyle style : {csDropDownList, csDropDown, csOwnerDrawFixed}) {
+        SCOPED_TRACE(int(style));
+        TProbeCombo *c = AddBox(style);
+        if (style == csOwnerDrawFixed)
+            c->OnDrawItem = TDrawItemEvent(c, &TProbeCombo::PaintItems);
+        // A colour that the face shows nowhere.
+        c->SetColor(clFuchsia);
+        c->Repaint();
+        PumpFor(20);
+        const auto before = WindowBmp(c->Handle());
+        RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+        const auto erased = WindowBmp(c->Handle());
+        int differ = 0;
+        for (int y = 0; y < before->Height(); ++y)
+            for (int x = 0; x < before->Width(); ++x)
+                differ += PixelColor(erased.get(), x, y) != PixelColor(before.get(), x, y);
+        EXPECT_EQ(differ, 0) << "the erase drew over the face";
+        EXPECT_EQ(CountIn(erased.get(), TRect(0, 0, erased->Width(), erased->Height()), clFuchsia), 0);
+        if (::testing::Test::HasFailure())
+            SaveWindowPng(c->Handle(), "combo_erased_" + std::to_string(int(style)));
+        UpdateWindow(c->Handle());
+        const int h = c->SkinData()->FCacheBmp->Height();
+        EXPECT_EQ(c->WindowPixel(2, h / 2), c->CachePixel(2, h / 2)) << "the face is not back after the paint";
+        delete c;
+        PumpFor(10);
+    }
 }
 
 TEST_F(ComboBoxSuite, ASimpleBoxFramesItsFieldAboveTheList)
