@@ -6,6 +6,7 @@
 #include "ekSBUtils_Edits.h"
 #include "sBlendGraph.h"
 #include "sClientPaint.h"
+#include "sEdit.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
@@ -385,8 +386,16 @@ void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
     }
     if (SkinData()->Skinned(true) && ControlIsReady(this)) {
         const bool paintsItself = (Focused() || SkinData()->Focused) && Enabled() && !readOnly_;
+        const bool field = ComboWnd == EditHandle();
         switch (Message.Msg) {
         case WM_PAINT:
+            if (paintsItself && field && !Message.WParam) {
+                // The field's background, text and selection go on in one
+                // copy: never the field empty before its text.
+                edit_detail::PaintClientInOneCopy(ComboWnd, nullptr);
+                Message.Result = 0;
+                return;
+            }
             if (paintsItself || Style() == csSimple)
                 break;
             {
