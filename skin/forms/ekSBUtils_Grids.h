@@ -97,7 +97,8 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
-    // A tree of another family paints on the window, as a grid does.
+    // A tree of another family paints on the window: nothing says it
+    // paints into a DC it is given.
     bool PaintsInOneCopy() const override { return false; }
 
     // The header events the wrapper installs on the tree.
