@@ -42,11 +42,6 @@ void FillFramed(TCanvas *Canvas, const TRect &R, TColor Fill, TColor Frame)
     Canvas->FrameRect(R);
 }
 
-void CentredText(TCanvas *Canvas, const TRect &T, const String &Text)
-{
-    Canvas->TextRect(T, T.Left, T.Top + (T.Height() - Canvas->TextHeight(Text)) / 2, Text);
-}
-
 } // namespace
 
 String ColorBoxDisplayName(const String &Ident, bool Pretty)

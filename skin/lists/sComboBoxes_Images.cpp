@@ -12,12 +12,6 @@ namespace {
 // Pixels of indent per level of a list item.
 constexpr int IndentStep = 16;
 
-// The canvas's text vertically centred in T, clipped to it.
-void CentredText(TCanvas *Canvas, const TRect &T, const String &Text)
-{
-    Canvas->TextRect(T, T.Left, T.Top + (T.Height() - Canvas->TextHeight(Text)) / 2, Text);
-}
-
 } // namespace
 
 // ---- the items ----------------------------------------------------------------------
