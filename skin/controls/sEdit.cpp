@@ -81,24 +81,37 @@ void TakeClientColors(TsCommonData *SkinData, bool Hot)
 }
 
 namespace {
-// The picture PrintStandardClient paints into, kept from print to print.
+// The picture the standard client area is painted into, kept from paint to
+// paint.
 sPaintScratch::TScratchSlot clientSlot;
 } // namespace
 
-void PrintStandardClient(HWND Wnd, HDC DC)
+void PaintStandardClient(HWND Wnd, HDC DC, int X, int Y, const RECT *Part)
 {
-    const TRect client = EKClientRect(Wnd);
-    const int w = client.Width(), h = client.Height();
-    if (!DC || w <= 0 || h <= 0)
+    RECT client{};
+    if (!DC || !GetClientRect(Wnd, &client))
         return;
-    sPaintScratch::TScratchLease image(clientSlot, w, h);
+    RECT part = client;
+    if (Part && !IntersectRect(&part, &client, Part))
+        return;
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (w <= 0 || h <= 0)
+        return;
+    sPaintScratch::TScratchLease image(clientSlot, client.right, client.bottom);
     HDC off = image.Get()->Canvas()->Handle();
     {
         TSavedDC saved(off);
         SelectClipRgn(off, nullptr);
+        IntersectClipRect(off, part.left, part.top, part.right, part.bottom);
         SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(off), PRF_CLIENT);
     }
-    BitBlt(DC, client.Left, client.Top, w, h, off, 0, 0, SRCCOPY);
+    BitBlt(DC, X + part.left, Y + part.top, w, h, off, part.left, part.top, SRCCOPY);
+}
+
+void PrintStandardClient(HWND Wnd, HDC DC)
+{
+    const TRect client = EKClientRect(Wnd);
+    PaintStandardClient(Wnd, DC, client.Left, client.Top);
 }
 
 } // namespace edit_detail

@@ -67,11 +67,18 @@ void RepaintFrame(TWinControl *Control);
 // The control takes its section's colour and first font colour, the hot
 // ones when Hot, each unless it keeps its own; only a differing value is set.
 void TakeClientColors(TsCommonData *SkinData, bool Hot);
+// The standard edit's client area (or the Part of it given in client
+// coordinates) as the window paints it on the screen, its background, its
+// text and its selection, copied into DC in one piece with the client area's
+// corner at (X, Y): the edit paints into a picture of its own first. A
+// system control clips its painting to its client rectangle in device
+// coordinates, which a DC with a moved origin would not show; and a DC of the
+// window put on the screen between the edit's background and its text (as a
+// system does once a window's drawing has gone on for a while) would show the
+// edit empty.
+void PaintStandardClient(HWND Wnd, HDC DC, int X, int Y, const RECT *Part = nullptr);
 // The standard edit's client area printed into DC at its place in the
-// window (DC addresses the whole window), as the window paints it on the
-// screen: its background, its text and its selection. A system control clips
-// its painting to its client rectangle in device coordinates, so it paints
-// into a picture of the client area's size, which is then copied into place.
+// window (DC addresses the whole window), as PaintStandardClient paints it.
 void PrintStandardClient(HWND Wnd, HDC DC);
 
 } // namespace edit_detail

@@ -67,18 +67,29 @@ bool TsMemo::SkinCommand(TMessage &Message)
 
 bool TsMemo::SkinnedWndProc(TMessage &Message)
 {
+    if (Message.Msg == WM_ERASEBKGND) {
+        // The standard window paints its background with its text.
+        Message.Result = 1;
+        return true;
+    }
     if (Message.Msg != WM_PAINT)
         return false;
     TsCommonData *sd = SkinData();
     sd->FUpdating = sd->GetUpdating();
-    if (!sd->FUpdating)
-        return false;
-    // Held: the update region is validated, nothing is drawn.
-    if (!Message.WParam) {
-        PAINTSTRUCT ps;
-        BeginPaint(WindowHandle(), &ps);
-        EndPaint(WindowHandle(), &ps);
-    }
+    // A DC the message brought is painted into as the standard window
+    // paints; nothing is drawn while held.
+    if (Message.WParam)
+        return sd->FUpdating;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(WindowHandle(), &ps);
+    // Held: the update region is validated, nothing is drawn. Else the
+    // background and the text go on the screen in one copy: a look put on
+    // the screen before (the memo's print) shows until the copy replaces it
+    // with the same pixels, never the memo empty.
+    if (!sd->FUpdating && dc)
+        edit_detail::PaintStandardClient(WindowHandle(), dc, 0, 0, &ps.rcPaint);
+    EndPaint(WindowHandle(), &ps);
+    Message.Result = 0;
     return true;
 }
 

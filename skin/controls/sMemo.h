@@ -1,8 +1,10 @@
 // sMemo: the skinned memo.
 // The framework's memo whose frame and scroll bars are drawn by an edit
 // wrapper (TekEditWnd) while it is skinned, and whose client area the
-// standard window paints in the section's colours. Section "EDIT" unless
-// another is named; a bound label may stand beside it.
+// standard window paints in the section's colours, into a picture that goes
+// onto the window in one copy (nothing else draws there: the erase is left
+// to that paint). Section "EDIT" unless another is named; a bound label may
+// stand beside it.
 #pragma once
 #include <memory>
 #include "StdCtrls.h"

@@ -6,7 +6,8 @@
 // and whose column header the wrapper draws itself through two header
 // events. Everything is reached by published property name, so controls of
 // several families are served without being linked in. Each keeps the edit
-// wrapper's frame, paint suppression and skinned scroll bars.
+// wrapper's frame, paint suppression and skinned scroll bars; a grid paints
+// into a picture first, which goes onto its window in one copy.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -40,6 +41,13 @@ public:
 protected:
     // The control the colours belong to (the skin state's owner).
     TControl *Grid() const;
+
+private:
+    // A paint of the shown, skinned grid that is not held: the grid paints
+    // the part to paint into a picture, which then goes onto the window in
+    // one copy. False when the paint is left to the edit wrapper (held, not
+    // shown, not skinned).
+    bool PaintAtOnce();
 };
 
 // A grid publishing "OptionsEh": its window is made anew when the skin goes.

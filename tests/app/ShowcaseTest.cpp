@@ -868,7 +868,9 @@ TEST(Showcase, TheMDIWindowsShowThroughASkinSwitchAsARepaintShowsThem)
 // line show what they showed before the maximise), and so in the last one.
 // And each picture shows in the MDI client the look before the press or the
 // look after it (as a full repaint of the page draws it), never the
-// maximised window's old picture within the other windows' places.
+// maximised window's old picture within the other windows' places, nor a
+// window half repainted over that look (the notes' memo empty, a grid's
+// cells half drawn).
 TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
 {
     for (const char *skin : {"Glacier", "Ironstone"}) {
@@ -947,28 +949,16 @@ TEST(Showcase, TheRestoreButtonOnTheMenuLineLeavesNoGlyphBehind)
             SaveFilmFrame(last, std::string("film_showcase_menuline_restored_") + skin);
 
         // The MDI client: the look before the press (the film's first
-        // picture) or after it, a caret's blink aside. The notes' memo is
-        // left out: its print draws no text, and the look put on in one
-        // piece shows it empty until the memo has painted itself.
+        // picture) or after it, a caret's blink aside.
         RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ASSERT_NO_FATAL_FAILURE(run.Settle());
-        RECT memo{};
-        if (const HWND m = FindChildOfClass(page, "TsMemo"))
-            GetWindowRect(m, &memo);
-        const auto leaveOutMemo = [&](std::vector<std::uint8_t> Pixels) {
-            for (int y = std::max(memo.top, area.top); y < std::min(memo.bottom, area.bottom); ++y)
-                for (int x = std::max(memo.left, area.left); x < std::min(memo.right, area.right); ++x)
-                    std::fill_n(&Pixels[(std::size_t(y - area.top) * (area.right - area.left) + (x - area.left)) * 3], 3,
-                                std::uint8_t(0));
-            return Pixels;
-        };
-        const std::vector<std::uint8_t> after = leaveOutMemo(AreaPixels(GetDesktopWindow(), area));
+        const std::vector<std::uint8_t> after = AreaPixels(GetDesktopWindow(), area);
         std::vector<std::uint8_t> pressed;
         int mixed = 0;
         long worst = 0;
         FilmFrame worstFrame;
         film.Play([&](const FilmFrame &F, const FilmFrame *) {
-            const std::vector<std::uint8_t> shown = leaveOutMemo(PicturePart(F, area));
+            const std::vector<std::uint8_t> shown = PicturePart(F, area);
             if (pressed.empty())
                 pressed = shown;
             const long unlike = std::min(UnlikePixels(shown, pressed), UnlikePixels(shown, after));

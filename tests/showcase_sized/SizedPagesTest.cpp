@@ -7,8 +7,11 @@
 // in it), pixel for pixel, a blinking caret aside: a size change puts the
 // controls' prints on the screen in one copy, and nothing paints them again
 // afterwards. So too a form that scrolls, whose skinned bars are a part of
-// its look. A light skin and a dark one; a window that differs is saved as it
-// showed, as its repaint drew it and with the differing pixels marked.
+// its look. And each page's look painted off screen from its controls'
+// prints (the picture such a road puts on), which is what the repaint draws
+// too, also on the forms page with an MDI window maximised. A light skin and
+// a dark one; a window that differs is saved as it showed, as its repaint
+// drew it and with the differing pixels marked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,13 +23,16 @@
 #include "Forms.h"
 #include "GuiTest.h"
 #include "ShippedSkinManager.h"
+#include "PngWrite.h"
 #include "ShowcasePages.h"
 #include "WindowShot.h"
 #include "sButton.h"
+#include "sDrawingHold.h"
 #include "sEdit.h"
 #include "sPanel.h"
 #include "sSkinManager.h"
 #include "sSkinProvider.h"
+#include "sVclUtils_Painting.h"
 
 namespace {
 
@@ -252,6 +258,46 @@ void ExpectEveryRoadShowsItsRepaint(TCustomForm *Form, const std::string &Name)
     }
 }
 
+// The whole look of Form painted off screen from its controls' prints, as
+// a size change, a skin switch or an MDI window's restore paints it before
+// it goes on the screen in one copy: with the form's drawing held.
+Shot PrintedLook(TCustomForm *Form)
+{
+    Shot s;
+    std::unique_ptr<TBitmap> look;
+    {
+        TDrawingHold held(Form->Handle());
+        look = PaintLook(Form);
+    }
+    if (!look)
+        return s;
+    s.W = look->Width();
+    s.H = look->Height();
+    HDC dc = look->Canvas()->Handle();
+    s.Rgb = ReadRgb(dc, dc, s.W, s.H);
+    s.Region = WindowRegion(Form->Handle());
+    return s;
+}
+
+// Form's look painted from its prints is what a full repaint of its window
+// draws; Name names its pictures.
+void ExpectThePrintShowsTheRepaint(TCustomForm *Form, const std::string &Name)
+{
+    const HWND wnd = Form->Handle();
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    const Shot full = Capture(wnd);
+    const Shot printed = PrintedLook(Form);
+    Settle();
+    std::string where;
+    const long n = Differences(printed, full, CaretPlace(wnd), where);
+    EXPECT_EQ(n, 0) << "pixels of the printed look differ from the full repaint:" << where;
+    if (n) {
+        SaveMarked(printed, full, "printed_" + Name);
+        Save(full, "printed_" + Name + "_repainted");
+    }
+}
+
 class SizedWindows : public testing::TestWithParam<const char *> {
 protected:
     // Nothing shows a hot state.
@@ -269,6 +315,30 @@ TEST_P(SizedWindows, EveryShowcasePageShowsWhatAFullRepaintDraws)
         TShownForm shown(skin, [&] { return MakePage(page); });
         ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
         ExpectEveryRoadShowsItsRepaint(shown.Form(), page.Name + "_" + skin);
+    }
+}
+
+// The look put on the screen in one copy is painted from the controls'
+// prints: on every page it is what a full repaint draws, and on the forms
+// page also with an MDI window maximised (the windows' grids and memo are
+// printed through the MDI client's print).
+TEST_P(SizedWindows, EveryShowcasePagePrintsWhatAFullRepaintDraws)
+{
+    const std::string skin = GetParam();
+    for (const TShowcasePage &page : ShowcasePages()) {
+        SCOPED_TRACE(page.Name);
+        TShownForm shown(skin, [&] { return MakePage(page); });
+        ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+        TCustomForm *form = shown.Form();
+        SetWindowPos(form->Handle(), nullptr, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle();
+        ExpectThePrintShowsTheRepaint(form, page.Name + "_" + skin);
+        if (form->FormStyle() == fsMDIForm && form->MDIChildCount() > 0) {
+            SCOPED_TRACE("a window maximised");
+            SendMessageA(form->MDIChildren(0)->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            Settle();
+            ExpectThePrintShowsTheRepaint(form, page.Name + "_maximised_" + skin);
+        }
     }
 }
 
@@ -292,3 +362,4 @@ TEST_P(SizedWindows, AFormThatScrollsShowsWhatAFullRepaintDraws)
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedWindows, testing::Values("Porcelain", "Ironstone"),
                          [](const testing::TestParamInfo<const char *> &Skin) { return std::string(Skin.param); });
+

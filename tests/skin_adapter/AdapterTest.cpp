@@ -2,12 +2,14 @@
 // controls get the wrapper of their class, labels turn transparent in the
 // skin's font colour, nothing is wrapped twice, a control of this library
 // or one refused by the application is left alone, everything changed is
-// given back when the skin goes or the control goes, and a framework grid
-// in an MDI window takes the skin's colours.
+// given back when the skin goes or the control goes, a framework grid in an
+// MDI window takes the skin's colours, and a grid's repaint goes onto its
+// window whole.
 #include <windows.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -374,4 +376,86 @@ TEST(ControlAdapter, AGridInAnMDIWindowTakesTheSkinsColours)
     EXPECT_EQ(grid->FixedColor(), m->GetGlobalColor());
     EXPECT_NE(grid->Color(), plain);
     SaveWindowPng(frame->WindowHandle(), "adapter_mdi_grid");
+}
+
+namespace {
+
+// A part of what a window shows in its client area (R in client
+// coordinates), read from the window as it stands.
+std::unique_ptr<TBitmap> ClientPart(HWND Wnd, const TRect &R)
+{
+    auto bmp = std::make_unique<TBitmap>(R.Width(), R.Height(), pf24bit);
+    HDC dc = GetDC(Wnd);
+    BitBlt(bmp->Canvas()->Handle(), 0, 0, R.Width(), R.Height(), dc, R.Left, R.Top, SRCCOPY);
+    ReleaseDC(Wnd, dc);
+    return bmp;
+}
+
+int DifferingPixels(TBitmap *A, TBitmap *B)
+{
+    int n = 0;
+    for (int y = 0; y < A->Height(); ++y)
+        for (int x = 0; x < A->Width(); ++x)
+            n += A->Canvas()->Pixels(x, y) != B->Canvas()->Pixels(x, y);
+    return n;
+}
+
+// Writes each cell's place into it; once armed, reads what the window shows
+// at the cell Watched as the grid comes to draw it.
+struct CellWatch : TObject {
+    TGridCoord Watched{1, 1};
+    bool Armed = false;
+    TRect Place;
+    std::unique_ptr<TBitmap> Seen;
+    void Draw(TObject *Sender, int ACol, int ARow, TRect Rect, TGridDrawState)
+    {
+        auto *grid = static_cast<TDrawGrid *>(Sender);
+        if (ACol == Watched.X && ARow == Watched.Y) {
+            Place = Rect;
+            if (Armed)
+                Seen = ClientPart(grid->WindowHandle(), Rect);
+        }
+        grid->Canvas()->Brush()->SetStyle(bsClear);
+        grid->Canvas()->TextRect(Rect, Rect.Left + 3, Rect.Top + 2,
+                                 "Cell " + std::to_string(ACol) + "," + std::to_string(ARow));
+    }
+};
+
+} // namespace
+
+// A skinned grid that repaints shows each cell as it was until the whole
+// new picture is on: a look put on the screen before the repaint (the
+// grid's print, which draws the same) never shows through a grid half
+// painted, whenever the system puts the window's drawing on the screen.
+TEST(ControlAdapter, ARepaintedGridShowsItsCellsUntilItsNewPictureIsWhole)
+{
+    auto m = LoadSkin("Ironstone");
+    auto *form = NewForm(320, 220, "Repainting");
+    auto *grid = Place<TDrawGrid>(form, form, 10, 10, 280, 150, "");
+    grid->SetColCount(3);
+    grid->SetRowCount(5);
+    grid->SetDefaultColWidth(80);
+    CellWatch watch;
+    grid->OnDrawCell = TDrawCellEvent(&watch, &CellWatch::Draw);
+    ShowSkinned(form);
+    ASSERT_EQ(WrapperClass(grid), "TekGridWnd");
+    ASSERT_GT(watch.Place.Width(), 0) << "the cell was not drawn";
+    const auto before = ClientPart(grid->WindowHandle(), watch.Place);
+    // The cell shows its text: not one colour.
+    auto plain = std::make_unique<TBitmap>(before->Width(), before->Height(), pf24bit);
+    plain->Canvas()->Brush()->SetColor(before->Canvas()->Pixels(before->Width() - 2, before->Height() - 2));
+    plain->Canvas()->FillRect(TRect(0, 0, plain->Width(), plain->Height()));
+    ASSERT_GT(DifferingPixels(before.get(), plain.get()), 20) << "the cell shows no text";
+    watch.Armed = true;
+    RedrawWindow(grid->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    watch.Armed = false;
+    ASSERT_NE(watch.Seen, nullptr) << "the grid did not repaint";
+    EXPECT_EQ(DifferingPixels(watch.Seen.get(), before.get()), 0)
+        << "the window showed the cell half painted while the grid repainted";
+    const auto after = ClientPart(grid->WindowHandle(), watch.Place);
+    EXPECT_EQ(DifferingPixels(after.get(), before.get()), 0) << "the repaint drew another cell";
+    if (::testing::Test::HasFailure())
+        SaveWindowPng(grid->WindowHandle(), "adapter_grid_repainted");
+    delete form;
+    PumpFor(10);
 }

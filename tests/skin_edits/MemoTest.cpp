@@ -31,6 +31,50 @@ struct Counter : TObject {
     void Count(TObject *) { ++n; }
 };
 
+int DifferingPixels(TBitmap *A, TBitmap *B)
+{
+    int n = 0;
+    for (int y = 0; y < A->Height(); ++y)
+        for (int x = 0; x < A->Width(); ++x)
+            n += PixelColor(A, x, y) != PixelColor(B, x, y);
+    return n;
+}
+
+// What a memo's window shows at the moment the standard edit in it asks
+// its parent for its colours, which it does as it starts to paint: read
+// while the watch, which subclasses the parent's window, stands.
+class ColourAskWatch {
+public:
+    ColourAskWatch(HWND Parent, HWND Memo) : parent_(Parent)
+    {
+        memo_ = Memo;
+        seen_.reset();
+        old_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(Parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ColourAskWatch::Proc)));
+    }
+    ~ColourAskWatch()
+    {
+        SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+        memo_ = nullptr;
+    }
+    ColourAskWatch(const ColourAskWatch &) = delete;
+    ColourAskWatch &operator=(const ColourAskWatch &) = delete;
+    // What the memo showed when it last asked; nullptr when it did not ask.
+    TBitmap *Seen() const { return seen_.get(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+    {
+        if (Msg == WM_CTLCOLOREDIT && reinterpret_cast<HWND>(LParam) == memo_)
+            seen_ = WindowBmp(memo_);
+        return CallWindowProcA(old_, Wnd, Msg, WParam, LParam);
+    }
+    HWND parent_;
+    static inline WNDPROC old_ = nullptr;
+    static inline HWND memo_ = nullptr;
+    static inline std::unique_ptr<TBitmap> seen_;
+};
+
 } // namespace
 
 TEST_F(Memo, FrameAndScrollBarsAreDrawnByTheSkin)
@@ -60,6 +104,32 @@ TEST_F(Memo, FrameAndScrollBarsAreDrawnByTheSkin)
             differ += PixelColor(shown.get(), x, y) != PixelColor(system.get(), x, y);
     EXPECT_GT(differ, bar * 96 / 2);
     EXPECT_TRUE(m->ScrollWnd()->VertBar && m->ScrollWnd()->VertBar->Visible);
+}
+
+// A memo that repaints (its window invalidated and erased) shows its text
+// until its new picture is on: its erase leaves the text, and the standard
+// edit paints into a picture of its own, which then goes onto the window in
+// one copy. A look put on the screen before the repaint (the memo's print,
+// which draws the same) never shows the memo empty, whenever the system puts
+// the window's drawing on the screen.
+TEST_F(Memo, ARepaintShowsTheTextUntilTheNewPictureIsOn)
+{
+    TsMemo *m = AddMemo(20, 20);
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(30);
+    const auto before = WindowBmp(m->Handle());
+    ASSERT_GT(CountIn(before.get(), TRect(4, 4, 60, 40), m->Font()->Color()), 10) << "the memo shows no text";
+    {
+        ColourAskWatch watch(form_->Handle(), m->Handle());
+        RedrawWindow(m->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ASSERT_NE(watch.Seen(), nullptr) << "the memo did not repaint";
+        EXPECT_EQ(DifferingPixels(watch.Seen(), before.get()), 0) << "the memo showed empty while it repainted";
+        if (::testing::Test::HasFailure())
+            SavePicture(watch.Seen(), "memo_while_repainting");
+    }
+    const auto after = WindowBmp(m->Handle());
+    EXPECT_EQ(DifferingPixels(after.get(), before.get()), 0) << "the repaint drew another picture";
+    EXPECT_EQ(catcher_.count, 0) << catcher_.message;
 }
 
 TEST_F(Memo, EventsAfterSelectionAndVerticalScrolling)

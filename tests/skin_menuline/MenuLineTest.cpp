@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTest.h"
+#include "MenuTextWidths.h"
 #include "MenuLineFixture.h"
 #include "PngSave.h"
 #include "sStyleSimply.h"
@@ -346,14 +347,9 @@ TEST(MenuLine, ADefaultItemsSlotHoldsItsBoldCaption)
         f.Item(2)->SetDefault(true);
         f.Provider->RepaintMenu();
         PumpFor(30);
-        TBitmap probe(1, 1);
-        SetMenuFont(probe.Canvas(), nullptr, false);
-        const int plainText = probe.Canvas()->TextWidth(caption);
-        probe.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
-        const int boldText = probe.Canvas()->TextWidth(caption);
-        ASSERT_GT(boldText, plainText);
+        const TMenuTextWidths text = MenuTextWidths(caption);
         const TRect plain = f.ItemRect(f.Item(1)), bold = f.ItemRect(f.Item(2));
-        EXPECT_EQ(bold.Width() - plain.Width(), boldText - plainText);
+        EXPECT_EQ(bold.Width() - plain.Width(), text.Bold - text.Plain);
         // The drawn captions, read from the window: the default one bold
         // (its strokes cover clearly more of its slot), its ink inside the
         // slot and none on the bare line right of it.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include "GuiTest.h"
+#include "MenuTextWidths.h"
 #include "MenuFixture.h"
 #include "ScopedValue.h"
 
@@ -76,15 +77,12 @@ TEST(MenuMeasure, ADefaultItemIsMeasuredWithItsCaptionBold)
         item->SetDefault(isDefault);
     }
     p->HookPopupMenu(menu, true);
+    const TMenuTextWidths text = MenuTextWidths(caption);
     TBitmap probe(1, 1);
     SetMenuFont(probe.Canvas(), nullptr, false);
-    const int plainText = probe.Canvas()->TextWidth(caption);
-    probe.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
-    const int boldText = probe.Canvas()->TextWidth(caption);
-    ASSERT_GT(boldText, plainText);
     int plain = 0, bold = 0, h = 0;
     p->sMeasureItem(menu->Items()->Items(0), probe.Canvas(), plain, h);
     p->sMeasureItem(menu->Items()->Items(1), probe.Canvas(), bold, h);
-    EXPECT_EQ(bold - plain, boldText - plainText);
+    EXPECT_EQ(bold - plain, text.Bold - text.Plain);
     delete menu;
 }
