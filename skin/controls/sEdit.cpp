@@ -3,8 +3,8 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
-#include "sGraphUtils_Scratch.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
 #include "sPublished.h"
@@ -81,37 +81,45 @@ void TakeClientColors(TsCommonData *SkinData, bool Hot)
 }
 
 namespace {
-// The picture the standard client area is painted into, kept from paint to
-// paint.
-sPaintScratch::TScratchSlot clientSlot;
-} // namespace
-
-void PaintStandardClient(HWND Wnd, HDC DC, int X, int Y, const RECT *Part)
+// The standard window's client area into the picture of Paint.
+void PrintClientInto(HWND Wnd, const TClientPaint &Paint)
 {
-    RECT client{};
-    if (!DC || !GetClientRect(Wnd, &client))
-        return;
-    RECT part = client;
-    if (Part && !IntersectRect(&part, &client, Part))
-        return;
-    const int w = part.right - part.left, h = part.bottom - part.top;
-    if (w <= 0 || h <= 0)
-        return;
-    sPaintScratch::TScratchLease image(clientSlot, client.right, client.bottom);
-    HDC off = image.Get()->Canvas()->Handle();
-    {
-        TSavedDC saved(off);
-        SelectClipRgn(off, nullptr);
-        IntersectClipRect(off, part.left, part.top, part.right, part.bottom);
-        SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(off), PRF_CLIENT);
-    }
-    BitBlt(DC, X + part.left, Y + part.top, w, h, off, part.left, part.top, SRCCOPY);
+    // The window leaves its own clipping in the DC.
+    TSavedDC saved(Paint.Target());
+    SendMessageA(Wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Paint.Target()), PRF_CLIENT);
 }
+} // namespace
 
 void PrintStandardClient(HWND Wnd, HDC DC)
 {
     const TRect client = EKClientRect(Wnd);
-    PaintStandardClient(Wnd, DC, client.Left, client.Top);
+    TClientPaint paint(Wnd, DC, POINT{client.Left, client.Top});
+    if (!paint.Target())
+        return;
+    PrintClientInto(Wnd, paint);
+    paint.Show();
+}
+
+void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over)
+{
+    TClientPaint paint(Wnd);
+    HDC dc = paint.Target();
+    if (!dc)
+        return;
+    PrintClientInto(Wnd, paint);
+    if (Over) {
+        TSavedDC saved(dc);
+        const TRect client = EKClientRect(Wnd);
+        SetWindowOrgEx(dc, client.Left, client.Top, nullptr);
+        Over(dc);
+    }
+    paint.Show();
+}
+
+void TakeFocusQuietly(HWND Wnd, const std::function<void()> &Native)
+{
+    painted_detail::TRedrawOff quiet(Wnd);
+    Native();
 }
 
 } // namespace edit_detail
@@ -237,6 +245,16 @@ bool TsEdit::SkinnedWndProc(TMessage &Message)
             return true;
         }
         edit_detail::TakeClientColors(sd, ControlIsActive(sd));
+        if (!Message.WParam) {
+            const int bw = EditFrameWidthOf(this);
+            const bool over = edit_detail::FrameOverClient(WindowHandle(), bw);
+            edit_detail::PaintClientInOneCopy(WindowHandle(), [&](HDC DC) {
+                if (over)
+                    PaintFrame(DC, bw);
+            });
+            Message.Result = 0;
+            return true;
+        }
         if (PassOn(Message) && edit_detail::FrameOverClient(WindowHandle(), EditFrameWidthOf(this))) {
             // The frame lies partly over the client area, where the standard
             // edit has just painted.

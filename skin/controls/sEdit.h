@@ -14,6 +14,7 @@
 // and placed with the control, and the client colours of its section.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <memory>
 #include "StdCtrls.h"
 #include "sBoundLabelHolder.h"
@@ -67,19 +68,28 @@ void RepaintFrame(TWinControl *Control);
 // The control takes its section's colour and first font colour, the hot
 // ones when Hot, each unless it keeps its own; only a differing value is set.
 void TakeClientColors(TsCommonData *SkinData, bool Hot);
-// The standard edit's client area (or the Part of it given in client
-// coordinates) as the window paints it on the screen, its background, its
-// text and its selection, copied into DC in one piece with the client area's
-// corner at (X, Y): the edit paints into a picture of its own first. A
-// system control clips its painting to its client rectangle in device
-// coordinates, which a DC with a moved origin would not show; and a DC of the
-// window put on the screen between the edit's background and its text (as a
-// system does once a window's drawing has gone on for a while) would show the
-// edit empty.
-void PaintStandardClient(HWND Wnd, HDC DC, int X, int Y, const RECT *Part = nullptr);
 // The standard edit's client area printed into DC at its place in the
-// window (DC addresses the whole window), as PaintStandardClient paints it.
+// window (DC addresses the whole window), as the window paints it on the
+// screen: its background, its text and its selection. The edit paints into a
+// picture of its own first (TClientPaint): a system control clips its
+// painting to its client rectangle in device coordinates, which a DC with a
+// moved origin would not show.
 void PrintStandardClient(HWND Wnd, HDC DC);
+// A WM_PAINT of the standard edit, sent without a DC, made in one copy
+// (TClientPaint): its client area as the window paints it (background,
+// text, selection) through WM_PRINTCLIENT, then Over(DC), when given, DC
+// addressing the whole window, for what the control lays over the client
+// area (a frame reaching into it, a button), and the picture onto the
+// window. The window never shows its background without its text, and a
+// look put on the screen before (the control's print) shows until the copy
+// replaces it.
+void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over);
+// The standard single-line edit takes the focus with its drawing held: it
+// would paint itself on the screen at once, in two steps (background, then
+// text) and in the colours it had before the focus, while the skinned edit
+// paints its focused look in one copy a moment later. Native is the
+// standard window's own handling of WM_SETFOCUS.
+void TakeFocusQuietly(HWND Wnd, const std::function<void()> &Native);
 
 } // namespace edit_detail
 
@@ -104,6 +114,22 @@ public:
     {
         Inherited::WndProc(Message);
         boundLabel_.Follow(Message);
+    }
+
+protected:
+    // A skinned single-line edit on the screen takes the focus quietly
+    // (TakeFocusQuietly): its follow-up of WM_SETFOCUS shows the focused look.
+    void DefWndProc(TMessage &Message) override
+    {
+        if constexpr (std::is_base_of_v<TCustomEdit, TBase>) {
+            if (Message.Msg == WM_SETFOCUS && this->HandleAllocated() && ControlIsReady(this) &&
+                this->SkinData()->Skinned(true) && IsWindowVisible(this->WindowHandle()) &&
+                !(GetWindowLongPtrA(this->WindowHandle(), GWL_STYLE) & ES_MULTILINE)) {
+                edit_detail::TakeFocusQuietly(this->WindowHandle(), [&] { Inherited::DefWndProc(Message); });
+                return;
+            }
+        }
+        Inherited::DefWndProc(Message);
     }
 
 private:

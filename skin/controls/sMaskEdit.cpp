@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "TypInfo.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sStyleSimply.h"
@@ -133,7 +134,13 @@ bool TsMaskEdit::SkinnedWndProc(TMessage &Message)
         if (IsActive()) {
             // The section's own colours, also for an edit made after loading.
             edit_detail::TakeClientColors(sd, false);
-            TMaskEdit::WndProc(Message);
+            if (Message.WParam)
+                TMaskEdit::WndProc(Message);
+            else
+                // The frame and what else lies over the client area go into
+                // the picture of the client area, which reaches the window
+                // whole.
+                edit_detail::PaintClientInOneCopy(WindowHandle(), [this](HDC DC) { PaintBorder(DC); });
             PaintBorder(nullptr);
         } else {
             OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
@@ -143,6 +150,14 @@ bool TsMaskEdit::SkinnedWndProc(TMessage &Message)
         Print(Message);
         return true;
     case WM_ERASEBKGND:
+        // On the screen the paint covers the window whole (the face, or the
+        // picture of the client area): the background goes with it.
+        if (ErasesOnScreen(WindowHandle(), reinterpret_cast<HDC>(Message.WParam))) {
+            Message.Result = 1;
+            return true;
+        }
+        TMaskEdit::WndProc(Message);
+        return true;
     case CN_DRAWITEM:
         TMaskEdit::WndProc(Message);
         return true;

@@ -80,15 +80,15 @@ bool TsMemo::SkinnedWndProc(TMessage &Message)
     // paints; nothing is drawn while held.
     if (Message.WParam)
         return sd->FUpdating;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(WindowHandle(), &ps);
-    // Held: the update region is validated, nothing is drawn. Else the
-    // background and the text go on the screen in one copy: a look put on
-    // the screen before (the memo's print) shows until the copy replaces it
-    // with the same pixels, never the memo empty.
-    if (!sd->FUpdating && dc)
-        edit_detail::PaintStandardClient(WindowHandle(), dc, 0, 0, &ps.rcPaint);
-    EndPaint(WindowHandle(), &ps);
+    if (sd->FUpdating) {
+        // Held: the update region is validated, nothing is drawn.
+        PAINTSTRUCT ps;
+        BeginPaint(WindowHandle(), &ps);
+        EndPaint(WindowHandle(), &ps);
+    } else {
+        // The background and the text go on the screen in one copy.
+        edit_detail::PaintClientInOneCopy(WindowHandle(), nullptr);
+    }
     Message.Result = 0;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ekSBUtils_Edits.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
 #include "sGraphUtils.h"
 #include "sGraphUtils_Skin.h"
 #include "sSkinManager.h"
@@ -271,6 +272,32 @@ void TekEditWnd::Print(TMessage &Message)
     paintClient(dc);
 }
 
+bool TekEditWnd::ScreenEraseSkipped(TMessage &Message) const
+{
+    if (Message.Msg != WM_ERASEBKGND || !PaintsInOneCopy() || !Visible(CtrlHandle) ||
+        !ErasesOnScreen(CtrlHandle, reinterpret_cast<HDC>(Message.WParam)))
+        return false;
+    Message.Result = 1;
+    return true;
+}
+
+void TekEditWnd::PaintInOneCopy()
+{
+    TClientPaint paint(CtrlHandle);
+    if (!paint.Target())
+        return;
+    if (LeavesPixelsUnpainted())
+        paint.TakeDestinationPixels();
+    // The window erases and paints into the picture as into a print, each
+    // leaving the DC as it found it. A window that sets its scroll bars as it
+    // paints has them painted again after this inner paint (BarsSetInPaint).
+    for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
+        TSavedDC saved(paint.Target());
+        SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(paint.Target()), 0);
+    }
+    paint.Show();
+}
+
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)
 {
     RefreshWrapper<TekEditWnd>(SkinData, ScrollWnd, "EDIT");
@@ -343,6 +370,13 @@ void TekEditWnd::EditWndProc(TMessage &Message)
             }
             if (!ParamsSet)
                 SetSkinParams();
+            if (ScreenEraseSkipped(Message))
+                return;
+            if (Message.Msg == WM_PAINT && !Message.WParam && PaintsInOneCopy()) {
+                PaintInOneCopy();
+                Message.Result = 0;
+                return;
+            }
         }
         TekBaseWnd::ekWndProc(Message);
         break;

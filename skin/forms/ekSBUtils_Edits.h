@@ -100,11 +100,25 @@ protected:
     void BuildFace();
     // The whole window into the DC of WM_PRINT.
     void Print(TMessage &Message);
+    // The window's WM_PAINT is made in one copy (TClientPaint): its erase
+    // and its paint into a picture of the client area, which then goes onto
+    // the window whole. Yes for the windows that paint into a DC they are
+    // given (the system's edits, lists and views, the framework's grids).
+    virtual bool PaintsInOneCopy() const { return true; }
+    // The window may leave pixels of its client area unpainted (a grid whose
+    // owner leaves cells to the window's pixels, answering its erase without
+    // drawing): its picture starts from what the window shows.
+    virtual bool LeavesPixelsUnpainted() const { return false; }
+    // A WM_ERASEBKGND on the window's own DC while it paints in one copy: it
+    // is answered without drawing, the paint lays the background.
+    bool ScreenEraseSkipped(TMessage &Message) const;
 
     // The text colour of the face in section S.
     virtual TColor FaceTextColor(const TsGeneralData &S) const;
 
 private:
+    void PaintInOneCopy();
+
     // The one brush of the face, and its colour.
     HBRUSH faceBrush_ = nullptr;
     COLORREF faceBrushColor_ = 0;
@@ -172,6 +186,9 @@ public:
                     bool Repaint = true);
     void ekWndProc(TMessage &Message) override;
     bool KeepsCaptureOnRelease() const override;
+    // A drop-down list erases on its own (it opens over other windows) and
+    // paints as the system paints it.
+    bool PaintsInOneCopy() const override { return false; }
 
     bool Tracking = false;    // the combo box tracks the mouse in the list
     bool SimpleCombo = false; // the list of a CBS_SIMPLE combo box

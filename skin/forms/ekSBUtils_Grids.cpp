@@ -5,19 +5,13 @@
 #include "Graphics.h"
 #include "Messages.h"
 #include "TypInfo.h"
-#include "ekSBUtils_Scopes.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
 #include "sGraphUtils.h"
-#include "sGraphUtils_Scratch.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
 
 namespace {
-
-// The picture a grid paints into before it goes on the screen, kept from
-// paint to paint.
-sPaintScratch::TScratchSlot gridSlot;
 
 // Moves DC's origin so that logical (0, 0) lands on (DX, DY) of the old space.
 void ShiftOrigin(HDC DC, int DX, int DY)
@@ -143,54 +137,12 @@ void TekGridWnd::RestoreStdParams()
     WriteColor(c, "IndicatorIconColor", SavedIndicatorColor);
 }
 
-bool TekGridWnd::PaintAtOnce()
-{
-    if (!SkinData || !SkinData->Skinned(false) || !IsWindowVisible(CtrlHandle))
-        return false;
-    SkinData->FUpdating = SkinData->GetUpdating();
-    if (SkinData->FUpdating)
-        return false;
-    RECT client{};
-    GetClientRect(CtrlHandle, &client);
-    ekScopes::TPaintScope paint(CtrlHandle);
-    const RECT &part = paint.PaintRect();
-    const int w = part.right - part.left, h = part.bottom - part.top;
-    if (!paint.DC() || w <= 0 || h <= 0)
-        return true;
-    sPaintScratch::TScratchLease image(gridSlot, client.right, client.bottom);
-    HDC off = image.Get()->Canvas()->Handle();
-    // What a cell its owner leaves unpainted shows: the window's pixels.
-    BitBlt(off, part.left, part.top, w, h, paint.DC(), part.left, part.top, SRCCOPY);
-    {
-        TSavedDC saved(off);
-        SelectClipRgn(off, nullptr);
-        IntersectClipRect(off, part.left, part.top, part.right, part.bottom);
-        TMessage inner{WM_PAINT, reinterpret_cast<WPARAM>(off), 0, 0};
-        TekEditWnd::ekWndProc(inner);
-    }
-    BitBlt(paint.DC(), part.left, part.top, w, h, off, part.left, part.top, SRCCOPY);
-    return true;
-}
-
 void TekGridWnd::ekWndProc(TMessage &Message)
 {
     switch (Message.Msg) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case WM_PAINT:
-        // Cell by cell on the screen, a system that puts the window's
-        // drawing there while it goes on (as one does once a window's drawing
-        // has lasted a while) would show the grid half painted: over a look
-        // put on the screen before (the grid's print), the grid's paint
-        // shows nothing but its finished picture.
-        if (!Message.WParam && PaintAtOnce()) {
-            Message.Result = 0;
-            if (!Destroyed)
-                UpdateScrolls(this, true);
-            return;
-        }
-        break;
     case WM_NCPAINT:
         if (IsWindowVisible(CtrlHandle) && SkinData)
             SkinData->FUpdating = false;

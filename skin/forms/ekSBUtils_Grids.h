@@ -29,6 +29,8 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
+    // What a cell its owner leaves unpainted shows: the window's pixels.
+    bool LeavesPixelsUnpainted() const override { return true; }
 
     // The control's own colours, each kept only when it publishes the property.
     TColor SavedFixedColor = clNone;
@@ -41,13 +43,6 @@ public:
 protected:
     // The control the colours belong to (the skin state's owner).
     TControl *Grid() const;
-
-private:
-    // A paint of the shown, skinned grid that is not held: the grid paints
-    // the part to paint into a picture, which then goes onto the window in
-    // one copy. False when the paint is left to the edit wrapper (held, not
-    // shown, not skinned).
-    bool PaintAtOnce();
 };
 
 // A grid publishing "OptionsEh": its window is made anew when the skin goes.
@@ -102,6 +97,9 @@ public:
     void RestoreStdParams() override;
     void SetSkinParams() override;
     void ekWndProc(TMessage &Message) override;
+    // A tree of another family paints on the window: nothing says it
+    // paints into a DC it is given.
+    bool PaintsInOneCopy() const override { return false; }
 
     // The header events the wrapper installs on the tree.
     void AdvancedHeaderDraw(TPersistent *Sender, THeaderPaintInfo &PaintInfo, const THeaderPaintElements &Elements);

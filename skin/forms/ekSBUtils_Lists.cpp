@@ -561,7 +561,7 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
     case WM_ERASEBKGND: {
         SkinData->FUpdating = SkinData->GetUpdating();
         Message.Result = 0;
-        if (SkinData->FUpdating)
+        if (SkinData->FUpdating || ScreenEraseSkipped(Message))
             return;
         if (SkinData->BGChanged) {
             InitCtrlData(this);

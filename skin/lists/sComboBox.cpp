@@ -5,6 +5,8 @@
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
 #include "sBlendGraph.h"
+#include "sClientPaint.h"
+#include "sEdit.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sVclUtils.h"
@@ -384,8 +386,16 @@ void TsCustomComboBox::ComboWndProc(TMessage &Message, HWND ComboWnd)
     }
     if (SkinData()->Skinned(true) && ControlIsReady(this)) {
         const bool paintsItself = (Focused() || SkinData()->Focused) && Enabled() && !readOnly_;
+        const bool field = ComboWnd == EditHandle();
         switch (Message.Msg) {
         case WM_PAINT:
+            if (paintsItself && field && !Message.WParam) {
+                // The field's background, text and selection go on in one
+                // copy: never the field empty before its text.
+                edit_detail::PaintClientInOneCopy(ComboWnd, nullptr);
+                Message.Result = 0;
+                return;
+            }
             if (paintsItself || Style() == csSimple)
                 break;
             {
@@ -575,6 +585,14 @@ bool TsCustomComboBox::SkinnedWndProc(TMessage &Message)
         }
         return true;
     case WM_ERASEBKGND:
+        // On the screen the face covers the window whole (a simple box's
+        // list and field excepted) and goes on in one copy as the box paints:
+        // an erase there would show the field empty, in the box's colour,
+        // until then.
+        if (Style() != csSimple && ErasesOnScreen(WindowHandle(), reinterpret_cast<HDC>(Message.WParam))) {
+            Message.Result = 1;
+            return true;
+        }
         return false;
     case WM_SETFOCUS:
     case CM_ENTER:

@@ -390,8 +390,6 @@ void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<Screen
     std::vector<std::pair<std::string, RECT>> controls;
     for (const SwitchedWindow &w : Windows)
         for (const auto &[wnd, place] : ShownControls(w.Run->Window())) {
-            if (w.Focus && (wnd == w.Focus || IsChild(wnd, w.Focus) || IsChild(w.Focus, wnd)))
-                continue;
             RECT part{};
             if (IntersectRect(&part, &place, &Area))
                 controls.push_back({w.Name + ": " + ControlName(wnd), part});

@@ -20,6 +20,7 @@
 #include "SkinFixture.h"
 #include "StateTestSupport.h"
 #include "TestSkin.h"
+#include "WindowPixels.h"
 #include "ekSBUtils_Edits.h"
 #include "sComboBox.h"
 #include "sLabel.h"
@@ -362,6 +363,61 @@ TEST_F(ComboBoxSuite, ADisabledBoxShowsItsWholeDimmedFace)
     for (POINT p : {POINT{2, h / 2}, POINT{c->Width() / 2, h / 2}, POINT{c->ButtonRect().Left + 2, 5}})
         EXPECT_EQ(c->WindowPixel(p.x, p.y), c->CachePixel(p.x, p.y)) << p.x << "," << p.y;
     SaveWindowPng(c->Handle(), "combo_disabled");
+}
+
+// A box whose window is invalidated and erased shows its face until it
+// paints again: the erase on the screen draws nothing (it would fill the box
+// in its colour, an empty field, until the paint), the face goes on whole
+// in one copy as the box paints. A focused field that shows its own text
+// keeps it through the erase, and its paint, made in a picture first, puts
+// the same look back.
+TEST_F(ComboBoxSuite, AnEraseOnTheScreenLeavesTheFaceUntilTheBoxPaints)
+{
+    struct Case {
+        TComboBoxStyle Style;
+        bool Focused;
+    };
+    for (const Case k : {Case{csDropDownList, false}, Case{csDropDown, false}, Case{csOwnerDrawFixed, false},
+                         Case{csDropDown, true}}) {
+        const std::string name = std::to_string(int(k.Style)) + (k.Focused ? "_focused" : "");
+        SCOPED_TRACE(name);
+        TProbeCombo *c = AddBox(k.Style);
+        if (k.Style == csOwnerDrawFixed)
+            c->OnDrawItem = TDrawItemEvent(c, &TProbeCombo::PaintItems);
+        // A colour that the face shows nowhere.
+        c->SetColor(clFuchsia);
+        if (k.Focused) {
+            c->SetFocus();
+            // The field's caret blinks: it stays hidden for the pictures.
+            HideCaret(c->EditHandle());
+        }
+        c->Repaint();
+        RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpFor(20);
+        const auto before = WindowBmp(c->Handle());
+        RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_ALLCHILDREN);
+        auto differing = [&](TBitmap *Now) {
+            int n = 0;
+            for (int y = 0; y < before->Height(); ++y)
+                for (int x = 0; x < before->Width(); ++x)
+                    n += PixelColor(Now, x, y) != PixelColor(before.get(), x, y);
+            return n;
+        };
+        const auto erased = WindowBmp(c->Handle());
+        EXPECT_EQ(differing(erased.get()), 0) << "the erase drew over the face";
+        if (!k.Focused) {
+            EXPECT_EQ(CountIn(erased.get(), TRect(0, 0, erased->Width(), erased->Height()), clFuchsia), 0);
+        }
+        if (::testing::Test::HasFailure())
+            SaveWindowPng(c->Handle(), "combo_erased_" + name);
+        UpdateWindow(c->Handle());
+        UpdateWindow(c->EditHandle());
+        EXPECT_EQ(differing(WindowBmp(c->Handle()).get()), 0) << "the paint after the erase drew another look";
+        if (k.Focused)
+            ShowCaret(c->EditHandle());
+        delete c;
+        PumpFor(10);
+    }
 }
 
 TEST_F(ComboBoxSuite, ASimpleBoxFramesItsFieldAboveTheList)

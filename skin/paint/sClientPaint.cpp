@@ -1,0 +1,79 @@
+#include "sClientPaint.h"
+
+namespace {
+// The picture of every client paint, kept from paint to paint.
+sPaintScratch::TScratchSlot clientSlot;
+} // namespace
+
+TClientPaint::TClientPaint(HWND Wnd) : wnd_(Wnd)
+{
+    HDC dc = BeginPaint(wnd_, &ps_);
+    began_ = true;
+    Prepare(dc, POINT{0, 0}, ps_.rcPaint);
+}
+
+TClientPaint::TClientPaint(HWND Wnd, HDC Dest, POINT Origin, const RECT *Part) : wnd_(Wnd)
+{
+    RECT client{};
+    GetClientRect(wnd_, &client);
+    Prepare(Dest, Origin, Part ? *Part : client);
+}
+
+void TClientPaint::Prepare(HDC Dest, POINT Origin, const RECT &Part)
+{
+    RECT client{};
+    if (!Dest || !GetClientRect(wnd_, &client) || !IntersectRect(&part_, &client, &Part))
+        return;
+    dest_ = Dest;
+    origin_ = Origin;
+    picture_.emplace(clientSlot, client.right, client.bottom);
+    target_ = picture_->Get()->Canvas()->Handle();
+    found_ = SaveDC(target_);
+    SelectClipRgn(target_, nullptr);
+    SetWindowOrgEx(target_, 0, 0, nullptr);
+    SetViewportOrgEx(target_, 0, 0, nullptr);
+    IntersectClipRect(target_, part_.left, part_.top, part_.right, part_.bottom);
+    set_ = SaveDC(target_);
+}
+
+TClientPaint::~TClientPaint()
+{
+    if (target_ && found_)
+        RestoreDC(target_, found_);
+    picture_.reset();
+    if (began_)
+        EndPaint(wnd_, &ps_);
+}
+
+void TClientPaint::TakeDestinationPixels()
+{
+    if (!target_)
+        return;
+    const int w = part_.right - part_.left, h = part_.bottom - part_.top;
+    BitBlt(target_, part_.left, part_.top, w, h, dest_, origin_.x + part_.left, origin_.y + part_.top, SRCCOPY);
+}
+
+void TClientPaint::Show()
+{
+    if (!target_)
+        return;
+    if (set_) {
+        RestoreDC(target_, set_);
+        set_ = 0;
+    }
+    if (began_) {
+        // The child windows paint their own places (as if the window clipped
+        // its children).
+        for (HWND child = GetWindow(wnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            if (!IsWindowVisible(child) || !GetWindowRect(child, &r))
+                continue;
+            MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT *>(&r), 2);
+            ExcludeClipRect(dest_, r.left, r.top, r.right, r.bottom);
+        }
+    }
+    const int w = part_.right - part_.left, h = part_.bottom - part_.top;
+    BitBlt(dest_, origin_.x + part_.left, origin_.y + part_.top, w, h, target_, part_.left, part_.top, SRCCOPY);
+}
+
+bool ErasesOnScreen(HWND Wnd, HDC DC) { return DC && Wnd && WindowFromDC(DC) == Wnd; }
