@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,22 +166,6 @@ struct TFaceSeen {
     double Text = 1;
 };
 
-TColor Commonest(TBitmap *Bmp, const RECT &R)
-{
-    std::map<TColor, int> counts;
-    for (int y = std::max<int>(R.top, 0); y < std::min<int>(R.bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.left, 0); x < std::min<int>(R.right, Bmp->Width()); ++x)
-            ++counts[PixelColor(Bmp, x, y)];
-    TColor commonest = clNone;
-    int most = 0;
-    for (const auto &[colour, n] : counts)
-        if (n > most) {
-            most = n;
-            commonest = colour;
-        }
-    return commonest;
-}
-
 TFaceSeen FaceSeen(TWinControl *Control)
 {
     const HWND h = Control->Handle();
@@ -204,12 +187,12 @@ TFaceSeen FaceSeen(TWinControl *Control)
         client.top = std::max<LONG>(client.top, hr.bottom - window.top);
     }
     TFaceSeen seen;
-    seen.Face = Commonest(bmp.get(), client);
+    seen.Face = MainColor(bmp.get(), TRect(client));
     // A text wider than the control runs on under its bars and frame.
     RECT text{};
     const RECT box = inWindow(TextBox(Control));
     IntersectRect(&text, &box, &client);
-    const TColor face = Commonest(bmp.get(), text);
+    const TColor face = MainColor(bmp.get(), TRect(text));
     for (int y = std::max<int>(text.top, 0); y < std::min<int>(text.bottom, bmp->Height()); ++y)
         for (int x = std::max<int>(text.left, 0); x < std::min<int>(text.right, bmp->Width()); ++x)
             seen.Text = std::max(seen.Text, ContrastRatio(PixelColor(bmp.get(), x, y), face));
