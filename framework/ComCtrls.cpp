@@ -944,6 +944,8 @@ void TCustomListView::CMFontChanged(TMessage &Message)
 // ---- Published properties ---------------------------------------------------------------
 
 namespace {
+const auto enumToolButtonStyle = RegisterEnum<TToolButtonStyle>(
+    "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
 const auto enumViewStyle = RegisterEnum<TViewStyle>("TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"});
 
 const auto registeredListColumn = RegisterClassInfo<TListColumn, TCollectionItem>("TListColumn")
