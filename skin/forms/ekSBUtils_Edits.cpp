@@ -404,6 +404,15 @@ void TekEditWnd::EditWndProc(TMessage &Message)
     case EM_REPLACESEL:
         UpdateScrolls(this, true);
         break;
+    case WM_SETFONT:
+    case WM_SETTEXT:
+        // A memo lays its lines out anew for a new font or text and sets its
+        // scroll information as it does, which draws the system's bars over
+        // the skinned ones at once (a window without bars, a one-line edit,
+        // has none to paint again).
+        if ((HorzBar && HorzBar->Visible) || (VertBar && VertBar->Visible))
+            UpdateScrolls(this, Visible(CtrlHandle));
+        break;
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
         // A list filled with its drawing off reads and paints its bars once,

@@ -8,7 +8,8 @@
 // The list views in each view, skinned and framework ones (the form's
 // adapter wraps those), and the other scrolling lists: list box, tree view
 // and memo. A wrapped framework control made there wears the skin's colours
-// as one made before the form showed does, also after its font changed.
+// as one made before the form showed does, also after its font changed. A
+// memo sets its scroll bars as it lays its lines out for a new text or font.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -370,6 +371,65 @@ TEST_F(ListsOnAShowingForm, AListLaidOutAnewShowsItsSkinnedBars)
             SCOPED_TRACE(change.Name);
             change.Make(lv);
             ExpectWhatAFullRepaintShows(lv, "relaid_" + std::string(change.Name) + "_" + name);
+        }
+    }
+}
+
+// A memo, skinned or framework (the form's adapter wraps that one), made
+// before the form showed and on the showing form, in a light and a dark
+// skin: given a text that runs past it (its bars come to scroll), then a new
+// font by its program. The memo lays its lines out anew and sets its scroll
+// bars, which the system drew over the skinned ones: the framework memo
+// showed the system's white bars after the font change.
+TEST_F(ListsOnAShowingForm, AMemoGivenANewTextOrFontShowsItsSkinnedBars)
+{
+    struct TMemoKind {
+        const char *Name;
+        std::function<TCustomMemo *(TForm *)> Make;
+    };
+    const TMemoKind kinds[] = {
+        {"skinned_memo", [](TForm *F) { return ShownControl<TsMemo>(F); }},
+        {"framework_memo", [](TForm *F) { return ShownControl<TMemo>(F); }},
+    };
+    struct TChange {
+        const char *Name;
+        std::function<void(TCustomMemo *)> Make;
+    };
+    const TChange changes[] = {
+        {"text",
+         [](TCustomMemo *Memo) {
+             String text;
+             for (int i = 1; i <= 12; ++i)
+                 text += "Memo line " + std::to_string(i) + " that is wider than the memo\r\n";
+             Memo->SetText(text);
+         }},
+        {"font", [](TCustomMemo *Memo) { Memo->Font()->SetSize(11); }},
+    };
+    constexpr int Kinds = int(std::size(kinds));
+    auto make = [&](TForm *F, std::vector<TCustomMemo *> &Memos, int Row) {
+        for (int i = 0; i < Kinds; ++i) {
+            TCustomMemo *memo = Memos.emplace_back(kinds[i].Make(F));
+            memo->SetScrollBars(ssBoth);
+            memo->SetWordWrap(false);
+            memo->SetText("Short");
+            memo->SetBounds(10 + i * (ShownW + 10), 10 + Row * (ShownH + 10), ShownW, ShownH);
+        }
+    };
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        std::vector<TCustomMemo *> memos;
+        ShowForm(skin, Kinds * (ShownW + 10) + 30, 2 * (ShownH + 10) + 60, [&](TForm *F) { make(F, memos, 0); });
+        make(form_.get(), memos, 1);
+        for (const TChange &change : changes) {
+            SCOPED_TRACE(change.Name);
+            for (TCustomMemo *memo : memos)
+                change.Make(memo);
+            for (std::size_t i = 0; i < memos.size(); ++i) {
+                const std::string name = std::string(kinds[i % Kinds].Name) + (i < Kinds ? "_before" : "_there");
+                SCOPED_TRACE(name);
+                ExpectWhatAFullRepaintShows(memos[i], "memo_" + std::string(change.Name) + "_" + name + "_" + skin);
+            }
+            SaveWindowPng(form_->Handle(), "showing_memos_" + std::string(change.Name) + "_" + skin);
         }
     }
 }
