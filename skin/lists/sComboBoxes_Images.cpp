@@ -12,12 +12,6 @@ namespace {
 // Pixels of indent per level of a list item.
 constexpr int IndentStep = 16;
 
-// The canvas's text vertically centred in T, clipped to it.
-void CentredText(TCanvas *Canvas, const TRect &T, const String &Text)
-{
-    Canvas->TextRect(T, T.Left, T.Top + (T.Height() - Canvas->TextHeight(Text)) / 2, Text);
-}
-
 } // namespace
 
 // ---- the items ----------------------------------------------------------------------
@@ -285,7 +279,7 @@ TRect TsCustomComboBoxEx::ImgRect(TsComboItem *Item, TOwnerDrawState State)
 void TsCustomComboBoxEx::DrawCaption(int Index, const TRect &T)
 {
     if (Index >= 0 && Index < Items()->Count())
-        CentredText(Canvas(), T, Items()->Strings(Index));
+        ComboCentredText(Canvas(), T, Items()->Strings(Index));
 }
 
 // ---- drawing -------------------------------------------------------------------------------
@@ -359,21 +353,7 @@ void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawSt
         }
         TRect t = r;
         t.Left = r.Right + 3;
-        t.Right = Width() - ButtonRect().Width() - 3 - 2 * (ShowButton() ? 1 : 0);
-        const String text = Items()->Strings(Index);
-        if ((sd->Focused || Focused() || State.Contains(odFocused)) && !DroppedDown()) {
-            canvas->Brush()->SetColor(clHighlight);
-            canvas->Font()->SetColor(clHighlightText);
-            canvas->FillRect(t);
-            canvas->DrawFocusRect(t);
-            t.Left += 2;
-            CentredText(canvas, t, text);
-        } else {
-            canvas->Brush()->SetStyle(bsClear);
-            t.Left += 2;
-            WriteTextEx(canvas, text.c_str(), Enabled(), t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER, sd,
-                        ControlIsActive(sd));
-        }
+        DrawFieldText(t, Items()->Strings(Index), State);
         return;
     }
     if (Index < 0 || Index >= itemsEx_->Count())
@@ -402,7 +382,7 @@ void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawSt
         t.Left += 2;
     }
     canvas->Brush()->SetStyle(bsClear);
-    CentredText(canvas, t, text);
+    ComboCentredText(canvas, t, text);
 }
 
 // ---- published properties --------------------------------------------------------------------
