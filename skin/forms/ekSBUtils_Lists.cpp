@@ -366,6 +366,14 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
         case WM_ERASEBKGND:
             Message.Result = 1;
             break;
+        case WM_SETFONT:
+            // The list gives its header a new font without a repaint, then
+            // sizes it to the font: only the strip it grew by was painted
+            // again, under the items painted in the old font's height.
+            header_.CallNext(Message);
+            if (HeaderHandle)
+                RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
+            break;
         case WM_WINDOWPOSCHANGING:
             if (Visible(CtrlHandle))
                 SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
@@ -521,18 +529,26 @@ void TekTreeViewWnd::SetSkinParams()
     const TsGeneralData *s = SkinData ? SkinData->Section() : nullptr;
     if (!s)
         return;
-    if (TControl *owner = SkinData->FOwnerControl) {
+    if (TControl *owner = SkinData->FOwnerControl)
         if (owner->Font()->Color() != s->HotFontColor[0])
             owner->Font()->SetColor(s->HotFontColor[0]);
-        if (s->HotColor != owner->Color())
-            SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
-    } else {
-        // A tree without a control of ours, a foreign dialog's as well: its
-        // text in the section's hot font colour, so that it stays readable
-        // on the hot background.
-        SendMessageA(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(s->HotColor)));
-        SendMessageA(CtrlHandle, TVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(s->HotFontColor[0])));
-    }
+    SetWindowColors(*s);
+}
+
+void TekTreeViewWnd::SetWindowColors(const TsGeneralData &S)
+{
+    // Only changes are sent: each makes the tree paint itself whole again.
+    auto set = [&](UINT Get, UINT Set, TColor Color) {
+        const COLORREF c = COLORREF(ColorToRGB(Color));
+        if (COLORREF(SendMessageA(CtrlHandle, Get, 0, 0)) != c)
+            SendMessageA(CtrlHandle, Set, 0, LPARAM(c));
+    };
+    set(TVM_GETBKCOLOR, TVM_SETBKCOLOR, S.HotColor);
+    // A tree without a control of ours, a foreign dialog's as well: its text
+    // in the section's hot font colour, so that it stays readable on the hot
+    // background. A control of ours gives its window its font's colour.
+    if (!SkinData->FOwnerControl)
+        set(TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, S.HotFontColor[0]);
 }
 
 void TekTreeViewWnd::ekWndProc(TMessage &Message)
@@ -566,6 +582,18 @@ void TekTreeViewWnd::ekWndProc(TMessage &Message)
         Message.Result = 1;
         return;
     }
+    case WM_PAINT:
+    case WM_PRINT:
+        // A framework tree gives its window its own Color again as the
+        // window is made (after the wrapper took it, on a form that shows
+        // already) and whenever its font or colour changes: its rows showed
+        // on the system's white in the skin's text colour. The section's
+        // colours are set again before the tree paints, unless the control
+        // keeps its own.
+        if (const TsGeneralData *s = SkinData->Section(); s && !SkinData->CustomColor())
+            SetWindowColors(*s);
+        EditWndProc(Message);
+        return;
     case WM_LBUTTONUP:
         EditWndProc(Message);
         ReleaseOwnCapture(CtrlHandle);

@@ -169,6 +169,10 @@ public:
     void ekWndProc(TMessage &Message) override;
 
 private:
+    // The window's background in section S's hot colour, and its text in
+    // the hot font colour when no control of ours owns it.
+    void SetWindowColors(const TsGeneralData &S);
+
     // The tree's own background and text colours before skinning.
     COLORREF savedBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;
     bool savedNative_ = false;

@@ -7,7 +7,8 @@
 // its scroll bars there, which the system then draws over the skinned ones.
 // The list views in each view, skinned and framework ones (the form's
 // adapter wraps those), and the other scrolling lists: list box, tree view
-// and memo.
+// and memo. A wrapped framework control made there wears the skin's colours
+// as one made before the form showed does, also after its font changed.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <type_traits>
 
 #include "ComCtrls.h"
@@ -27,6 +29,7 @@
 #include "StdCtrls.h"
 #include "WindowPixels.h"
 #include "ekSBUtils.h"
+#include "ekUtils.h"
 #include "sListView.h"
 #include "sMemo.h"
 #include "sSkinManager.h"
@@ -116,10 +119,91 @@ const TShownKind ShownKinds[] = {
     {"framework_memo", &ShownMemo<TMemo>},
 };
 
+TWinControl *ShownEdit(TForm *Form)
+{
+    TEdit *edit = ShownControl<TEdit>(Form);
+    edit->SetText("Edit text");
+    return edit;
+}
+
+// The wrapped framework controls that carry colours of their own.
+const TShownKind ColouredKinds[] = {
+    {"framework_tree", &ShownTree<TTreeView>},
+    {"framework_report", [](TForm *F) { return ShownListView<TListView>(F, vsReport); }},
+    {"framework_memo", &ShownMemo<TMemo>},
+    {"framework_edit", &ShownEdit},
+};
+
+// Where a control's second line of text lies in its window (the first may be
+// selected): a tree's second item's text, a list's second item's title, each
+// without its top and bottom rows (a tree fills behind its text all but the
+// item's last row, which shows the tree's background); the client area of an
+// edit or memo.
+RECT TextBox(TWinControl *Control)
+{
+    const HWND h = Control->Handle();
+    RECT r{};
+    GetClientRect(h, &r);
+    if (dynamic_cast<TCustomTreeView *>(Control)) {
+        const LRESULT root = SendMessageA(h, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        *reinterpret_cast<HTREEITEM *>(&r) = reinterpret_cast<HTREEITEM>(SendMessageA(h, TVM_GETNEXTITEM, TVGN_NEXT, root));
+        SendMessageA(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        InflateRect(&r, 0, -2);
+    } else if (dynamic_cast<TCustomListView *>(Control)) {
+        r.left = LVIR_LABEL;
+        SendMessageA(h, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+        InflateRect(&r, 0, -2);
+    }
+    return r;
+}
+
+// What a control shows: the commonest colour of its client area below a
+// header (its face), and how far the pixel of its text box (TextBox, within
+// the client area) that stands out most from the face there does, as a
+// contrast ratio (its text).
+struct TFaceSeen {
+    TColor Face = clNone;
+    double Text = 1;
+};
+
+TFaceSeen FaceSeen(TWinControl *Control)
+{
+    const HWND h = Control->Handle();
+    const std::unique_ptr<TBitmap> bmp = WindowBmp(h);
+    // Client rectangles in window coordinates.
+    RECT window{};
+    GetWindowRect(h, &window);
+    auto inWindow = [&](RECT R) {
+        MapWindowPoints(h, nullptr, reinterpret_cast<POINT *>(&R), 2);
+        OffsetRect(&R, -window.left, -window.top);
+        return R;
+    };
+    RECT client{};
+    GetClientRect(h, &client);
+    client = inWindow(client);
+    if (const HWND header = FindWindowExA(h, nullptr, WC_HEADERA, nullptr); header && IsWindowVisible(header)) {
+        RECT hr{};
+        GetWindowRect(header, &hr);
+        client.top = std::max<LONG>(client.top, hr.bottom - window.top);
+    }
+    TFaceSeen seen;
+    seen.Face = MainColor(bmp.get(), TRect(client));
+    // A text wider than the control runs on under its bars and frame.
+    RECT text{};
+    const RECT box = inWindow(TextBox(Control));
+    IntersectRect(&text, &box, &client);
+    const TColor face = MainColor(bmp.get(), TRect(text));
+    for (int y = std::max<int>(text.top, 0); y < std::min<int>(text.bottom, bmp->Height()); ++y)
+        for (int x = std::max<int>(text.left, 0); x < std::min<int>(text.right, bmp->Width()); ++x)
+            seen.Text = std::max(seen.Text, ContrastRatio(PixelColor(bmp.get(), x, y), face));
+    return seen;
+}
+
 class ListsOnAShowingForm : public testing::Test {
 protected:
-    // A shown skinned form of Width x Height in the skin Skin.
-    void ShowForm(const char *Skin, int Width, int Height)
+    // A shown skinned form of Width x Height in the skin Skin, BeforeShow
+    // run on it before it shows.
+    void ShowForm(const char *Skin, int Width, int Height, const std::function<void(TForm *)> &BeforeShow = {})
     {
         form_.reset();
         default_.reset();
@@ -130,6 +214,8 @@ protected:
         form_->AfterConstruction();
         form_->SetBounds(20, 20, Width, Height);
         (new TsSkinProvider(form_.get()))->AfterConstruction();
+        if (BeforeShow)
+            BeforeShow(form_.get());
         form_->Show();
         PumpFor(40);
     }
@@ -139,6 +225,17 @@ protected:
         default_.reset();
         manager_.reset();
     }
+    // Until the window and its parent have nothing left to paint and the
+    // queue holds no message.
+    static void Settle(HWND Wnd)
+    {
+        const HWND parent = GetParent(Wnd);
+        PumpUntil([&] {
+            return !GetUpdateRect(Wnd, nullptr, FALSE) && !GetUpdateRect(parent, nullptr, FALSE) &&
+                   !HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT));
+        });
+        PumpFor(10);
+    }
     // Once the message loop has handled what is left to do, the control's
     // window shows what a full repaint of it shows; both pictures are saved
     // (as showing_<Name>_shown and _repainted) when they differ.
@@ -146,14 +243,7 @@ protected:
     {
         const HWND h = Control->Handle();
         EXPECT_TRUE(GetPropA(h, ekWrapperProp)) << "the frame and bars have a wrapper";
-        // Until the window and its form have nothing left to paint and the
-        // queue holds no message.
-        const HWND parent = GetParent(h);
-        PumpUntil([&] {
-            return !GetUpdateRect(h, nullptr, FALSE) && !GetUpdateRect(parent, nullptr, FALSE) &&
-                   !HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT));
-        });
-        PumpFor(10);
+        Settle(h);
         const std::unique_ptr<TBitmap> shown = WindowBmp(h);
         RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpFor(20);
@@ -197,10 +287,60 @@ TEST_F(ListsOnAShowingForm, AListMadeAndFilledThereShowsItsSkinnedBars)
     }
 }
 
+// A wrapped framework control made on the shown form wears the colours of
+// the same kind made before the form showed, its text readable on its face
+// (4.5 : 1), in a light and a dark skin; so do both once their font changed
+// (which gives a framework tree or list its own colours again). The tree
+// made there showed its rows on the system's white in the light text of the
+// dark skin.
+TEST_F(ListsOnAShowingForm, AWrappedControlMadeThereWearsTheSkinsColours)
+{
+    constexpr int Kinds = int(std::size(ColouredKinds));
+    auto place = [](TWinControl *C, int Column, int Row) {
+        C->SetBounds(10 + Column * (ShownW + 10), 10 + Row * (ShownH + 10), ShownW, ShownH);
+    };
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        std::vector<TWinControl *> before, after;
+        ShowForm(skin, Kinds * (ShownW + 10) + 30, 2 * (ShownH + 10) + 60, [&](TForm *F) {
+            for (int i = 0; i < Kinds; ++i)
+                place(before.emplace_back(ColouredKinds[i].Make(F)), i, 0);
+        });
+        for (int i = 0; i < Kinds; ++i)
+            place(after.emplace_back(ColouredKinds[i].Make(form_.get())), i, 1);
+        std::vector<TFaceSeen> expected;
+        for (int i = 0; i < Kinds; ++i) {
+            Settle(before[std::size_t(i)]->Handle());
+            expected.push_back(FaceSeen(before[std::size_t(i)]));
+        }
+        auto check = [&](const std::string &Stage) {
+            SCOPED_TRACE(Stage);
+            for (int i = 0; i < Kinds; ++i) {
+                SCOPED_TRACE(ColouredKinds[i].Name);
+                for (TWinControl *c : {before[std::size_t(i)], after[std::size_t(i)]}) {
+                    const char *made = c == before[std::size_t(i)] ? "made before the form showed" : "made there";
+                    Settle(c->Handle());
+                    const TFaceSeen seen = FaceSeen(c);
+                    EXPECT_EQ(seen.Face, expected[std::size_t(i)].Face) << made << std::hex << ": face " << seen.Face;
+                    EXPECT_GE(seen.Text, 4.5) << made << std::hex << ": text on face " << seen.Face;
+                }
+            }
+            SaveWindowPng(form_->Handle(), "showing_colours_" + Stage + "_" + skin);
+        };
+        check("made");
+        for (TWinControl *c : before)
+            c->Font()->SetSize(11);
+        for (TWinControl *c : after)
+            c->Font()->SetSize(11);
+        check("font");
+    }
+}
+
 // A shown report list laid out anew by its program: its font, its column's
 // width, its view. The list's next paint set its bars and the system drew
 // them: the skinned list kept them after each of these, the wrapped
-// framework list after a change of view.
+// framework list after a change of view. The wrapped list's header, grown
+// with a larger font, showed the old font's height until a full repaint.
 TEST_F(ListsOnAShowingForm, AListLaidOutAnewShowsItsSkinnedBars)
 {
     struct TChange {
@@ -221,9 +361,7 @@ TEST_F(ListsOnAShowingForm, AListLaidOutAnewShowsItsSkinnedBars)
         const std::string name = c == lists[0] ? "skinned" : "framework";
         SCOPED_TRACE(name);
         ExpectWhatAFullRepaintShows(lv, "relaid_" + name);
-        // The skinned list's font; the framework list's header keeps the
-        // height of its old font until it is repainted whole.
-        if (c == lists[0]) {
+        {
             lv->Font()->SetSize(14);
             SCOPED_TRACE("font");
             ExpectWhatAFullRepaintShows(lv, "relaid_font_" + name);

@@ -1,8 +1,10 @@
 // Small bitmaps for pixel tests: made in either storage order, filled and read
 // back byte by byte through their scan lines.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include "Graphics.h"
@@ -38,6 +40,24 @@ inline TColor PixelColor(TBitmap *Bmp, int X, int Y)
 {
     const std::uint8_t *p = Px(Bmp, X, Y);
     return TColor(p[2] | p[1] << 8 | p[0] << 16);
+}
+
+// The colour most pixels of Bmp inside R (clipped to the bitmap) have;
+// clNone for an empty R.
+inline TColor MainColor(TBitmap *Bmp, const TRect &R)
+{
+    std::map<TColor, int> counts;
+    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
+        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
+            ++counts[PixelColor(Bmp, x, y)];
+    TColor best = clNone;
+    int most = 0;
+    for (const auto &[c, n] : counts)
+        if (n > most) {
+            most = n;
+            best = c;
+        }
+    return best;
 }
 
 inline void SetPixelColor(TBitmap *Bmp, int X, int Y, TColor C)

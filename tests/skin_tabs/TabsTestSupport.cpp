@@ -1,7 +1,6 @@
 #include "TabsTestSupport.h"
 
 #include <algorithm>
-#include <map>
 #include "SkinFixture.h"
 
 namespace tabs {
@@ -107,22 +106,6 @@ std::unique_ptr<TBitmap> ClientBmp(HWND Wnd)
     BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
     ReleaseDC(Wnd, dc);
     return bmp;
-}
-
-TColor MainColor(TBitmap *Bmp, const TRect &R)
-{
-    std::map<TColor, int> counts;
-    for (int y = std::max<int>(R.Top, 0); y < std::min<int>(R.Bottom, Bmp->Height()); ++y)
-        for (int x = std::max<int>(R.Left, 0); x < std::min<int>(R.Right, Bmp->Width()); ++x)
-            ++counts[PixelColor(Bmp, x, y)];
-    TColor best = clNone;
-    int most = 0;
-    for (const auto &[c, n] : counts)
-        if (n > most) {
-            most = n;
-            best = c;
-        }
-    return best;
 }
 
 TRect Inner(const TRect &R, int D) { return TRect(R.Left + D, R.Top + D, R.Right - D, R.Bottom - D); }

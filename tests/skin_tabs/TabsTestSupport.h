@@ -42,8 +42,6 @@ std::unique_ptr<TsSkinManager> LoadTabsSkin(const std::string &Scratch);
 
 // What the window's client area shows, as a new bitmap of its size.
 std::unique_ptr<TBitmap> ClientBmp(HWND Wnd);
-// The colour most pixels of Bmp inside R have.
-TColor MainColor(TBitmap *Bmp, const TRect &R);
 // R shrunk by D on each side.
 TRect Inner(const TRect &R, int D);
 
