@@ -27,7 +27,7 @@ String Lower(String s)
     return s;
 }
 
-String Trim(const String &s)
+String TrimSpace(const String &s)
 {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
@@ -154,11 +154,11 @@ String SetToString(const TEnumInfo *Info, std::uint64_t Bits, bool Brackets)
 
 std::uint64_t StringToSet(const TEnumInfo *Info, const String &Text)
 {
-    String body = Trim(Text);
+    String body = TrimSpace(Text);
     if (!body.empty() && body.front() == '[') {
         if (body.back() != ']')
             throw EPropertyConvertError("Invalid property element: " + Text);
-        body = Trim(body.substr(1, body.size() - 2));
+        body = TrimSpace(body.substr(1, body.size() - 2));
     }
     std::uint64_t bits = 0;
     size_t start = 0;
@@ -166,7 +166,7 @@ std::uint64_t StringToSet(const TEnumInfo *Info, const String &Text)
         size_t comma = body.find(',', start);
         if (comma == String::npos)
             comma = body.size();
-        const String name = Trim(body.substr(start, comma - start));
+        const String name = TrimSpace(body.substr(start, comma - start));
         const int v = GetEnumValue(Info, name);
         if (v < 0 || v >= 64)
             throw EPropertyConvertError("Invalid property element: " + name);

@@ -10,4 +10,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   generator=(-G Ninja)
 fi
 cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# Two jobs more than the cores, as Ninja chooses by itself: a job waiting for
+# the disk leaves its core to another, and on a machine whose cores other work
+# shares, the build keeps its part of them.
+cmake --build "$build" -j"$(( $(nproc) + 2 ))"

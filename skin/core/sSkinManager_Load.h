@@ -10,6 +10,13 @@
 #include "ekSkinPack.h"
 #include "sSkinManager.h"
 
+// The member of Record that the section field F names, as a V.
+template <class V, class T> V &Field(T &Record, const TsSectionField<T> &F) { return Record.*std::get<V T::*>(F); }
+template <class V, class T> const V &Field(const T &Record, const TsSectionField<T> &F)
+{
+    return Record.*std::get<V T::*>(F);
+}
+
 // One load of a skin: where its files are, its options, and the skin it makes.
 // The loading road makes one per load; the manager keeps only the skin it
 // made, so nothing of a load outlives it, also when a reader fails.

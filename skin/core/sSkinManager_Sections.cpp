@@ -200,11 +200,6 @@ bool IsTrue(const String &Text)
     return true;
 }
 
-template <class V, class T> V &Field(T &Record, const TsSectionField<T> &F) { return Record.*std::get<V T::*>(F); }
-template <class V, class T> const V &Field(const T &Record, const TsSectionField<T> &F)
-{
-    return Record.*std::get<V T::*>(F);
-}
 
 template <class T> TColor (&Colours(T &Record, const TsSectionField<T> &F))[5]
 {

@@ -14,12 +14,6 @@ using SkinRead::GlyphValueLength;
 using SkinRead::BorderValueLength;
 using SkinRead::TextureValueLength;
 
-namespace {
-
-template <class V, class T> V &Field(T &Record, const TsSectionField<T> &F) { return Record.*std::get<V T::*>(F); }
-
-} // namespace
-
 template <typename Item> TPersistent *TsStoredSkinItems<Item>::GetOwner() { return owner_; }
 
 // ---------------------------------------------------------------------------

@@ -45,7 +45,6 @@ TExtraLine &Extra()
 int MenuGlyphWidth = 0;
 int IcoLineWidth = 0;
 
-constexpr unsigned MenuAlignFlags[] = {0, DT_RIGHT, DT_CENTER};
 constexpr const char *DefaultExtraCaption = "Don`t forget OnGetExtraLineData event...";
 // The window property that keeps the procedure of a popup window the painter
 // took over (the window's own GWL_USERDATA stays its own).

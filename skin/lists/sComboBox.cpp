@@ -18,19 +18,6 @@ constexpr int ComboBoxCategory = 3;
 // The skin's frame around the selection field and the button.
 constexpr int FrameWidth = 3;
 
-bool OwnerDrawStyle(TComboBoxStyle Style) { return Style == csOwnerDrawFixed || Style == csOwnerDrawVariable; }
-
-// A canvas drawing on a DC for one scope; it lets go of the DC at the end.
-class TBoundCanvas {
-public:
-    TBoundCanvas(TCanvas *Canvas, HDC DC) : canvas_(Canvas) { canvas_->SetHandle(DC); }
-    ~TBoundCanvas() { canvas_->SetHandle(nullptr); }
-    TBoundCanvas(const TBoundCanvas &) = delete;
-    TBoundCanvas &operator=(const TBoundCanvas &) = delete;
-
-private:
-    TCanvas *canvas_;
-};
 
 // Highlighted text on the highlight colour, the brush solid.
 void Highlight(TCanvas *Canvas)
@@ -275,7 +262,7 @@ void TsCustomComboBox::CopyFace(HDC DC, const TFacePaint &)
     case csOwnerDrawFixed:
     case csOwnerDrawVariable: {
         frameAndButton();
-        TBoundCanvas bound(Canvas(), DC);
+        TCanvasDCScope bound(Canvas(), DC);
         DrawItem(ItemIndex(), TRect(FrameWidth, FrameWidth, ButtonRect().Left, h - FrameWidth), FieldState(true));
         break;
     }

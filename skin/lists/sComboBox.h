@@ -32,6 +32,9 @@ bool ComboRefusedWhileReadOnly(const TMessage &Message, bool AllNotifications);
 // a double click fires OnDblClick.
 void ComboReadOnlyClick(TWinControl *Box, const TMessage &Message);
 
+// Whether a combo box of Style has its owner draw the items.
+inline bool OwnerDrawStyle(TComboBoxStyle Style) { return Style == csOwnerDrawFixed || Style == csOwnerDrawVariable; }
+
 class TsCustomComboBox : public TsPaintedControl<TCustomComboBox> {
 public:
     DECLARE_CLASSNAME(TsCustomComboBox)

@@ -19,20 +19,7 @@ constexpr int ItemInset = 3;
 // Typed keys further apart than this start a new search (list styles).
 constexpr DWORD SearchDelayMs = 500;
 
-bool OwnerDrawStyle(TComboBoxStyle Style) { return Style == csOwnerDrawFixed || Style == csOwnerDrawVariable; }
 bool EditStyle(TComboBoxStyle Style) { return Style == csDropDown || Style == csSimple; }
-
-// A canvas bound to a DC for one scope.
-class TBoundCanvas {
-public:
-    TBoundCanvas(TCanvas *Canvas, HDC DC) : canvas_(Canvas) { canvas_->SetHandle(DC); }
-    ~TBoundCanvas() { canvas_->SetHandle(nullptr); }
-    TBoundCanvas(const TBoundCanvas &) = delete;
-    TBoundCanvas &operator=(const TBoundCanvas &) = delete;
-
-private:
-    TCanvas *canvas_;
-};
 
 } // namespace
 
@@ -546,7 +533,7 @@ void TsCommonComboBox::CopyFace(HDC DC, const TFacePaint &)
     TOwnerDrawState state{odComboBoxEdit};
     if (SkinData()->Focused)
         state.Include(odFocused);
-    TBoundCanvas bound(Canvas(), DC);
+    TCanvasDCScope bound(Canvas(), DC);
     DrawSkinItem(ItemIndex(), TRect(ItemInset, ItemInset, Width() - ItemInset, Height() - ItemInset), state);
 }
 
@@ -626,7 +613,7 @@ void TsCommonComboBox::CNDrawItem(TMessage &Message)
     TOwnerDrawState state = OwnerDrawStateFromItemState(LOWORD(dis->itemState));
     const TRect r(dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
     const int item = int(dis->itemID);
-    TBoundCanvas bound(Canvas(), dis->hDC);
+    TCanvasDCScope bound(Canvas(), dis->hDC);
     TSavedDC saved(dis->hDC);
     Canvas()->SetFont(Font());
     Canvas()->SetBrush(Brush());

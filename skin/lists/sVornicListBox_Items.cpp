@@ -10,18 +10,6 @@
 
 namespace {
 
-// A canvas bound to a DC for one scope.
-class TBoundCanvas {
-public:
-    TBoundCanvas(TCanvas *Canvas, HDC DC) : canvas_(Canvas) { canvas_->SetHandle(DC); }
-    ~TBoundCanvas() { canvas_->SetHandle(nullptr); }
-    TBoundCanvas(const TBoundCanvas &) = delete;
-    TBoundCanvas &operator=(const TBoundCanvas &) = delete;
-
-private:
-    TCanvas *canvas_;
-};
-
 [[noreturn]] void ListIndexError(int Index)
 {
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
@@ -485,7 +473,7 @@ void TsVornicListBox::CNDrawItem(TMessage &Message)
     const int item = int(dis->itemID);
     TOwnerDrawState state = OwnerDrawStateFromItemState(LOWORD(dis->itemState));
     TSavedDC saved(dis->hDC);
-    TBoundCanvas bound(canvas_.get(), dis->hDC);
+    TCanvasDCScope bound(canvas_.get(), dis->hDC);
     canvas_->SetFont(Font());
     canvas_->SetBrush(Brush());
     const bool handled = OwnerDrawn() && OnDrawItem;

@@ -13,8 +13,6 @@ using namespace sPaintRows;
 
 namespace {
 
-constexpr std::uint32_t KeyColor = 0xFF00FF;
-
 // What a key-coloured picture pixel of a masked copy does to its destination.
 enum class TKeyRule {
     Blend,  // nothing special: blended by its opacity like any pixel
@@ -307,8 +305,6 @@ void MaskedTile(const TRect &Area, const TRect &Tile, TBitmap *Dst, TBitmap *Src
         }
     }
 }
-
-TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
 
 // The masked copy with its key rule; nothing unless both bitmaps are 24-bit.
 void CopyMasked(const TRect &DstRect, const TRect &SrcRect, TBitmap *Dst, TBitmap *Src, int MaskOffset,

@@ -13,10 +13,6 @@ using namespace sPaintRows;
 
 namespace {
 
-constexpr TColor KeyColor = 0xFF00FF;
-
-TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
-
 // An inclusive rectangle as a half-open one.
 TRect HalfOpen(const TRect &R) { return TRect(R.Left, R.Top, R.Right + 1, R.Bottom + 1); }
 

@@ -9,8 +9,6 @@ using namespace sPaintRows;
 
 namespace {
 
-constexpr TColor KeyColor = 0xFF00FF;
-
 bool IsCorner(TNinePiece Kind)
 {
     return Kind == npLeftTop || Kind == npLeftBottom || Kind == npRightBottom || Kind == npRightTop;
@@ -18,8 +16,6 @@ bool IsCorner(TNinePiece Kind)
 
 // The rectangle as the keyed copies take it: Right and Bottom inclusive.
 TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1); }
-
-TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
 
 // How the pieces of one image are put into the destination.
 struct TSlicePainter {

@@ -44,6 +44,12 @@ inline bool SameBGR(const std::uint8_t *p, std::uint32_t Color)
 }
 
 // The key colour 0xFF00FF: transparent in every skin image.
+// The key colour (magenta) of the skin's pictures as a colour value.
+constexpr std::uint32_t KeyColor = 0xFF00FF;
+
+// A bitmap's size.
+inline TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
+
 inline bool IsKey(const std::uint8_t *p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }
 
 inline void PutBGR(std::uint8_t *d, std::uint32_t Color)

@@ -14,8 +14,6 @@ using namespace sPaintGdi;
 
 namespace {
 
-TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
-
 // Removes the runs from the region: a difference, so a run that was not in
 // the region never comes back into it.
 void CutRuns(HRGN Rgn, const std::vector<TRect> &Runs)

@@ -261,6 +261,8 @@ int ekTextWidth(TCanvas *Canvas, const String &Text);
 int ekTextHeight(TCanvas *Canvas, const String &Text);
 TSize ekTextExtent(TCanvas *Canvas, const String &Text);
 void ekTextRect(TCanvas *Canvas, const TRect &R, int X, int Y, const String &Text);
+// The canvas's text at the left of T, vertically centred in it, clipped to it.
+void CentredText(TCanvas *Canvas, const TRect &T, const String &Text);
 // Text shortened to MaxWidth pixels: as it is when it fits, else as many
 // leading characters as fit followed by "..." (empty when none fits, and for
 // a MaxWidth below 1).

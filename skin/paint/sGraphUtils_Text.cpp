@@ -118,6 +118,11 @@ TSize ekTextExtent(TCanvas *Canvas, const String &Text) { return Canvas->TextExt
 
 void ekTextRect(TCanvas *Canvas, const TRect &R, int X, int Y, const String &Text) { Canvas->TextRect(R, X, Y, Text); }
 
+void CentredText(TCanvas *Canvas, const TRect &T, const String &Text)
+{
+    Canvas->TextRect(T, T.Left, T.Top + (T.Height() - Canvas->TextHeight(Text)) / 2, Text);
+}
+
 String CutText(TCanvas *Canvas, const String &Text, int MaxWidth)
 {
     if (MaxWidth < 1)

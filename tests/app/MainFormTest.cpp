@@ -122,6 +122,25 @@ protected:
         ReadFile(dir / "converter.log", log);
         return text.str() + "\nencoder log:\n" + log;
     }
+    // The starts the platform refused in the last run, as the message of a
+    // skip (empty when none): an interpreter CreateProcess failed with other
+    // than a missing file (seen once in a hundred-odd runs on a machine
+    // crowded by busy loops: error 1359, the new process ended before it had
+    // started), or the interpreter could not start the encoder beside the
+    // test (exit code 9009). The program then shows that file's entry
+    // without progress and goes on, as it should; what the test checks of
+    // the order of the runs cannot be seen in such a run.
+    std::string StartsThePlatformRefused()
+    {
+        std::lock_guard<std::mutex> lock(runsMutex);
+        for (const auto &[index, run] : runs)
+            if ((!run.Started && run.Error != ERROR_FILE_NOT_FOUND && run.Error != ERROR_PATH_NOT_FOUND) ||
+                (run.Started && run.ExitCode == 9009))
+                return "the platform refused to start file " + std::to_string(index) + "'s encoder (" +
+                       (run.Started ? "interpreter exit code 9009" : "error " + std::to_string(run.Error)) +
+                       "): the order of the runs was not checked";
+        return {};
+    }
     // Files whose task the encoder marked completed.
     static int CompletedTasks()
     {
@@ -328,6 +347,8 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
     seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
 
     RunConversion();
+    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
+        GTEST_SKIP() << refused << EncoderRuns();
     EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3})) << EncoderRuns();
     ASSERT_EQ(seams.ShellCalls.size(), 3u);
     for (const TestSeams::ShellCall &call : seams.ShellCalls) {
@@ -365,6 +386,8 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
         firstKeys.push_back(
             static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data())->TaskKey);
     RunConversion();
+    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
+        GTEST_SKIP() << refused << EncoderRuns();
     EXPECT_EQ(SubKeys(ProductKey).size(), 6u);
     for (int i = 0; i < 3; ++i) {
         auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
@@ -390,6 +413,8 @@ TEST_F(MainFormFixture, TheNextFileWaitsForTheEncoderWhenTheInterpreterEndsFirst
     seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
 
     RunConversion();
+    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
+        GTEST_SKIP() << refused << EncoderRuns();
     EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2})) << EncoderRuns();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
