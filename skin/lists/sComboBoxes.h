@@ -39,8 +39,6 @@ TRect ListControlButtonRect(int Width, int Height, int ButtonWidth, bool RightTo
 // the rows shown (the items, at most DropDownCount, at least one), plus the
 // control's Height and 2 pixels of the list's frame.
 int DropDownWindowHeight(int ItemCount, int DropDownCount, int ItemHeight, int Height);
-// The canvas's text vertically centred in T, clipped to it.
-void ComboCentredText(TCanvas *Canvas, const TRect &T, const String &Text);
 
 // ---- TsCustomListControl ----------------------------------------------------------
 

@@ -336,7 +336,7 @@ void TsCustomColorBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState St
     if (State.Contains(odComboBoxEdit) && !showColorName_)
         return;
     canvas->Brush()->SetStyle(bsClear);
-    ComboCentredText(canvas, TRect(s.Right + 5, Rect.Top, Rect.Right, Rect.Bottom), GetColorName(Index));
+    CentredText(canvas, TRect(s.Right + 5, Rect.Top, Rect.Right, Rect.Bottom), GetColorName(Index));
 }
 
 void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawState State)
@@ -366,7 +366,7 @@ void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawStat
         InflateRect(s, -1, -1);
         FillFramed(canvas, s, swatch, frame);
         canvas->Brush()->SetStyle(bsClear);
-        ComboCentredText(canvas, TRect(s.Right + 5, Rect.Top, Rect.Right, Rect.Bottom), GetColorName(Index));
+        CentredText(canvas, TRect(s.Right + 5, Rect.Top, Rect.Right, Rect.Bottom), GetColorName(Index));
         return;
     }
     // The edit part, composed over the skin's face in a bitmap of its own.
@@ -400,7 +400,7 @@ void TsCustomColorBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawStat
         TRect t(swatchRect.Right + 5, w.Top, w.Right, w.Bottom);
         const String name = GetColorName(Index);
         if (showFocus)
-            ComboCentredText(bc, t, name);
+            CentredText(bc, t, name);
         else
             WriteTextEx(bc, name.c_str(), Enabled(), t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER, sd,
                         ControlIsActive(sd));

@@ -279,7 +279,7 @@ TRect TsCustomComboBoxEx::ImgRect(TsComboItem *Item, TOwnerDrawState State)
 void TsCustomComboBoxEx::DrawCaption(int Index, const TRect &T)
 {
     if (Index >= 0 && Index < Items()->Count())
-        ComboCentredText(Canvas(), T, Items()->Strings(Index));
+        CentredText(Canvas(), T, Items()->Strings(Index));
 }
 
 // ---- drawing -------------------------------------------------------------------------------
@@ -382,7 +382,7 @@ void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawSt
         t.Left += 2;
     }
     canvas->Brush()->SetStyle(bsClear);
-    ComboCentredText(canvas, t, text);
+    CentredText(canvas, t, text);
 }
 
 // ---- published properties --------------------------------------------------------------------

@@ -23,11 +23,6 @@ bool EditStyle(TComboBoxStyle Style) { return Style == csDropDown || Style == cs
 
 } // namespace
 
-void ComboCentredText(TCanvas *Canvas, const TRect &T, const String &Text)
-{
-    Canvas->TextRect(T, T.Left, T.Top + (T.Height() - Canvas->TextHeight(Text)) / 2, Text);
-}
-
 // ---- the item lists ------------------------------------------------------------------
 
 HWND TsCustomComboBoxStrings::Window() const { return combo_->WindowHandle(); }
@@ -596,7 +591,7 @@ void TsCommonComboBox::DrawFieldText(TRect T, const String &Text, TOwnerDrawStat
         canvas->FillRect(T);
         canvas->DrawFocusRect(T);
         T.Left += 2;
-        ComboCentredText(canvas, T, Text);
+        CentredText(canvas, T, Text);
     } else {
         canvas->Brush()->SetStyle(bsClear);
         T.Left += 2;
