@@ -528,6 +528,13 @@ void TsCustomComboBox::ReleaseList(bool RestoreFrame)
     listHandle_ = nullptr;
 }
 
+void TsCustomComboBox::CreateWnd()
+{
+    TsPaintedControl::CreateWnd();
+    if (!Loading(this) && SkinData()->Skinned())
+        SkinData()->TakeSectionColors();
+}
+
 void TsCustomComboBox::DestroyWnd()
 {
     // The list window goes with the box's window; a new one is wrapped anew.

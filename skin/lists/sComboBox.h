@@ -85,6 +85,9 @@ public:
     void Loaded() override;
 
 protected:
+    // A box made at run time (never loaded) takes its section's colours
+    // with its window, as a loaded one does in Loaded.
+    void CreateWnd() override;
     void DestroyWnd() override;
     void WndProc(TMessage &Message) override;
     bool SkinCommand(TMessage &Message) override;

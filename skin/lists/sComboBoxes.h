@@ -299,8 +299,9 @@ public:
 
     // An item drawn without a skin, on the item canvas.
     virtual void DrawItem(int Index, const TRect &Rect, TOwnerDrawState State);
-    // An item drawn with the skin (the program's OnDrawItem here, when it
-    // has one).
+    // An item drawn with the skin: the program's OnDrawItem, when it has
+    // one; else the selection field of a box without an edit shows the
+    // item's text.
     virtual void DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawState State);
 
     void Loaded() override;
@@ -329,6 +330,10 @@ protected:
     void SkinChanged(int Command) override;
     bool SkinnedWndProc(TMessage &Message) override;
     void CNDrawItem(TMessage &Message);
+    // The current item's Text in the closed box's selection field: T's left,
+    // top and bottom edges, its right edge short of the button; highlighted
+    // while the box has the focus, else in the section's colours.
+    void DrawFieldText(TRect T, const String &Text, TOwnerDrawState State);
 
 private:
     // The section's hot colour is the box's colour while it is skinned

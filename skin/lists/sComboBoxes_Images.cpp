@@ -353,21 +353,7 @@ void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawSt
         }
         TRect t = r;
         t.Left = r.Right + 3;
-        t.Right = Width() - ButtonRect().Width() - 3 - 2 * (ShowButton() ? 1 : 0);
-        const String text = Items()->Strings(Index);
-        if ((sd->Focused || Focused() || State.Contains(odFocused)) && !DroppedDown()) {
-            canvas->Brush()->SetColor(clHighlight);
-            canvas->Font()->SetColor(clHighlightText);
-            canvas->FillRect(t);
-            canvas->DrawFocusRect(t);
-            t.Left += 2;
-            CentredText(canvas, t, text);
-        } else {
-            canvas->Brush()->SetStyle(bsClear);
-            t.Left += 2;
-            WriteTextEx(canvas, text.c_str(), Enabled(), t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER, sd,
-                        ControlIsActive(sd));
-        }
+        DrawFieldText(t, Items()->Strings(Index), State);
         return;
     }
     if (Index < 0 || Index >= itemsEx_->Count())

@@ -7,6 +7,7 @@
 #include "TypInfo.h"
 #include "ekSBUtils_Edits.h"
 #include "sComboBox.h"
+#include "sGraphUtils.h"
 #include "sListSearch.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
@@ -564,11 +565,39 @@ void TsCommonComboBox::DrawItem(int Index, const TRect &Rect, TOwnerDrawState St
 
 void TsCommonComboBox::DrawSkinItem(int Index, const TRect &Rect, TOwnerDrawState State)
 {
-    // The program that draws its items draws them skinned as well.
-    if (!OnDrawItem || Index < 0)
+    if (OnDrawItem) {
+        // The program that draws its items draws them skinned as well.
+        if (Index < 0)
+            return;
+        PrepareItemCanvas(State, true);
+        OnDrawItem(this, Index, Rect, State);
         return;
-    PrepareItemCanvas(State, true);
-    OnDrawItem(this, Index, Rect, State);
+    }
+    // An edit child shows the text of a box that has one.
+    if (State.Contains(odComboBoxEdit) && !EditStyle(style_) && Index >= 0 && Index < Items()->Count())
+        DrawFieldText(Rect, Items()->Strings(Index), State);
+}
+
+void TsCommonComboBox::DrawFieldText(TRect T, const String &Text, TOwnerDrawState State)
+{
+    TCanvas *canvas = Canvas();
+    TsCommonData *sd = SkinData();
+    painted_detail::TakeFont(canvas, Font());
+    T.Right = Width() - ButtonRect().Width() - 3 - 2 * (ShowButton() ? 1 : 0);
+    if ((sd->Focused || Focused() || State.Contains(odFocused)) && !DroppedDown()) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(clHighlight);
+        canvas->Font()->SetColor(clHighlightText);
+        canvas->FillRect(T);
+        canvas->DrawFocusRect(T);
+        T.Left += 2;
+        CentredText(canvas, T, Text);
+    } else {
+        canvas->Brush()->SetStyle(bsClear);
+        T.Left += 2;
+        WriteTextEx(canvas, Text.c_str(), Enabled(), T, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER, sd,
+                    ControlIsActive(sd));
+    }
 }
 
 void TsCommonComboBox::CNDrawItem(TMessage &Message)

@@ -448,16 +448,23 @@ TEST(Showcase, EachKindOfHintShowsByItsButton)
         EXPECT_EQ(r.left, at.x);
         EXPECT_GE(r.top, at.y);
         EXPECT_LE(r.top, b.bottom + GetSystemMetrics(SM_CYCURSOR) + 16);
-        // Its face once it has settled on the screen (a window just mapped
-        // shows black until its first picture gets there).
-        std::uint32_t face = 0, before = 1;
+        // Its face once it has settled on the screen: a window just mapped
+        // shows black until its first picture gets there, and the hint fades
+        // in over some 250 ms, a step of which a crowded machine may hold
+        // for longer than two readings apart; so the face counts once it
+        // has stayed the same for 400 ms.
+        std::uint32_t face = 0;
+        DWORD sameSince = GetTickCount();
         ASSERT_TRUE(WaitUntil(
             [&] {
-                before = face;
-                face = BodyColour(hint);
-                return face != 0 && face == before;
+                const std::uint32_t now = BodyColour(hint);
+                if (now != face) {
+                    face = now;
+                    sameSince = GetTickCount();
+                }
+                return face != 0 && GetTickCount() - sameSince >= 400;
             },
-            3000));
+            5000));
         int w = 0, h = 0;
         const std::vector<std::uint8_t> shown = ScreenPixels(hint, w, h);
         WritePngFile(TestOutputDir() + "\\showcase_hint_" + k.name + ".png", shown, w, h);
