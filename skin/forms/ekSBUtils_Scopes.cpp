@@ -89,14 +89,40 @@ void PaintWhole(HWND Wnd)
 
 } // namespace
 
+// Marks a window that a show hold left layered, fully opaque.
+constexpr char HeldBeforeProp[] = "ekShowHeldBefore";
+
+// Whether Wnd is layered only because a show hold left it so: marked, and
+// still fully opaque by its attributes alone (a program that made it
+// see-through since keeps its own).
+bool LayeredByAHold(HWND Wnd)
+{
+    if (!GetPropA(Wnd, HeldBeforeProp))
+        return false;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    return GetLayeredWindowAttributes(Wnd, nullptr, &alpha, &flags) && flags == LWA_ALPHA && alpha == 255;
+}
+
 bool TShowHold::Hold(HWND Wnd)
 {
     Reveal();
     if (!Wnd || IsWindowVisible(Wnd) || IsIconic(Wnd))
         return false;
-    const LONG_PTR style = GetWindowLongPtrA(Wnd, GWL_STYLE), ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
-    if ((style & WS_CHILD) || (ex & WS_EX_LAYERED))
+    const LONG_PTR style = GetWindowLongPtrA(Wnd, GWL_STYLE);
+    LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+    if (style & WS_CHILD)
         return false;
+    if (ex & WS_EX_LAYERED) {
+        // Shown again after an earlier hold: a layered window with its
+        // attributes shows at once, black until it is painted, so it becomes
+        // a layered window without attributes again by losing the style for
+        // a moment (the system forgets the attributes with it).
+        if (!LayeredByAHold(Wnd))
+            return false;
+        ex &= ~LONG_PTR(WS_EX_LAYERED);
+        SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex);
+    }
     SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     wnd_ = Wnd;
     return true;
@@ -110,11 +136,13 @@ void TShowHold::Reveal()
         return;
     if (!IsWindowVisible(wnd) || IsIconic(wnd)) {
         SetLayeredWindowAttributes(wnd, 0, 255, LWA_ALPHA);
+        SetPropA(wnd, HeldBeforeProp, reinterpret_cast<HANDLE>(1));
         return;
     }
     PaintWhole(wnd);
     const TWindowPicture look(wnd);
     SetLayeredWindowAttributes(wnd, 0, 255, LWA_ALPHA);
+    SetPropA(wnd, HeldBeforeProp, reinterpret_cast<HANDLE>(1));
     // The look goes back on whole, and the paint the system asked for has
     // nothing left to do.
     if (look.PutBack())

@@ -89,7 +89,7 @@ public:
 
     // Holds Wnd, which is about to be shown: false (nothing held) for a
     // window that shows already, a child window, a minimised one and one
-    // that is layered already.
+    // that is layered already, unless a hold left it so (shown again).
     bool Hold(HWND Wnd);
     bool Held() const { return wnd_ != nullptr; }
     // Paints the held window whole (when it shows) and lets it on the screen.

@@ -154,9 +154,49 @@ TEST(ProviderLife, HiddenFormsPaintIsValidated)
     EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE));
 }
 
+// Counts the shows of one window, and those in which the window was about
+// to be mapped as a layered window without attributes, which the system puts
+// nothing of on the screen (held).
+class TShowWatch {
+public:
+    explicit TShowWatch(HWND Wnd)
+    {
+        wnd_ = Wnd;
+        shows_ = held_ = 0;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+    }
+    ~TShowWatch() { UnhookWindowsHookEx(hook_); }
+    TShowWatch(const TShowWatch &) = delete;
+    TShowWatch &operator=(const TShowWatch &) = delete;
+    int Shows() const { return shows_; }
+    int Held() const { return held_; }
+
+private:
+    static LRESULT CALLBACK Watch(int Code, WPARAM W, LPARAM L)
+    {
+        const auto *m = reinterpret_cast<const CWPSTRUCT *>(L);
+        if (Code == HC_ACTION && m->hwnd == wnd_ && m->message == WM_WINDOWPOSCHANGING &&
+            (reinterpret_cast<const WINDOWPOS *>(m->lParam)->flags & SWP_SHOWWINDOW)) {
+            ++shows_;
+            BYTE alpha = 0;
+            DWORD flags = 0;
+            if ((GetWindowLongPtrA(wnd_, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+                !GetLayeredWindowAttributes(wnd_, nullptr, &alpha, &flags))
+                ++held_;
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    static inline HWND wnd_ = nullptr;
+    static inline int shows_ = 0, held_ = 0;
+    HHOOK hook_ = nullptr;
+};
+
 // A skinned form being shown is painted whole before the show returns (frame,
-// face and children), held off the screen until then; a form made
-// transparent by its own AlphaBlend keeps its transparency through that.
+// face and children), held off the screen until then, also when it is shown
+// again (it stayed layered from its first show: shown so, it went on the
+// screen at once, black but for its children until its paint got there); a
+// form made transparent by its own AlphaBlend keeps its transparency through
+// that.
 TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
 {
     auto m = LoadSkin("Porcelain");
@@ -182,6 +222,18 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
     DWORD flags = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(f.Wnd(), nullptr, &alpha, &flags)) << "the form never went on the screen";
     EXPECT_EQ(alpha, 255);
+    for (int again = 1; again <= 2; ++again) {
+        SCOPED_TRACE(again);
+        f.Form->Hide();
+        PumpFor(20);
+        const TShowWatch watch(f.Wnd());
+        f.Form->Show();
+        EXPECT_EQ(watch.Shows(), 1);
+        EXPECT_EQ(watch.Held(), 1) << "shown again without a hold";
+        EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE)) << "the form waits to be painted";
+        ASSERT_TRUE(GetLayeredWindowAttributes(f.Wnd(), nullptr, &alpha, &flags)) << "the form never went on the screen";
+        EXPECT_EQ(alpha, 255);
+    }
 
     TForm *seeThrough = new TForm(Application, 0);
     seeThrough->AfterConstruction();
@@ -195,6 +247,12 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
     Settle();
     ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
     EXPECT_EQ(alpha, 120) << "the form's own transparency was taken";
+    seeThrough->Hide();
+    PumpFor(20);
+    seeThrough->Show();
+    Settle();
+    ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 120) << "the form's own transparency was taken as it was shown again";
     delete seeThrough;
 }
 
