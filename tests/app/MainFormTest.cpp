@@ -123,23 +123,31 @@ protected:
         return text.str() + "\nencoder log:\n" + log;
     }
     // The starts the platform refused in the last run, as the message of a
-    // skip (empty when none): an interpreter CreateProcess failed with other
-    // than a missing file (seen once in a hundred-odd runs on a machine
-    // crowded by busy loops: error 1359, the new process ended before it had
-    // started), or the interpreter could not start the encoder beside the
-    // test (exit code 9009). The program then shows that file's entry
-    // without progress and goes on, as it should; what the test checks of
-    // the order of the runs cannot be seen in such a run.
+    // skip (empty when none): an interpreter CreateProcess failed with error
+    // 1359 (seen once in a hundred-odd runs on a machine crowded by busy
+    // loops: the new process ended before it had started), or the
+    // interpreter could not start the encoder beside the test (exit code
+    // 9009). The program then shows that file's entry without progress and
+    // goes on, as it should; what the test checks of the order of the runs
+    // cannot be seen in such a run. A refusal counts only beside a run that
+    // went through: a command line the program got wrong is refused every
+    // time, and fails the test.
     std::string StartsThePlatformRefused()
     {
         std::lock_guard<std::mutex> lock(runsMutex);
-        for (const auto &[index, run] : runs)
-            if ((!run.Started && run.Error != ERROR_FILE_NOT_FOUND && run.Error != ERROR_PATH_NOT_FOUND) ||
-                (run.Started && run.ExitCode == 9009))
-                return "the platform refused to start file " + std::to_string(index) + "'s encoder (" +
-                       (run.Started ? "interpreter exit code 9009" : "error " + std::to_string(run.Error)) +
-                       "): the order of the runs was not checked";
-        return {};
+        std::string refused;
+        bool oneWentThrough = false;
+        for (const auto &[index, run] : runs) {
+            if ((!run.Started && run.Error == ERROR_INTERNAL_ERROR) || (run.Started && run.ExitCode == 9009)) {
+                if (refused.empty())
+                    refused = "the platform refused to start file " + std::to_string(index) + "'s encoder (" +
+                              (run.Started ? "interpreter exit code 9009" : "error 1359") +
+                              "): the order of the runs was not checked";
+            } else if (run.Started && run.ExitCode == 0) {
+                oneWentThrough = true;
+            }
+        }
+        return oneWentThrough ? refused : std::string();
     }
     // Files whose task the encoder marked completed.
     static int CompletedTasks()
