@@ -534,7 +534,7 @@ TEST_F(MainFormFixture, TheNextFileWaitsForTheEncoderWhenTheInterpreterEndsFirst
 TEST_F(MainFormFixture, ConvertsWithTheProgramInAFolderOfAnyName)
 {
     const char *folders[] = {"Program Files", "Program Files (x86)", "Tools & Media", "Up ^ Down",
-                             "Me@Home",       "%OS% 100%",           "Wow! Media"};
+                             "Me @ Home",     "%OS% 100%",           "Wow! Media"};
     // The interpreter would put its value in place of "%OS%".
     ASSERT_GT(GetEnvironmentVariableA("OS", nullptr, 0), 0u);
     EnvironmentOverride quick("CONVERTER_STEP_MS", "0"); // the progress is not looked at here
