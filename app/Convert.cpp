@@ -1,7 +1,10 @@
 #include "Convert.h"
 
 #include <rpc.h>
+#include <winternl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "Classes.h"
@@ -141,9 +144,27 @@ std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &Outpu
     };
 }
 
+String QuotedForInterpreter(const String &Path)
+{
+    String quoted = "\"";
+    for (char c : Path) {
+        quoted += c;
+        if (c == '%')
+            quoted += "\"\"";
+    }
+    return quoted + "\"";
+}
+
 String EncoderCommandLine(const String &Comspec, const String &Path, const String &Arguments)
 {
-    return (Comspec.empty() ? String("CMD.EXE") : Comspec) + " /c \"" + Path + "\" " + Arguments;
+    // The interpreter keeps the quotes of the text after "/c" only when there
+    // are exactly two, around a program's name that holds a blank and none of
+    // &<>()@^|; otherwise it takes away the first quote and the last one and
+    // runs what is left. The quoted path, the blank and the arguments are given
+    // in one more pair of quotes, so it always does the latter and runs exactly
+    // them, whatever the folder is called.
+    return (Comspec.empty() ? String("CMD.EXE") : Comspec) + " /c \"" + QuotedForInterpreter(Path) + " " +
+           Arguments + "\"";
 }
 
 String CommandInterpreter()
@@ -170,19 +191,114 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 } // namespace
 
 namespace {
-// Waits until the job's last process has ended: the system posts that to the
-// job's completion port once, after the messages of each process's start and
-// end.
-void WaitUntilJobEmpty(HANDLE Port, HANDLE Job)
+// The id of the process that started Process; 0 when it cannot be had.
+DWORD ParentOf(HANDLE Process)
 {
+    PROCESS_BASIC_INFORMATION basic = {};
+    ULONG size = 0;
+    if (!NT_SUCCESS(NtQueryInformationProcess(Process, ProcessBasicInformation, &basic, sizeof(basic), &size)))
+        return 0;
+    return static_cast<DWORD>(basic.InheritedFromUniqueProcessId);
+}
+
+// The name of the program file a process runs, without its folder; empty
+// when it cannot be had.
+String ProgramFileName(HANDLE Process)
+{
+    std::vector<char> name(MAX_PATH + 1);
     for (;;) {
+        DWORD size = static_cast<DWORD>(name.size());
+        if (QueryFullProcessImageNameA(Process, 0, name.data(), &size)) {
+            const String path(name.data(), size);
+            return path.substr(path.find_last_of("\\/:") + 1);
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || name.size() > 65536)
+            return String();
+        name.resize(name.size() * 2);
+    }
+}
+
+// A process the interpreter started itself, followed until it is known to
+// run some other program than the encoder, or has ended.
+struct TInterpreterChild {
+    DWORD Id = 0;
+    UniqueHandle Process; // held: while it is open, Id names no other process
+    bool Encoder = false; // named as the encoder
+};
+
+// Follows the processes of Job on its completion port until the interpreter
+// (InterpreterId) and each encoder it started have ended. An encoder is a
+// process the interpreter started itself that runs a program file named
+// EncoderName; what else the interpreter starts (the host of its console,
+// which lives as long as anything in the console does) and whatever an encoder
+// starts in turn (a helper it leaves running) is not waited for. The system
+// posts a process's start to the port before anything its parent does
+// afterwards, its own end included: once the interpreter's end has come,
+// every process it started is known.
+//
+// Only the port tells when a process has ended: Wine shows a process that
+// has been made but not yet begun to run as ended to a wait on its handle,
+// and names its program file only once it runs, so a process not yet named is
+// asked again every few milliseconds until it is named or ends.
+void WaitForTheInterpreterAndItsEncoder(HANDLE Port, HANDLE Job, HANDLE Interpreter, DWORD InterpreterId,
+                                        const String &EncoderName)
+{
+    std::vector<TInterpreterChild> children;
+    bool interpreterRunning = true;
+    for (;;) {
+        bool naming = false;
+        for (auto child = children.begin(); child != children.end();) {
+            if (!child->Encoder) {
+                const String name = ProgramFileName(child->Process.get());
+                if (!name.empty() && lstrcmpiA(name.c_str(), EncoderName.c_str()) != 0) {
+                    child = children.erase(child);
+                    continue;
+                }
+                child->Encoder = !name.empty();
+                naming |= name.empty();
+            }
+            ++child;
+        }
+        if (!interpreterRunning && children.empty())
+            return;
+
         DWORD message = 0;
         ULONG_PTR key = 0;
         LPOVERLAPPED data = nullptr;
-        if (!GetQueuedCompletionStatus(Port, &message, &key, &data, INFINITE))
+        if (!GetQueuedCompletionStatus(Port, &message, &key, &data, naming ? 10 : INFINITE)) {
+            if (!data && GetLastError() == WAIT_TIMEOUT)
+                continue;
+            // The port failed: the processes' handles are all that is left.
+            WaitForSingleObject(Interpreter, INFINITE);
+            for (const TInterpreterChild &child : children)
+                if (child.Encoder)
+                    WaitForSingleObject(child.Process.get(), INFINITE);
             return;
-        if (key == reinterpret_cast<ULONG_PTR>(Job) && message == JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO)
+        }
+        if (key != reinterpret_cast<ULONG_PTR>(Job))
+            continue;
+        const DWORD pid = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
+        switch (message) {
+        case JOB_OBJECT_MSG_NEW_PROCESS:
+            if (interpreterRunning && pid != InterpreterId) {
+                UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+                if (process && ParentOf(process.get()) == InterpreterId)
+                    children.push_back({pid, std::move(process), false});
+            }
+            break;
+        case JOB_OBJECT_MSG_EXIT_PROCESS:
+        case JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS:
+            if (pid == InterpreterId)
+                interpreterRunning = false;
+            children.erase(std::remove_if(children.begin(), children.end(),
+                                          [pid](const TInterpreterChild &child) { return child.Id == pid; }),
+                           children.end());
+            break;
+        case JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO:
             return;
+        default:
+            break;
+        }
     }
 }
 } // namespace
@@ -196,7 +312,8 @@ TEncoderRun RunEncoder(const String &Path, const String &Arguments)
     buffer.push_back('\0');
 
     // The interpreter runs in a job of its own, and whatever it starts runs in
-    // the same job; the job's completion port tells when the last of them ended.
+    // the same job: the job's completion port names each process as it starts
+    // and ends. A program may still start one of its own outside the job.
     UniqueHandle job(CreateJobObjectA(nullptr, nullptr));
     UniqueHandle port(job ? CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1) : nullptr);
     bool grouped = false;
@@ -204,6 +321,9 @@ TEncoderRun RunEncoder(const String &Path, const String &Arguments)
         JOBOBJECT_ASSOCIATE_COMPLETION_PORT association = {job.get(), port.get()};
         grouped = SetInformationJobObject(job.get(), JobObjectAssociateCompletionPortInformation,
                                           &association, sizeof(association)) != FALSE;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+        SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     }
 
     STARTUPINFOA startup = {};
@@ -225,11 +345,12 @@ TEncoderRun RunEncoder(const String &Path, const String &Arguments)
         grouped = false;
     if (flags & CREATE_SUSPENDED)
         ResumeThread(thread.get());
+    if (grouped)
+        WaitForTheInterpreterAndItsEncoder(port.get(), job.get(), process.get(), info.dwProcessId,
+                                           Path.substr(Path.find_last_of("\\/:") + 1));
     WaitForSingleObject(process.get(), INFINITE);
     if (!GetExitCodeProcess(process.get(), &run.ExitCode))
         run.ExitCode = 0;
-    if (grouped)
-        WaitUntilJobEmpty(port.get(), job.get());
     return run;
 }
 
@@ -300,8 +421,22 @@ void ConvertOneFile(int Index)
     CallShellExecute(nullptr, "open", job.Folder, String(), job.Folder, SW_SHOW);
 }
 
+namespace {
+std::atomic<int> RunsGoing{0};
+// Counts a run from its thread's first step to its last.
+struct TRunCount {
+    TRunCount() { ++RunsGoing; }
+    ~TRunCount() { --RunsGoing; }
+    TRunCount(const TRunCount &) = delete;
+    TRunCount &operator=(const TRunCount &) = delete;
+};
+} // namespace
+
+int ConversionRunsGoing() { return RunsGoing; }
+
 int ConvertAllThread(void *)
 {
+    const TRunCount counted;
     int count = 0;
     TThread::Synchronize(nullptr, [&] {
         if (!MainForm)

@@ -85,9 +85,16 @@ std::vector<CTaskValue> TaskValues(const String &SourcePath, const String &Outpu
 // ---- The encoder process ---------------------------------------------------------
 
 // The command line that runs the encoder: the command interpreter (Comspec, or
-// "CMD.EXE" when it is empty), " /c ", the encoder path in double quotes, a
-// blank and the arguments. Any length.
+// "CMD.EXE" when it is empty), " /c ", then, in one more pair of double quotes
+// that the interpreter takes away, the encoder path in double quotes
+// (QuotedForInterpreter), a blank and the arguments. Any length.
 String EncoderCommandLine(const String &Comspec, const String &Path, const String &Arguments);
+// Path in double quotes as the interpreter runs it from any folder: each "%"
+// is followed by two quotes, which close the quoted text and open it again at
+// once, so that no text between two "%" names a variable the interpreter would
+// put in its place (no variable's name starts with two quotes). The
+// interpreter drops every quote when it looks for the program file.
+String QuotedForInterpreter(const String &Path);
 // The value of the environment variable COMSPEC; empty when it is not set.
 String CommandInterpreter();
 // What one run of the encoder came to.
@@ -97,11 +104,13 @@ struct TEncoderRun {
     DWORD ExitCode = 0;   // the interpreter's exit code (0 when it cannot be had)
 };
 // Runs the encoder hidden in a console of its own, through the command
-// interpreter, and waits until the interpreter and every process it started
-// (the encoder among them) have ended: an interpreter that ends before the
-// encoder does must not let the next file begin while the encoder still looks
-// for its task. Where the processes cannot be followed as a group (a program
-// already held in a job the system cannot nest) it waits for the interpreter.
+// interpreter, and waits until the interpreter and the encoder it started
+// have ended: an interpreter that ends before the encoder does must not let
+// the next file begin while the encoder still looks for its task. What the
+// encoder leaves running (a helper, an updater) is not waited for, and may
+// start outside the group the interpreter runs in. Where the processes cannot
+// be followed as a group (a program already held in a job the system cannot
+// nest) it waits for the interpreter.
 TEncoderRun RunEncoder(const String &Path, const String &Arguments);
 // RunEncoder's exit code (0 when that cannot be had), or the system's error
 // code when it could not be started.
@@ -121,6 +130,10 @@ void ConvertOneFile(int Index);
 // Called on the run thread after each file's encoder run with the entry's
 // index and what the run came to; empty in the program (tests record the runs).
 extern std::function<void(int Index, const TEncoderRun &Run)> EncoderRunHook;
+// The conversion runs whose thread has not yet ended, counted from the
+// thread's first step. A run's last steps go through the UI thread: tests
+// dispatch until none is left before they free what a run reaches.
+int ConversionRunsGoing();
 // Refreshes the list's progress once a second while the main form it was
 // started for exists (the parameter is not used).
 int ProgressPollThread(void *Parameter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "PngWrite.h"
@@ -251,6 +252,40 @@ DWORD Program::ExitCode() const
     if (info_.hProcess)
         GetExitCodeProcess(info_.hProcess, &code);
     return code;
+}
+
+std::vector<DWORD> HelpersLeftRunning(const std::string &LogPath)
+{
+    std::vector<DWORD> ids;
+    std::string text;
+    if (!ReadFile(LogPath, text))
+        return ids;
+    // Each run's line says "left KIND helper ID running".
+    static const std::regex said("left [a-z]+ helper ([0-9]+) running");
+    for (std::sregex_iterator it(text.begin(), text.end(), said), end; it != end; ++it)
+        ids.push_back(static_cast<DWORD>(std::stoul((*it)[1].str())));
+    return ids;
+}
+
+bool ProcessRunning(DWORD Id)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, Id);
+    if (!process)
+        return false;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+HelperReaper::~HelperReaper()
+{
+    for (DWORD id : HelpersLeftRunning(log_)) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    }
 }
 
 bool WaitUntil(const std::function<bool()> &Condition, DWORD TimeoutMs)

@@ -128,6 +128,24 @@ private:
     PROCESS_INFORMATION info_ = {};
 };
 
+// The helpers the encoder stand-in left running (CONVERTER_HELPER), by the
+// process ids its log at LogPath names, in the order it started them.
+std::vector<DWORD> HelpersLeftRunning(const std::string &LogPath);
+// Whether the process Id still runs.
+bool ProcessRunning(DWORD Id);
+// Ends, at the close of a scope, every helper the stand-in's log at LogPath
+// names by then: a test leaves none of them running.
+class HelperReaper {
+public:
+    explicit HelperReaper(std::string LogPath) : log_(std::move(LogPath)) {}
+    ~HelperReaper();
+    HelperReaper(const HelperReaper &) = delete;
+    HelperReaper &operator=(const HelperReaper &) = delete;
+
+private:
+    std::string log_;
+};
+
 // Polls Condition every 50 ms until it holds (true) or TimeoutMs passed (false).
 bool WaitUntil(const std::function<bool()> &Condition, DWORD TimeoutMs);
 // The first visible top-level window of Process with that class and title

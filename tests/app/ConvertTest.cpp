@@ -112,17 +112,33 @@ TEST(TaskProtocol, TaskKeysAreNewLowerCaseUuidsUnderTheProductKey)
     EXPECT_EQ(key.size(), std::string("Software\\Zelkore\\Tapirel\\").size() + 36);
 }
 
+// The line the interpreter is given holds the quoted path, a blank and the
+// arguments in one more pair of quotes, which the interpreter takes away
+// whatever the path holds; each "%" of the path is followed by two quotes.
 TEST(Encoder, CommandLineOfAnyLength)
 {
     EXPECT_EQ(EncoderCommandLine("", "C:\\prog\\converter.exe", ""),
-              "CMD.EXE /c \"C:\\prog\\converter.exe\" ");
+              "CMD.EXE /c \"\"C:\\prog\\converter.exe\" \"");
     EXPECT_EQ(EncoderCommandLine("C:\\windows\\system32\\cmd.exe", "C:\\p q\\converter.exe", "-x"),
-              "C:\\windows\\system32\\cmd.exe /c \"C:\\p q\\converter.exe\" -x");
+              "C:\\windows\\system32\\cmd.exe /c \"\"C:\\p q\\converter.exe\" -x\"");
+    struct Case {
+        const char *path, *quoted;
+    } cases[] = {
+        {"C:\\Program Files (x86)\\L\\converter.exe", "\"C:\\Program Files (x86)\\L\\converter.exe\""},
+        {"C:\\Tools & Media\\converter.exe", "\"C:\\Tools & Media\\converter.exe\""},
+        {"C:\\a^b @c!\\converter.exe", "\"C:\\a^b @c!\\converter.exe\""},
+        {"C:\\%OS% 100%\\converter.exe", "\"C:\\%\"\"OS%\"\" 100%\"\"\\converter.exe\""},
+        {"C:\\%%\\converter.exe", "\"C:\\%\"\"%\"\"\\converter.exe\""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(QuotedForInterpreter(c.path), c.quoted);
+        EXPECT_EQ(EncoderCommandLine("cmd", c.path, ""), std::string("cmd /c \"") + c.quoted + " \"");
+    }
     // Far beyond any fixed buffer: nothing is cut.
     String longFolder(5000, 'd');
     String line = EncoderCommandLine(String(3000, 'c'), longFolder + "\\converter.exe", "");
-    EXPECT_EQ(line.size(), 3000 + 5 + 5000 + 14 + 2);
-    EXPECT_EQ(line.substr(line.size() - 16), "\\converter.exe\" ");
+    EXPECT_EQ(line.size(), 3000 + 5 + 1 + 5000 + 14 + 1 + 1 + 1); // " /c \"", the quoted path, " \""
+    EXPECT_EQ(line.substr(line.size() - 17), "\\converter.exe\" \"");
 }
 
 TEST(Encoder, ProgramFolderOfTheStoredInstance)
@@ -190,6 +206,53 @@ TEST(Encoder, WaitsForTheEncoderWhenTheInterpreterEndsFirst)
     EXPECT_FALSE(run.Started);
     EXPECT_EQ(run.Error, DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(RunHiddenAndWait(converter, ""), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+// The run waits for the interpreter and the encoder it started, also when the
+// interpreter ends first, and not for a helper the encoder leaves running
+// (with the whole job waited for, the run ended with the helper, two minutes
+// later); a helper started outside the job starts.
+TEST(Encoder, WaitsForTheEncoderNotForWhatItLeavesRunning)
+{
+    const String converter = ProgramFolder() + "converter.exe";
+    const struct Row {
+        const char *interpreter; // nullptr: the system's, from COMSPEC
+        const char *helper;      // CONVERTER_HELPER
+    } rows[] = {{nullptr, "linger"}, {"nowaitshell.exe", "linger"}, {nullptr, "breakaway"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.interpreter ? row.interpreter : "COMSPEC") + ", " + row.helper);
+        ProductKeySandbox sandbox;
+        ScratchFolder dir;
+        EnvironmentOverride log("CONVERTER_LOG", (dir / "converter.log").c_str());
+        EnvironmentOverride helper("CONVERTER_HELPER", row.helper);
+        std::unique_ptr<EnvironmentOverride> shell;
+        if (row.interpreter)
+            shell = std::make_unique<EnvironmentOverride>("COMSPEC", (ProgramFolder() + row.interpreter).c_str());
+        HelperReaper reaper(dir / "converter.log");
+        WriteFile(dir / "a.avi", "abc");
+        const std::string key = std::string(ProductKey) + "\\00000000-1111-2222-3333-666666666666";
+        WriteRegString(key, "inputfilename", dir / "a.avi");
+        WriteRegString(key, "outputfilename", dir / "a.mp4");
+        WriteRegDword(key, "started", 0);
+
+        const TEncoderRun run = RunEncoder(converter, "");
+        std::string said;
+        ReadFile(dir / "converter.log", said);
+        EXPECT_TRUE(run.Started);
+        EXPECT_EQ(run.ExitCode, 0u) << said;
+        // The encoder had ended: its task done, its output written.
+        DWORD completed = 0;
+        std::string percent;
+        EXPECT_TRUE(ReadRegDword(key, "completed", completed));
+        EXPECT_EQ(completed, 1u) << said;
+        EXPECT_TRUE(ReadRegString(key, "percent", percent));
+        EXPECT_EQ(percent, "100");
+        EXPECT_TRUE(apptest::FileExists(dir / "a.mp4"));
+        // Its helper had not.
+        const std::vector<DWORD> helpers = HelpersLeftRunning(dir / "converter.log");
+        ASSERT_EQ(helpers.size(), 1u) << said;
+        EXPECT_TRUE(ProcessRunning(helpers[0])) << "the run waited for the helper the encoder left running";
+    }
 }
 
 TEST(RegistryRoutines, MissingOrForeignValuesReadAsEmptyAndWritesCreateTheKey)

@@ -2,6 +2,10 @@
 // framework's seams in place of the dialogs, the shell and HTML Help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -64,6 +68,8 @@ protected:
             std::lock_guard<std::mutex> lock(runsMutex);
             runs.push_back({Index, Run});
         };
+        // The tasks of the run going that are done each time the folder opens.
+        seams.OnShellExecute = [this] { completedAtOpen.push_back(CompletedTasks() - completedBeforeRun); };
         MainForm = new TMainForm(Application);
         MainForm->AfterConstruction();
         AboutForm = new TAboutForm(Application);
@@ -72,8 +78,10 @@ protected:
     }
     void TearDown() override
     {
-        // A run still going would touch the form: let it end first.
-        PumpUntil([] { return MainForm->sButton4->Enabled(); }, ThreeFileRunMs);
+        // A run still going would touch the form, the seams and the hook: its
+        // thread ends first (its last steps go through this thread).
+        EXPECT_TRUE(PumpUntil([] { return ConversionRunsGoing() == 0; }, ThreeFileRunMs))
+            << "a conversion run never ended";
         MainForm->Hide();
         delete AboutForm;
         delete MainForm;
@@ -92,9 +100,27 @@ protected:
     {
         return MainForm->sListView1->Items()->Item(index)->Caption();
     }
-    // Starts a run and waits until it has ended.
+    // The entries' task keys.
+    std::vector<std::string> TaskKeysOfEntries()
+    {
+        std::vector<std::string> keys;
+        for (int i = 0; i < MainForm->sListView1->Items()->Count(); ++i)
+            keys.push_back(static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data())->TaskKey);
+        return keys;
+    }
+    // Starts a run and waits until it has ended. What the last run saw is
+    // cleared first, and what stood before it noted.
     void RunConversion()
     {
+        {
+            std::lock_guard<std::mutex> lock(runsMutex);
+            runs.clear();
+        }
+        seams.ShellCalls.clear();
+        completedAtOpen.clear();
+        keysBeforeRun = TaskKeysOfEntries();
+        tasksBeforeRun = SubKeys(ProductKey).size();
+        completedBeforeRun = CompletedTasks();
         DisableWatch watch(MainForm->sButton4);
         MainForm->sButton4Click(MainForm->sButton4);
         ASSERT_TRUE(PumpUntil([&] { return watch.Disabled == 1 && MainForm->sButton4->Enabled(); },
@@ -122,16 +148,15 @@ protected:
         ReadFile(dir / "converter.log", log);
         return text.str() + "\nencoder log:\n" + log;
     }
-    // The starts the platform refused in the last run, as the message of a
-    // skip (empty when none): an interpreter CreateProcess failed with error
-    // 1359 (seen once in a hundred-odd runs on a machine crowded by busy
-    // loops: the new process ended before it had started), or the
-    // interpreter could not start the encoder beside the test (exit code
-    // 9009). The program then shows that file's entry without progress and
-    // goes on, as it should; what the test checks of the order of the runs
-    // cannot be seen in such a run. A refusal counts only beside a run that
-    // went through: a command line the program got wrong is refused every
-    // time, and fails the test.
+    // The starts the platform refused in the last run (empty when none): an
+    // interpreter CreateProcess failed with error 1359 (seen once in a
+    // hundred-odd runs on a machine crowded by busy loops: the new process
+    // ended before it had started), or the interpreter could not start the
+    // encoder beside the test (exit code 9009). The program then shows that
+    // file's entry without progress and goes on, as it should; what a test
+    // checks of the encoder's runs cannot be seen in such a run. A refusal
+    // counts only beside a run that went through: a command line the program
+    // got wrong is refused every time, and fails the test.
     std::string StartsThePlatformRefused()
     {
         std::lock_guard<std::mutex> lock(runsMutex);
@@ -141,13 +166,44 @@ protected:
             if ((!run.Started && run.Error == ERROR_INTERNAL_ERROR) || (run.Started && run.ExitCode == 9009)) {
                 if (refused.empty())
                     refused = "the platform refused to start file " + std::to_string(index) + "'s encoder (" +
-                              (run.Started ? "interpreter exit code 9009" : "error 1359") +
-                              "): the order of the runs was not checked";
+                              (run.Started ? "interpreter exit code 9009" : "error 1359") + ")";
             } else if (run.Started && run.ExitCode == 0) {
                 oneWentThrough = true;
             }
         }
         return oneWentThrough ? refused : std::string();
+    }
+    // Converts the list until a run goes through: a run in which the platform
+    // refused to start an encoder is made again, up to three runs in all.
+    // After each run CheckRun checks what needs no encoder (the tasks in list
+    // order, the new keys, the folder opened). True once a run went through;
+    // a failure when none of three did.
+    bool ConvertUntilARunGoesThrough(const std::function<void()> &CheckRun)
+    {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            RunConversion();
+            if (HasFatalFailure())
+                return false;
+            CheckRun();
+            const std::string refused = StartsThePlatformRefused();
+            if (refused.empty())
+                return true;
+            std::printf("run %d: %s; converting again%s\n", attempt, refused.c_str(), EncoderRuns().c_str());
+        }
+        ADD_FAILURE() << "the platform refused an encoder's start in each of three runs" << EncoderRuns();
+        return false;
+    }
+    // Tasks an encoder took and has not completed.
+    static int TasksUnderWay()
+    {
+        int underWay = 0;
+        for (const std::string &task : SubKeys(ProductKey)) {
+            DWORD started = 0, done = 0;
+            const std::string key = std::string(ProductKey) + "\\" + task;
+            underWay += ReadRegDword(key, "started", started) && started == 1 &&
+                        !(ReadRegDword(key, "completed", done) && done == 1);
+        }
+        return underWay;
     }
     // Files whose task the encoder marked completed.
     static int CompletedTasks()
@@ -167,6 +223,13 @@ protected:
     TestSeams seams;
     std::mutex runsMutex;
     std::vector<std::pair<int, TEncoderRun>> runs;
+    // Before the last run: the entries' task keys, the task keys under the
+    // product key and the tasks completed.
+    std::vector<std::string> keysBeforeRun;
+    size_t tasksBeforeRun = 0;
+    int completedBeforeRun = 0;
+    // The last run's tasks completed each time it opened the folder.
+    std::vector<int> completedAtOpen;
 };
 
 } // namespace
@@ -349,92 +412,174 @@ TEST_F(MainFormFixture, ThreeEntriesGiveThreeTasksInListOrderAndOneEncoderRunEac
     AddFiles({dir / "clip.avi", dir / "clip", dir / "my.clip.avi"});
     MainForm->sComboBox1->SetItemIndex(2); // mp3
 
-    // Each time the folder is opened, the files so far are converted: the
-    // encoder runs one after the other, the folder opens after each.
-    std::vector<int> completedAtOpen;
-    seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
-
-    RunConversion();
-    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
-        GTEST_SKIP() << refused << EncoderRuns();
-    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3})) << EncoderRuns();
-    ASSERT_EQ(seams.ShellCalls.size(), 3u);
-    for (const TestSeams::ShellCall &call : seams.ShellCalls) {
-        EXPECT_EQ(call.Owner, nullptr);
-        EXPECT_EQ(call.Verb, "open");
-        EXPECT_EQ(call.File, out + "\\");
-        EXPECT_EQ(call.Directory, out + "\\");
-        EXPECT_EQ(call.Parameters, "");
-        EXPECT_EQ(call.Show, SW_SHOW);
-    }
-
+    // After every run: each entry has a new task key holding its own file's
+    // task, and the folder was opened after each file.
     const char *outputs[] = {"clip.mp3", "clip.mp3", "my.clip.mp3"};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
-        ASSERT_EQ(record->TaskKey.rfind(std::string(ProductKey) + "\\", 0), 0u);
-        std::string input, output, acodec;
-        EXPECT_TRUE(ReadRegString(record->TaskKey, "inputfilename", input));
-        EXPECT_TRUE(ReadRegString(record->TaskKey, "outputfilename", output));
-        EXPECT_TRUE(ReadRegString(record->TaskKey, "acodec", acodec));
-        EXPECT_EQ(input, record->SourcePath);
-        EXPECT_EQ(output, out + "\\" + outputs[i]);
-        EXPECT_EQ(acodec, "libmp3lame");
-        std::vector<std::string> values = ValueNames(record->TaskKey);
-        EXPECT_EQ(values.size(), 10u) << EncoderRuns(); // the nine values and the encoder's "percent"
-    }
+    auto checkTheTasks = [&] {
+        ASSERT_EQ(seams.ShellCalls.size(), 3u);
+        for (const TestSeams::ShellCall &call : seams.ShellCalls) {
+            EXPECT_EQ(call.Owner, nullptr);
+            EXPECT_EQ(call.Verb, "open");
+            EXPECT_EQ(call.File, out + "\\");
+            EXPECT_EQ(call.Directory, out + "\\");
+            EXPECT_EQ(call.Parameters, "");
+            EXPECT_EQ(call.Show, SW_SHOW);
+        }
+        EXPECT_EQ(SubKeys(ProductKey).size(), tasksBeforeRun + 3);
+        const std::vector<std::string> keys = TaskKeysOfEntries();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const std::string &key = keys[size_t(i)];
+            ASSERT_EQ(key.rfind(std::string(ProductKey) + "\\", 0), 0u);
+            EXPECT_NE(key, keysBeforeRun[size_t(i)]);
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 1);
+            auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
+            std::string input, output, acodec;
+            EXPECT_TRUE(ReadRegString(key, "inputfilename", input));
+            EXPECT_TRUE(ReadRegString(key, "outputfilename", output));
+            EXPECT_TRUE(ReadRegString(key, "acodec", acodec));
+            EXPECT_EQ(input, record->SourcePath); // the plain source path, run after run
+            EXPECT_EQ(output, out + "\\" + outputs[i]);
+            EXPECT_EQ(acodec, "libmp3lame");
+        }
+    };
+    if (!ConvertUntilARunGoesThrough(checkTheTasks))
+        return;
+
+    // The encoder runs one after the other: each time the folder is opened,
+    // the files so far are converted.
+    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2, 3})) << EncoderRuns();
+    for (const std::string &key : TaskKeysOfEntries())
+        EXPECT_EQ(ValueNames(key).size(), 10u) << EncoderRuns(); // the nine values and the encoder's "percent"
     EXPECT_TRUE(apptest::FileExists(out + "\\my.clip.mp3"));
     // The progress shows in the list within the poll's second.
     EXPECT_TRUE(PumpUntil([&] { return Caption(2) == dir / "my.clip.avi" + " - 100"; }, 3000))
         << Caption(2);
 
     // A second run: new task keys, the plain source path again.
-    std::vector<std::string> firstKeys;
-    for (int i = 0; i < 3; ++i)
-        firstKeys.push_back(
-            static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data())->TaskKey);
     RunConversion();
-    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
-        GTEST_SKIP() << refused << EncoderRuns();
-    EXPECT_EQ(SubKeys(ProductKey).size(), 6u);
-    for (int i = 0; i < 3; ++i) {
-        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
-        EXPECT_NE(record->TaskKey, firstKeys[static_cast<size_t>(i)]);
-        std::string input;
-        EXPECT_TRUE(ReadRegString(record->TaskKey, "inputfilename", input));
-        EXPECT_EQ(input, record->SourcePath);
-    }
+    checkTheTasks();
 }
 
 // The interpreter ends as soon as it has started the encoder: the next file
 // still waits until the encoder has ended. A run that went on at once wrote the
 // second task while the first encoder was still starting, and that encoder,
-// taking the newest task waiting, took the second file's.
+// taking the newest task waiting, took the second file's. And the run waits
+// for the encoder alone: when each file's encoder leaves a helper running,
+// each next file still waits for the encoder, and the run ends with the last
+// encoder while the helpers go on (a run that waited for them took two
+// minutes a file, the start controls disabled all the while).
 TEST_F(MainFormFixture, TheNextFileWaitsForTheEncoderWhenTheInterpreterEndsFirst)
 {
-    EnvironmentOverride shell("COMSPEC", (ProgramFolder() + "nowaitshell.exe").c_str());
     for (const char *name : {"a.avi", "b.avi"})
         WriteFile(dir / name, name);
     MainForm->sDirectoryEdit1->SetText(dir / "out");
     AddFiles({dir / "a.avi", dir / "b.avi"});
-    std::vector<int> completedAtOpen;
-    seams.OnShellExecute = [&] { completedAtOpen.push_back(CompletedTasks()); };
+    const struct Row {
+        const char *interpreter; // nullptr: the system's, from COMSPEC
+        const char *helper;      // CONVERTER_HELPER: a helper each encoder leaves running
+    } rows[] = {{"nowaitshell.exe", nullptr}, {nullptr, "linger"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.interpreter ? row.interpreter : "COMSPEC") + ", helper " +
+                     (row.helper ? row.helper : "none"));
+        std::unique_ptr<EnvironmentOverride> shell, helper;
+        if (row.interpreter)
+            shell = std::make_unique<EnvironmentOverride>("COMSPEC", (ProgramFolder() + row.interpreter).c_str());
+        if (row.helper)
+            helper = std::make_unique<EnvironmentOverride>("CONVERTER_HELPER", row.helper);
+        DeleteFileA((dir / "converter.log").c_str());
+        HelperReaper reaper(dir / "converter.log");
 
-    RunConversion();
-    if (const std::string refused = StartsThePlatformRefused(); !refused.empty())
-        GTEST_SKIP() << refused << EncoderRuns();
-    EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2})) << EncoderRuns();
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        auto *record = static_cast<CTaskRecord *>(MainForm->sListView1->Items()->Item(i)->Data());
-        std::string percent, output;
-        EXPECT_TRUE(ReadRegString(record->TaskKey, "percent", percent));
-        EXPECT_EQ(percent, "100") << EncoderRuns();
-        EXPECT_TRUE(ReadFile(dir / (i == 0 ? "out\\a.mp4" : "out\\b.mp4"), output));
-        EXPECT_EQ(output, i == 0 ? "a.avi" : "b.avi");
+        auto checkTheTasks = [&] {
+            EXPECT_EQ(seams.ShellCalls.size(), 2u);
+            const std::vector<std::string> keys = TaskKeysOfEntries();
+            for (int i = 0; i < 2; ++i) {
+                std::string input, output;
+                EXPECT_NE(keys[size_t(i)], keysBeforeRun[size_t(i)]);
+                EXPECT_TRUE(ReadRegString(keys[size_t(i)], "inputfilename", input));
+                EXPECT_TRUE(ReadRegString(keys[size_t(i)], "outputfilename", output));
+                EXPECT_EQ(input, dir / (i == 0 ? "a.avi" : "b.avi"));
+                EXPECT_EQ(output, dir / (i == 0 ? "out\\a.mp4" : "out\\b.mp4"));
+            }
+        };
+        if (!ConvertUntilARunGoesThrough(checkTheTasks))
+            continue;
+        EXPECT_EQ(completedAtOpen, (std::vector<int>{1, 2})) << EncoderRuns();
+        const std::vector<std::string> keys = TaskKeysOfEntries();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            std::string percent, output;
+            EXPECT_TRUE(ReadRegString(keys[size_t(i)], "percent", percent));
+            EXPECT_EQ(percent, "100") << EncoderRuns();
+            EXPECT_TRUE(ReadFile(dir / (i == 0 ? "out\\a.mp4" : "out\\b.mp4"), output));
+            EXPECT_EQ(output, i == 0 ? "a.avi" : "b.avi");
+            DeleteFileA((dir / (i == 0 ? "out\\a.mp4" : "out\\b.mp4")).c_str());
+        }
+        const std::vector<DWORD> helpers = HelpersLeftRunning(dir / "converter.log");
+        EXPECT_EQ(helpers.size(), row.helper ? 2u : 0u) << EncoderRuns();
+        for (DWORD id : helpers)
+            EXPECT_TRUE(ProcessRunning(id)) << "the run waited for helper " << id;
     }
     // An encoder left running would take the next test's tasks.
-    EXPECT_TRUE(PumpUntil([] { return CompletedTasks() == 2; }, ThreeFileRunMs));
+    EXPECT_TRUE(PumpUntil([] { return TasksUnderWay() == 0; }, ThreeFileRunMs)) << EncoderRuns();
+}
+
+// The encoder runs from a program folder of any name the system allows. The
+// interpreter kept the quotes around the encoder's path only when it held
+// none of &<>()@^|, and put a variable's value in place of "%NAME%": in
+// "Program Files (x86)" or "Tools & Media" no encoder ever ran, and each entry
+// ended at " - ". Each row puts a copy of the program, with the encoder beside
+// it, into a folder of that name, and the run takes the program folder from
+// that copy's instance.
+TEST_F(MainFormFixture, ConvertsWithTheProgramInAFolderOfAnyName)
+{
+    const char *folders[] = {"Program Files", "Program Files (x86)", "Tools & Media", "Up ^ Down",
+                             "Me @ Home",     "%OS% 100%",           "Wow! Media"};
+    // The interpreter would put its value in place of "%OS%".
+    ASSERT_GT(GetEnvironmentVariableA("OS", nullptr, 0), 0u);
+    EnvironmentOverride quick("CONVERTER_STEP_MS", "0"); // the progress is not looked at here
+    WriteFile(dir / "clip.avi", "clip");
+    AddFiles({dir / "clip.avi"});
+    const HINSTANCE own = ProgramInstance;
+    for (size_t row = 0; row < std::size(folders); ++row) {
+        SCOPED_TRACE(folders[row]);
+        const std::string folder = dir / (std::string(folders[row]) + "\\Lumetra\\");
+        ASSERT_TRUE(ForceDirectories(folder));
+        for (const char *program : {"lumetra.exe", "converter.exe"})
+            ASSERT_TRUE(CopyFileA((ProgramFolder() + program).c_str(), (folder + program).c_str(), FALSE)) << program;
+        const HMODULE copy = LoadLibraryExA((folder + "lumetra.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        ASSERT_NE(copy, nullptr) << GetLastError();
+        ProgramInstance = copy;
+        EXPECT_EQ(GetProgramFolder(), folder);
+        const std::string out = dir / ("out" + std::to_string(row));
+        MainForm->sDirectoryEdit1->SetText(out);
+
+        auto checkTheTask = [&] {
+            EXPECT_EQ(seams.ShellCalls.size(), 1u);
+            std::string input, output;
+            EXPECT_TRUE(ReadRegString(TaskKeysOfEntries()[0], "inputfilename", input));
+            EXPECT_TRUE(ReadRegString(TaskKeysOfEntries()[0], "outputfilename", output));
+            EXPECT_EQ(input, dir / "clip.avi");
+            EXPECT_EQ(output, out + "\\clip.mp4");
+        };
+        const bool through = ConvertUntilARunGoesThrough(checkTheTask);
+        ProgramInstance = own;
+        FreeLibrary(copy);
+        if (!through)
+            continue;
+        // The encoder beside the copy took the task and wrote the output.
+        const std::string key = TaskKeysOfEntries()[0];
+        DWORD started = 0, completed = 0;
+        std::string percent, converted;
+        EXPECT_TRUE(ReadRegDword(key, "started", started));
+        EXPECT_TRUE(ReadRegDword(key, "completed", completed));
+        EXPECT_EQ(started, 1u) << EncoderRuns();
+        EXPECT_EQ(completed, 1u);
+        EXPECT_TRUE(ReadRegString(key, "percent", percent));
+        EXPECT_EQ(percent, "100");
+        EXPECT_TRUE(ReadFile(out + "\\clip.mp4", converted));
+        EXPECT_EQ(converted, "clip");
+    }
 }
 
 // An encoder that could not be started leaves its file's entry showing the

@@ -10,8 +10,15 @@
 //      REG_SZ "percent" ("0" to "100") after each step.
 //   4. It sets "completed" to 1 and ends with exit code 0.
 //
+// When the environment asks for a helper (CONVERTER_HELPER, set by the tests),
+// it starts one once it has taken its task and leaves it running, as an
+// encoder may leave an updater or a crash reporter: "linger" starts it as a
+// plain child, "breakaway" outside the job it runs in, if any. The helper is
+// this program again ("converter.exe --helper"): it waits two minutes and ends.
+//
 // Exit codes: 0 done, 1 no task waiting, 2 the task is incomplete, 3 the copy
-// failed (a partial output file is removed). What it says goes to standard
+// failed (a partial output file is removed), 4 the helper asked for did not
+// start (the task is left uncompleted). What it says goes to standard
 // error; when the environment names a log (CONVERTER_LOG, set by the tests,
 // whose runs go to a hidden console), each run also appends one line there:
 // its process id, the task it took, its exit code and what it said. A real
@@ -22,6 +29,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +38,22 @@ namespace {
 
 const char ProductKey[] = "Software\\Zelkore\\Tapirel";
 // The copy runs in this many steps with a short pause after each, so that the
-// converter's once-a-second progress display has something to show.
+// converter's once-a-second progress display has something to show. The
+// environment may ask for another pause (CONVERTER_STEP_MS, 0 to 1000 ms):
+// tests that look at other things than the progress make it 0.
 constexpr int CopySteps = 20;
 constexpr DWORD StepPauseMs = 100;
+
+DWORD StepPause()
+{
+    char text[16] = {};
+    const DWORD n = GetEnvironmentVariableA("CONVERTER_STEP_MS", text, sizeof(text));
+    if (n == 0 || n >= sizeof(text))
+        return StepPauseMs;
+    char *end = nullptr;
+    const unsigned long ms = std::strtoul(text, &end, 10);
+    return *end == '\0' && end != text && ms <= 1000 ? static_cast<DWORD>(ms) : StepPauseMs;
+}
 
 // What this run said so far, for the log.
 std::string Said;
@@ -186,6 +207,7 @@ bool CopyWithProgress(HKEY task, const std::string &input, const std::string &ou
 
     const long long total = size.QuadPart;
     const long long stepBytes = total / CopySteps + 1;
+    const DWORD pause = StepPause();
     std::vector<char> buffer(64 * 1024);
     long long done = 0;
     bool ok = true;
@@ -205,8 +227,8 @@ bool CopyWithProgress(HKEY task, const std::string &input, const std::string &ou
             break;
         int percent = total > 0 ? static_cast<int>(done * 100 / total) : step * 100 / CopySteps;
         WriteString(task, "percent", std::to_string(percent));
-        if (step < CopySteps)
-            Sleep(StepPauseMs);
+        if (step < CopySteps && pause > 0)
+            Sleep(pause);
     }
     out.reset();
     if (!ok) {
@@ -244,6 +266,44 @@ void WriteLog(const std::string &Task, int ExitCode)
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// How long a helper stays when nobody ends it.
+constexpr DWORD HelperLifetimeMs = 120000;
+
+// Starts the helper the environment asks for; false when it asked for one
+// that could not be started.
+bool StartHelper()
+{
+    char mode[32] = {};
+    const DWORD n = GetEnvironmentVariableA("CONVERTER_HELPER", mode, sizeof(mode));
+    if (n == 0 || n >= sizeof(mode))
+        return true;
+    const std::string kind = mode;
+    DWORD flags = 0;
+    if (kind == "breakaway")
+        flags = CREATE_BREAKAWAY_FROM_JOB;
+    else if (kind != "linger")
+        return true;
+    std::vector<char> self(32768);
+    const DWORD length = GetModuleFileNameA(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (length == 0 || length >= self.size())
+        return false;
+    const std::string line = "\"" + std::string(self.data(), length) + "\" --helper";
+    std::vector<char> command(line.begin(), line.end());
+    command.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                        &info)) {
+        Say("the %s helper did not start: error %lu", kind.c_str(), GetLastError());
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    Say("left %s helper %lu running", kind.c_str(), info.dwProcessId);
+    return true;
+}
+
 // One run; Task receives the name of the task key it took.
 int Run(std::string &Task)
 {
@@ -264,6 +324,8 @@ int Run(std::string &Task)
     }
     WriteDword(task.get(), "started", 1);
     Task = name;
+    if (!StartHelper())
+        return 4;
 
     std::string input, output;
     if (!ReadString(task.get(), "inputfilename", input) || input.empty() ||
@@ -280,8 +342,12 @@ int Run(std::string &Task)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--helper") {
+        Sleep(HelperLifetimeMs);
+        return 0;
+    }
     std::string task;
     const int code = Run(task);
     WriteLog(task, code);

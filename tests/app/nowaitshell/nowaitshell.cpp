@@ -3,8 +3,11 @@
 // without waiting for it, as an interpreter does with a program it does not
 // wait for. The converter, pointed at it through COMSPEC, then sees its
 // interpreter end while the encoder it started has not yet begun its work.
+// Like the interpreter, it takes away the first and the last quote of the
+// command when it holds more than two.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,13 +17,17 @@ int main()
     const std::string::size_type c = line.find(" /c ");
     if (c == std::string::npos)
         return 1;
-    std::vector<char> command(line.begin() + static_cast<std::ptrdiff_t>(c + 4), line.end());
-    command.push_back('\0');
+    std::string command = line.substr(c + 4);
+    if (!command.empty() && command.front() == '"' && std::count(command.begin(), command.end(), '"') > 2) {
+        command.erase(0, 1);
+        command.erase(command.rfind('"'), 1);
+    }
+    std::vector<char> buffer(command.begin(), command.end());
+    buffer.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return 1;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
