@@ -232,6 +232,32 @@ void ExpectWholeOnTheScreen(HWND Wnd, TWindowState State, const std::string &Nam
     }
 }
 
+// Once on the screen, a program may give the form a picture of its own (the
+// system refuses that to a layered window with attributes, as a hold that
+// left the form so did); the form is an ordinary window again afterwards.
+void ExpectAPictureOfTheProgramsOwnIsTaken(HWND Wnd, const std::string &Name)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    SIZE size{r.right - r.left, r.bottom - r.top};
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+    SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+    EXPECT_TRUE(UpdateLayeredWindow(Wnd, screen, nullptr, &size, mem, &from, 0, &blend, ULW_OPAQUE))
+        << Name << ": the form refuses a picture of the program's own: " << GetLastError();
+    SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_LAYERED));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 } // namespace
 
 // A skinned form being shown is painted whole before the show returns (frame,
@@ -288,9 +314,10 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
 // hidden, again while maximised or minimised, again after the skin was
 // switched off, and shown first maximised) is held until the form is painted
 // whole, and leaves the form on the screen whole at the size and in the state
-// it was shown in, an ordinary window: a form left layered with attributes
-// goes on the screen black at its next show, and one shown maximised without
-// a hold showed its old size's shape and picture.
+// it was shown in, an ordinary window that takes a picture of the program's
+// own: a form left layered with attributes goes on the screen black at its
+// next show, and one shown maximised without a hold showed its old size's
+// shape and picture.
 TEST(ProviderLife, EveryRoadOfAShowPutsTheFormOnTheScreenWholeInItsSizeAndState)
 {
     auto m = LoadSkin("Porcelain");
@@ -330,6 +357,7 @@ TEST(ProviderLife, EveryRoadOfAShowPutsTheFormOnTheScreenWholeInItsSizeAndState)
         EXPECT_EQ(watch.Shows(), 1);
         EXPECT_EQ(watch.Held(), road.SkinOff ? 0 : 1) << "held: " << watch.Held();
         ExpectWholeOnTheScreen(f.Wnd(), road.Shown, road.Name);
+        ExpectAPictureOfTheProgramsOwnIsTaken(f.Wnd(), road.Name);
     }
 
     m->SetActive(true);
