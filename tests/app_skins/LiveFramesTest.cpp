@@ -101,7 +101,11 @@ protected:
     // settles afterwards.
     void Sample(ScreenSampler &Sampler, const std::function<void()> &Change)
     {
-        PumpFor(60); // the sampler has taken its first pictures
+        // The sampler has its picture from before the change (its thread
+        // may start late on a loaded machine, and a change made before its
+        // first picture goes unseen).
+        EXPECT_TRUE(PumpUntil([&] { return Sampler.Taken() > 0; }, 10000)) << "the sampler took no picture";
+        PumpFor(60);
         Change();
         PumpUntilPainted();
         PumpFor(300);
