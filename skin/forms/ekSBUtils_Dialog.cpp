@@ -671,6 +671,13 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
             Ek_BeforeShow();
         DefaultPath(Message);
         return;
+    case WM_WINDOWPOSCHANGING:
+        DefaultPath(Message);
+        // Shown maximised or minimised: the system sends no WM_SHOWWINDOW.
+        if (const auto *pos = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+            pos && (pos->flags & SWP_SHOWWINDOW) && !IsWindowVisible(CtrlHandle) && !showHold_.Held() && !Destroyed)
+            Ek_BeforeShow();
+        return;
     case WM_ACTIVATE:
     case WM_NCACTIVATE: Ek_Activate(Message); return;
     case WM_ENABLE:

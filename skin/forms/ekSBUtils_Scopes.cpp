@@ -89,40 +89,24 @@ void PaintWhole(HWND Wnd)
 
 } // namespace
 
-// Marks a window that a show hold left layered, fully opaque.
-constexpr char HeldBeforeProp[] = "ekShowHeldBefore";
-
-// Whether Wnd is layered only because a show hold left it so: marked, and
-// still fully opaque by its attributes alone (a program that made it
-// see-through since keeps its own).
-bool LayeredByAHold(HWND Wnd)
+// Takes the style the hold gave the window off again: it becomes an ordinary
+// window, on the screen or not as it stands, with the pixels it has.
+void EndLayered(HWND Wnd)
 {
-    if (!GetPropA(Wnd, HeldBeforeProp))
-        return false;
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    return GetLayeredWindowAttributes(Wnd, nullptr, &alpha, &flags) && flags == LWA_ALPHA && alpha == 255;
+    const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+    if (ex & WS_EX_LAYERED)
+        SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_LAYERED));
 }
 
 bool TShowHold::Hold(HWND Wnd)
 {
     Reveal();
-    if (!Wnd || IsWindowVisible(Wnd) || IsIconic(Wnd))
+    if (!Wnd || IsWindowVisible(Wnd))
         return false;
     const LONG_PTR style = GetWindowLongPtrA(Wnd, GWL_STYLE);
-    LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
-    if (style & WS_CHILD)
+    const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+    if ((style & WS_CHILD) || (ex & WS_EX_LAYERED))
         return false;
-    if (ex & WS_EX_LAYERED) {
-        // Shown again after an earlier hold: a layered window with its
-        // attributes shows at once, black until it is painted, so it becomes
-        // a layered window without attributes again by losing the style for
-        // a moment (the system forgets the attributes with it).
-        if (!LayeredByAHold(Wnd))
-            return false;
-        ex &= ~LONG_PTR(WS_EX_LAYERED);
-        SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex);
-    }
     SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     wnd_ = Wnd;
     return true;
@@ -134,19 +118,25 @@ void TShowHold::Reveal()
     wnd_ = nullptr;
     if (!wnd || !IsWindow(wnd))
         return;
-    if (!IsWindowVisible(wnd) || IsIconic(wnd)) {
-        SetLayeredWindowAttributes(wnd, 0, 255, LWA_ALPHA);
-        SetPropA(wnd, HeldBeforeProp, reinterpret_cast<HANDLE>(1));
+    // Attributes the program gave the window while it was held are its own
+    // (a see-through form): the window shows with them, and stays layered.
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (!(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+        GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags))
+        return;
+    if (!IsWindowVisible(wnd)) {
+        EndLayered(wnd);
         return;
     }
     PaintWhole(wnd);
     const TWindowPicture look(wnd);
     SetLayeredWindowAttributes(wnd, 0, 255, LWA_ALPHA);
-    SetPropA(wnd, HeldBeforeProp, reinterpret_cast<HANDLE>(1));
     // The look goes back on whole, and the paint the system asked for has
     // nothing left to do.
     if (look.PutBack())
         RedrawWindow(wnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN | RDW_NOINTERNALPAINT);
+    EndLayered(wnd);
 }
 
 } // namespace ekScopes

@@ -77,9 +77,13 @@ private:
 // its attributes (fully opaque), and the system puts it on the screen with
 // that whole look, copied back onto it in one piece (the system may drop
 // the window's pixels as it changes its kind of picture, and has it painted
-// again; that paint would go on part by part). The window stays layered.
-// It is let on the screen on every path (also when the hold ends without
-// Reveal()).
+// again; that paint would go on part by part). Then the window is an
+// ordinary window again: a layered window with attributes would go on the
+// screen at its next show as soon as it is mapped, black until its paint
+// got there, it moves more slowly, and a program that wants to give it a
+// picture of its own (UpdateLayeredWindow) could not. Each show is held
+// afresh. It is let on the screen on every path (also when the hold ends
+// without Reveal()).
 class TShowHold {
 public:
     TShowHold() = default;
@@ -87,12 +91,15 @@ public:
     TShowHold(const TShowHold &) = delete;
     TShowHold &operator=(const TShowHold &) = delete;
 
-    // Holds Wnd, which is about to be shown: false (nothing held) for a
-    // window that shows already, a child window, a minimised one and one
-    // that is layered already, unless a hold left it so (shown again).
+    // Holds Wnd, which is about to be shown (in any state, minimised and
+    // maximised too): false (nothing held) for a window that shows already,
+    // a child window and one that is layered of its own (a see-through
+    // window, one with a colour key).
     bool Hold(HWND Wnd);
     bool Held() const { return wnd_ != nullptr; }
-    // Paints the held window whole (when it shows) and lets it on the screen.
+    // Paints the held window whole (when it shows), lets it on the screen
+    // and makes it an ordinary window again; a window the program gave
+    // attributes of its own meanwhile keeps them.
     void Reveal();
 
 private:

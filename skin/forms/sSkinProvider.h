@@ -290,8 +290,9 @@ public:
     bool InMenuLoop = false;
     bool ShowAnimating = false;
     // A top-level form being shown is held off the screen until its whole
-    // look is painted (from WM_SHOWWINDOW to the WM_WINDOWPOSCHANGED of the
-    // show), so that its first picture is whole.
+    // look is painted (from the WM_WINDOWPOSCHANGING of the show to its
+    // WM_WINDOWPOSCHANGED), so that its first picture is whole, in the size
+    // and state it is shown in.
     ekScopes::TShowHold ShowHold;
     // The wrapper of the form's own scroll bars while a scrolling
     // (AutoScroll) form is skinned; nullptr otherwise.

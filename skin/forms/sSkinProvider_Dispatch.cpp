@@ -78,6 +78,8 @@ void TsSkinProvider::NewWndProc(TMessage &Message)
 
 void TsSkinProvider::RemoveSkin(TMessage &Message)
 {
+    // A form being shown goes on the screen as it is.
+    ShowHold.Reveal();
     ListSW.reset();
     AdapterRemove();
     CommonMessage(Message, skinData_.get());
@@ -449,8 +451,6 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // Shown again, the form puts its whole look on at its first frame paint.
         if (!Message.WParam)
             LookShown = false;
-        else if (!Message.LParam && !ShowAnimating && !Form->Parent() && Form->FormStyle() != fsMDIChild)
-            ShowHold.Hold(FormWnd(this));
         OldWndProc(Message);
         if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMaximized && ProviderUsable(MDISkinProvider))
             MDISkinProvider->RepaintMenu();
@@ -472,6 +472,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         return;
     case WM_WINDOWPOSCHANGING:
         WMWindowPosChanging(Message);
+        // Every road that shows the window comes here (a show in the
+        // maximised or minimised state sends no WM_SHOWWINDOW): the form is
+        // held off the screen until the WM_WINDOWPOSCHANGED of its show.
+        if (const auto *pos = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+            pos && (pos->flags & SWP_SHOWWINDOW) && !IsWindowVisible(FormWnd(this)) && !ShowAnimating &&
+            !Form->Parent() && Form->FormStyle() != fsMDIChild)
+            ShowHold.Hold(FormWnd(this));
         return;
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:

@@ -101,18 +101,22 @@ protected:
     // settles afterwards.
     void Sample(ScreenSampler &Sampler, const std::function<void()> &Change)
     {
-        PumpFor(60); // the sampler has taken its first pictures
+        // The sampler has its picture from before the change (its thread
+        // may start late on a loaded machine, and a change made before its
+        // first picture goes unseen).
+        EXPECT_TRUE(PumpUntil([&] { return Sampler.Taken() > 0; }, 10000)) << "the sampler took no picture";
+        PumpFor(60);
         Change();
         PumpUntilPainted();
         PumpFor(300);
         Sampler.Stop();
     }
 
-    void ExpectNoBlankPicture(const ScreenSampler &S, const std::string &What)
+    void ExpectNoBlankPicture(const ScreenSampler &S, const std::string &What, const std::string &Note = "")
     {
         EXPECT_GT(S.Differing(), 1) << What << ": the screen did not change";
         EXPECT_EQ(S.Faulty(), 0) << What << ": " << S.Faulty() << " of " << S.Differing()
-                                 << " pictures show blank areas, the worst " << S.WorstFaults() << " squares";
+                                 << " pictures show blank areas, the worst " << S.WorstFaults() << " squares" << Note;
         if (S.Faulty() > 0)
             SaveFrame(S.Worst(), "live_frames_" + What + "_worst");
         SaveFrame(S.Last(), "live_frames_" + What + "_last");
@@ -227,25 +231,133 @@ TEST_F(LiveFrames, NoPictureOfMaximisingAndRestoringShowsABlankAreaAndTheCaption
     }
 }
 
+namespace {
+
+// Blank squares of the form's body (its window but for the frame, the caption
+// and the menu line) in a picture of it being shown. Before the form shows,
+// the area is the desktop, and a window just shown is black until its first
+// paint reaches the screen (the platform's): only pictures with some of the
+// form's body count, and none of those may show a part of it blank.
+long BlankBodyOfAShow(const ScreenFrame &F, RECT &Body)
+{
+    Body = Covered(F, nullptr);
+    InflateRect(&Body, -Cell * 2, -Cell * 8);
+    IntersectRect(&Body, &Body, &F.Area);
+    const long cells = long((Body.right - Body.left) / Cell) * ((Body.bottom - Body.top) / Cell);
+    const long blank = BlankCells(F, Body);
+    return blank == cells ? 0 : blank;
+}
+
+// The window's own picture of the screen rectangle R, frame and children
+// included, read through its window DC: what the program has painted, not
+// what the screen shows.
+ScreenFrame OwnPicture(HWND Wnd, RECT R)
+{
+    ScreenFrame f{WindowRectOf(Wnd), R, {}};
+    const int w = R.right - R.left, h = R.bottom - R.top;
+    HDC wdc = GetWindowDC(Wnd);
+    HDC mem = CreateCompatibleDC(wdc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, wdc, R.left - f.Window.left, R.top - f.Window.top, SRCCOPY);
+    GdiFlush();
+    const auto *p = static_cast<const std::uint8_t *>(bits);
+    f.Rgb.resize(std::size_t(w) * h * 3);
+    for (std::size_t i = 0, n = std::size_t(w) * h; p && i < n; ++i) {
+        f.Rgb[i * 3] = p[i * 4 + 2];
+        f.Rgb[i * 3 + 1] = p[i * 4 + 1];
+        f.Rgb[i * 3 + 2] = p[i * 4];
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(Wnd, wdc);
+    return f;
+}
+
+// The judge of the pictures of a show (BlankBodyOfAShow), which with the
+// worst faulty picture also reads the window's own picture of that moment:
+// whole there, the screen lagged behind what the program had painted; blank
+// there as well, the program put the form on the screen before painting it.
+class ShowJudge {
+public:
+    explicit ShowJudge(HWND Wnd) : wnd_(Wnd) {}
+    FrameJudge Judge()
+    {
+        return [this](const ScreenFrame &F, const ScreenFrame *) {
+            RECT body{};
+            const long blank = BlankBodyOfAShow(F, body);
+            if (blank > worst_) {
+                worst_ = blank;
+                own_ = OwnPicture(wnd_, body);
+                ownBlank_ = BlankCells(own_, body);
+            }
+            return blank;
+        };
+    }
+    // What a failure says of the worst picture, and the window's own picture
+    // saved beside it.
+    std::string Note(const std::string &What) const
+    {
+        if (worst_ == 0)
+            return std::string();
+        SaveFrame(own_, "live_frames_" + What + "_worst_own");
+        return "; the window's own picture then held " + std::to_string(ownBlank_) + " blank squares there";
+    }
+
+private:
+    HWND wnd_;
+    long worst_ = 0, ownBlank_ = -1;
+    ScreenFrame own_;
+};
+
+} // namespace
+
 // Shown again, the form's first picture is its whole look: its fields and
 // buttons are there at once.
 TEST_F(LiveFrames, NoPictureOfTheFormBeingShownShowsABlankArea)
 {
     MainForm->Hide();
     PumpFor(100);
-    ScreenSampler sampler(main, WindowRectOf(main), [](const ScreenFrame &F, const ScreenFrame *) {
-        // Before the form shows, the area is the desktop, and a window
-        // just shown is black until its first paint reaches the screen
-        // (the platform's): only pictures with some of the form's body
-        // count, and none of those may show a part of it blank.
-        RECT body = Covered(F, nullptr);
-        InflateRect(&body, -Cell * 2, -Cell * 8);
-        const long cells = long((body.right - body.left) / Cell) * ((body.bottom - body.top) / Cell);
-        const long blank = BlankCells(F, body);
-        return blank == cells ? 0 : blank;
-    });
+    ShowJudge judge(main);
+    ScreenSampler sampler(main, WindowRectOf(main), judge.Judge());
     Sample(sampler, [&] { MainForm->Show(); });
-    ExpectNoBlankPicture(sampler, "showing");
+    ExpectNoBlankPicture(sampler, "showing", judge.Note("showing"));
+}
+
+// Hidden and shown maximised (the framework shows a form whose window state
+// is maximised with SW_SHOWMAXIMIZED, and the system sends it no
+// WM_SHOWWINDOW): the form's first picture is its whole look at the screen's
+// size, not its old size's shape and picture with black around them, and the
+// screen shows what a full repaint of it draws.
+TEST_F(LiveFrames, NoPictureOfTheFormShownMaximisedFromHiddenShowsABlankArea)
+{
+    MainForm->Hide();
+    PumpFor(100);
+    MainForm->SetWindowState(wsMaximized);
+    {
+        ShowJudge judge(main);
+        ScreenSampler sampler(main, ScreenRect(), judge.Judge());
+        Sample(sampler, [&] { MainForm->Show(); });
+        ASSERT_TRUE(IsZoomed(main));
+        ExpectNoBlankPicture(sampler, "showing_maximised", judge.Note("showing_maximised"));
+    }
+    EXPECT_FALSE(GetWindowLongPtrA(main, GWL_EXSTYLE) & WS_EX_LAYERED) << "the form stays layered";
+    const ScreenFrame shown = TakeScreen(main, ScreenRect());
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    const ScreenFrame repainted = TakeScreen(main, ScreenRect());
+    // (A caret's blink aside.)
+    EXPECT_LE(DifferingPixels(shown, repainted, ScreenRect()), 2 * 24) << "the screen does not show a full repaint";
+    MainForm->SetWindowState(wsNormal);
+    PumpUntilPainted();
 }
 
 // The minimise button of a minimised form shows the restore mark: pressed,

@@ -17,6 +17,7 @@
 #include "DialogWatch.h"
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "WindowShot.h"
 #include "WinePath.h"
 #include "ekDials.h"
 #include "ekSBUtils.h"
@@ -682,6 +683,66 @@ TEST_F(DialogHookTest, AFramelessPopupDialogKeepsItsClientAreaWhole)
         EXPECT_EQ(ClientPixel(corner, p.x, p.y), child) << p.x << "," << p.y;
     DestroyWindow(dlg);
     PumpFor(10);
+}
+
+// A skinned dialog shown again, in its normal state and maximised from
+// hidden (the system sends no WM_SHOWWINDOW for that), is held off the
+// screen until it is painted whole, and goes on it whole at its size as an
+// ordinary window: left layered with its attributes, it would go on the
+// screen at its next show at once, black until its paint got there.
+TEST_F(DialogHookTest, ADialogShownAgainGoesOnTheScreenWholeAndIsNotLeftLayered)
+{
+    HWND dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    TDialogGone gone{dlg};
+    SetWindowLongPtrA(dlg, GWL_STYLE, GetWindowLongPtrA(dlg, GWL_STYLE) | WS_MAXIMIZEBOX);
+    AddChild(dlg, "BUTTON", BS_PUSHBUTTON, 90, 26);
+    ShowWindow(dlg, SW_SHOW);
+    ActivateWindow(dlg);
+    PumpFor(30);
+    ASSERT_NE(dynamic_cast<TekDialogWnd *>(Ek_GetScrollWndFromHwnd(dlg)), nullptr);
+    const struct {
+        const char *Name;
+        int Command;
+    } roads[] = {{"again", SW_SHOW}, {"maximised_from_hidden", SW_SHOWMAXIMIZED}, {"again_maximised", SW_SHOWMAXIMIZED}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.Name);
+        ShowWindow(dlg, SW_HIDE);
+        PumpFor(20);
+        // Whether the dialog, once its procedure had heard of the show, was
+        // about to be mapped layered without attributes (held).
+        static HWND watched;
+        static int held;
+        watched = dlg;
+        held = -1;
+        const HHOOK hook = SetWindowsHookExA(
+            WH_CALLWNDPROCRET,
+            [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+                const auto *m = reinterpret_cast<const CWPRETSTRUCT *>(L);
+                if (Code == HC_ACTION && m->hwnd == watched && m->message == WM_WINDOWPOSCHANGING &&
+                    (reinterpret_cast<const WINDOWPOS *>(m->lParam)->flags & SWP_SHOWWINDOW) &&
+                    !IsWindowVisible(watched)) {
+                    BYTE alpha = 0;
+                    DWORD flags = 0;
+                    held = (GetWindowLongPtrA(watched, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+                           !GetLayeredWindowAttributes(watched, nullptr, &alpha, &flags);
+                }
+                return CallNextHookEx(nullptr, Code, W, L);
+            },
+            nullptr, GetCurrentThreadId());
+        ShowWindow(dlg, road.Command);
+        UnhookWindowsHookEx(hook);
+        PumpFor(60);
+        EXPECT_EQ(held, 1) << "shown without a hold";
+        EXPECT_EQ(IsZoomed(dlg) != FALSE, road.Command == SW_SHOWMAXIMIZED);
+        EXPECT_FALSE(GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_LAYERED) << "the dialog stays layered";
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> shown = ScreenPixels(dlg, w, h);
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(60);
+        const std::vector<std::uint8_t> repainted = ScreenPixels(dlg, w, h);
+        EXPECT_LE(DifferingPixels(shown, repainted), 2 * 24) << "the screen does not show a full repaint";
+    }
 }
 
 // ---------------------------------------------------------------------------

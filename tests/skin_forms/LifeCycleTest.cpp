@@ -4,7 +4,9 @@
 
 #include "GuiTest.h"
 #include "PngSave.h"
+#include "PngWrite.h"
 #include "StdCtrls.h"
+#include "WindowShot.h"
 #include "ProviderFixture.h"
 #include "sVclUtils.h"
 
@@ -154,16 +156,18 @@ TEST(ProviderLife, HiddenFormsPaintIsValidated)
     EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE));
 }
 
-// Counts the shows of one window, and those in which the window was about
-// to be mapped as a layered window without attributes, which the system puts
-// nothing of on the screen (held).
+namespace {
+
+// Counts the shows of one window, and those in which the window, once its
+// procedure had heard of the show, was about to be mapped as a layered window
+// without attributes, which the system puts nothing of on the screen (held).
 class TShowWatch {
 public:
     explicit TShowWatch(HWND Wnd)
     {
         wnd_ = Wnd;
         shows_ = held_ = 0;
-        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROCRET, &Watch, nullptr, GetCurrentThreadId());
     }
     ~TShowWatch() { UnhookWindowsHookEx(hook_); }
     TShowWatch(const TShowWatch &) = delete;
@@ -174,9 +178,9 @@ public:
 private:
     static LRESULT CALLBACK Watch(int Code, WPARAM W, LPARAM L)
     {
-        const auto *m = reinterpret_cast<const CWPSTRUCT *>(L);
+        const auto *m = reinterpret_cast<const CWPRETSTRUCT *>(L);
         if (Code == HC_ACTION && m->hwnd == wnd_ && m->message == WM_WINDOWPOSCHANGING &&
-            (reinterpret_cast<const WINDOWPOS *>(m->lParam)->flags & SWP_SHOWWINDOW)) {
+            (reinterpret_cast<const WINDOWPOS *>(m->lParam)->flags & SWP_SHOWWINDOW) && !IsWindowVisible(wnd_)) {
             ++shows_;
             BYTE alpha = 0;
             DWORD flags = 0;
@@ -191,12 +195,74 @@ private:
     HHOOK hook_ = nullptr;
 };
 
+bool Layered(HWND Wnd) { return (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+// The form shows on the screen whole at its size and in its state, as an
+// ordinary window: it is not layered, its region (if any) is of its size,
+// and the screen shows within it what a full repaint of it draws.
+void ExpectWholeOnTheScreen(HWND Wnd, TWindowState State, const std::string &Name)
+{
+    PumpFor(60);
+    EXPECT_TRUE(IsWindowVisible(Wnd)) << Name;
+    EXPECT_EQ(IsZoomed(Wnd) != FALSE, State == wsMaximized) << Name;
+    EXPECT_EQ(IsIconic(Wnd) != FALSE, State == wsMinimized) << Name;
+    EXPECT_FALSE(Layered(Wnd)) << Name << ": the form stays layered";
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(Wnd, rgn) != ERROR) {
+        RECT box{};
+        GetRgnBox(rgn, &box);
+        EXPECT_EQ(box.right - box.left, w.right - w.left) << Name << ": the form's shape is not of its width";
+        EXPECT_EQ(box.bottom - box.top, w.bottom - w.top) << Name << ": the form's shape is not of its height";
+    }
+    DeleteObject(rgn);
+    int sw = 0, sh = 0;
+    const std::vector<std::uint8_t> shown = ScreenPixels(Wnd, sw, sh);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(60);
+    int rw = 0, rh = 0;
+    const std::vector<std::uint8_t> repainted = ScreenPixels(Wnd, rw, rh);
+    // (A caret's blink aside.)
+    const long differ = DifferingPixels(shown, repainted);
+    EXPECT_LE(differ, 2 * 24) << Name << ": the screen shows " << differ << " pixels unlike a full repaint";
+    if (differ > 2 * 24) {
+        WritePngFile(TestOutputDir() + "\\show_road_" + Name + "_shown.png", shown, sw, sh);
+        WritePngFile(TestOutputDir() + "\\show_road_" + Name + "_repainted.png", repainted, rw, rh);
+    }
+}
+
+// Once on the screen, a program may give the form a picture of its own (the
+// system refuses that to a layered window with attributes, as a hold that
+// left the form so did); the form is an ordinary window again afterwards.
+void ExpectAPictureOfTheProgramsOwnIsTaken(HWND Wnd, const std::string &Name)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    SIZE size{r.right - r.left, r.bottom - r.top};
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+    SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+    EXPECT_TRUE(UpdateLayeredWindow(Wnd, screen, nullptr, &size, mem, &from, 0, &blend, ULW_OPAQUE))
+        << Name << ": the form refuses a picture of the program's own: " << GetLastError();
+    SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_LAYERED));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+} // namespace
+
 // A skinned form being shown is painted whole before the show returns (frame,
-// face and children), held off the screen until then, also when it is shown
-// again (it stayed layered from its first show: shown so, it went on the
-// screen at once, black but for its children until its paint got there); a
-// form made transparent by its own AlphaBlend keeps its transparency through
-// that.
+// face and children), held off the screen until then; a form made
+// transparent by its own AlphaBlend keeps its transparency through that.
 TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
 {
     auto m = LoadSkin("Porcelain");
@@ -209,7 +275,10 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
     f.Form->Hide();
     PumpFor(20);
     f.Provider->SkinData()->BGChanged = true;
+    const TShowWatch watch(f.Wnd());
     f.Form->Show();
+    EXPECT_EQ(watch.Shows(), 1);
+    EXPECT_EQ(watch.Held(), 1) << "shown without a hold";
     // Nothing waits to be painted, and the frame on the window is the one
     // the provider painted for it.
     RECT r{};
@@ -218,22 +287,6 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
     EXPECT_FALSE(f.Provider->SkinData()->BGChanged) << "the frame was not painted";
     const int x = 100, y = GetSystemMetrics(SM_CYFRAME) + 2;
     EXPECT_EQ(f.Pixel(x, y), f.CachePixel(x, y)) << "the caption on the window is not the painted one";
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    ASSERT_TRUE(GetLayeredWindowAttributes(f.Wnd(), nullptr, &alpha, &flags)) << "the form never went on the screen";
-    EXPECT_EQ(alpha, 255);
-    for (int again = 1; again <= 2; ++again) {
-        SCOPED_TRACE(again);
-        f.Form->Hide();
-        PumpFor(20);
-        const TShowWatch watch(f.Wnd());
-        f.Form->Show();
-        EXPECT_EQ(watch.Shows(), 1);
-        EXPECT_EQ(watch.Held(), 1) << "shown again without a hold";
-        EXPECT_FALSE(GetUpdateRect(f.Wnd(), &r, FALSE)) << "the form waits to be painted";
-        ASSERT_TRUE(GetLayeredWindowAttributes(f.Wnd(), nullptr, &alpha, &flags)) << "the form never went on the screen";
-        EXPECT_EQ(alpha, 255);
-    }
 
     TForm *seeThrough = new TForm(Application, 0);
     seeThrough->AfterConstruction();
@@ -243,17 +296,82 @@ TEST(ProviderLife, AFormIsPaintedWholeWithinItsShowAndKeepsItsOwnTransparency)
     seeThrough->SetAlphaBlendValue(120);
     auto *provider = new TsSkinProvider(seeThrough);
     provider->AfterConstruction();
-    seeThrough->Show();
-    Settle();
-    ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
-    EXPECT_EQ(alpha, 120) << "the form's own transparency was taken";
-    seeThrough->Hide();
-    PumpFor(20);
-    seeThrough->Show();
-    Settle();
-    ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
-    EXPECT_EQ(alpha, 120) << "the form's own transparency was taken as it was shown again";
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        seeThrough->Show();
+        Settle();
+        ASSERT_TRUE(GetLayeredWindowAttributes(seeThrough->WindowHandle(), nullptr, &alpha, &flags));
+        EXPECT_EQ(alpha, 120) << "the form's own transparency was taken";
+        seeThrough->Hide();
+        PumpFor(20);
+    }
     delete seeThrough;
+}
+
+// Each road that shows a skinned form (shown first, again, maximised from
+// hidden, again while maximised or minimised, again after the skin was
+// switched off, and shown first maximised) is held until the form is painted
+// whole, and leaves the form on the screen whole at the size and in the state
+// it was shown in, an ordinary window that takes a picture of the program's
+// own: a form left layered with attributes goes on the screen black at its
+// next show, and one shown maximised without a hold showed its old size's
+// shape and picture.
+TEST(ProviderLife, EveryRoadOfAShowPutsTheFormOnTheScreenWholeInItsSizeAndState)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    auto *edit = new TEdit(f.Form);
+    edit->AfterConstruction();
+    edit->SetParent(f.Form);
+    edit->SetBounds(20, 20, 120, 24);
+    edit->SetAnchors(TAnchors{akLeft, akTop, akRight});
+    Settle();
+    ExpectWholeOnTheScreen(f.Wnd(), wsNormal, "first");
+    struct Road {
+        const char *Name;
+        TWindowState Before, Shown; // the state it is hidden in, shown in
+        bool SkinOff;
+    };
+    const Road roads[] = {{"again", wsNormal, wsNormal, false},
+                          {"maximised_from_hidden", wsNormal, wsMaximized, false},
+                          {"again_maximised", wsMaximized, wsMaximized, false},
+                          {"restored_from_hidden", wsMaximized, wsNormal, false},
+                          {"again_minimised", wsMinimized, wsMinimized, false},
+                          {"again_without_skin", wsNormal, wsNormal, true},
+                          {"maximised_without_skin", wsNormal, wsMaximized, true}};
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.Name);
+        if (road.SkinOff && m->SkinData->Active) {
+            m->SetActive(false);
+            AnnounceRemovedSkin(m.get());
+        }
+        f.Form->SetWindowState(road.Before);
+        Settle();
+        f.Form->Hide();
+        PumpFor(20);
+        f.Form->SetWindowState(road.Shown);
+        const TShowWatch watch(f.Wnd());
+        f.Form->Show();
+        EXPECT_EQ(watch.Shows(), 1);
+        EXPECT_EQ(watch.Held(), road.SkinOff ? 0 : 1) << "held: " << watch.Held();
+        ExpectWholeOnTheScreen(f.Wnd(), road.Shown, road.Name);
+        ExpectAPictureOfTheProgramsOwnIsTaken(f.Wnd(), road.Name);
+    }
+
+    m->SetActive(true);
+    AnnounceNewSkin(m.get());
+    TForm *first = new TForm(Application, 0);
+    first->AfterConstruction();
+    first->SetPosition(poDesigned);
+    first->SetBounds(120, 120, 300, 200);
+    auto *provider = new TsSkinProvider(first);
+    provider->AfterConstruction();
+    first->SetWindowState(wsMaximized);
+    first->Show();
+    ExpectWholeOnTheScreen(first->WindowHandle(), wsMaximized, "first_maximised");
+    delete first;
 }
 
 TEST(ProviderMetrics, IconSizesAndBorders)
