@@ -205,6 +205,14 @@ void ExpectNoBuildFor(const TWrappedList &List)
              }
              const POINT p = ItemPoint(wnd, 4);
              MouseMoveToScreen(p.x, p.y);
+             // The header learns the pointer left it from the system's leave
+             // tracking, which a loaded machine delivers late: the steps
+             // after this one start once no column is hot.
+             EXPECT_TRUE(PumpUntil([wnd] {
+                 auto *w = dynamic_cast<TekListViewWnd *>(Ek_GetScrollWndFromHwnd(wnd));
+                 return !w || w->HotColumn == -1;
+             })) << "a column stays hot";
+             PumpFor(30);
          }},
         {"a line down", [&] {
              SendMessageA(wnd, WM_VSCROLL, SB_LINEDOWN, 0);
