@@ -939,9 +939,15 @@ public:
     void Update() override;
     void Repaint() override;
     // Paints the control and its windowed children into DC with the control's
-    // top-left corner at (X, Y). A control that prints itself whole (frame
-    // included) says so by its own PaintTo.
+    // top-left corner at (X, Y), the children as the screen stacks them
+    // (WindowedChildrenBottomFirst). A control that prints itself whole
+    // (frame included) says so by its own PaintTo.
     virtual void PaintTo(HDC DC, int X, int Y);
+    // The visible windowed children in the order the screen stacks them, the
+    // lowest first, so that each painted in turn covers those below it: by
+    // their windows' places among the sibling windows (the first child
+    // window the top one); children without a window first, in child order.
+    std::vector<TWinControl *> WindowedChildrenBottomFirst() const;
     // Paints the windowless children (from First on, all when nullptr).
     void PaintControls(HDC DC, TControl *First);
     virtual void PaintWindow(HDC DC);

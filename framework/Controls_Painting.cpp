@@ -3,6 +3,9 @@
 // into a DC, bevels, and the canvas of graphic and custom controls.
 #include "Controls.h"
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 #include <uxtheme.h>
 #include "Controls_Internal.h"
 
@@ -264,13 +267,34 @@ void TWinControl::PaintTo(HDC DC, int X, int Y)
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     }
-    // Windowless children came with the paint handler; windowed ones here.
-    std::vector<TControl *> list = controls_;
-    for (TControl *c : list) {
-        auto *w = c->AsWinControl();
-        if (w && w->Visible())
-            w->PaintTo(DC, w->Left(), w->Top());
+    // Windowless children came with the paint handler; windowed ones here,
+    // the lowest first.
+    for (TWinControl *w : WindowedChildrenBottomFirst())
+        w->PaintTo(DC, w->Left(), w->Top());
+}
+
+std::vector<TWinControl *> TWinControl::WindowedChildrenBottomFirst() const
+{
+    // Each child with its place from the bottom (-1: no window, below all).
+    std::vector<std::pair<std::ptrdiff_t, TWinControl *>> placed;
+    for (TControl *c : controls_)
+        if (auto *w = c->AsWinControl(); w && w->Visible())
+            placed.emplace_back(-1, w);
+    if (placed.size() > 1 && handle_) {
+        std::vector<HWND> order;
+        for (HWND w = GetWindow(handle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            order.push_back(w);
+        for (auto &[height, child] : placed)
+            if (child->HandleAllocated())
+                if (const auto at = std::find(order.begin(), order.end(), child->WindowHandle()); at != order.end())
+                    height = order.end() - at;
+        std::stable_sort(placed.begin(), placed.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
     }
+    std::vector<TWinControl *> children;
+    children.reserve(placed.size());
+    for (const auto &p : placed)
+        children.push_back(p.second);
+    return children;
 }
 
 // -- message handlers

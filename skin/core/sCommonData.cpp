@@ -303,9 +303,8 @@ bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y)
     GetWindowOrgEx(DC, &org);
     SetWindowOrgEx(DC, org.x - client.Left, org.y - client.Top, nullptr);
     IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
-    for (int i = 0; i < Control->ControlCount(); ++i)
-        if (auto *child = Control->Controls(i)->AsWinControl(); child && child->Visible())
-            child->PaintTo(DC, child->Left(), child->Top());
+    for (TWinControl *child : Control->WindowedChildrenBottomFirst())
+        child->PaintTo(DC, child->Left(), child->Top());
     return true;
 }
 

@@ -151,6 +151,13 @@ void TekEditWnd::RestoreStdParams()
 
 void TekEditWnd::SetSkinParams()
 {
+    TakeSkinColors();
+    if (SkinData)
+        SkinData->BGChanged = true;
+}
+
+void TekEditWnd::TakeSkinColors()
+{
     PreventStyleChange = true;
     TekBaseWnd::SetSkinParams();
     if (!SkinData) {
@@ -183,7 +190,6 @@ void TekEditWnd::SetSkinParams()
         FillColor = s ? s->Color : clWindow;
         FrameColor = s ? ListFrameColor(s->Color, s->FontColor[0]) : clBlack;
     }
-    SkinData->BGChanged = true;
     PreventStyleChange = false;
 }
 

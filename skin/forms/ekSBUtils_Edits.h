@@ -55,11 +55,14 @@ public:
     // the owner is being destroyed).
     void SaveStdParams() override;
     void RestoreStdParams() override;
+    // The section's colours (TakeSkinColors), and the face marked stale.
+    void SetSkinParams() override;
     // The section's colours: the owner's Color (its parent's background for
     // a transparent section) and text colour (the section's hot font
     // colour), each unless the control keeps its own; without an owner the
-    // fill and frame of the flat drop-down list cache.
-    void SetSkinParams() override;
+    // fill and frame of the flat drop-down list cache. The face is left as
+    // it is: it is painted from the section, not from these.
+    virtual void TakeSkinColors();
     void ekWndProc(TMessage &Message) override;
 
     // The colours of the window's client face: the section's colour and the

@@ -225,9 +225,9 @@ void TekListViewWnd::RestoreStdParams()
     TekEditWnd::RestoreStdParams();
 }
 
-void TekListViewWnd::SetSkinParams()
+void TekListViewWnd::TakeSkinColors()
 {
-    TekEditWnd::SetSkinParams();
+    TekEditWnd::TakeSkinColors();
     if (!CtrlHandle || !IsWindow(CtrlHandle))
         return;
     // The section's face and font colour, in a foreign dialog too: the
@@ -244,6 +244,40 @@ void TekListViewWnd::SetSkinParams()
         SendMessageA(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(back));
     if (COLORREF(SendMessageA(CtrlHandle, LVM_GETTEXTCOLOR, 0, 0)) != text)
         SendMessageA(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(text));
+}
+
+TekListViewWnd::TFaceSource TekListViewWnd::FaceSource() const
+{
+    TFaceSource source;
+    RECT w{}, p{};
+    GetWindowRect(CtrlHandle, &w);
+    if (const HWND parent = GetParent(CtrlHandle))
+        GetWindowRect(parent, &p);
+    source.Width = w.right - w.left;
+    source.Height = w.bottom - w.top;
+    source.X = w.left - p.left;
+    source.Y = w.top - p.top;
+    source.View = ViewStyle();
+    if (!SkinData)
+        return source;
+    source.Section = SkinData->SkinIndex;
+    if (const TsGeneralData *s = SkinData->Section())
+        source.Color = s->Color;
+    if (TControl *owner = SkinData->FOwnerControl; owner && owner->Parent())
+        source.ParentColor = owner->Parent()->Color();
+    if (DlgMode && DefaultManager)
+        source.Border = DefaultManager->SkinData->BorderColor;
+    return source;
+}
+
+void TekListViewWnd::FollowFaceSource()
+{
+    const TFaceSource now = FaceSource();
+    if (now == faceSource_)
+        return;
+    faceSource_ = now;
+    if (SkinData)
+        SkinData->BGChanged = true;
 }
 
 int TekListViewWnd::ViewStyle() const { return ListViewStyle(CtrlHandle); }
@@ -281,8 +315,12 @@ void TekListViewWnd::ekWndProc(TMessage &Message)
         return;
     }
     switch (Message.Msg) {
+    case WM_NCPAINT:
+        FollowFaceSource();
+        break;
     case WM_PAINT:
-        SetSkinParams();
+        TakeSkinColors();
+        FollowFaceSource();
         EditWndProc(Message);
         return;
     case WM_HSCROLL:
@@ -379,6 +417,17 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
                 SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
             header_.CallNext(Message);
             break;
+        case WM_WINDOWPOSCHANGED: {
+            header_.CallNext(Message);
+            // The strip after the last column is one skinned item as wide as
+            // what is left: a header of another width paints it whole again
+            // (the system asks only for the part it grew by, and the old
+            // strip's right edge stayed in the new one).
+            const auto *pos = reinterpret_cast<const WINDOWPOS *>(Message.LParam);
+            if (pos && !(pos->flags & SWP_NOSIZE) && HeaderHandle)
+                InvalidateRect(HeaderHandle, nullptr, FALSE);
+            break;
+        }
         case WM_LBUTTONUP:
             if (buttons && PressedColumn != -1) {
                 PressedColumn = -1;

@@ -118,7 +118,11 @@ public:
     void SaveStdParams() override;
     // The header let go, the colours given back.
     void RestoreStdParams() override;
-    void SetSkinParams() override;
+    // The edit wrapper's colours, and the section's face and font colours as
+    // the list view's own background, text background and text colours. The
+    // list takes them again before each paint: its owner, or the system in
+    // a dialog, may have given it others.
+    void TakeSkinColors() override;
     void ekWndProc(TMessage &Message) override;
 
     // 0 icon, 1 small icon, 2 list, 3 report.
@@ -143,7 +147,24 @@ private:
     void HeaderDestroyed(TWindowSubclass *);
     void PrintHeader(HDC DC);
 
+    // What the face is painted from, besides the skin (a new skin marks the
+    // face stale itself): the window's size and its place on its parent's
+    // window, the view, the section and its colour, the colour of the
+    // owner's parent, and in a dialog the skin's border colour.
+    struct TFaceSource {
+        int Width = -1, Height = -1, X = 0, Y = 0;
+        int View = -1, Section = -1;
+        TColor Color = clNone, ParentColor = clNone, Border = clNone;
+        bool operator==(const TFaceSource &) const = default;
+    };
+    TFaceSource FaceSource() const;
+    // Before a paint: the face is marked stale when what it is painted from
+    // changed since the last paint, and only then. (Each paint of the list,
+    // each selection change, hover and scroll step, built the whole face.)
+    void FollowFaceSource();
+
     TWindowSubclass header_;
+    TFaceSource faceSource_;
     bool trackingLeave_ = false;
     // The list view's own colours before skinning (CLR_NONE kept as such).
     COLORREF savedBk_ = CLR_DEFAULT, savedTextBk_ = CLR_DEFAULT, savedText_ = CLR_DEFAULT;

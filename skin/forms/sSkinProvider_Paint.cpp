@@ -3,6 +3,9 @@
 #include "sSkinProvider.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include "Graphics.h"
 #include "Menus.h"
 #include "ekSBUtils.h"
@@ -35,23 +38,52 @@ private:
     HDC saved_;
 };
 
-// The pixels of the rectangle R (its part within the image) of the form's
-// cached image, row by row: the face the form's client area shows.
-std::vector<std::uint8_t> FacePixels(TBitmap *Cache, const TRect &R)
+// A digest of the pixels of the rectangle R (its part within the image) of
+// the form's cached image, the face the form's client area shows, read where
+// they lie: an activation compares the face of one state with the other's
+// without a copy of either (a maximised form's is some 6 MB). Two faces of
+// one digest are taken for the same; a changed face keeps its digest by
+// chance about once in 2^64. Nothing without a face.
+std::optional<std::uint64_t> FaceDigest(TBitmap *Cache, const TRect &R)
 {
-    std::vector<std::uint8_t> face;
     if (!Cache || Cache->Empty() || Cache->PixelFormat() != pf24bit)
-        return face;
+        return std::nullopt;
     const int left = std::max<int>(0, R.Left), right = std::min<int>(Cache->Width(), R.Right);
     const int top = std::max<int>(0, R.Top), bottom = std::min<int>(Cache->Height(), R.Bottom);
     if (right <= left || bottom <= top)
-        return face;
-    face.reserve(std::size_t(right - left) * (bottom - top) * 3);
+        return std::nullopt;
+    GdiFlush();
+    // Four lanes of 64-bit words, each word mixed in by a multiplication by
+    // an odd number and a shift, which keep two different lanes different:
+    // the four multiplications run side by side.
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](std::uint64_t H, std::uint64_t W) {
+        H = (H ^ W) * K;
+        return H ^ (H >> 29);
+    };
+    std::uint64_t lane[4] = {K, K + 1, K + 2, K + 3};
+    const std::size_t bytes = std::size_t(right - left) * 3;
     for (int y = top; y < bottom; ++y) {
-        const auto *row = static_cast<const std::uint8_t *>(Cache->ScanLine(y));
-        face.insert(face.end(), row + std::size_t(left) * 3, row + std::size_t(right) * 3);
+        const auto *row = static_cast<const std::uint8_t *>(Cache->ScanLine(y)) + std::size_t(left) * 3;
+        std::size_t i = 0;
+        for (; i + 32 <= bytes; i += 32)
+            for (int l = 0; l < 4; ++l) {
+                std::uint64_t w;
+                std::memcpy(&w, row + i + 8 * std::size_t(l), 8);
+                lane[l] = mix(lane[l], w);
+            }
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, row + i, 8);
+            lane[0] = mix(lane[0], w);
+        }
+        // The row's last bytes, and its end: rows of other widths differ.
+        std::uint64_t tail = bytes;
+        for (; i < bytes; ++i)
+            tail = (tail << 8) | row[i];
+        lane[1] = mix(lane[1], tail);
     }
-    return face;
+    return mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
 }
 
 } // namespace
@@ -529,15 +561,16 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     }
     // The client area shows the face of the form's image as it is now,
     // unless the image is to be painted anew for another reason than the
-    // state: the face is drawn again only when the new state changes it.
-    // A minimised form shows no client area.
+    // state: the face is drawn again only when the new state changes it
+    // (its digest before and after the frame paint differ). A minimised
+    // form shows no client area.
     const TSize clientSize = ClientSize(this);
     const bool hasFace = !Minimized(this) && clientSize.cx > 0 && clientSize.cy > 0;
     const bool faceShown = hasFace && !skinData_->BGChanged && !FormChanged();
     const TRect client(OffsetX(), OffsetY(), OffsetX() + clientSize.cx, OffsetY() + clientSize.cy);
-    std::vector<std::uint8_t> faceBefore;
+    std::optional<std::uint64_t> faceBefore;
     if (faceShown)
-        faceBefore = FacePixels(skinData_->FCacheBmp.get(), client);
+        faceBefore = FaceDigest(skinData_->FCacheBmp.get(), client);
     if (newState != FormActive)
         skinData_->BGChanged = true;
     // The system's own caption must not show through: it is asked not to
@@ -594,7 +627,7 @@ void TsSkinProvider::WMNCActivate(TMessage &Message)
     // and a child window erased and painted again would show empty for a
     // moment.
     if (IsWindowVisible(wnd) && !ShowAnimating && LookShows == lookShows && hasFace &&
-        (!faceShown || faceBefore.empty() || FacePixels(skinData_->FCacheBmp.get(), client) != faceBefore)) {
+        (!faceShown || !faceBefore || FaceDigest(skinData_->FCacheBmp.get(), client) != faceBefore)) {
         if (WholeLookShown())
             ShowWholeLook(false);
         else

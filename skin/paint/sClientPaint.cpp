@@ -1,8 +1,9 @@
 #include "sClientPaint.h"
 
 namespace {
-// The picture of every client paint, kept from paint to paint.
-sPaintScratch::TScratchSlot clientSlot;
+// The picture of every client paint, kept from paint to paint: the size of
+// the last paint's part (or one that holds it and is not far larger).
+sPaintScratch::TScratchSlot clientSlot(sPaintScratch::TSlotGrowth::AsAsked);
 } // namespace
 
 TClientPaint::TClientPaint(HWND Wnd) : wnd_(Wnd)
@@ -26,12 +27,13 @@ void TClientPaint::Prepare(HDC Dest, POINT Origin, const RECT &Part)
         return;
     dest_ = Dest;
     origin_ = Origin;
-    picture_.emplace(clientSlot, client.right, client.bottom);
+    // The picture holds the part only; its top-left corner is the part's.
+    picture_.emplace(clientSlot, part_.right - part_.left, part_.bottom - part_.top);
     target_ = picture_->Get()->Canvas()->Handle();
     found_ = SaveDC(target_);
     SelectClipRgn(target_, nullptr);
     SetWindowOrgEx(target_, 0, 0, nullptr);
-    SetViewportOrgEx(target_, 0, 0, nullptr);
+    SetViewportOrgEx(target_, -part_.left, -part_.top, nullptr);
     IntersectClipRect(target_, part_.left, part_.top, part_.right, part_.bottom);
     set_ = SaveDC(target_);
 }
@@ -75,5 +77,7 @@ void TClientPaint::Show()
     const int w = part_.right - part_.left, h = part_.bottom - part_.top;
     BitBlt(dest_, origin_.x + part_.left, origin_.y + part_.top, w, h, target_, part_.left, part_.top, SRCCOPY);
 }
+
+const TBitmap *TClientPaint::KeptPicture() { return clientSlot.Kept(); }
 
 bool ErasesOnScreen(HWND Wnd, HDC DC) { return DC && Wnd && WindowFromDC(DC) == Wnd; }

@@ -23,10 +23,12 @@
 #include "sGraphUtils_Scratch.h"
 
 // A picture of Wnd's client area for one paint. Target() is the DC of a
-// picture of the client area's size whose origin is the client area's
-// top-left corner, clipped to the part to be painted, or nullptr when there
-// is nothing to paint; Show() copies that part to where it goes in one
-// BitBlt. A scope that ends without Show() leaves the destination as it was.
+// picture of the part to be painted whose logical origin is the client
+// area's top-left corner (its window origin 0, 0, its viewport origin the
+// part's corner negated), clipped to the part, or nullptr when there is
+// nothing to paint; Show() copies that part to where it goes in one BitBlt.
+// A scope that ends without Show() leaves the destination as it was. A
+// painter moves the origins only relative to what it finds.
 class TClientPaint {
 public:
     // One WM_PAINT of Wnd sent without a DC: BeginPaint on construction
@@ -52,6 +54,9 @@ public:
     // Whatever the painter left set in the picture's DC (origin, clipping)
     // is undone before the copy.
     void Show();
+
+    // The picture kept for the next paint (nullptr before the first).
+    static const TBitmap *KeptPicture();
 
 private:
     void Prepare(HDC Dest, POINT Origin, const RECT &Part);

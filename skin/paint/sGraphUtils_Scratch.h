@@ -2,22 +2,38 @@
 // the next instead of making one per paint. UI thread only.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include "Graphics.h"
 #include "sGraphUtils.h"
 
 namespace sPaintScratch {
 
-// One reusable pf24bit bitmap; it only grows. Its pixels are whatever the
-// last paint left: a painter sets every pixel it reads.
+// How a slot's bitmap follows the sizes asked of it.
+enum class TSlotGrowth {
+    // It only grows, to the widest and the tallest asked so far: for the
+    // small working pictures of a section or a bar's part.
+    Covering,
+    // It is made anew of the size asked when it does not hold that size or
+    // holds more than four times its area: for pictures as large as a
+    // window, which leaves no picture wider than one paint's and taller
+    // than another's, nor one far larger than the last paint's.
+    AsAsked,
+};
+
+// One reusable pf24bit bitmap. Its pixels are whatever the last paint left:
+// a painter sets every pixel it reads.
 class TScratchSlot {
 public:
-    TScratchSlot() = default;
+    explicit TScratchSlot(TSlotGrowth Growth = TSlotGrowth::Covering) : growth_(Growth) {}
     TScratchSlot(const TScratchSlot &) = delete;
     TScratchSlot &operator=(const TScratchSlot &) = delete;
+    // The bitmap kept between paints (nullptr before the first).
+    const TBitmap *Kept() const { return bmp_.get(); }
 
 private:
     friend class TScratchLease;
+    TSlotGrowth growth_;
     std::unique_ptr<TBitmap> bmp_;
     bool inUse_ = false;
 };
@@ -38,9 +54,15 @@ public:
         if (!Slot.bmp_)
             Slot.bmp_.reset(CreateBmp24(0, 0));
         TBitmap *b = Slot.bmp_.get();
+        // Replaced, not resized: the old pixels are not worth copying.
         if (b->Width() < Width || b->Height() < Height) {
-            // Grown by replacing: the old pixels are not worth copying.
-            Slot.bmp_.reset(CreateBmp24(std::max(b->Width(), Width), std::max(b->Height(), Height)));
+            if (Slot.growth_ == TSlotGrowth::Covering)
+                Slot.bmp_.reset(CreateBmp24(std::max(b->Width(), Width), std::max(b->Height(), Height)));
+            else
+                Slot.bmp_.reset(CreateBmp24(Width, Height));
+        } else if (Slot.growth_ == TSlotGrowth::AsAsked &&
+                   std::int64_t(b->Width()) * b->Height() > 4 * std::int64_t(Width) * Height) {
+            Slot.bmp_.reset(CreateBmp24(Width, Height));
         }
         bmp_ = Slot.bmp_.get();
         slot_ = &Slot;

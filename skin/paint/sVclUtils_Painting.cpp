@@ -137,34 +137,6 @@ void PaintMDIChildren(TBitmap *Bmp, TCustomForm *Form)
     }
 }
 
-// The visible windowed children of Control in the order the screen stacks
-// them, the lowest first, so that each is printed over those below it: by
-// their windows' places in the system's order of siblings (the first child
-// window the top one), children without a window first, in child order.
-std::vector<TWinControl *> ChildrenBottomFirst(TWinControl *Control)
-{
-    // Each child with its place from the bottom (-1: no window, below all).
-    std::vector<std::pair<std::ptrdiff_t, TWinControl *>> placed;
-    for (int i = 0; i < Control->ControlCount(); ++i)
-        if (auto *child = Control->Controls(i)->AsWinControl(); child && child->Visible())
-            placed.emplace_back(-1, child);
-    if (placed.size() > 1 && Control->HandleAllocated()) {
-        std::vector<HWND> order;
-        for (HWND w = GetWindow(Control->WindowHandle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-            order.push_back(w);
-        for (auto &[height, child] : placed)
-            if (child->HandleAllocated())
-                if (const auto at = std::find(order.begin(), order.end(), child->WindowHandle()); at != order.end())
-                    height = order.end() - at;
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto &A, const auto &B) { return A.first < B.first; });
-    }
-    std::vector<TWinControl *> children;
-    for (const auto &p : placed)
-        children.push_back(p.second);
-    return children;
-}
-
 // GlobalCacheInfo is a slot for one answer: it is let go on every way out.
 struct TCacheSlotReset {
     ~TCacheSlotReset() { GlobalCacheInfo.Ready = false; }
@@ -210,7 +182,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     // only there, as on screen: a child scrolled partly out of view does not
     // cover the frame.
     const TRect client = win->HandleAllocated() ? EKClientRect(win->WindowHandle()) : TRect(0, 0, 0, 0);
-    for (TWinControl *child : ChildrenBottomFirst(win)) {
+    for (TWinControl *child : win->WindowedChildrenBottomFirst()) {
         TSavedDC s(dc);
         const bool parentlessForm = dynamic_cast<TCustomForm *>(child) && !child->Parent();
         if (!parentlessForm) {

@@ -172,6 +172,43 @@ TEST_F(ControlPaintingTest, PaintToCarriesTheParentBackgroundToo)
     EXPECT_EQ(bmp.Canvas()->Pixels(100, 50), clYellow);
 }
 
+// Two overlapping children whose child order is not the order the screen
+// stacks them in: PaintTo puts the one the screen shows on top over the
+// other, as the screen shows it, whichever came first among the children.
+TEST_F(ControlPaintingTest, PaintToStacksTheChildrenAsTheScreenDoes)
+{
+    TPanel *box = MakePanel(form, 10, 10, 240, 160, clAqua, false);
+    TPanel *first = MakePanel(box, 20, 20, 120, 80, clRed, false);
+    TPanel *second = MakePanel(box, 80, 50, 120, 80, clBlue, false);
+    form->Show();
+    for (const bool firstOnTop : {true, false}) {
+        SCOPED_TRACE(firstOnTop ? "the first child on top" : "the second child on top");
+        SetWindowPos((firstOnTop ? first : second)->Handle(), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(box->Controls(0), first) << "the child order stays";
+        form->Repaint();
+        PumpFor(20);
+        TBitmap painted(240, 160, pf24bit);
+        box->PaintTo(painted.Canvas()->Handle(), 0, 0);
+        TBitmap screen(240, 160, pf24bit);
+        POINT origin{0, 0};
+        ClientToScreen(box->Handle(), &origin);
+        HDC dc = GetDC(nullptr);
+        BitBlt(screen.Canvas()->Handle(), 0, 0, 240, 160, dc, origin.x, origin.y, SRCCOPY);
+        ReleaseDC(nullptr, dc);
+        SaveBitmapPng(&painted, std::string("paint_to_stacked_") + (firstOnTop ? "first" : "second"));
+        // Where the two overlap, the screen shows the top one.
+        const TColor top = firstOnTop ? clRed : clBlue;
+        EXPECT_EQ(screen.Canvas()->Pixels(110, 80), top);
+        EXPECT_EQ(painted.Canvas()->Pixels(110, 80), top);
+        int differing = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 240; ++x)
+                differing += painted.Canvas()->Pixels(x, y) != screen.Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -175,6 +175,50 @@ TEST_F(VclPaint, AControlTreePaintedIntoOneBitmapMatchesTheWindows)
     EXPECT_EQ(clip.bottom, wr.Height());
 }
 
+// Two overlapping children of a skinned control whose child order is not the
+// order the screen stacks them in: each road that prints the control with its
+// children (its own PaintTo, SkinPaintTo) puts them as the screen shows them.
+TEST_F(VclPaint, PrintedChildrenAreStackedAsTheScreenShowsThem)
+{
+    const std::pair<const char *, void (*)(TWinControl *, TBitmap *)> roads[] = {
+        {"paint_to", [](TWinControl *C, TBitmap *B) { C->PaintTo(B->Canvas()->Handle(), 0, 0); }},
+        {"skin_paint_to", [](TWinControl *C, TBitmap *B) { SkinPaintTo(B, C); }},
+    };
+    form_->Show();
+    for (const bool firstOnTop : {true, false}) {
+        SCOPED_TRACE(firstOnTop ? "the first child on top" : "the second child on top");
+        auto *box = new TPrintProbe(form_.get(), 0xE0E0E0);
+        box->SetBounds(10, 10, 200, 140);
+        box->SetParent(form_.get());
+        auto *first = new TPrintProbe(form_.get(), 0x3060C0);
+        first->SetBounds(10, 10, 100, 70);
+        first->SetParent(box);
+        auto *second = new TPrintProbe(form_.get(), 0xA040A0);
+        second->SetBounds(60, 40, 100, 70);
+        second->SetParent(box);
+        SetWindowPos((firstOnTop ? first : second)->Handle(), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(box->Controls(0), first) << "the child order stays";
+        form_->Update();
+        PumpFor(50);
+        std::unique_ptr<TBitmap> screen = ClientPixels(box);
+        // Where the two overlap (beside the crosses), the screen shows the top one.
+        ASSERT_EQ(PixelColor(screen.get(), 85, 60), firstOnTop ? TColor(0x3060C0) : TColor(0xA040A0));
+        for (const auto &[name, paint] : roads) {
+            SCOPED_TRACE(name);
+            std::unique_ptr<TBitmap> printed(CreateBmp24(box->Width(), box->Height()));
+            paint(box, printed.get());
+            SaveBitmapPng(printed.get(), std::string("stacked_children_") + name + (firstOnTop ? "_first" : "_second"));
+            int differing = 0;
+            for (int y = 0; y < screen->Height(); ++y)
+                for (int x = 0; x < screen->Width(); ++x)
+                    differing += PixelColor(screen.get(), x, y) != PixelColor(printed.get(), x, y);
+            EXPECT_EQ(differing, 0);
+        }
+        delete box;
+    }
+}
+
 // ---- PaintControls -------------------------------------------------------------------
 
 namespace {
