@@ -81,14 +81,27 @@ xvfb_start() {
 }
 
 # The wine server and keep-alive of lane $1, in the prefix and display the
-# environment names.
+# environment names. The first Wine program of a prefix starts its desktop
+# and system processes, which inherit that program's output and live as long
+# as the keep-alive does: the lane is ready once the keep-alive has made its
+# window (and so started them itself, with no output), and only then may a
+# test program start there, else it would keep its output open, and CTest
+# waiting for it, until its time limit.
 lane_wine_start() {
   "$WINESERVER_BIN" -f -p >/dev/null 2>&1 &
   WINESERVER_PIDS[$1]=$!
   sleep 0.3
   if [ -x "$build/bin/keepalive.exe" ]; then
-    wine "$build/bin/keepalive.exe" >/dev/null 2>&1 &
+    local ready="$build/keepalive-ready-$1" i
+    rm -f "$ready"
+    wine "$build/bin/keepalive.exe" "Z:${ready//\//\\}" >/dev/null 2>&1 </dev/null &
     KEEPALIVE_PIDS[$1]=$!
+    for i in $(seq 1 600); do
+      [ -e "$ready" ] && break
+      sleep 0.1
+    done
+    [ -e "$ready" ] || echo "wine: the keep-alive of lane $1 made no window in 60 s" >&2
+    rm -f "$ready"
   fi
 }
 

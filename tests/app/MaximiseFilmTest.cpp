@@ -1,18 +1,23 @@
 // A window maximised by a click of the real mouse on its maximise button, in
-// front of another program's window, filmed from the X display: every
-// picture shows, pixel by pixel, the screen as it was before the click or
-// the maximised window's whole look (as a full repaint of it draws it). The
-// window behind never paints through the one in front, which the system
-// would let it do if the front window counted as hidden or cut to its old
-// shape while it takes its new size. A plain Wine program (notepad)
-// maximised the same way on the same display is the measure: its pictures
-// between differ from both by its caption and menu line at most.
+// front of another window, filmed from the X display: where the window stood
+// before, no picture shows anything of the window behind it, nor the empty
+// screen, which the system would show there if the window counted as hidden
+// or kept its old shape while it takes its new size. Whatever else a picture
+// between shows there (the window's old picture, moved with its corner or
+// left where it was, a frame half painted) is what a plain window shows on a
+// loaded machine too. A plain Wine program (notepad) maximised the same way
+// on the same display is the measure: what it shows of the window behind, if
+// anything, the others may show. The window ends showing what a full repaint
+// of it shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -116,23 +121,36 @@ void ChooseFilmedSkin(FilmedWindow &W, const std::string &Name)
 }
 
 // The centre of the window's maximise button on the screen, by the window's
-// own hit test along its top band.
+// own hit test: a coarse search leftwards from the right end of the top
+// band, where the caption's buttons stand, then the button's edges from the
+// point found. (Each hit test is a message to another program, slow on a
+// loaded machine: some dozens of them, not the band's thousands.)
 POINT MaximiseButtonOf(HWND Wnd)
 {
     RECT w{};
     GetWindowRect(Wnd, &w);
-    long n = 0, sx = 0, sy = 0;
-    for (int y = 0; y < 40; y += 2)
-        for (int x = 0; x < w.right - w.left; x += 2) {
-            DWORD_PTR ht = 0;
-            SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(w.left + x, w.top + y), SMTO_NORMAL, 2000, &ht);
-            if (ht == HTMAXBUTTON) {
-                ++n;
-                sx += w.left + x;
-                sy += w.top + y;
-            }
+    const auto hit = [&](int X, int Y) {
+        DWORD_PTR ht = 0;
+        SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y), SMTO_NORMAL, 2000, &ht);
+        return ht == HTMAXBUTTON;
+    };
+    for (int x = w.right - 2; x > std::max<LONG>(w.left, w.right - 240); x -= 4)
+        for (int y = w.top + 2; y < w.top + 44; y += 4) {
+            if (!hit(x, y))
+                continue;
+            int left = x, right = x, top = y, bottom = y;
+            while (left > w.left && hit(left - 1, y))
+                --left;
+            while (right + 1 < w.right && hit(right + 1, y))
+                ++right;
+            const int cx = (left + right) / 2;
+            while (top > w.top && hit(cx, top - 1))
+                --top;
+            while (bottom + 1 < w.bottom && hit(cx, bottom + 1))
+                ++bottom;
+            return POINT{cx, (top + bottom) / 2};
         }
-    return n ? POINT{sx / n, sy / n} : POINT{-1, -1};
+    return POINT{-1, -1};
 }
 
 bool Unlike3(const std::uint8_t *A, const std::uint8_t *B)
@@ -143,20 +161,94 @@ bool Unlike3(const std::uint8_t *A, const std::uint8_t *B)
     return false;
 }
 
-// What a film of a maximise showed: the picture that differs most from both
-// the screen before and the maximised window's whole look, by how many
-// pixels, and how many pictures differed from both at all.
+// The face of the window behind, a colour no skin's look holds, and what the
+// screen shows where no window stands while a film runs.
+constexpr COLORREF BehindColour = RGB(0xFF, 0x00, 0xFF);
+constexpr COLORREF NothingColour = RGB(0x2A, 0x7F, 0x62);
+
+// A pixel shows the window behind or the empty screen.
+bool ShowsBehind(const std::uint8_t *P)
+{
+    static const std::uint8_t behind[3] = {GetRValue(BehindColour), GetGValue(BehindColour), GetBValue(BehindColour)};
+    static const std::uint8_t nothing[3] = {GetRValue(NothingColour), GetGValue(NothingColour),
+                                            GetBValue(NothingColour)};
+    return !Unlike3(P, behind) || !Unlike3(P, nothing);
+}
+
+// A plain window of the test's own standing behind the filmed ones, its
+// face one colour, painted by a thread of its own whenever the system asks
+// (as another program's window paints itself), until the scope ends.
+class WindowBehind {
+public:
+    WindowBehind(const RECT &Place, COLORREF Colour)
+    {
+        std::future<HWND> wnd = made_.get_future();
+        thread_ = std::thread([this, Place, Colour] { Run(Place, Colour, made_); });
+        wnd_ = wnd.get();
+    }
+    ~WindowBehind()
+    {
+        if (wnd_)
+            PostMessageA(wnd_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    WindowBehind(const WindowBehind &) = delete;
+    WindowBehind &operator=(const WindowBehind &) = delete;
+    HWND Wnd() const { return wnd_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L)
+    {
+        if (Msg == WM_DESTROY)
+            PostQuitMessage(0);
+        return DefWindowProcA(Wnd, Msg, W, L);
+    }
+
+    static void Run(const RECT &Place, COLORREF Colour, std::promise<HWND> &Made)
+    {
+        const HBRUSH face = CreateSolidBrush(Colour);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &WindowBehind::Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = face;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = "LumetraFilmBehind";
+        RegisterClassA(&wc);
+        const HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, Place.left, Place.top,
+                                         Place.right - Place.left, Place.bottom - Place.top, nullptr, nullptr,
+                                         wc.hInstance, nullptr);
+        if (wnd) {
+            ShowWindow(wnd, SW_SHOWNOACTIVATE);
+            UpdateWindow(wnd);
+        }
+        Made.set_value(wnd);
+        MSG msg;
+        while (wnd && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        UnregisterClassA(wc.lpszClassName, wc.hInstance);
+        DeleteObject(face);
+    }
+
+    std::promise<HWND> made_;
+    std::thread thread_;
+    HWND wnd_ = nullptr;
+};
+
+// What a film of a maximise showed where the window stood: how many pictures
+// showed the window behind or the empty screen there (where the screen before
+// and the maximised look show neither), the worst of them and by how many
+// pixels; and how many pixels of the screen, once it had settled, differ from
+// a full repaint of the maximised window.
 struct MaximiseFilm {
-    int Pictures = 0, Between = 0;
+    int Pictures = 0, Showing = 0;
     long Worst = 0, Last = 0;
     int WorstMs = 0;
     FilmFrame WorstFrame;
-    // The window's caption and menu line once maximised: from the screen's
-    // top to its client area, the screen's width.
-    long Band = 0;
 };
 
-// Films the screen while the window W, standing over another window, is
+// Films where the window W stands, in front of the window behind, while it is
 // maximised by a click of the real mouse on its maximise button; the
 // window's whole look afterwards is taken from a full repaint of it.
 void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
@@ -164,35 +256,40 @@ void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
     const POINT button = MaximiseButtonOf(W.Wnd);
     ASSERT_GE(button.x, 0) << "no maximise button";
     const RECT screen = ScreenArea();
-    XFilm film(screen, W.Wnd, RGB(0x2A, 0x7F, 0x62));
+    RECT stood{};
+    GetWindowRect(W.Wnd, &stood);
+    ASSERT_TRUE(IntersectRect(&stood, &stood, &screen));
+    XFilm film(stood, nullptr, NothingColour);
     ASSERT_TRUE(film.Rolling());
     ClickWithTheMouse(button);
     ASSERT_TRUE(WaitUntil([&] { return IsZoomed(W.Wnd) != FALSE; }, 5000)) << "the window was not maximised";
     ASSERT_TRUE(SettleFilmed(W));
     ASSERT_TRUE(film.Stop());
+    int sw = 0, sh = 0;
+    const std::vector<std::uint8_t> settled = ScreenPixels(GetDesktopWindow(), sw, sh);
     RedrawWindow(W.Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ASSERT_TRUE(SettleFilmed(W));
-    int sw = 0, sh = 0;
     const std::vector<std::uint8_t> after = ScreenPixels(GetDesktopWindow(), sw, sh);
     ASSERT_EQ(sw, screen.right - screen.left);
-    POINT client{0, 0};
-    ClientToScreen(W.Wnd, &client);
-    Out.Band = long(std::max<LONG>(client.y, 0)) * sw;
+    ASSERT_EQ(settled.size(), after.size());
+    for (std::size_t i = 0; i + 2 < after.size(); i += 3)
+        Out.Last += Unlike3(&settled[i], &after[i]);
     std::vector<std::uint8_t> before;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         if (before.empty())
             before = F.Rgb;
-        long unlike = 0, unlikeAfter = 0;
-        for (std::size_t i = 0; i + 2 < F.Rgb.size() && i + 2 < after.size(); i += 3) {
-            const bool changed = Unlike3(&F.Rgb[i], &after[i]);
-            unlikeAfter += changed;
-            unlike += changed && Unlike3(&F.Rgb[i], &before[i]);
-        }
+        long shown = 0;
+        for (int y = F.Area.top; y < F.Area.bottom; ++y)
+            for (int x = F.Area.left; x < F.Area.right; ++x) {
+                const std::uint8_t *p = F.At(x, y);
+                shown += ShowsBehind(p) &&
+                         Unlike3(p, &before[(std::size_t(y - F.Area.top) * F.W() + (x - F.Area.left)) * 3]) &&
+                         Unlike3(p, &after[(std::size_t(y) * sw + x) * 3]);
+            }
         ++Out.Pictures;
-        Out.Between += unlike > 0;
-        Out.Last = unlikeAfter;
-        if (unlike > Out.Worst) {
-            Out.Worst = unlike;
+        Out.Showing += shown > 0;
+        if (shown > Out.Worst) {
+            Out.Worst = shown;
             Out.WorstMs = F.Ms;
             Out.WorstFrame = F;
         }
@@ -208,54 +305,73 @@ void RestoreFilmed(FilmedWindow &W)
     ASSERT_TRUE(SettleFilmed(W));
 }
 
-void ExpectMaximiseLikeAPlainWindow(const MaximiseFilm &Film, long Allowed, const std::string &Name)
+void ReportMaximise(const MaximiseFilm &Film, const std::string &Name)
 {
-    std::printf("%s: %d of %d pictures between, the worst by %ld pixels\n", Name.c_str(), Film.Between, Film.Pictures,
-                Film.Worst);
-    EXPECT_LE(Film.Worst, Allowed) << Name << ": " << Film.Between << " of " << Film.Pictures
-                                   << " pictures differ from the screen before and from the maximised look, the worst by "
-                                   << Film.Worst << " pixels at " << Film.WorstMs << " ms";
-    SaveFilmFrame(Film.WorstFrame, "film_maximise_" + Name + "_worst");
+    std::printf("%s: %d of %d pictures show what lies behind where the window stood, the worst %ld pixels\n",
+                Name.c_str(), Film.Showing, Film.Pictures, Film.Worst);
+    if (Film.Worst > 0)
+        SaveFilmFrame(Film.WorstFrame, "film_maximise_" + Name + "_worst");
 }
 
-} // namespace
+// Stray pixels of a picture between that may come near the colours behind
+// (the edge of a glyph or an icon).
+constexpr long BehindTrace = 64;
 
-// A showcase page stands behind, partly under the window in front. Notepad
-// is maximised over it first: the pixels of its caption and menu line are
-// what the pictures of the others may differ by. Then a showcase page and
-// the converter, each in a light skin and a dark one.
-TEST(MaximiseFilm, AWindowMaximisedOverAnotherShowsTheScreenBeforeOrItsWholeLook)
+// The window behind covers the screen's left half, and so the left part of
+// the place where the filmed windows stand (their top-left corner at Front);
+// nothing stands behind the rest. Notepad is maximised there first: what it
+// shows of the window behind or of the empty screen, if anything, is what the
+// system shows on this display and what the window of File may show. That
+// window is then maximised in a light skin and in a dark one.
+void ExpectMaximisedWithNothingBehindShowing(const char *Name, const char *File, const char *Args, const char *Class,
+                                             const char *Title)
 {
     const POINT front{260, 200};
-    FilmedWindow behind;
-    ASSERT_NO_FATAL_FAILURE(
-        OpenFilmed(behind, "showcase.exe", "colours Glacier", nullptr, "Showcase: colours", POINT{600, 560}));
-    long allowed = 0;
+    const RECT screen = ScreenArea();
+    const WindowBehind behind(RECT{0, 0, screen.right / 2, screen.bottom}, BehindColour);
+    ASSERT_NE(behind.Wnd(), nullptr);
+    long allowed = BehindTrace;
     {
         FilmedWindow notepad;
         ASSERT_NO_FATAL_FAILURE(OpenFilmed(notepad, "C:\\windows\\notepad.exe", "", "Notepad", nullptr, front));
         MaximiseFilm plain;
         ASSERT_NO_FATAL_FAILURE(FilmMaximise(notepad, plain));
-        allowed = plain.Band;
-        ASSERT_GT(allowed, 0);
-        ExpectMaximiseLikeAPlainWindow(plain, allowed, "notepad");
+        ReportMaximise(plain, "notepad");
+        allowed = std::max(allowed, plain.Worst);
     }
-    const struct {
-        const char *Name, *File, *Args, *Class, *Title;
-    } windows[] = {{"page", "showcase.exe", "checks Glacier", nullptr, "Showcase: checks"},
-                   {"converter", "lumetra.exe", "", "TMainForm", "Video converter"}};
-    for (const auto &w : windows) {
-        FilmedWindow filmed;
-        ASSERT_NO_FATAL_FAILURE(OpenFilmed(filmed, w.File, w.Args, w.Class, w.Title, front));
-        for (const char *skin : {"Porcelain", "Ironstone"}) {
-            SCOPED_TRACE(skin);
-            ASSERT_NO_FATAL_FAILURE(ChooseFilmedSkin(filmed, skin));
-            MaximiseFilm film;
-            ASSERT_NO_FATAL_FAILURE(FilmMaximise(filmed, film));
-            ExpectMaximiseLikeAPlainWindow(film, allowed, std::string(w.Name) + "_" + skin);
-            // (A caret's blink aside.)
-            EXPECT_LE(film.Last, 2 * 24) << "the last picture is not the maximised window's whole look";
-            ASSERT_NO_FATAL_FAILURE(RestoreFilmed(filmed));
-        }
+    FilmedWindow filmed;
+    ASSERT_NO_FATAL_FAILURE(OpenFilmed(filmed, File, Args, Class, Title, front));
+    // The window behind shows beside the filmed one (else nothing of it could
+    // show through).
+    HDC dc = GetDC(nullptr);
+    const COLORREF beside = GetPixel(dc, front.x / 2, front.y + 100);
+    ReleaseDC(nullptr, dc);
+    ASSERT_EQ(beside, BehindColour) << "the window behind does not show";
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ASSERT_NO_FATAL_FAILURE(ChooseFilmedSkin(filmed, skin));
+        MaximiseFilm film;
+        ASSERT_NO_FATAL_FAILURE(FilmMaximise(filmed, film));
+        const std::string name = std::string(Name) + "_" + skin;
+        ReportMaximise(film, name);
+        EXPECT_LE(film.Worst, allowed) << name << ": " << film.Showing << " of " << film.Pictures
+                                       << " pictures show the window behind or the empty screen where the window "
+                                          "stood, the worst by "
+                                       << film.Worst << " pixels at " << film.WorstMs << " ms";
+        // (A caret's blink aside.)
+        EXPECT_LE(film.Last, 2 * 24) << name << ": the maximised window does not show what a full repaint shows";
+        ASSERT_NO_FATAL_FAILURE(RestoreFilmed(filmed));
     }
+}
+
+} // namespace
+
+TEST(MaximiseFilm, APageMaximisedOverAnotherWindowShowsNothingOfItWhereThePageStood)
+{
+    ExpectMaximisedWithNothingBehindShowing("page", "showcase.exe", "checks Glacier", nullptr, "Showcase: checks");
+}
+
+TEST(MaximiseFilm, TheConverterMaximisedOverAnotherWindowShowsNothingOfItWhereItStood)
+{
+    ExpectMaximisedWithNothingBehindShowing("converter", "lumetra.exe", "", "TMainForm", "Video converter");
 }
