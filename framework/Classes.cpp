@@ -76,6 +76,19 @@ void TComponent::BeforeDestruction()
     state_.Include(csDestroying);
 }
 
+void TComponent::operator delete(TComponent *Component, std::destroying_delete_t) noexcept
+{
+    // The memory starts where the most derived object does.
+    void *memory = dynamic_cast<void *>(Component);
+    try {
+        Component->BeforeDestruction();
+    } catch (...) {
+        HandleCallbackException(Component, std::current_exception());
+    }
+    Component->~TComponent();
+    ::operator delete(memory);
+}
+
 TComponent *TComponent::Components(int Index) const
 {
     if (Index < 0 || Index >= ComponentCount())
