@@ -605,6 +605,94 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
 
 namespace {
 
+// The place on the screen of a window's vertical scroll bar: between its
+// client area's right edge and its right border, down its client area; empty
+// when it has none.
+RECT VerticalBarPlace(HWND Wnd)
+{
+    RECT w{}, c{};
+    GetWindowRect(Wnd, &w);
+    GetClientRect(Wnd, &c);
+    POINT tl{c.left, c.top}, br{c.right, c.bottom};
+    ClientToScreen(Wnd, &tl);
+    ClientToScreen(Wnd, &br);
+    const int border = tl.x - w.left;
+    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
+}
+
+} // namespace
+
+// The library's folder picker opened from the page "dialogs" at a folder deep
+// down, so that its tree has a scroll bar, in a light and a dark skin, filmed
+// from the screen: in each picture that shows the picker (its caption as in
+// the end), the tree's bar shows as it does in the end, skinned, never the
+// system's own bar for a moment (as the tree's first paint on the screen
+// drew it).
+TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("dialogs", skin));
+        const HWND page = run.Window();
+        const HWND button = FindChild(page, "Folder picker...");
+        ASSERT_NE(button, nullptr);
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        XFilm film(ScreenArea());
+        ASSERT_TRUE(film.Rolling());
+        PostMessageA(button, BM_CLICK, 0, 0);
+        HWND dialog = nullptr, tree = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+            << "no picker opened";
+        ASSERT_TRUE(WaitUntil([&] { return (tree = FindChildOfClass(dialog, "TsShellTreeView")) != nullptr; }, 5000));
+        // Settled: two looks at the picker a moment apart agree.
+        std::vector<std::uint8_t> look, before;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Sleep(100);
+                before = std::move(look);
+                look = ScreenPixels(dialog, w, h);
+                return IsWindowVisible(dialog) && look == before;
+            },
+            10000))
+            << "the picker did not settle";
+        ASSERT_TRUE(film.Stop());
+        const RECT bar = VerticalBarPlace(tree);
+        ASSERT_GT(bar.right - bar.left, 8) << "the tree shows no scroll bar";
+        RECT place{};
+        GetWindowRect(dialog, &place);
+        const RECT caption{place.left, place.top, place.right, place.top + GetSystemMetrics(SM_CYSMCAPTION)};
+        std::vector<FilmFrame> pictures;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
+        ASSERT_GE(pictures.size(), 2u);
+        const FilmFrame &last = pictures.back();
+        const auto unlike = [&](const FilmFrame &F, const RECT &R) {
+            long n = 0;
+            for (int y = R.top; y < R.bottom; ++y)
+                for (int x = R.left; x < R.right; ++x)
+                    n += Unlike(F.At(x, y), last.At(x, y));
+            return n;
+        };
+        const long captionArea = (caption.right - caption.left) * (caption.bottom - caption.top);
+        FilmVerdict verdict(16);
+        int shown = 0;
+        for (const FilmFrame &F : pictures) {
+            if (unlike(F, caption) > captionArea / 10)
+                continue;
+            ++shown;
+            verdict.Judge(F, unlike(F, bar), "pixels of the tree's bar unlike the skinned bar it shows in the end");
+        }
+        EXPECT_GT(shown, 0) << "no picture shows the picker";
+        verdict.Expect(std::string("folder_picker_bar_") + skin);
+        ASSERT_NO_FATAL_FAILURE(Click(dialog, "Cancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+namespace {
+
 // What the points of a band of the page's frame (window coordinates, every
 // Step-th point) answer to the hit test: for each answer the rectangle its
 // points span.
