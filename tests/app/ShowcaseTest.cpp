@@ -1398,9 +1398,9 @@ void ChooseByKeys(HWND Front, WORD Key, WORD Letter, const std::function<bool()>
 
 // A page's window menu worked by the keyboard as the platform's is, in a
 // light and a dark skin: Alt+Space opens it (its items' letters shown
-// underlined, see the pictures), and in it X maximises the window, R
-// restores it, N minimises it, S starts sizing it by the arrow keys and M
-// moving it, and C closes it.
+// underlined, see the pictures) with its first item highlighted, and in it X
+// maximises the window, R restores it (so do Down and Return), N minimises
+// it, S starts sizing it by the arrow keys and M moving it, and C closes it.
 TEST(Showcase, APagesWindowMenuAnswersTheLettersOfItsItems)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -1412,6 +1412,26 @@ TEST(Showcase, APagesWindowMenuAnswersTheLettersOfItsItems)
         ASSERT_NO_FATAL_FAILURE(
             ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; }, "Maximize", name));
         ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'R', [&] { return !IsZoomed(page); }, "Restore"));
+        // Opened by the keyboard the menu highlights its first item (the
+        // skin submenu), as the platform's does: Down goes on from there, past
+        // the line below it, to Restore, and Return works it.
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; }, "Maximize"));
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(page, VK_SPACE, ""));
+        PressKey(VK_DOWN);
+        Sleep(100);
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return !AnyMenuShown() && !IsZoomed(page); }, 5000))
+            << "Down and Return did not restore the page";
+        for (int i = 0; i < 2 && AnyMenuShown(); ++i) {
+            PressKey(VK_ESCAPE);
+            Sleep(100);
+        }
+        ASSERT_TRUE(WaitUntil([] { return !AnyMenuShown(); }, 5000)) << "the menu stays open";
+        if (IsZoomed(page)) {
+            PostMessageA(page, WM_SYSCOMMAND, SC_RESTORE, 0);
+            ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(page); }, 5000));
+        }
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
         ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'N', [&] { return IsIconic(page) != FALSE; }, "Minimize"));
         PostMessageA(page, WM_SYSCOMMAND, SC_RESTORE, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsIconic(page); }, 5000));
@@ -1488,8 +1508,8 @@ TEST(Showcase, TheMDIPagesWindowMenusOpenByTheKeyboard)
 
 // A platform dialog skinned by the dialog hook (the dialogs page's open
 // dialog) answers its window menu by the keyboard, in a light and a dark
-// skin: Alt+Space opens it, M in it moves the dialog by the arrow keys, and
-// C closes the dialog.
+// skin: Alt+Space opens it, M in it moves the dialog by the arrow keys (so
+// does Return, its first item highlighted), and C closes the dialog.
 TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -1513,6 +1533,22 @@ TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
         }
         EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > before.left; }, 5000))
             << "Move did not follow the arrow keys";
+        // Opened by the keyboard the menu highlights its first item, Move, as
+        // the platform's does: Return starts moving the dialog.
+        Sleep(200);
+        const RECT moved = PlaceOfWindow(dialog);
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(dialog, VK_SPACE, ""));
+        PressKey(VK_RETURN);
+        for (WORD key : {WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_RETURN)}) {
+            Sleep(100);
+            PressKey(key);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > moved.left; }, 5000))
+            << "Return did not start moving the dialog";
+        for (int i = 0; i < 2 && AnyMenuShown(); ++i) {
+            PressKey(VK_ESCAPE);
+            Sleep(100);
+        }
         ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(dialog, VK_SPACE, ""));
         PressKey('C');
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
