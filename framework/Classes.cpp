@@ -89,6 +89,10 @@ void TComponent::operator delete(TComponent *Component, std::destroying_delete_t
     ::operator delete(memory);
 }
 
+void *TComponent::operator new(std::size_t Size) { return ::operator new(Size); }
+
+void TComponent::operator delete(void *Memory) noexcept { ::operator delete(Memory); }
+
 TComponent *TComponent::Components(int Index) const
 {
     if (Index < 0 || Index >= ComponentCount())

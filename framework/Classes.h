@@ -118,6 +118,11 @@ public:
     // then the memory. An exception BeforeDestruction raises goes to the
     // application's handler, and the component is destroyed all the same.
     static void operator delete(TComponent *Component, std::destroying_delete_t) noexcept;
+    // A component's memory comes from its class's own new, the pair of the
+    // delete above; should a constructor throw, the plain delete gives the
+    // memory back (the one above never meets a half-made component).
+    static void *operator new(std::size_t Size);
+    static void operator delete(void *Memory) noexcept;
 
     // The component as a control, nullptr for any other component: the answer
     // of a type test that code walking a form's components asks of each,
