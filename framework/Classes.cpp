@@ -76,6 +76,23 @@ void TComponent::BeforeDestruction()
     state_.Include(csDestroying);
 }
 
+void TComponent::operator delete(TComponent *Component, std::destroying_delete_t) noexcept
+{
+    // The memory starts where the most derived object does.
+    void *memory = dynamic_cast<void *>(Component);
+    try {
+        Component->BeforeDestruction();
+    } catch (...) {
+        HandleCallbackException(Component, std::current_exception());
+    }
+    Component->~TComponent();
+    ::operator delete(memory);
+}
+
+void *TComponent::operator new(std::size_t Size) { return ::operator new(Size); }
+
+void TComponent::operator delete(void *Memory) noexcept { ::operator delete(Memory); }
+
 TComponent *TComponent::Components(int Index) const
 {
     if (Index < 0 || Index >= ComponentCount())

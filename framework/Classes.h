@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <atomic>
 #include <functional>
+#include <new>
 #include <vector>
 #include "System.h"
 
@@ -109,7 +110,19 @@ public:
     // Called by whoever creates a component (the form reader, CreateForm) once
     // the constructor has finished, so virtual calls reach the final class.
     virtual void AfterConstruction() {}
+    // Called by every delete of a component before any destructor runs, while
+    // the whole component, its own class's members too, is still there (a
+    // form leaves the screen whole there, before its controls go).
     virtual void BeforeDestruction();
+    // The delete of a component: BeforeDestruction, then the destructors,
+    // then the memory. An exception BeforeDestruction raises goes to the
+    // application's handler, and the component is destroyed all the same.
+    static void operator delete(TComponent *Component, std::destroying_delete_t) noexcept;
+    // A component's memory comes from its class's own new, the pair of the
+    // delete above; should a constructor throw, the plain delete gives the
+    // memory back (the one above never meets a half-made component).
+    static void *operator new(std::size_t Size);
+    static void operator delete(void *Memory) noexcept;
 
     // The component as a control, nullptr for any other component: the answer
     // of a type test that code walking a form's components asks of each,

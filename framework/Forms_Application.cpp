@@ -49,6 +49,12 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::
 TApplication::~TApplication()
 {
     CancelHint();
+    // The program's windows leave the screen whole first, an MDI form with
+    // its windows in it: a window of an MDI form taken off the screen alone
+    // hands the activation on to the next one, on the screen.
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+        if (auto *form = dynamic_cast<TCustomForm *>(Components(i)); form && form->FormStyle() != fsMDIChild)
+            form->TakeOffScreen();
     // Forms see OnDestroy while they are still whole.
     for (int i = ComponentCount() - 1; i >= 0; --i)
         if (auto *form = dynamic_cast<TCustomForm *>(Components(i)))
@@ -445,7 +451,6 @@ void TApplication::WndProc(TMessage &Message)
         if (Screen)
             for (int i = 0; i < Screen->FormCount(); ++i)
                 if (Screen->Forms(i) == form) {
-                    form->BeforeDestruction();
                     delete form;
                     break;
                 }

@@ -625,11 +625,7 @@ void TCustomForm::WMSetFocus(TMessage &Message)
 void TCustomForm::CMActivate(TMessage &) { Activate(); }
 void TCustomForm::CMDeactivate(TMessage &) { Deactivate(); }
 
-void TCustomForm::CMRelease(TMessage &)
-{
-    BeforeDestruction();
-    delete this;
-}
+void TCustomForm::CMRelease(TMessage &) { delete this; }
 
 void TCustomForm::CMIconChanged(TMessage &) { UpdateWindowIcon(); }
 void TCustomForm::CMMenuChanged(TMessage &) { UpdateMenu(); }

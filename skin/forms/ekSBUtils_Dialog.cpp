@@ -250,10 +250,10 @@ void TekDialogWnd::Ek_WMNCHitTest(TMessage &Message)
     Message.Result = ht;
 }
 
-void TekDialogWnd::DropSysMenu(int X, int Y)
+void TekDialogWnd::DropSysMenu(int X, int Y, bool ByKeyboard)
 {
     SystemMenu->UpdateItems();
-    SystemMenu->Popup(X, Y);
+    PopupWindowMenu(SystemMenu.get(), X, Y, ByKeyboard);
 }
 
 void TekDialogWnd::Ek_WMNCLButtonDown(TMessage &Message)
@@ -710,7 +710,8 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         // click on the icon drops it (the system's own needs the style the
         // skinned frame has taken away).
         if ((Message.WParam & 0xFFF0) == SC_KEYMENU && LOWORD(Message.LParam) == VK_SPACE && (WndStyle & WS_SYSMENU)) {
-            DropSysMenu(DlgRect.Left + SysBorderWidth(), DlgRect.Top + BorderHeight() + GetSystemMetrics(SM_CYSMICON));
+            DropSysMenu(DlgRect.Left + SysBorderWidth(), DlgRect.Top + BorderHeight() + GetSystemMetrics(SM_CYSMICON),
+                        true);
             Message.Result = 0;
             return;
         }

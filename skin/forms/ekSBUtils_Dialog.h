@@ -120,7 +120,8 @@ public:
     int HTProcess(LPARAM ScreenPoint);
     TPoint CursorToPoint(int X, int Y) const;
     bool AboveBorder(const TPoint &P);
-    void DropSysMenu(int X, int Y);
+    // The window menu at (X, Y); for the keyboard with its first item highlighted.
+    void DropSysMenu(int X, int Y, bool ByKeyboard = false);
     // The window's region from the frame images' key-coloured corners.
     void FillArOR();
     HRGN GetRgnFromArOR(int X, int Y) const;

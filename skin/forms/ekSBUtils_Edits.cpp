@@ -1,5 +1,6 @@
 // ekSBUtils, edit-like wrappers: TekEditWnd, TekComboBoxWnd, TekComboListWnd.
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include "ekSBUtils.h"
 #include "ekSBUtils_Edits.h"
@@ -287,6 +288,46 @@ bool TekEditWnd::ScreenEraseSkipped(TMessage &Message) const
     return true;
 }
 
+namespace {
+
+// The window counts as off the screen for the scope (its WS_VISIBLE bit
+// cleared, as the system's own WM_SETREDRAW handling does, without a
+// message about its style reaching anyone): whatever the system draws on
+// the window at once, such as a scroll bar whose information the window
+// sets, does not reach the screen. Its painting into a DC it is given goes
+// on as before.
+class TOffScreenScope {
+public:
+    TOffScreenScope(HWND Wnd, bool &PreventStyleChange) : wnd_(Wnd), prevent_(PreventStyleChange)
+    {
+        const LONG_PTR style = GetWindowLongPtrA(wnd_, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) {
+            wnd_ = nullptr;
+            return;
+        }
+        was_ = prevent_;
+        prevent_ = true;
+        SetWindowLongPtrA(wnd_, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+    }
+    ~TOffScreenScope()
+    {
+        if (!wnd_)
+            return;
+        if (IsWindow(wnd_))
+            SetWindowLongPtrA(wnd_, GWL_STYLE, GetWindowLongPtrA(wnd_, GWL_STYLE) | WS_VISIBLE);
+        prevent_ = was_;
+    }
+    TOffScreenScope(const TOffScreenScope &) = delete;
+    TOffScreenScope &operator=(const TOffScreenScope &) = delete;
+
+private:
+    HWND wnd_;
+    bool &prevent_;
+    bool was_ = false;
+};
+
+} // namespace
+
 void TekEditWnd::PaintInOneCopy()
 {
     TClientPaint paint(CtrlHandle);
@@ -294,14 +335,24 @@ void TekEditWnd::PaintInOneCopy()
         return;
     if (LeavesPixelsUnpainted())
         paint.TakeDestinationPixels();
-    // The window erases and paints into the picture as into a print, each
-    // leaving the DC as it found it. A window that sets its scroll bars as it
-    // paints has them painted again after this inner paint (BarsSetInPaint).
-    for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
-        TSavedDC saved(paint.Target());
-        SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(paint.Target()), 0);
+    {
+        // The window erases and paints into the picture as into a print,
+        // each leaving the DC as it found it. A window that sets its scroll
+        // bars as it paints (BarsSetInPaint) has the system draw its own
+        // bars on the screen as it does, over the skinned ones, until they
+        // are painted again after the paint: it paints as a window off the
+        // screen, and its bars are painted once, skinned, below.
+        std::optional<TOffScreenScope> offScreen;
+        if (BarsSetInPaint)
+            offScreen.emplace(CtrlHandle, PreventStyleChange);
+        for (const UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_PAINT)}) {
+            TSavedDC saved(paint.Target());
+            SendMessageA(CtrlHandle, msg, reinterpret_cast<WPARAM>(paint.Target()), 0);
+        }
     }
     paint.Show();
+    if (BarsSetInPaint && !Destroyed && !InScroll)
+        UpdateScrolls(this, true);
 }
 
 void RefreshEditScrolls(TsCommonData *SkinData, std::unique_ptr<TekEditWnd> &ScrollWnd)

@@ -237,6 +237,12 @@ private:
     std::vector<std::pair<TMenuItem *, String>> skinNames_;
 };
 
+// Opens a window menu at the screen point (X, Y). Asked for by the keyboard
+// it opens with its first item highlighted, as the system's own window menu
+// does, so that Return and the arrow keys start from there; opened by the
+// mouse it has none highlighted.
+void PopupWindowMenu(TPopupMenu *Menu, int X, int Y, bool ByKeyboard);
+
 // What the system menu of a platform dialog asks of the dialog's frame (the
 // foreign dialog frame answers it).
 class TekSystemMenuHost {

@@ -76,6 +76,17 @@ bool ShowsSizeBox(const TCustomForm *Form, bool Iconic, TBorderIcon Icon, bool I
 }
 } // namespace
 
+void PopupWindowMenu(TPopupMenu *Menu, int X, int Y, bool ByKeyboard)
+{
+    // The menu's loop takes a Down key waiting for it as its first step and
+    // highlights the first item, as the system's own loop does for a window
+    // menu the keyboard asked for. The key goes to the window that owns the
+    // popup menus: should the menu not open, that hidden window has it.
+    if (ByKeyboard)
+        PostMessageA(PopupListWindow(), WM_KEYDOWN, VK_DOWN, 1);
+    Menu->Popup(X, Y);
+}
+
 // ===========================================================================
 // TsSystemMenu
 // ===========================================================================

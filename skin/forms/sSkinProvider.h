@@ -386,7 +386,8 @@ public:
     TPoint CursorToPoint(int X, int Y) const;
     TPoint FormLeftTop() const;
     bool AboveBorder(TMessage &Message);
-    void DropSysMenu(int X, int Y);
+    // The window menu at (X, Y); for the keyboard with its first item highlighted.
+    void DropSysMenu(int X, int Y, bool ByKeyboard = false);
     // The window menu dropped for the keyboard, below the form's icon.
     void DropSysMenuByKeyboard();
     void StartMove(int X, int Y);

@@ -297,7 +297,7 @@ void TsSkinProvider::SetPressedHT(int HT)
     RepaintButton(HT);
 }
 
-void TsSkinProvider::DropSysMenu(int X, int Y)
+void TsSkinProvider::DropSysMenu(int X, int Y, bool ByKeyboard)
 {
     if (!SystemMenu)
         return;
@@ -317,7 +317,7 @@ void TsSkinProvider::DropSysMenu(int X, int Y)
             menus->HookPopupMenu(SystemMenu, true);
     SystemMenu->UpdateItems();
     SystemMenu->SetWindowHandle(FormWnd(this));
-    SystemMenu->Popup(X, Y);
+    PopupWindowMenu(SystemMenu, X, Y, ByKeyboard);
 }
 
 void TsSkinProvider::WMNCLButtonDown(TMessage &Message)
@@ -576,7 +576,7 @@ void TsSkinProvider::DropSysMenuByKeyboard()
 {
     if (Form->FormStyle() != fsMDIChild) {
         const TPoint lt = FormLeftTop();
-        DropSysMenu(lt.X + SysBorderWidth(), lt.Y + BorderHeight() + IconSize().cy);
+        DropSysMenu(lt.X + SysBorderWidth(), lt.Y + BorderHeight() + IconSize().cy, true);
         return;
     }
     // A maximized child's menu drops from the main form's menu line, where
@@ -584,11 +584,11 @@ void TsSkinProvider::DropSysMenuByKeyboard()
     if (Maximized(this)) {
         POINT p{0, 0};
         ClientToScreen(FormWnd(this), &p);
-        DropSysMenu(p.x, p.y);
+        DropSysMenu(p.x, p.y, true);
         return;
     }
     const TPoint lt = FormLeftTop();
-    DropSysMenu(lt.X, lt.Y + CaptionHeight());
+    DropSysMenu(lt.X, lt.Y + CaptionHeight(), true);
 }
 
 void TsSkinProvider::WMSysCommand(TMessage &Message)

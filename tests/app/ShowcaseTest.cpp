@@ -605,6 +605,94 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
 
 namespace {
 
+// The place on the screen of a window's vertical scroll bar: between its
+// client area's right edge and its right border, down its client area; empty
+// when it has none.
+RECT VerticalBarPlace(HWND Wnd)
+{
+    RECT w{}, c{};
+    GetWindowRect(Wnd, &w);
+    GetClientRect(Wnd, &c);
+    POINT tl{c.left, c.top}, br{c.right, c.bottom};
+    ClientToScreen(Wnd, &tl);
+    ClientToScreen(Wnd, &br);
+    const int border = tl.x - w.left;
+    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
+}
+
+} // namespace
+
+// The library's folder picker opened from the page "dialogs" at a folder deep
+// down, so that its tree has a scroll bar, in a light and a dark skin, filmed
+// from the screen: in each picture that shows the picker (its caption as in
+// the end), the tree's bar shows as it does in the end, skinned, never the
+// system's own bar for a moment (as the tree's first paint on the screen
+// drew it).
+TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        ShowcaseRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open("dialogs", skin));
+        const HWND page = run.Window();
+        const HWND button = FindChild(page, "Folder picker...");
+        ASSERT_NE(button, nullptr);
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        XFilm film(ScreenArea());
+        ASSERT_TRUE(film.Rolling());
+        PostMessageA(button, BM_CLICK, 0, 0);
+        HWND dialog = nullptr, tree = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+            << "no picker opened";
+        ASSERT_TRUE(WaitUntil([&] { return (tree = FindChildOfClass(dialog, "TsShellTreeView")) != nullptr; }, 5000));
+        // Settled: two looks at the picker a moment apart agree.
+        std::vector<std::uint8_t> look, before;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Sleep(100);
+                before = std::move(look);
+                look = ScreenPixels(dialog, w, h);
+                return IsWindowVisible(dialog) && look == before;
+            },
+            10000))
+            << "the picker did not settle";
+        ASSERT_TRUE(film.Stop());
+        const RECT bar = VerticalBarPlace(tree);
+        ASSERT_GT(bar.right - bar.left, 8) << "the tree shows no scroll bar";
+        RECT place{};
+        GetWindowRect(dialog, &place);
+        const RECT caption{place.left, place.top, place.right, place.top + GetSystemMetrics(SM_CYSMCAPTION)};
+        std::vector<FilmFrame> pictures;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
+        ASSERT_GE(pictures.size(), 2u);
+        const FilmFrame &last = pictures.back();
+        const auto unlike = [&](const FilmFrame &F, const RECT &R) {
+            long n = 0;
+            for (int y = R.top; y < R.bottom; ++y)
+                for (int x = R.left; x < R.right; ++x)
+                    n += Unlike(F.At(x, y), last.At(x, y));
+            return n;
+        };
+        const long captionArea = (caption.right - caption.left) * (caption.bottom - caption.top);
+        FilmVerdict verdict(16);
+        int shown = 0;
+        for (const FilmFrame &F : pictures) {
+            if (unlike(F, caption) > captionArea / 10)
+                continue;
+            ++shown;
+            verdict.Judge(F, unlike(F, bar), "pixels of the tree's bar unlike the skinned bar it shows in the end");
+        }
+        EXPECT_GT(shown, 0) << "no picture shows the picker";
+        verdict.Expect(std::string("folder_picker_bar_") + skin);
+        ASSERT_NO_FATAL_FAILURE(Click(dialog, "Cancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
+        EXPECT_EQ(run.Close(), 0u);
+    }
+}
+
+namespace {
+
 // What the points of a band of the page's frame (window coordinates, every
 // Step-th point) answer to the hit test: for each answer the rectangle its
 // points span.
@@ -1310,9 +1398,9 @@ void ChooseByKeys(HWND Front, WORD Key, WORD Letter, const std::function<bool()>
 
 // A page's window menu worked by the keyboard as the platform's is, in a
 // light and a dark skin: Alt+Space opens it (its items' letters shown
-// underlined, see the pictures), and in it X maximises the window, R
-// restores it, N minimises it, S starts sizing it by the arrow keys and M
-// moving it, and C closes it.
+// underlined, see the pictures) with its first item highlighted, and in it X
+// maximises the window, R restores it (so do Down and Return), N minimises
+// it, S starts sizing it by the arrow keys and M moving it, and C closes it.
 TEST(Showcase, APagesWindowMenuAnswersTheLettersOfItsItems)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -1324,6 +1412,26 @@ TEST(Showcase, APagesWindowMenuAnswersTheLettersOfItsItems)
         ASSERT_NO_FATAL_FAILURE(
             ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; }, "Maximize", name));
         ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'R', [&] { return !IsZoomed(page); }, "Restore"));
+        // Opened by the keyboard the menu highlights its first item (the
+        // skin submenu), as the platform's does: Down goes on from there, past
+        // the line below it, to Restore, and Return works it.
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'X', [&] { return IsZoomed(page) != FALSE; }, "Maximize"));
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(page, VK_SPACE, ""));
+        PressKey(VK_DOWN);
+        Sleep(100);
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return !AnyMenuShown() && !IsZoomed(page); }, 5000))
+            << "Down and Return did not restore the page";
+        for (int i = 0; i < 2 && AnyMenuShown(); ++i) {
+            PressKey(VK_ESCAPE);
+            Sleep(100);
+        }
+        ASSERT_TRUE(WaitUntil([] { return !AnyMenuShown(); }, 5000)) << "the menu stays open";
+        if (IsZoomed(page)) {
+            PostMessageA(page, WM_SYSCOMMAND, SC_RESTORE, 0);
+            ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(page); }, 5000));
+        }
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
         ASSERT_NO_FATAL_FAILURE(ChooseByKeys(page, VK_SPACE, 'N', [&] { return IsIconic(page) != FALSE; }, "Minimize"));
         PostMessageA(page, WM_SYSCOMMAND, SC_RESTORE, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsIconic(page); }, 5000));
@@ -1400,8 +1508,8 @@ TEST(Showcase, TheMDIPagesWindowMenusOpenByTheKeyboard)
 
 // A platform dialog skinned by the dialog hook (the dialogs page's open
 // dialog) answers its window menu by the keyboard, in a light and a dark
-// skin: Alt+Space opens it, M in it moves the dialog by the arrow keys, and
-// C closes the dialog.
+// skin: Alt+Space opens it, M in it moves the dialog by the arrow keys (so
+// does Return, its first item highlighted), and C closes the dialog.
 TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
 {
     for (const char *skin : {"Porcelain", "Ironstone"}) {
@@ -1425,6 +1533,22 @@ TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
         }
         EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > before.left; }, 5000))
             << "Move did not follow the arrow keys";
+        // Opened by the keyboard the menu highlights its first item, Move, as
+        // the platform's does: Return starts moving the dialog.
+        Sleep(200);
+        const RECT moved = PlaceOfWindow(dialog);
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(dialog, VK_SPACE, ""));
+        PressKey(VK_RETURN);
+        for (WORD key : {WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_RETURN)}) {
+            Sleep(100);
+            PressKey(key);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > moved.left; }, 5000))
+            << "Return did not start moving the dialog";
+        for (int i = 0; i < 2 && AnyMenuShown(); ++i) {
+            PressKey(VK_ESCAPE);
+            Sleep(100);
+        }
         ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(dialog, VK_SPACE, ""));
         PressKey('C');
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))

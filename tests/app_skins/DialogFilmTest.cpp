@@ -18,6 +18,7 @@
 #include "ConverterWindows.h"
 #include "GuiTest.h"
 #include "Mainform.h"
+#include "PngSave.h"
 #include "XFilm.h"
 #include "sCustomComboEdit.h"
 #include "sSkinManager.h"
@@ -27,13 +28,29 @@ namespace {
 // Under the windows, where nothing stands, the screen shows this colour.
 constexpr COLORREF OpeningBackdrop = RGB(0x2A, 0x7F, 0x62);
 
-// A dialog that opened while a film ran: where it stood, and its look after
-// a full repaint.
+// A dialog that opened while a film ran: where it stood, its look after a
+// full repaint, and where its folder tree's vertical bar stood (empty for a
+// dialog without a tree, or a tree without that bar).
 struct OpenedDialog {
     RECT Place{};
     Shot Repainted;
     bool Filmed = false;
+    RECT TreeBar{};
 };
+
+// The place on the screen of a window's vertical scroll bar: between its
+// client area's right edge and its right border, down its client area.
+RECT VerticalBarOf(HWND Wnd)
+{
+    RECT w{}, c{};
+    GetWindowRect(Wnd, &w);
+    GetClientRect(Wnd, &c);
+    POINT tl{c.left, c.top}, br{c.right, c.bottom};
+    ClientToScreen(Wnd, &tl);
+    ClientToScreen(Wnd, &br);
+    const int border = tl.x - w.left;
+    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
+}
 
 // Runs from a timer in the dialog's modal loop: once a visible window of
 // the class has stood for a while (the file dialog's list and the picker's
@@ -71,6 +88,8 @@ private:
         w->done_ = true;
         GetWindowRect(dialog, &w->out_.Place);
         w->out_.Filmed = w->film_.Stop();
+        if (HWND tree = FindWindowExA(dialog, nullptr, "TsShellTreeView", nullptr))
+            w->out_.TreeBar = VerticalBarOf(tree);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         w->out_.Repainted = Capture(dialog);
         if (std::string(w->class_) == "#32770")
@@ -275,5 +294,59 @@ TEST_F(DialogOpenings, ASkinnedDialogOpensWholeWithNoMoreBlackThanThePlatformsOw
         for (std::size_t k = i; k < skinned.size(); k += std::size(dialogs))
             EXPECT_LE(skinned[k].BlackMs, plain.BlackMs)
                 << d.name << ": skinned " << skinned[k].Describe() << "; unskinned " << plain.Describe();
+    }
+}
+
+// The converter's Add folder picker (the add button's menu) opened at a
+// folder deep down, so that its tree has a scroll bar, in a light and a dark
+// skin: in each picture that shows the picker (its caption as in the end),
+// the tree's bar shows as it does in the end, skinned, never the system's
+// own bar for a moment (as the tree's first paint on the screen drew it).
+TEST_F(DialogOpenings, TheAddFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        MainFormAloneIn(skin);
+        MainForm->sPathDialog2->Path = TestOutputDir();
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        PumpUntilPainted();
+        PumpFor(150);
+        OpenedDialog dialog;
+        XFilm film(ScreenArea(), nullptr, OpeningBackdrop);
+        ASSERT_TRUE(film.Rolling());
+        {
+            OpeningWatch watch("TPathDialogForm", film, dialog);
+            // The picker's modal loop runs within the click, and the watch ends it.
+            MainForm->AddDirectory1->Click();
+            EXPECT_TRUE(watch.Done()) << "no picker opened";
+        }
+        Settle();
+        ASSERT_TRUE(dialog.Filmed);
+        const RECT bar = dialog.TreeBar;
+        ASSERT_GT(bar.right - bar.left, 8) << "the tree shows no scroll bar";
+        std::vector<FilmFrame> pictures;
+        film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
+        ASSERT_GE(pictures.size(), 2u);
+        const FilmFrame &last = pictures.back();
+        const RECT caption{dialog.Place.left, dialog.Place.top, dialog.Place.right,
+                           dialog.Place.top + GetSystemMetrics(SM_CYSMCAPTION)};
+        const auto unlike = [&](const FilmFrame &F, const RECT &R) {
+            long n = 0;
+            for (int y = R.top; y < R.bottom; ++y)
+                for (int x = R.left; x < R.right; ++x)
+                    n += FarApart(F.At(x, y), last.At(x, y));
+            return n;
+        };
+        const long captionArea = (caption.right - caption.left) * (caption.bottom - caption.top);
+        FilmVerdict verdict(16);
+        int shown = 0;
+        for (const FilmFrame &F : pictures) {
+            if (unlike(F, caption) > captionArea / 10)
+                continue;
+            ++shown;
+            verdict.Judge(F, unlike(F, bar), "pixels of the tree's bar unlike the skinned bar it shows in the end");
+        }
+        EXPECT_GT(shown, 0) << "no picture shows the picker";
+        verdict.Expect(std::string("add_folder_picker_bar_") + skin);
     }
 }

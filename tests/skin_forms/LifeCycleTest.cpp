@@ -2,13 +2,22 @@
 // library's commands, metrics.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GuiTest.h"
+#include "LeavingFilm.h"
 #include "PngSave.h"
 #include "PngWrite.h"
 #include "StdCtrls.h"
 #include "WindowShot.h"
 #include "ProviderFixture.h"
+#include "sButton.h"
+#include "sCheckBox.h"
+#include "sEdit.h"
+#include "sMemo.h"
+#include "sPanel.h"
 #include "sVclUtils.h"
+#include "sVornicListBox.h"
 
 using namespace forms;
 
@@ -372,6 +381,90 @@ TEST(ProviderLife, EveryRoadOfAShowPutsTheFormOnTheScreenWholeInItsSizeAndState)
     first->Show();
     ExpectWholeOnTheScreen(first->WindowHandle(), wsMaximized, "first_maximised");
     delete first;
+}
+
+namespace {
+
+// A form of a program's own class that holds its controls as members, as a
+// form built in code may: they go with the form's own part, before the
+// framework's part of the form is destroyed.
+class TControlsForm : public TForm {
+public:
+    explicit TControlsForm(TComponent *AOwner) : TForm(AOwner, 0) {}
+
+    void MakeControls()
+    {
+        Panel = Place(std::make_unique<TsPanel>(nullptr), 8, 8, 424, 40);
+        Panel->SetCaption("A panel across the top");
+        Button = Place(std::make_unique<TsButton>(nullptr), 8, 56, 100, 26);
+        Button->SetCaption("A button");
+        Check = Place(std::make_unique<TsCheckBox>(nullptr), 120, 60, 140, 20);
+        Check->SetCaption("A check box");
+        Check->SetChecked(true);
+        Edit = Place(std::make_unique<TsEdit>(nullptr), 8, 92, 200, 24);
+        Edit->SetText("An edit's text");
+        Memo = Place(std::make_unique<TsMemo>(nullptr), 8, 124, 200, 120);
+        Memo->SetScrollBars(ssVertical);
+        List = Place(std::make_unique<TsListBox>(nullptr), 220, 92, 212, 152);
+        for (int i = 1; i <= 20; ++i) {
+            Memo->Lines()->Add("Line " + std::to_string(i) + " of the memo");
+            List->Items()->Add("Item " + std::to_string(i) + " of the list");
+        }
+    }
+
+    std::unique_ptr<TsPanel> Panel;
+    std::unique_ptr<TsButton> Button;
+    std::unique_ptr<TsCheckBox> Check;
+    std::unique_ptr<TsEdit> Edit;
+    std::unique_ptr<TsMemo> Memo;
+    std::unique_ptr<TsListBox> List;
+
+private:
+    template <class C> std::unique_ptr<C> Place(std::unique_ptr<C> Control, int X, int Y, int W, int H)
+    {
+        Control->AfterConstruction();
+        Control->SetParent(this);
+        Control->SetBounds(X, Y, W, H);
+        return Control;
+    }
+};
+
+} // namespace
+
+// A shown skinned form deleted directly, in a light and a dark skin, its
+// controls members of its own class: it leaves the screen whole, each
+// picture showing the form as it stood or what lay beneath it, never its
+// controls taken down one by one.
+TEST(ProviderLife, AShownFormDeletedLeavesTheScreenWhole)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        auto *form = new TControlsForm(Application);
+        form->AfterConstruction();
+        form->SetPosition(poDesigned);
+        form->SetBounds(120, 90, 460, 300);
+        form->SetCaption("Deleted while shown");
+        auto *provider = new TsSkinProvider(form);
+        provider->AfterConstruction();
+        form->MakeControls();
+        form->Show();
+        ActivateWindow(form->WindowHandle());
+        form->Button->SetFocus();
+        Settle();
+        RECT place{};
+        GetWindowRect(form->WindowHandle(), &place);
+        bool deleted = false;
+        FilmLeaving(
+            place,
+            [&] {
+                delete form;
+                deleted = true;
+            },
+            std::string("deleted_form_") + skin);
+        if (!deleted)
+            delete form;
+    }
 }
 
 TEST(ProviderMetrics, IconSizesAndBorders)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "GuiTest.h"
+#include "LeavingFilm.h"
 #include "Menus.h"
 #include "PngSave.h"
 #include "ProviderFixture.h"
@@ -451,4 +454,36 @@ TEST(MDIFrame, AButtonThatLostTheFocusToAChildsMaximizingShowsUnfocused)
         EXPECT_EQ(ShownPixels(f.Main, first), unfocused) << "the button still shows the focus";
     }
     SaveWindowPng(f.MainWnd(), "mdi_focus_moved_restored");
+}
+
+// The program ends (Application->Terminate) while its MDI form shows three
+// windows that the application owns, the last one made active, in a light
+// and a dark skin: the MDI form leaves the screen whole with its windows in
+// it; no window hands the activation on to another on the screen (their
+// captions drawn anew) before the form is gone.
+TEST(MDIFrame, AtTheProgramsEndTheFormLeavesTheScreenWholeWithItsWindows)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        std::optional<PrivateApplication> app(std::in_place);
+        MdiFrame f(false);
+        for (int i = 0; i < 3; ++i) {
+            TForm *child = f.AddChild();
+            child->SetBounds(10 + 60 * i, 10 + 40 * i, 260, 170);
+            child->SetCaption("Window " + std::to_string(i + 1));
+        }
+        ActivateWindow(f.MainWnd());
+        Settle();
+        RECT place{};
+        GetWindowRect(f.MainWnd(), &place);
+        FilmLeaving(
+            place,
+            [&] {
+                Application->Terminate();
+                Application->Run();
+                app.reset();
+            },
+            std::string("mdi_terminated_") + skin);
+    }
 }

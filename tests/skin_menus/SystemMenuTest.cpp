@@ -3,9 +3,16 @@
 // skin submenu and choosing a skin from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include "GuiTest.h"
 #include "MenuFixture.h"
 #include "TempFolder.h"
+#include "WindowShot.h"
 #include "WinePath.h"
 #include "XFilm.h"
 
@@ -232,6 +239,153 @@ TEST(SkinnedSystemMenu, MoveAndSizeShowGreyedWhileTheFormIsMaximized)
             EXPECT_GT(faces, 0) << "no picture shows the menu's face";
             EXPECT_EQ(faulty, 0) << worst;
         }
+    }
+}
+
+namespace {
+
+// A window menu that its owner opens, as the screen shows it: each item's
+// pixels, read from the screen, top row first.
+struct ScreenMenu {
+    bool Open = false;
+    std::vector<std::vector<std::uint8_t>> Items;
+};
+
+struct PendingScreenMenu {
+    ScreenMenu *Out = nullptr;
+    HMENU Menu = nullptr;
+    int Downs = 0;
+    bool Choose = false;
+    bool Done = false;
+};
+PendingScreenMenu screenMenu;
+
+// The pixels of R (screen coordinates) within the picture Shown of the
+// window at Place, as the screen showed it.
+std::vector<std::uint8_t> PartOf(const std::vector<std::uint8_t> &Shown, const RECT &Place, const RECT &R)
+{
+    const int w = Place.right - Place.left, h = Place.bottom - Place.top;
+    std::vector<std::uint8_t> out;
+    for (int y = std::max<LONG>(R.top - Place.top, 0); y < std::min<LONG>(R.bottom - Place.top, h); ++y)
+        for (int x = std::max<LONG>(R.left - Place.left, 0); x < std::min<LONG>(R.right - Place.left, w); ++x)
+            out.insert(out.end(), &Shown[(std::size_t(y) * w + x) * 3], &Shown[(std::size_t(y) * w + x) * 3 + 3]);
+    return out;
+}
+
+void CALLBACK PressDownInMenu(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    if (HWND popup = FindWindowA("#32768", nullptr))
+        for (int i = 0; i < screenMenu.Downs; ++i) {
+            PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageA(popup, WM_KEYUP, VK_DOWN, 0xC0000001);
+        }
+}
+
+void CALLBACK ReadMenuAndClose(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    screenMenu.Done = true;
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!screenMenu.Out || !popup || !IsWindowVisible(popup))
+        return;
+    screenMenu.Out->Open = true;
+    RECT place{};
+    GetWindowRect(popup, &place);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shown = ScreenPixels(popup, w, h);
+    for (int i = 0; i < GetMenuItemCount(screenMenu.Menu); ++i) {
+        RECT r{};
+        GetMenuItemRect(nullptr, screenMenu.Menu, UINT(i), &r);
+        screenMenu.Out->Items.push_back(PartOf(shown, place, r));
+    }
+    if (screenMenu.Choose)
+        PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+    else
+        EndMenu();
+}
+
+// Opens the window menu Menu by Open (which returns at once, the menu loop
+// to come in the pumping), presses Down Downs times in it after 100 ms, reads
+// it from the screen after 400 ms and closes it: by Return (Choose), or
+// without a choice.
+ScreenMenu SeeWindowMenu(HMENU Menu, int Downs, bool Choose, const std::function<void()> &Open)
+{
+    ScreenMenu s;
+    screenMenu = PendingScreenMenu{&s, Menu, Downs, Choose, false};
+    if (Downs > 0)
+        SetTimer(nullptr, 0, 100, PressDownInMenu);
+    SetTimer(nullptr, 0, 400, ReadMenuAndClose);
+    Open();
+    PumpUntil([] { return screenMenu.Done; }, 5000);
+    screenMenu = PendingScreenMenu{};
+    PumpFor(30);
+    return s;
+}
+
+// Two readings of one item alike, channel by channel.
+bool ItemsAlike(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B)
+{
+    if (A.size() != B.size() || A.empty())
+        return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (std::abs(int(A[i]) - int(B[i])) > 24)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The window menu of a maximised skinned form (without the skin submenu, so
+// that Restore comes first), in a light and a dark skin, as the system's own
+// window menu does: opened by the keyboard (Alt+Space) it shows its first
+// item highlighted (as the Down key makes it), and Return then restores the
+// form; opened by a click on the caption it highlights none.
+TEST(SkinnedSystemMenu, OpenedByTheKeyboardItHighlightsItsFirstItemForReturn)
+{
+    for (const char *skin : {"Porcelain", "Ironstone"}) {
+        SCOPED_TRACE(skin);
+        auto m = LoadSkin(skin);
+        ASSERT_TRUE(m->SkinData->Active);
+        SkinnedForm f;
+        f.Provider->MakeSkinMenu = false;
+        const HWND wnd = f.Form->WindowHandle();
+        TsSystemMenu *menu = f.Provider->SystemMenu;
+        const auto click = [&] {
+            RECT wr{};
+            GetWindowRect(wnd, &wr);
+            const LPARAM at = MAKELPARAM(wr.left + 120, wr.top + 8);
+            SendMessageA(wnd, WM_NCRBUTTONDOWN, HTCAPTION, at);
+            SendMessageA(wnd, WM_NCRBUTTONUP, HTCAPTION, at);
+        };
+        f.Form->SetWindowState(wsMaximized);
+        ActivateWindow(wnd);
+        PumpFor(60);
+        ASSERT_TRUE(IsZoomed(wnd));
+        // The first item as the Down key makes it hot, and as a click shows it.
+        const ScreenMenu hot = SeeWindowMenu(menu->Handle(), 1, false, click);
+        ASSERT_TRUE(hot.Open) << "no menu opened by the click";
+        ASSERT_TRUE(menu->ItemRestore->Enabled());
+        const ScreenMenu clicked = SeeWindowMenu(menu->Handle(), 0, false, click);
+        ASSERT_TRUE(clicked.Open);
+        ASSERT_FALSE(hot.Items.empty());
+        ASSERT_EQ(clicked.Items.size(), hot.Items.size());
+        EXPECT_FALSE(ItemsAlike(clicked.Items[0], hot.Items[0])) << "opened by a click, the menu highlights Restore";
+
+        ActivateWindow(wnd);
+        PumpFor(30);
+        const ScreenMenu keyed = SeeWindowMenu(menu->Handle(), 0, true, [] {
+            KeyEvent(VK_MENU, false);
+            KeyEvent(VK_SPACE, false);
+            KeyEvent(VK_SPACE, true);
+            KeyEvent(VK_MENU, true);
+        });
+        ASSERT_TRUE(keyed.Open) << "Alt+Space opened no menu";
+        ASSERT_EQ(keyed.Items.size(), hot.Items.size());
+        EXPECT_TRUE(ItemsAlike(keyed.Items[0], hot.Items[0])) << "opened by Alt+Space, Restore is not highlighted";
+        for (std::size_t i = 1; i < keyed.Items.size(); ++i)
+            EXPECT_TRUE(ItemsAlike(keyed.Items[i], clicked.Items[i])) << "item " << i << " is not as a click shows it";
+        EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(wnd); }, 3000)) << "Return did not restore the form";
     }
 }
 
