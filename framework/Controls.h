@@ -1213,15 +1213,16 @@ bool ThemesEnabled();
 // ending inside another one leaves the window held. A window that is not
 // drawing when its first hold comes (hidden, or held by the system or a
 // program without these) is left as it is, and is not switched on when the
-// holds end. UI thread only.
+// holds end (as far as the window shows it: one that keeps its drawing
+// state to itself, a list view, cannot be asked). UI thread only.
 //
 // One hold more on Wnd (nothing for no window).
 void HoldDrawing(HWND Wnd);
 // One hold fewer on Wnd. When it was the last, drawing comes back on (where
 // the holds switched it off), and a window one of whose holds was abandoned
 // (Abandoned: what was done under it was cut short) is marked whole for a
-// repaint: its frame, its face and every window in it. True when drawing came
-// back on. Nothing for a window that no hold holds.
+// repaint: its frame, its face and every window in it. True when it was told
+// to draw again. Nothing for a window that no hold holds.
 bool EndDrawingHold(HWND Wnd, bool Abandoned = false);
 // Whether Wnd is held by these holds now.
 bool DrawingHeld(HWND Wnd);

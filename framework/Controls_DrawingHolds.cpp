@@ -31,7 +31,9 @@ THeldWindow *FindHeld(HWND Wnd)
 }
 
 // A window draws while it has its visible style: switching drawing off takes
-// the style away (and a hidden window has none).
+// the style away (and a hidden window has none). A window that keeps its
+// drawing state to itself (a list view, a tree view) keeps the style: one
+// that a program holds cannot be told from one that draws.
 bool Drawing(HWND Wnd) { return (GetWindowLongPtrA(Wnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 constexpr UINT RepaintWhole = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
@@ -44,10 +46,6 @@ void HoldDrawing(HWND Wnd)
         return;
     if (THeldWindow *held = FindHeld(Wnd)) {
         ++held->Count;
-        // Something switched the window's drawing on under the holds: it is
-        // held again.
-        if (held->SwitchedOff && Drawing(Wnd))
-            SendMessageA(Wnd, WM_SETREDRAW, FALSE, 0);
         return;
     }
     // Windows destroyed while held are forgotten (their handles may come back).
@@ -73,15 +71,14 @@ bool EndDrawingHold(HWND Wnd, bool Abandoned)
     list.erase(list.begin() + (held - list.data()));
     if (!IsWindow(Wnd))
         return false;
-    bool on = false;
-    if (ended.SwitchedOff && !Drawing(Wnd)) {
+    // (A window that keeps its drawing state to itself, a list view, keeps
+    // its visible style throughout: it is told all the same.)
+    if (ended.SwitchedOff)
         SendMessageA(Wnd, WM_SETREDRAW, TRUE, 0);
-        on = true;
-    }
     // Invalidated only now: a window that does not draw keeps no update region.
     if (ended.Abandoned)
         RedrawWindow(Wnd, nullptr, nullptr, RepaintWhole);
-    return on;
+    return ended.SwitchedOff;
 }
 
 bool DrawingHeld(HWND Wnd) { return Wnd && FindHeld(Wnd); }
@@ -103,8 +100,7 @@ void DrawHeldWindows()
             }
         for (HWND wnd : held)
             if (IsWindow(wnd)) {
-                if (!Drawing(wnd))
-                    SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+                SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
                 RedrawWindow(wnd, nullptr, nullptr, RepaintWhole);
             }
         EnumThreadWindows(

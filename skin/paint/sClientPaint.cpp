@@ -1,27 +1,10 @@
 #include "sClientPaint.h"
 
-#include <algorithm>
-#include "sGraphUtils.h"
+#include <exception>
 
 namespace {
-
-// The picture kept from one client paint to the next, and the window whose
-// paint it serves.
-struct TKeptPicture {
-    std::unique_ptr<TBitmap> Bmp;
-    HWND For = nullptr;
-    bool InUse = false;
-};
-TKeptPicture kept;
-
-// Wnd shows, with a client area of at least Width x Height.
-bool ShownWithRoomFor(HWND Wnd, int Width, int Height)
-{
-    RECT client{};
-    return Wnd && IsWindowVisible(Wnd) && GetClientRect(Wnd, &client) && client.right >= Width &&
-           client.bottom >= Height;
-}
-
+// The picture of every client paint, kept from paint to paint.
+sPaintScratch::TScratchSlot clientSlot;
 } // namespace
 
 TClientPaint::TClientPaint(HWND Wnd) : wnd_(Wnd)
@@ -34,8 +17,6 @@ TClientPaint::TClientPaint(HWND Wnd) : wnd_(Wnd)
         // The paint ends (the caret shows again) whatever stops it here.
         if (target_ && found_)
             RestoreDC(target_, found_);
-        if (keptTaken_)
-            kept.InUse = false;
         EndPaint(wnd_, &ps_);
         throw;
     }
@@ -48,46 +29,6 @@ TClientPaint::TClientPaint(HWND Wnd, HDC Dest, POINT Origin, const RECT *Part) :
     Prepare(Dest, Origin, Part ? *Part : client);
 }
 
-TBitmap *TClientPaint::TakePicture(int Width, int Height)
-{
-    if (Width > MaxBitmapDimension || Height > MaxBitmapDimension)
-        return nullptr;
-    try {
-        if (kept.InUse) {
-            own_.reset(CreateBmp24(Width, Height));
-            return own_.get();
-        }
-        const TBitmap *b = kept.Bmp.get();
-        const bool fits = b && b->Width() >= Width && b->Height() >= Height;
-        // The kept picture serves while a window now shown needs one as
-        // large: this one, or the one it was made for.
-        if (fits && ShownWithRoomFor(wnd_, b->Width(), b->Height()))
-            kept.For = wnd_;
-        else if (!fits || !ShownWithRoomFor(kept.For, b->Width(), b->Height())) {
-            // Else one of this part's size, or as large as both where this
-            // window has room for that (its paints of different parts then
-            // share one).
-            int w = Width, h = Height;
-            if (b && ShownWithRoomFor(wnd_, std::max(b->Width(), w), std::max(b->Height(), h))) {
-                w = std::max(b->Width(), w);
-                h = std::max(b->Height(), h);
-            }
-            // The old one goes first: both together might not fit.
-            kept.Bmp.reset();
-            kept.For = nullptr;
-            kept.Bmp.reset(CreateBmp24(w, h));
-            kept.For = wnd_;
-        }
-        kept.InUse = true;
-        keptTaken_ = true;
-        return kept.Bmp.get();
-    } catch (...) {
-        // No picture: the paint goes to the destination directly.
-        own_.reset();
-        return nullptr;
-    }
-}
-
 void TClientPaint::Prepare(HDC Dest, POINT Origin, const RECT &Part)
 {
     RECT client{};
@@ -95,18 +36,25 @@ void TClientPaint::Prepare(HDC Dest, POINT Origin, const RECT &Part)
         return;
     dest_ = Dest;
     origin_ = Origin;
-    TBitmap *picture = TakePicture(part_.right - part_.left, part_.bottom - part_.top);
-    if (!picture) {
+    // A client area larger than a bitmap may be (a control taller than the
+    // limit), or a system out of room for one: the paint goes to the
+    // destination directly.
+    if (client.right > MaxBitmapDimension || client.bottom > MaxBitmapDimension) {
         PrepareDirect();
         return;
     }
-    // The picture holds the part alone: client coordinates land on it
-    // shifted by the part's corner.
-    target_ = picture->Canvas()->Handle();
+    try {
+        picture_.emplace(clientSlot, client.right, client.bottom);
+    } catch (const std::exception &) {
+        picture_.reset();
+        PrepareDirect();
+        return;
+    }
+    target_ = picture_->Get()->Canvas()->Handle();
     found_ = SaveDC(target_);
     SelectClipRgn(target_, nullptr);
     SetWindowOrgEx(target_, 0, 0, nullptr);
-    SetViewportOrgEx(target_, -part_.left, -part_.top, nullptr);
+    SetViewportOrgEx(target_, 0, 0, nullptr);
     IntersectClipRect(target_, part_.left, part_.top, part_.right, part_.bottom);
     set_ = SaveDC(target_);
 }
@@ -115,8 +63,9 @@ void TClientPaint::PrepareDirect()
 {
     direct_ = true;
     target_ = dest_;
-    // The client area's corner on the destination, in its device units: the
-    // painter may set the window origin as it likes.
+    // The client area's corner on the destination in its device units: the
+    // client area's corner becomes the logical origin, whatever origin the
+    // destination had.
     POINT corner = origin_;
     LPtoDP(dest_, &corner, 1);
     found_ = SaveDC(target_);
@@ -140,17 +89,7 @@ TClientPaint::~TClientPaint()
 {
     if (target_ && found_)
         RestoreDC(target_, found_);
-    own_.reset();
-    if (keptTaken_) {
-        kept.InUse = false;
-        // A picture no window now shown needs (this one printed hidden) is
-        // let go.
-        const TBitmap *b = kept.Bmp.get();
-        if (b && !ShownWithRoomFor(kept.For, b->Width(), b->Height())) {
-            kept.Bmp.reset();
-            kept.For = nullptr;
-        }
-    }
+    picture_.reset();
     if (began_)
         EndPaint(wnd_, &ps_);
 }
@@ -171,6 +110,7 @@ void TClientPaint::Show()
         RestoreDC(target_, set_);
         set_ = 0;
     }
+    // (A direct paint is where it goes already.)
     if (direct_)
         return;
     if (began_) {
@@ -189,9 +129,3 @@ void TClientPaint::Show()
 }
 
 bool ErasesOnScreen(HWND Wnd, HDC DC) { return DC && Wnd && WindowFromDC(DC) == Wnd; }
-
-SIZE KeptClientPicture()
-{
-    const TBitmap *b = kept.Bmp.get();
-    return b ? SIZE{b->Width(), b->Height()} : SIZE{0, 0};
-}

@@ -19,23 +19,18 @@
 // drawing, since the paint lays the background with everything else.
 #pragma once
 #include <windows.h>
-#include <memory>
-#include "Graphics.h"
+#include <optional>
+#include "sGraphUtils_Scratch.h"
 
-// A picture of Wnd's client area for one paint. Target() is a DC whose
-// logical origin is the client area's top-left corner, clipped to the part
-// to be painted, or nullptr when there is nothing to paint: a picture of
-// that part alone, or, where no picture of it can be made (a part larger
-// than a bitmap may be, a system out of resources), the destination
-// itself, which the painter then paints directly. Show() copies the
-// picture to where it goes in one BitBlt (after a direct paint there is
-// nothing to copy). A scope that ends without Show() leaves the destination
-// as it was (but for what a direct paint drew on it).
-//
-// One picture is kept from paint to paint, no larger than the largest client
-// area among the windows now shown that needed it: a paint of a large
-// control leaves no picture of its size behind once the control is gone,
-// hidden or smaller.
+// A picture of Wnd's client area for one paint. Target() is the DC of a
+// picture of the client area's size whose origin is the client area's
+// top-left corner, clipped to the part to be painted, or nullptr when there
+// is nothing to paint; Show() copies that part to where it goes in one
+// BitBlt. A scope that ends without Show() leaves the destination as it was.
+// Where no picture can be made (a client area larger than a bitmap may be, a
+// system out of room for bitmaps), Target() is the destination itself, set up
+// the same way: the painter paints it directly, and Show() has nothing to
+// copy.
 class TClientPaint {
 public:
     // One WM_PAINT of Wnd sent without a DC: BeginPaint on construction
@@ -64,8 +59,6 @@ public:
 
 private:
     void Prepare(HDC Dest, POINT Origin, const RECT &Part);
-    // A picture of at least Width x Height, or nullptr when none can be made.
-    TBitmap *TakePicture(int Width, int Height);
     // The painter paints the destination itself.
     void PrepareDirect();
 
@@ -75,10 +68,7 @@ private:
     HDC dest_ = nullptr;
     POINT origin_{};
     RECT part_{};
-    // The kept picture is this paint's; own_ is one of its own (while a
-    // paint further up the stack has the kept one).
-    bool keptTaken_ = false;
-    std::unique_ptr<TBitmap> own_;
+    std::optional<sPaintScratch::TScratchLease> picture_;
     bool direct_ = false;
     HDC target_ = nullptr;
     int found_ = 0; // the target DC as its last user left it
@@ -88,7 +78,3 @@ private:
 // A WM_ERASEBKGND whose DC is Wnd's own (its paint DC or one it got from the
 // window), not a picture's that a print or an off-screen paint erases.
 bool ErasesOnScreen(HWND Wnd, HDC DC);
-
-// The size of the picture kept for the next client paint ((0, 0) when none
-// is kept).
-SIZE KeptClientPicture();

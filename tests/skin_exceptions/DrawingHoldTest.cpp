@@ -4,6 +4,7 @@
 // shows its box over the form drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -90,22 +91,6 @@ TEST_F(DrawingHolds, AWindowThatWasNotDrawingIsLeftAsItWas)
     EXPECT_FALSE(GetWindowLongPtrA(hidden->Handle(), GWL_STYLE) & WS_VISIBLE) << "a hidden window was made visible";
 }
 
-// Switched on under the holds by something else, the window is held again
-// by the next hold.
-TEST_F(DrawingHolds, AWindowSwitchedOnUnderAHoldIsHeldByTheNext)
-{
-    const HWND wnd = form_->Handle();
-    TDrawingHold outer(wnd);
-    SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
-    {
-        TDrawingHold inner(wnd);
-        EXPECT_FALSE(Draws(wnd));
-    }
-    EXPECT_FALSE(Draws(wnd));
-    outer.Release();
-    EXPECT_TRUE(Draws(wnd));
-}
-
 // An inner hold cut short by an exception: the window repaints whole once
 // the outer one ends (a window that does not draw keeps no update region).
 TEST_F(DrawingHolds, AnAbandonedInnerHoldRepaintsTheWindowWhenTheLastEnds)
@@ -126,7 +111,8 @@ TEST_F(DrawingHolds, AnAbandonedInnerHoldRepaintsTheWindowWhenTheLastEnds)
     EXPECT_TRUE(GetUpdateRect(wnd, &update, FALSE)) << "the window is not to be repainted";
 }
 
-// The framework's batches (a list view's items) go on the same count.
+// The framework's batches (a list view's items) go on the same count. (The
+// list view keeps its drawing state to itself: what it is told is read.)
 TEST_F(DrawingHolds, AListsBatchInsideAHoldLeavesTheListHeld)
 {
     auto *list = new TListView(form_.get());
@@ -134,13 +120,16 @@ TEST_F(DrawingHolds, AListsBatchInsideAHoldLeavesTheListHeld)
     list->SetBounds(10, 10, 200, 120);
     list->HandleNeeded();
     const HWND wnd = list->Handle();
+    state::TRecorder log(list);
     TDrawingHold held(wnd);
     list->Items()->BeginUpdate();
     list->Items()->Add()->SetCaption("one");
     list->Items()->EndUpdate();
-    EXPECT_FALSE(Draws(wnd)) << "the batch's end let the list draw";
+    EXPECT_EQ(std::count(log.redraw.begin(), log.redraw.end(), WPARAM(TRUE)), 0) << "the batch's end let the list draw";
     held.Release();
-    EXPECT_TRUE(Draws(wnd));
+    ASSERT_FALSE(log.redraw.empty());
+    EXPECT_EQ(log.redraw.back(), WPARAM(TRUE));
+    EXPECT_EQ(std::count(log.redraw.begin(), log.redraw.end(), WPARAM(TRUE)), 1);
 }
 
 // A scroll of a skinned scroll box by its bar: the bar's notices frame the

@@ -13,7 +13,7 @@ namespace exceptions {
 std::unique_ptr<TsSkinManager> LoadGlacier()
 {
     auto m = LoadShippedSkin("Glacier");
-    EXPECT_TRUE(m->SkinData()->Active()) << "the skin did not load";
+    EXPECT_TRUE(m->SkinData->Active) << "the skin did not load";
     return m;
 }
 

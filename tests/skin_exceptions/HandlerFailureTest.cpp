@@ -7,6 +7,7 @@
 // drawing and answering a click.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,40 +63,48 @@ public:
             throw Exception("the program's handler failed");
     }
     void FreeOnClose(TObject *, TCloseAction &Action) { Action = caFree; }
-    // A paint handler of the program that leaks GDI objects until the
-    // system makes no more (the spare bitmaps the framework keeps go first).
-    void Exhaust(TObject *, TCanvas *)
+    // A paint handler of the program while the system runs out of room for
+    // bitmaps (its objects used up by another part of the program): the
+    // bitmaps the framework keeps spare go, and no new one can be made.
+    void RunOut(TObject *, TCanvas *)
     {
-        if (!std::exchange(exhausting, false))
+        if (!std::exchange(runningOut, false))
             return;
         FreeSpareDibSections();
-        while (HRGN r = CreateRectRgn(0, 0, 1, 1))
-            leaked.push_back(r);
-    }
-    void Release()
-    {
-        for (HRGN r : leaked)
-            DeleteObject(r);
-        leaked.clear();
+        noRoom = true;
     }
     // Prints the panel into a bitmap of its whole size; a failure on the way
-    // lets the leaked objects go (the program cleans up) and goes on.
+    // makes room again (the program lets go of what it held) and goes on.
     void Print(TObject *)
     {
         std::unique_ptr<TBitmap> picture(CreateBmp24(printed->Width(), printed->Height()));
         try {
             SkinPaintTo(picture.get(), printed);
         } catch (...) {
-            Release();
+            noRoom = false;
             throw;
         }
-        Release();
-        printedOnce = true;
+        noRoom = false;
     }
 
-    bool armed = false, exhausting = false, printedOnce = false;
+    bool armed = false, runningOut = false;
+    static inline bool noRoom = false;
     TControl *printed = nullptr;
-    std::vector<HRGN> leaked;
+};
+
+// The system's room for bitmaps, as the program's handlers leave it.
+struct TRoomForBitmaps {
+    TRoomForBitmaps()
+    {
+        NoRoomForBitmaps = [] { return TFailingHandlers::noRoom; };
+    }
+    ~TRoomForBitmaps()
+    {
+        NoRoomForBitmaps = nullptr;
+        TFailingHandlers::noRoom = false;
+    }
+    TRoomForBitmaps(const TRoomForBitmaps &) = delete;
+    TRoomForBitmaps &operator=(const TRoomForBitmaps &) = delete;
 };
 
 struct TFailureCase {
@@ -110,9 +119,17 @@ struct TFailureCase {
     std::function<void(TScene &)> After;
 };
 
-void PrintTo(std::ostream *Out, const TFailureCase &C) { *Out << C.Name; }
-
 TFailingForm *FailingForm(TScene &S) { return static_cast<TFailingForm *>(S.Checked); }
+
+// A case's name as a test's name and a file's.
+std::string CaseName(const TFailureCase &C)
+{
+    std::string name = C.Name;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
 
 const TFailureCase FailureCases[] = {
     {"OnAfterScroll", 1,
@@ -201,21 +218,22 @@ const TFailureCase FailureCases[] = {
     {"a print under a failing allocation", 1,
      [](TScene &S, TFailingHandlers &H) {
          // A panel the form cuts (its print is built larger than what
-         // shows), holding one in the part cut away whose paint handler
-         // exhausts the system's objects.
+         // shows), holding one in the part cut away, whose paint handler
+         // runs while the system runs out of room.
          auto *wide = S.Add<TsPanel>(S.Checked, 10, 150, 800, 60);
          auto *inner = S.Add<TsPanel>(wide, 500, 10, 200, 40);
-         inner->OnPaint = TPaintEvent(&H, &TFailingHandlers::Exhaust);
-         auto *print = S.Add<TButton>(S.Checked, 140, 10, 100, 26);
+         inner->OnPaint = TPaintEvent(&H, &TFailingHandlers::RunOut);
+         auto *print = S.Add<TButton>(S.Checked, 140, 8, 100, 26);
          print->SetCaption("Print");
          print->OnClick = TNotifyEvent(&H, &TFailingHandlers::Print);
          H.printed = wide;
          S.Extra = print;
      },
      [](TScene &S, TFailingHandlers &H) {
-         H.exhausting = true;
+         const TRoomForBitmaps seam;
+         H.runningOut = true;
          SendMessageA(static_cast<TWinControl *>(S.Extra)->Handle(), BM_CLICK, 0, 0);
-         EXPECT_TRUE(H.leaked.empty());
+         EXPECT_FALSE(H.runningOut) << "the panel inside was not painted for the print";
      },
      nullptr},
 };
@@ -257,17 +275,18 @@ TEST_P(HandlerFailure, TheProgramGoesOnAndTheFormIsWholeOnTheScreen)
     Settle();
     MessageBoxHook = savedBoxes;
     EXPECT_EQ(reports, c.Reports) << "the failure did not reach the application's handler once";
-    if (reports > 0)
+    if (reports > 0) {
         EXPECT_EQ(DifferingPixels(underTheBox, RepaintedPixels(scene.Under->Handle())), 0)
             << "the box showed over a form not drawn";
+    }
     if (c.After) {
         c.After(scene);
         Settle();
     }
-    ExpectWholeOnTheScreen(scene, std::string("failure_") + std::to_string(&c - FailureCases));
+    ExpectWholeOnTheScreen(scene, "failure_" + CaseName(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFailure, testing::ValuesIn(FailureCases),
-                         [](const testing::TestParamInfo<TFailureCase> &I) { return std::to_string(I.index); });
+                         [](const testing::TestParamInfo<TFailureCase> &I) { return CaseName(I.param); });
 
 } // namespace
