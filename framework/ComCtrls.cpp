@@ -284,13 +284,13 @@ void TListItems::Clear()
 void TListItems::BeginUpdate()
 {
     if (updateCount_++ == 0 && owner_->HandleAllocated())
-        SendMessageA(owner_->WindowHandle(), WM_SETREDRAW, FALSE, 0);
+        HoldDrawing(owner_->WindowHandle());
 }
 
 void TListItems::EndUpdate()
 {
     if (updateCount_ > 0 && --updateCount_ == 0 && owner_->HandleAllocated()) {
-        SendMessageA(owner_->WindowHandle(), WM_SETREDRAW, TRUE, 0);
+        EndDrawingHold(owner_->WindowHandle());
         owner_->DoAutoSize();
         owner_->Invalidate();
     }

@@ -455,13 +455,13 @@ void TTreeNodes::Clear()
 void TTreeNodes::BeginUpdate()
 {
     if (updateCount_++ == 0 && owner_->HandleAllocated())
-        SendMessageA(owner_->WindowHandle(), WM_SETREDRAW, FALSE, 0);
+        HoldDrawing(owner_->WindowHandle());
 }
 
 void TTreeNodes::EndUpdate()
 {
     if (updateCount_ > 0 && --updateCount_ == 0 && owner_->HandleAllocated()) {
-        SendMessageA(owner_->WindowHandle(), WM_SETREDRAW, TRUE, 0);
+        EndDrawingHold(owner_->WindowHandle());
         owner_->Invalidate();
     }
 }

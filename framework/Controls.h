@@ -1210,6 +1210,34 @@ public:
 // painting instead of filling it with its colour.
 bool ThemesEnabled();
 
+// ---- Drawing holds -------------------------------------------------------------------------------
+
+// A window's drawing held (WM_SETREDRAW off) while it changes, so that no step
+// of the change shows. Every hold of the framework and of the layers above
+// goes through these, counted per window: the first hold switches the
+// window's drawing off, the last one to end switches it on again, and a hold
+// ending inside another one leaves the window held. A window that is not
+// drawing when its first hold comes (hidden, or held by the system or a
+// program without these) is left as it is, and is not switched on when the
+// holds end (as far as the window shows it: one that keeps its drawing
+// state to itself, a list view, cannot be asked). UI thread only.
+//
+// One hold more on Wnd (nothing for no window).
+void HoldDrawing(HWND Wnd);
+// One hold fewer on Wnd. When it was the last, drawing comes back on (where
+// the holds switched it off), and a window one of whose holds was abandoned
+// (Abandoned: what was done under it was cut short) is marked whole for a
+// repaint: its frame, its face and every window in it. True when it was told
+// to draw again. Nothing for a window that no hold holds.
+bool EndDrawingHold(HWND Wnd, bool Abandoned = false);
+// Whether Wnd is held by these holds now.
+bool DrawingHeld(HWND Wnd);
+// The windows of this thread are shown as they stand before a box is put
+// over them (the application's error box): every window held now draws
+// again (its holds end early: their ends leave it drawing), and every
+// window of the thread paints what it has to paint, held ones whole.
+void DrawHeldWindows();
+
 // ---- The mouse ----------------------------------------------------------------------------------
 
 class TMouse {

@@ -343,6 +343,10 @@ void TApplication::ShowException(const Exception *E)
     String text = E ? E->Message() : String();
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
+    // The box stands over the program's windows as the failure left them:
+    // a form whose drawing was held when the exception came, or whose look
+    // the failure cut short, is drawn first, not missing behind the box.
+    DrawHeldWindows();
     MessageBox(text, title_, MB_OK | MB_ICONSTOP);
 }
 

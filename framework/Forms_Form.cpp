@@ -111,7 +111,14 @@ void TCustomForm::BeforeDestruction()
     TWinControl::BeforeDestruction();
     if (!destroyNotified_) {
         destroyNotified_ = true;
-        DoDestroy();
+        try {
+            DoDestroy();
+        } catch (...) {
+            // The form is not destroyed after all (its release is called
+            // off): it stays a form that can be shown again.
+            SetComponentStateItem(csDestroying, false);
+            throw;
+        }
     }
 }
 

@@ -85,6 +85,11 @@ void TCustomForm::TakeOffScreen()
     // destroyed: the system activates the next window then, as it does for
     // any window destroyed.
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    // The form is hidden with its window (without the events of a hide: it
+    // is going), so that one that outlives its destruction shows again when
+    // it is shown.
+    visible_ = false;
+    showing_ = false;
 }
 
 void TCustomForm::PlaceOnFirstShow()

@@ -564,6 +564,11 @@ private:
 // leak test empties it before counting, as what it holds is bounded.
 int FreeSpareDibSections();
 
+// For a test: while it answers true, the system has no room for a new DIB
+// section (as when its objects are used up), and a bitmap that needs one is
+// refused with EOutOfResources.
+extern TGlobalHook<bool()> NoRoomForBitmaps;
+
 // Rows are stored bottom-up as Windows makes them, or top-down when loaded
 // from a top-down file or asked for with SetTopDown; ScanLine(0) is the top
 // row either way. A new or resized bitmap's pixels are all zero.

@@ -149,6 +149,8 @@ private:
 
 int FreeSpareDibSections() { return TDibRecycler::Instance().Clear(); }
 
+TGlobalHook<bool()> NoRoomForBitmaps;
+
 namespace GraphicsDetail {
 
 void ReleaseDibSection(HBITMAP handle, std::uint8_t *bits, const std::vector<std::uint8_t> &info)
@@ -199,7 +201,8 @@ std::unique_ptr<Image> MakeImage(int width, int height, TPixelFormat format, boo
     } else {
         // A new section's memory comes zeroed from the system.
         void *bits = nullptr;
-        image->handle = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!(NoRoomForBitmaps && NoRoomForBitmaps()))
+            image->handle = CreateDIBSection(nullptr, image->Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!image->handle || !bits)
             throw EOutOfResources("Out of system resources (bitmap " + std::to_string(width) + " x " +
                                   std::to_string(height) + ")");

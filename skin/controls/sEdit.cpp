@@ -118,7 +118,7 @@ void PaintClientInOneCopy(HWND Wnd, const std::function<void(HDC)> &Over)
 
 void TakeFocusQuietly(HWND Wnd, const std::function<void()> &Native)
 {
-    painted_detail::TRedrawOff quiet(Wnd);
+    TDrawingHold held(Wnd);
     Native();
 }
 

@@ -7,18 +7,6 @@
 
 namespace painted_detail {
 
-TRedrawOff::TRedrawOff(HWND Wnd) : wnd_(Wnd)
-{
-    if (wnd_)
-        SendMessageA(wnd_, WM_SETREDRAW, FALSE, 0);
-}
-
-TRedrawOff::~TRedrawOff()
-{
-    if (wnd_ && IsWindow(wnd_))
-        SendMessageA(wnd_, WM_SETREDRAW, TRUE, 0);
-}
-
 TFaceDC::TFaceDC(HWND Wnd, HDC Given, TFaceTarget Target) : wnd_(Wnd), dc_(Given)
 {
     if (!dc_) {

@@ -36,25 +36,13 @@
 #include "Forms.h"
 #include "sBlendGraph.h"
 #include "sCommonData.h"
+#include "sDrawingHold.h"
 #include "sFade.h"
 #include "sGraphUtils.h"
 #include "sMessages.h"
 #include "sVclUtils.h"
 
 namespace painted_detail {
-
-// Switches a window's drawing off for a scope (WM_SETREDRAW), so that the
-// native control's handling of a message cannot paint over the skinned face.
-class TRedrawOff {
-public:
-    explicit TRedrawOff(HWND Wnd);
-    ~TRedrawOff();
-    TRedrawOff(const TRedrawOff &) = delete;
-    TRedrawOff &operator=(const TRedrawOff &) = delete;
-
-private:
-    HWND wnd_;
-};
 
 // Where a face is painted when the paint handler is given no DC.
 enum class TFaceTarget {

@@ -222,12 +222,13 @@ protected:
         cornersStale_ = true;
     }
 
-    // The focus message reaches the native button with redrawing off; the
-    // focused face follows by the fade or at once.
+    // The focus message reaches the native button with its drawing held (so
+    // that it cannot paint over the skinned face); the focused face follows
+    // by the fade or at once.
     void TakeFocus(TMessage &Message)
     {
         {
-            painted_detail::TRedrawOff off(this->WindowHandle());
+            TDrawingHold held(this->WindowHandle());
             this->PassOn(Message);
         }
         if (this->FadeTimer())
@@ -240,7 +241,7 @@ protected:
     void PassFocusLoss(TMessage &Message)
     {
         this->StopFade();
-        painted_detail::TRedrawOff off(this->WindowHandle());
+        TDrawingHold held(this->WindowHandle());
         this->PassOn(Message);
     }
     void ShowUnfocused()

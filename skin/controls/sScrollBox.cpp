@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 #include "TypInfo.h"
+#include "sDrawingHold.h"
 #include "sPublished.h"
 #include "sSkinManager.h"
 
@@ -34,14 +35,16 @@ void TsScrollBox::Loaded()
 
 void TsScrollBox::ScrollBy(int DeltaX, int DeltaY)
 {
-    // The box draws again after the scroll, whatever the scroll throws.
-    struct TAfterScroll {
-        TsScrollBox *Box;
-        ~TAfterScroll() { Box->Perform(SM_VORNICCMD, VornicWParam(EK_AFTERSCROLL, 0), 0); }
-    };
+    // EK_BEFORESCROLL holds the box's drawing, EK_AFTERSCROLL ends that hold
+    // as it draws the scrolled box, then tells OnAfterScroll. A scroll that
+    // fails on the way lets the box draw again all the same (its whole look
+    // comes back with the next paints), and tells no handler of a scroll
+    // that did not end.
     Perform(SM_VORNICCMD, VornicWParam(EK_BEFORESCROLL, 0), 0);
-    TAfterScroll after{this};
+    TDrawingHold held(HandleAllocated() ? WindowHandle() : nullptr, TDrawingHold::TAdopt{});
     Inherited::ScrollBy(DeltaX, DeltaY);
+    held.Dismiss();
+    Perform(SM_VORNICCMD, VornicWParam(EK_AFTERSCROLL, 0), 0);
 }
 
 void TsScrollBox::ShowBars()
@@ -130,11 +133,13 @@ bool TsScrollBox::SkinCommand(TMessage &Message)
     case EK_BEFORESCROLL:
         OnBeforeScroll(this);
         if (HandleAllocated())
-            SendMessageA(WindowHandle(), WM_SETREDRAW, FALSE, 0);
+            HoldDrawing(WindowHandle());
         return true;
     case EK_AFTERSCROLL:
         if (HandleAllocated()) {
-            SendMessageA(WindowHandle(), WM_SETREDRAW, TRUE, 0);
+            // (Held still by a scroll around this one, the box draws when
+            // that one ends.)
+            EndDrawingHold(WindowHandle());
             ShowBars();
             RedrawWindow(WindowHandle(), nullptr, nullptr,
                          RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

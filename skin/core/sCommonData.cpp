@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <utility>
 #include <vector>
 #include "Forms.h"
 #include "Graphics.h"
@@ -66,6 +68,12 @@ TsCommonData::~TsCommonData() { ForgetGrownFace(this); }
 
 void TsPrintSession::Begin() { ++printSessions; }
 
+void TsPrintSession::Close()
+{
+    if (std::exchange(open_, false))
+        End();
+}
+
 void TsPrintSession::End()
 {
     if (--printSessions > 0)
@@ -74,14 +82,34 @@ void TsPrintSession::End()
     // the bitmap's change could start a print of its own.
     std::vector<TsCommonData *> grown;
     grown.swap(grownFaces);
+    std::exception_ptr failure;
     for (TsCommonData *d : grown) {
         TBitmap *cache = d->FCacheBmp.get();
         const TSize size = d->FaceSize();
         if (!cache || size.cx <= 0 || size.cy <= 0)
             continue;
-        if (cache->Width() > size.cx || cache->Height() > size.cy)
+        if (cache->Width() <= size.cx && cache->Height() <= size.cy)
+            continue;
+        try {
             cache->SetSize(std::min<int>(cache->Width(), int(size.cx)), std::min<int>(cache->Height(), int(size.cy)));
+        } catch (...) {
+            d->BGChanged = true;
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TsPrintSession::Leave() noexcept
+{
+    if (--printSessions > 0)
+        return;
+    std::vector<TsCommonData *> grown;
+    grown.swap(grownFaces);
+    for (TsCommonData *d : grown)
+        d->BGChanged = true;
 }
 
 TsSkinManager *TsCommonData::GetSkinManager() const { return skinManager_ ? skinManager_ : DefaultManager; }
@@ -277,6 +305,15 @@ TsFacePrint::~TsFacePrint()
     if (!data_)
         return;
     data_->printExtent_ = saved_;
+    TsPrintSession::Leave();
+}
+
+void TsFacePrint::Close()
+{
+    TsCommonData *data = std::exchange(data_, nullptr);
+    if (!data)
+        return;
+    data->printExtent_ = saved_;
     TsPrintSession::End();
 }
 
@@ -289,7 +326,7 @@ bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y)
     Control->HandleNeeded();
     const HWND wnd = Control->WindowHandle();
     // One picture with the children's prints (see TsPrintSession).
-    const TsPrintSession session;
+    TsPrintSession session;
     TSavedDC saved(DC);
     POINT org{};
     GetWindowOrgEx(DC, &org);
@@ -305,6 +342,7 @@ bool PrintSkinnedTo(TWinControl *Control, HDC DC, int X, int Y)
     IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
     for (TWinControl *child : Control->WindowedChildrenBottomFirst())
         child->PaintTo(DC, child->Left(), child->Top());
+    session.Close();
     return true;
 }
 

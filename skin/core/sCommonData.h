@@ -147,18 +147,37 @@ private:
 // One picture composed of prints (a control tree printed into one bitmap,
 // or one WM_PRINT): while sessions are open, faces that a print built larger
 // than what shows keep that size, for the prints of the windows inside them
-// that take their background from them; when the outermost one ends, each
-// such face is cut back to the size of what shows (its part of the picture
-// is kept), so that a print into a large bitmap leaves no face of that size
-// behind. Sessions nest; UI thread only.
+// that take their background from them; when the outermost one is closed,
+// each such face is cut back to the size of what shows (its part of the
+// picture is kept), so that a print into a large bitmap leaves no face of
+// that size behind. Cutting a face back makes a new bitmap: a session left
+// without Close (a failure on the way) ends without one, its grown faces
+// marked to be built again, at what shows, at their next paint. Sessions
+// nest; UI thread only.
 class TsPrintSession {
 public:
     TsPrintSession() { Begin(); }
-    ~TsPrintSession() { End(); }
+    ~TsPrintSession()
+    {
+        if (open_)
+            Leave();
+    }
     TsPrintSession(const TsPrintSession &) = delete;
     TsPrintSession &operator=(const TsPrintSession &) = delete;
+    // The session ends (see End).
+    void Close();
+
     static void Begin();
+    // A session ends; the outermost cuts the grown faces back. One that
+    // cannot be (no bitmap can be made) is built again at its next paint,
+    // and the failure goes on once every face is done.
     static void End();
+    // A session ends making nothing: the outermost marks the grown faces to
+    // be built again at their next paint.
+    static void Leave() noexcept;
+
+private:
+    bool open_ = true;
 };
 
 // While one is open, the face of SkinData's control is composed for a print
@@ -174,9 +193,13 @@ public:
 class TsFacePrint {
 public:
     TsFacePrint(TsCommonData *SkinData, HDC DC);
+    // Left without Close, the scope ends its session as TsPrintSession does.
     ~TsFacePrint();
     TsFacePrint(const TsFacePrint &) = delete;
     TsFacePrint &operator=(const TsFacePrint &) = delete;
+    // The print is done: the size in force before comes back and the
+    // session ends (TsPrintSession::End).
+    void Close();
 
 private:
     TsCommonData *data_ = nullptr;
@@ -466,15 +489,12 @@ public:
     {
         if (Message.Msg == SM_VORNICCMD && SkinCommand(Message))
             return;
-        const TsFacePrint print(skinData_.get(), PrintTargetOf(this, Message));
-        if (!ControlIsReady(this) || !skinData_->Skinned(true)) {
+        TsFacePrint print(skinData_.get(), PrintTargetOf(this, Message));
+        if (!ControlIsReady(this) || !skinData_->Skinned(true))
             TBase::WndProc(Message);
-            return;
-        }
-        if (SkinnedWndProc(Message))
-            return;
-        if (PassOn(Message))
+        else if (!SkinnedWndProc(Message) && PassOn(Message))
             SkinnedFollowUp(Message);
+        print.Close();
     }
 
 protected:

@@ -1,11 +1,12 @@
 #include "sDrawingHold.h"
 
 #include <exception>
+#include <utility>
 
 TDrawingHold::TDrawingHold(HWND Wnd) : wnd_(Wnd), exceptions_(std::uncaught_exceptions())
 {
     if (wnd_)
-        SendMessageA(wnd_, WM_SETREDRAW, FALSE, 0);
+        HoldDrawing(wnd_);
 }
 
 TDrawingHold::TDrawingHold(HWND Wnd, TAdopt) : wnd_(Wnd), exceptions_(std::uncaught_exceptions()) {}
@@ -20,16 +21,12 @@ TDrawingHold::~TDrawingHold()
 
 void TDrawingHold::Abandon()
 {
-    const HWND wnd = wnd_;
-    Release();
-    if (wnd && IsWindow(wnd))
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (const HWND wnd = std::exchange(wnd_, nullptr))
+        EndDrawingHold(wnd, true);
 }
 
 void TDrawingHold::Release()
 {
-    const HWND wnd = wnd_;
-    wnd_ = nullptr;
-    if (wnd && IsWindow(wnd))
-        SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+    if (const HWND wnd = std::exchange(wnd_, nullptr))
+        EndDrawingHold(wnd);
 }

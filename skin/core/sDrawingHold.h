@@ -8,27 +8,39 @@
 // marks the whole window (its frame, its face and every window in it) for a
 // repaint, so that its look comes back with the next paints, and the
 // exception goes on to whoever handles it.
+//
+// Every hold of the library goes through here, on the framework's count of
+// holds per window (HoldDrawing, EndDrawingHold): a hold inside another on
+// the same window leaves it held when it ends, and only the last to end lets
+// the window draw; a window that was not drawing when the first came (hidden,
+// or held by the system or a program) is left as it was. A hold that one
+// message begins and another ends (a scroll's two notices) takes those two
+// directly, on the same count.
 #pragma once
 #include <windows.h>
+#include "Controls.h"
 
 class TDrawingHold {
 public:
     // Holds Wnd's drawing (nullptr: holds nothing).
     explicit TDrawingHold(HWND Wnd);
-    // Takes over a hold of Wnd's drawing that the caller has made.
+    // Takes over one hold of Wnd's drawing that the caller has made
+    // (HoldDrawing, or a scope's that was handed on).
     struct TAdopt {};
     TDrawingHold(HWND Wnd, TAdopt);
     ~TDrawingHold();
     TDrawingHold(const TDrawingHold &) = delete;
     TDrawingHold &operator=(const TDrawingHold &) = delete;
 
-    // Switches drawing on again now: the hold has ended.
+    // The hold ends now: drawing comes back on unless another hold holds
+    // the window still.
     void Release();
-    // Switches drawing on again now and marks the whole window for a repaint:
-    // what was done under the hold was cut short.
+    // The hold ends now, cut short: the window is marked whole for a
+    // repaint once it draws again.
     void Abandon();
-    // The hold was ended by what the scope called (which switched drawing on
-    // with the window's look): nothing is left to do.
+    // The hold is handed on to what the scope called, which ends it (the
+    // look put on at once ends it as it shows the look): nothing is left to
+    // do here.
     void Dismiss() { wnd_ = nullptr; }
     bool Held() const { return wnd_ != nullptr; }
 

@@ -176,7 +176,8 @@ void LockForms(TsSkinManager *Manager)
             return;
         }
         lockDepths.emplace_back(Form, 1);
-        SendMessageA(Form->WindowHandle(), WM_SETREDRAW, 0, 0);
+        // Adopted by the end of the lock (EndLock).
+        HoldDrawing(Form->WindowHandle());
     });
 }
 
@@ -193,12 +194,18 @@ void EndLock(TsSkinManager *Manager, TLockEnd How)
     // first failure goes on once every form is done.
     std::exception_ptr failure;
     ForEachLockable(Manager, [Manager, How, &failure](TCustomForm *Form, TObject *Provider) {
+        bool locked = false;
         if (auto lock = FindLock(Form); lock != lockDepths.end()) {
             if (--lock->second > 0)
                 return;
             lockDepths.erase(lock);
+            locked = true;
         }
         HWND wnd = Form->WindowHandle();
+        // The lock's hold is taken over; a form the lock did not hold (it
+        // became one to lock meanwhile) is held for its new look here.
+        if (!locked)
+            HoldDrawing(wnd);
         TDrawingHold held(wnd, TDrawingHold::TAdopt{});
         if (How != TLockEnd::Repaint) {
             if (How == TLockEnd::Refresh)

@@ -109,8 +109,9 @@ void TekMainWnd::HookProc(TMessage &Message)
     try {
         // The wrapper prints the frame before its control prints the rest:
         // both compose the face a print takes.
-        const TsFacePrint print(SkinData, PrintTargetOf(SkinData ? SkinData->FOwnerControl : nullptr, Message));
+        TsFacePrint print(SkinData, PrintTargetOf(SkinData ? SkinData->FOwnerControl : nullptr, Message));
         ekWndProc(Message);
+        print.Close();
     } catch (...) {
         // Painting or a handler failed: the application hears of it and the
         // window goes on working.

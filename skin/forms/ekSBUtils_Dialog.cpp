@@ -13,6 +13,7 @@
 #include "ekSBUtils_Scopes.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sSkinManager.h"
 #include "sSkinMenus.h"
@@ -26,18 +27,6 @@ namespace {
 
 constexpr UINT WM_DIALOG_RESCAN = 0x52E;
 constexpr UINT RedrawAll = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME;
-
-// WM_SETREDRAW off for a scope, on again at its end.
-class TQuiet {
-public:
-    explicit TQuiet(HWND Wnd) : wnd_(Wnd) { SendMessageA(wnd_, WM_SETREDRAW, FALSE, 0); }
-    ~TQuiet() { SendMessageA(wnd_, WM_SETREDRAW, TRUE, 0); }
-    TQuiet(const TQuiet &) = delete;
-    TQuiet &operator=(const TQuiet &) = delete;
-
-private:
-    HWND wnd_;
-};
 
 } // namespace
 
@@ -442,7 +431,7 @@ void TekDialogWnd::Ek_Activate(TMessage &Message)
         return;
     }
     {
-        TQuiet quiet(CtrlHandle);
+        TDrawingHold held(CtrlHandle);
         CallPrevWndProc(Message);
     }
     Active = LOWORD(Message.WParam) != 0;
@@ -465,7 +454,7 @@ void TekDialogWnd::Ek_QuietChange(TMessage &Message)
         return;
     }
     {
-        TQuiet quiet(CtrlHandle);
+        TDrawingHold held(CtrlHandle);
         CallPrevWndProc(Message);
     }
     if (Message.Msg == WM_SETTEXT)
@@ -765,7 +754,7 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         return;
     case WM_DIALOG_RESCAN: {
         {
-            TQuiet quiet(CtrlHandle);
+            TDrawingHold held(CtrlHandle);
             DefaultPath(Message);
             Rescan();
         }

@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "ekSBUtils_Scopes.h"
 #include "sConst.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sVclUtils.h"
 #include "sVclUtils_Painting.h"
@@ -181,10 +182,10 @@ void TekMDIWnd::AfterScroll(TMessage &Message)
     if (Message.Msg == SM_VORNICCMD) {
         switch (VornicCommand(Message.WParam)) {
         case EK_BEFORESCROLL:
-            SendMessageA(CtrlHandle, WM_SETREDRAW, FALSE, 0);
+            HoldDrawing(CtrlHandle);
             break;
         case EK_AFTERSCROLL:
-            SendMessageA(CtrlHandle, WM_SETREDRAW, TRUE, 0);
+            EndDrawingHold(CtrlHandle);
             if (LOWORD(Message.LParam) != SB_THUMBTRACK) {
                 RedrawWindow(CtrlHandle, nullptr, nullptr,
                              RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

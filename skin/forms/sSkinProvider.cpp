@@ -9,6 +9,7 @@
 #include "TypInfo.h"
 #include "ekSBUtils.h"
 #include "ekUtils.h"
+#include "sDrawingHold.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider_Internal.h"
@@ -259,22 +260,32 @@ bool HaveBorder(const TsSkinProvider *Provider)
 void ForbidDrawing(TsSkinProvider *Provider, bool MDIChildToo)
 {
     Provider->SkinData()->BeginUpdate();
-    SendToForm(Provider, WM_SETREDRAW, 0);
+    HoldDrawing(FormWnd(Provider));
     if (MDIChildToo && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider) {
         MDISkinProvider->SkinData()->BeginUpdate();
-        SendToForm(MDISkinProvider, WM_SETREDRAW, 0);
+        HoldDrawing(FormWnd(MDISkinProvider));
     }
 }
 
-void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo, bool MainDraws)
+namespace {
+// PermitDrawing; Abandoned: what was done under the holds was cut short, and
+// the forms repaint whole once they draw.
+void EndForbidding(TsSkinProvider *Provider, bool MDIChildToo, bool MainDraws, bool Abandoned)
 {
     Provider->SkinData()->EndUpdate();
-    SendToForm(Provider, WM_SETREDRAW, 1);
+    EndDrawingHold(FormWnd(Provider), Abandoned);
     if (MDIChildToo && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider) {
         MDISkinProvider->SkinData()->EndUpdate();
+        // (Else the hold on the main form is handed to whoever draws it.)
         if (MainDraws)
-            SendToForm(MDISkinProvider, WM_SETREDRAW, 1);
+            EndDrawingHold(FormWnd(MDISkinProvider), Abandoned);
     }
+}
+} // namespace
+
+void PermitDrawing(TsSkinProvider *Provider, bool MDIChildToo, bool MainDraws)
+{
+    EndForbidding(Provider, MDIChildToo, MainDraws, false);
 }
 
 TForbiddenDrawing::TForbiddenDrawing(TsSkinProvider *Provider, bool MDIChildToo)
@@ -285,16 +296,8 @@ TForbiddenDrawing::TForbiddenDrawing(TsSkinProvider *Provider, bool MDIChildToo)
 
 TForbiddenDrawing::~TForbiddenDrawing()
 {
-    TsSkinProvider *own = provider_;
-    if (!own)
-        return;
-    TsSkinProvider *main = mdiChildToo_ && own->Form && own->Form->FormStyle() == fsMDIChild ? MDISkinProvider : nullptr;
-    Permit();
-    if (std::uncaught_exceptions() <= exceptions_)
-        return;
-    for (const TsSkinProvider *p : {main, own})
-        if (HWND wnd = p && p->Form && p->Form->HandleAllocated() ? p->Form->WindowHandle() : nullptr)
-            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (TsSkinProvider *own = std::exchange(provider_, nullptr))
+        EndForbidding(own, mdiChildToo_, true, std::uncaught_exceptions() > exceptions_);
 }
 
 void TForbiddenDrawing::Permit(bool MainDraws)

@@ -642,17 +642,27 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         SetWindowRgn(wnd, CreateRectRgn(0, 0, 0, 0), FALSE); // the window owns the region now
         RgnChanged = true;
     }
-    OldWndProc(Message);
-    // A window left as it was (its minimising refused), or whose frame was
-    // not painted at its new size, gets its shape back.
-    if (shapedOff && IsWindow(wnd)) {
+    // A window left as it was (its minimising refused, or failed in the
+    // form's own handling), or whose frame was not painted at its new size,
+    // gets its shape back.
+    const auto reshape = [&] {
+        if (!shapedOff || !IsWindow(wnd))
+            return;
         HRGN shape = CreateRectRgn(0, 0, 0, 0);
-        if (GetWindowRgn(wnd, shape) == NULLREGION) {
+        const bool none = GetWindowRgn(wnd, shape) == NULLREGION;
+        DeleteObject(shape);
+        if (none) {
             RgnChanged = true;
             UpdateRgn(this, true);
         }
-        DeleteObject(shape);
+    };
+    try {
+        OldWndProc(Message);
+    } catch (...) {
+        reshape();
+        throw;
     }
+    reshape();
     if (command == SC_MAXIMIZE || command == SC_RESTORE) {
         if (SystemMenu && SystemMenu->VisibleMax())
             CurHT = HTMAXBUTTON;

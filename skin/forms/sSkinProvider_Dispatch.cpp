@@ -257,11 +257,11 @@ void TsSkinProvider::SkinnedCommand(TMessage &Message)
         return;
     case EK_BEFORESCROLL:
         if (skinData_->RepaintIfMoved())
-            SendToForm(this, WM_SETREDRAW, 0);
+            HoldDrawing(FormWnd(this));
         return;
     case EK_AFTERSCROLL:
         if (skinData_->RepaintIfMoved()) {
-            SendToForm(this, WM_SETREDRAW, 1);
+            EndDrawingHold(FormWnd(this));
             RedrawWindow(FormWnd(this), nullptr, nullptr, RedrawNoErase);
             if (MDISkinProvider == this && Form->ClientHandle())
                 RedrawWindow(Form->ClientHandle(), nullptr, nullptr, RedrawNoErase);
@@ -484,7 +484,18 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_EXITSIZEMOVE:
         if (Message.Msg == WM_WINDOWPOSCHANGED)
             HeardSize = WindowSize(this);
-        OldWndProc(Message);
+        try {
+            OldWndProc(Message);
+        } catch (...) {
+            // The form's own handling failed: a form shown while held goes
+            // on the screen all the same, before the failure is reported.
+            if (ShowHold.Held() && IsWindowVisible(FormWnd(this))) {
+                RgnChanged = true;
+                skinData_->BGChanged = true;
+                ShowHold.Reveal();
+            }
+            throw;
+        }
         if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
             (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
             // Shown while held: the frame, its shape and the face go on at once.

@@ -7,6 +7,7 @@
 #include "TypInfo.h"
 #include "ekSBUtils_Edits.h"
 #include "sComboBox.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sListSearch.h"
 #include "sPublished.h"
@@ -119,9 +120,12 @@ void TsCustomComboBoxStrings::SetUpdateState(bool Updating)
     const HWND h = Window();
     if (!h)
         return;
-    SendMessageA(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating)
-        combo_->Refresh();
+    if (Updating) {
+        HoldDrawing(h);
+        return;
+    }
+    EndDrawingHold(h);
+    combo_->Refresh();
 }
 
 void TsCustomComboBoxStrings::MoveIntoWindow()

@@ -9,6 +9,7 @@
 #include "TypInfo.h"
 #include "ekUtils.h"
 #include "sBlendGraph.h"
+#include "sDrawingHold.h"
 #include "sGraphUtils.h"
 #include "sMessages.h"
 #include "sPublished.h"
@@ -383,8 +384,9 @@ void TsPageControl::DropPageFade()
     pageFade_ = 0;
     delete ow;
     ekSrcBmp.reset();
+    // The hold PrepareForAnimation made ends.
     if (HandleAllocated())
-        SendMessageA(WindowHandle(), WM_SETREDRAW, 1, 0);
+        EndDrawingHold(WindowHandle());
 }
 
 LRESULT TsPageControl::SelChanging()

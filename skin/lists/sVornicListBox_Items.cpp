@@ -199,9 +199,12 @@ void TListBoxStrings::SetUpdateState(bool Updating)
         return;
     // Drawing back on, the skinned bars catch up with the items (their
     // wrapper hears WM_SETREDRAW).
-    SendMessageA(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating)
-        listBox_->Refresh();
+    if (Updating) {
+        HoldDrawing(h);
+        return;
+    }
+    EndDrawingHold(h);
+    listBox_->Refresh();
 }
 
 void TListBoxStrings::MoveIntoWindow()

@@ -29,6 +29,10 @@
 // nothing to paint; Show() copies that part to where it goes in one BitBlt.
 // A scope that ends without Show() leaves the destination as it was. A
 // painter moves the origins only relative to what it finds.
+// Where no picture can be made (a part larger than a bitmap may be, a
+// system out of room for bitmaps), Target() is the destination itself, set up
+// the same way: the painter paints it directly, and Show() has nothing to
+// copy.
 class TClientPaint {
 public:
     // One WM_PAINT of Wnd sent without a DC: BeginPaint on construction
@@ -60,6 +64,8 @@ public:
 
 private:
     void Prepare(HDC Dest, POINT Origin, const RECT &Part);
+    // The painter paints the destination itself.
+    void PrepareDirect();
 
     HWND wnd_;
     PAINTSTRUCT ps_{};
@@ -68,8 +74,9 @@ private:
     POINT origin_{};
     RECT part_{};
     std::optional<sPaintScratch::TScratchLease> picture_;
+    bool direct_ = false;
     HDC target_ = nullptr;
-    int found_ = 0; // the picture's DC as its last user left it
+    int found_ = 0; // the target DC as its last user left it
     int set_ = 0;   // as this paint set it up
 };
 

@@ -155,7 +155,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     HDC dc = Bmp->Canvas()->Handle();
     // One picture: a face a print makes larger serves the windows printed
     // inside it, and is cut back when the whole tree is printed.
-    const TsPrintSession session;
+    TsPrintSession session;
     // Every change made to the DC here is undone at the end, so the caller's
     // clip and origin are as they were.
     TSavedDC saved(dc);
@@ -163,6 +163,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
     auto *win = Control->AsWinControl();
     if (!win) {
         Control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
+        session.Close();
         return;
     }
     if (IsKindOf(win, "TTabSheet") && win->BorderWidth() > 0)
@@ -191,6 +192,7 @@ void SkinPaintTo(TBitmap *Bmp, TControl *Control, int, int)
         }
         SkinPaintTo(Bmp, child);
     }
+    session.Close();
 }
 
 void PaintControls(HDC DC, TWinControl *Control, bool, const TPoint &Offset, HWND)
@@ -362,8 +364,9 @@ public:
                                  SWP_NOMOVE | SWP_NOZORDER);
             delete ow;
         }
+        // The hold PrepareForAnimation made ends.
         if (control_->HandleAllocated())
-            SendMessageA(control_->WindowHandle(), WM_SETREDRAW, 1, 0);
+            EndDrawingHold(control_->WindowHandle());
         ekSrcBmp.reset();
     }
     TAnimationEnd(const TAnimationEnd &) = delete;

@@ -80,9 +80,11 @@ TEST_F(RedrawLock, LocksNest)
     UnLockForms(manager.get(), true);
     EXPECT_EQ(Redraws(*mine), (Redraw{0, 1}));
     EXPECT_EQ(regionRebuilds, (std::vector<TObject *>{mine.get()}));
-    // An unlock without a lock still switches drawing on.
+    // An unlock without a lock leaves the form drawing (it holds the form
+    // for the end of the lock, and lets it go).
     UnLockForms(manager.get(), false);
-    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 1}));
+    EXPECT_EQ(Redraws(*mine), (Redraw{0, 1, 0, 1}));
+    EXPECT_TRUE(GetWindowLongPtrA(shown->WindowHandle(), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(RedrawLock, ScopeEndsTheLockAlsoOnAnException)
@@ -148,7 +150,8 @@ TEST_F(RedrawLock, EveryFormDrawsAgainWhenTheLookOfOneThrows)
     ShowLookAtOnceHook = [](TWinControl *Control) {
         if (Control == failing)
             throw Exception("no bitmap");
-        SendMessageA(Control->WindowHandle(), WM_SETREDRAW, 1, 0);
+        // As the look put on at once ends the hold it takes over.
+        EndDrawingHold(Control->WindowHandle());
     };
     LockForms(manager.get());
     EXPECT_THROW(UnLockForms(manager.get(), true), Exception);

@@ -418,7 +418,7 @@ TEST_F(VclPaint, TheNewLookGoesOntoAHeldFormWholeBeforeItsWindowsRepaint)
     form_->Update();
     ASSERT_EQ(ClientPixel(a->Handle(), 15, 20), COLORREF(0x3060C0));
     TRecorder log(form_.get());
-    SendMessageA(form_->Handle(), WM_SETREDRAW, 0, 0);
+    HoldDrawing(form_->Handle());
     a->SetFace(0x20B040);
     a->printDCThen = nullptr;
     ShowLookAtOnce(form_.get());
