@@ -371,6 +371,13 @@ TWinControl::~TWinControl()
     WindowProc = TWndMethod(static_cast<TControl *>(this), &TControl::WndProc);
     if (TCustomForm *form = ::GetParentForm(this); form && form != this)
         form->ControlRemoving(this);
+    // Out of the parent's tab order now, while this is still a TWinControl:
+    // the parent lets go of the rest in ~TControl, where the control no
+    // longer answers as a windowed one, and a place left in the tab list
+    // would lead the next walk of the tab order (a form's first focus, a
+    // Tab) into freed memory.
+    if (TWinControl *parent = Parent())
+        std::erase(parent->tabList_, this);
     // Children first: each takes its window with it.
     while (!controls_.empty()) {
         TControl *child = controls_.back();

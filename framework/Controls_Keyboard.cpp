@@ -215,7 +215,15 @@ void TWinControl::DoExit() { OnExit(this); }
 
 void TWinControl::WMSetFocus(TMessage &Message)
 {
-    TCustomForm *form = ::GetParentForm(this);
+    // The system hands the focus of a window it destroys to the window's
+    // parent: a control deleted with its children may be given the focus on
+    // the way out, when a focused child goes before it. The form hears
+    // nothing of it, or it would keep naming as its active control one that
+    // is gone a moment later.
+    bool leaving = false;
+    for (TControl *c = this; c && !leaving; c = c->Parent())
+        leaving = c->ComponentState().Contains(csDestroying);
+    TCustomForm *form = leaving ? nullptr : ::GetParentForm(this);
     if (form && form != this && !form->SetFocusedControl(this))
         return;
     DefaultHandler(Message);

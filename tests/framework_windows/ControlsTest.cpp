@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "Controls.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "GuiTest.h"
 #include "StdCtrls.h"
@@ -509,6 +510,76 @@ TEST_F(ControlsTest, AFocusSnapshotHoldsTheAnswerOnlyForItsLife)
     EXPECT_EQ(FocusedWindow(), b->Handle());
     EXPECT_TRUE(b->Focused());
     EXPECT_FALSE(a->Focused());
+}
+
+// A windowed control deleted from a shown form takes its place in its
+// parent's tab order with it, and the form and the screen name none of the
+// deleted controls as active or focused, whatever held the focus (the
+// system moves the focus of a destroyed window to its parent, which may be
+// going too): what follows (the form shown again focusing its active or
+// first control, a Tab) meets only living controls. The questions come
+// first and touch no deleted control, so a stale name or place is seen
+// before anything could follow it into freed memory.
+TEST_F(ControlsTest, ADeletedWindowedControlLeavesTheTabOrderWhereverTheFocusWas)
+{
+    struct TCase {
+        const char *what;
+        bool deletePanel; // else the control inside it
+        bool focusInside;
+    };
+    const TCase cases[] = {
+        {"a panel, the focus elsewhere", true, false},
+        {"a panel holding the focused control", true, true},
+        {"the focused control inside a panel", false, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TForm> f(new TForm(Application, 0));
+        f->SetBounds(50, 50, 400, 300);
+        f->SetPosition(poDesigned);
+        auto *first = new TProbeControl(f.get());
+        first->SetParent(f.get());
+        first->SetTabStop(true);
+        auto *panel = new TPanel(f.get());
+        panel->SetParent(f.get());
+        panel->SetBounds(100, 60, 200, 150);
+        auto *inner = new TProbeControl(f.get());
+        inner->SetParent(panel);
+        inner->SetTabStop(true);
+        f->Show();
+        ActivateWindow(f->Handle());
+        TWinControl *focused = c.focusInside ? static_cast<TWinControl *>(inner) : first;
+        focused->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == focused->Handle(); }, 1000));
+
+        TWinControl *holder = c.deletePanel ? static_cast<TWinControl *>(f.get()) : panel;
+        if (c.deletePanel)
+            delete panel;
+        else
+            delete inner;
+        // Neither the form nor the screen names a deleted control (the
+        // addresses are only compared, and before anything new is made).
+        const auto living = [&](TWinControl *w) {
+            return !w || w == f.get() || w == first || (!c.deletePanel && w == panel);
+        };
+        ASSERT_TRUE(living(f->ActiveControl()));
+        ASSERT_TRUE(living(f->FocusedControl()));
+        ASSERT_TRUE(living(Screen->ActiveControl()));
+        auto *last = new TProbeControl(f.get());
+        last->SetParent(holder);
+        last->SetBounds(120, 100, 40, 40);
+        last->SetTabStop(true);
+        ASSERT_EQ(last->TabOrder(), c.deletePanel ? 1 : 0) << "the deleted control kept its place in the tab list";
+
+        f->Hide();
+        f->Show();
+        ActivateWindow(f->Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() && IsChild(f->Handle(), GetFocus()); }, 1000));
+        KeyPress(VK_TAB);
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == last->Handle(); }, 1000));
+        f.reset();
+        PumpFor(10);
+    }
 }
 
 } // namespace

@@ -467,6 +467,50 @@ TEST(ProviderLife, AShownFormDeletedLeavesTheScreenWhole)
     }
 }
 
+// A skinned panel holding the focused edit, deleted from the skinned form:
+// the form names neither as its active or focused control, the panel's
+// place leaves the tab order, and the form shown again and a Tab move the
+// focus among the living controls only (the questions come first and touch
+// nothing deleted).
+TEST(ProviderLife, APanelDeletedWithTheFocusInsideLeavesNothingOfItBehind)
+{
+    auto m = LoadSkin("Porcelain");
+    SkinnedForm f;
+    auto *first = new TsEdit(f.Form);
+    first->AfterConstruction();
+    first->SetParent(f.Form);
+    first->SetBounds(8, 8, 100, 24);
+    auto *panel = new TsPanel(f.Form);
+    panel->AfterConstruction();
+    panel->SetParent(f.Form);
+    panel->SetBounds(8, 40, 200, 100);
+    auto *inner = new TsEdit(f.Form);
+    inner->AfterConstruction();
+    inner->SetParent(panel);
+    inner->SetBounds(8, 8, 100, 24);
+    ActivateWindow(f.Wnd());
+    inner->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == inner->Handle(); }, 1000));
+
+    delete panel;
+    const auto living = [&](TWinControl *w) { return !w || w == f.Form || w == first; };
+    ASSERT_TRUE(living(f.Form->ActiveControl()));
+    ASSERT_TRUE(living(f.Form->FocusedControl()));
+    ASSERT_TRUE(living(Screen->ActiveControl()));
+    auto *last = new TsEdit(f.Form);
+    last->AfterConstruction();
+    last->SetParent(f.Form);
+    last->SetBounds(120, 8, 100, 24);
+    ASSERT_EQ(last->TabOrder(), 1) << "the deleted panel kept its place in the tab list";
+
+    f.Form->Hide();
+    f.Form->Show();
+    ActivateWindow(f.Wnd());
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == first->Handle(); }, 1000));
+    KeyPress(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == last->Handle(); }, 1000));
+}
+
 TEST(ProviderMetrics, IconSizesAndBorders)
 {
     struct IconCase {
