@@ -296,7 +296,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // The same size again (the system sends it once the window shows):
         // nothing of the look changes.
         const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
-        const bool shaped = ShapedSize == WindowSize(this);
+        const TSize size = WindowSize(this);
+        const bool shaped = ShapedSize == size;
         ShapedSize = TSize{0, 0};
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
@@ -344,7 +345,10 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
                 }
         }
         if (hold) {
-            ShowSizedLook(shaped);
+            // (A size the form's own handling gave the window meanwhile, an
+            // OnResize keeping its proportions, has no shape yet: the window
+            // was held, and was not shaped before it took it.)
+            ShowSizedLook(shaped && WindowSize(this) == size);
             // (The look put on switched the form's drawing on.)
             held.Dismiss();
         } else if (Form->Visible()) {
@@ -477,7 +481,16 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_EXITSIZEMOVE:
         if (Message.Msg == WM_WINDOWPOSCHANGED)
             HeardSize = WindowSize(this);
-        OldWndProc(Message);
+        // A window shaped to nothing as it minimised has its strip's shape
+        // once the form has heard of its new place, whatever its handling
+        // throws.
+        try {
+            OldWndProc(Message);
+        } catch (...) {
+            ShapeStrip();
+            throw;
+        }
+        ShapeStrip();
         if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
             (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
             // Shown while held: the frame, its shape and the face go on at once.

@@ -424,7 +424,15 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
+    if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick) && ShapedOff && Minimized(this)) {
+        // Shaped to nothing as it was minimised: the strip's shape goes on
+        // without a paint of its own, and its frame is painted at once
+        // below. (A paint the shape asked for would come later: until then
+        // the window's picture would show the old pixels it kept at its
+        // top-left corner, the start of the old caption.)
+        ShapedOff = false;
+        UpdateRgn(this, false);
+    } else if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
         RgnChanged = false;
         // The bar's items take their skinned state first: the new shape's
