@@ -488,14 +488,16 @@ private:
     // The window's shape follows its size before the window takes it
     // (ShapeBeforeSize, on WM_WINDOWPOSCHANGING): ShapedSize is the size it
     // was made for, until the WM_SIZE of that size. A window being minimised
-    // is shaped to nothing there (ShapedOff) until its strip's frame paint
-    // gives it the strip's shape and paints it in one go; ShapeStrip asks
-    // for that paint once the window procedure has heard of its place
-    // (WM_WINDOWPOSCHANGED), whatever the form's handling of it threw.
+    // is shaped to nothing there (ShapedOff) until its strip's frame paint,
+    // at the strip's size (StripSize), gives it the strip's shape and paints
+    // it in one go; ShapeStrip asks for that paint once the window procedure
+    // has heard of its place (WM_WINDOWPOSCHANGED), whatever the form's
+    // handling of it threw.
     void ShapeBeforeSize(const WINDOWPOS &Pos);
     void ShapeStrip();
     TSize ShapedSize{0, 0};
     bool ShapedOff = false;
+    TSize StripSize{0, 0};
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 

@@ -424,13 +424,17 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick) && ShapedOff && Minimized(this)) {
-        // Shaped to nothing as it was minimised: the strip's shape goes on
-        // without a paint of its own, and its frame is painted at once
-        // below. (A paint the shape asked for would come later: until then
-        // the window's picture would show the old pixels it kept at its
-        // top-left corner, the start of the old caption.)
+    if (ShapedOff && Minimized(this)) {
+        // Shaped to nothing on its way to its minimised strip: nothing is
+        // painted before the window has the strip's size. Then the strip's
+        // shape goes on without a paint of its own, and its frame is painted
+        // at once below. (A paint the shape asked for would come later:
+        // until then the window's picture would show the old pixels it kept
+        // at its top-left corner, the start of the old caption.)
+        if (RgnUpdating || !(WindowSize(this) == StripSize))
+            return;
         ShapedOff = false;
+        RgnChanged = true;
         UpdateRgn(this, false);
     } else if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);

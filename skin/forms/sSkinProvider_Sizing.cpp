@@ -91,11 +91,18 @@ void TsSkinProvider::ShapeBeforeSize(const WINDOWPOS &Pos)
     // Being minimised. (An MDI window's strip lies on its main form's
     // picture, which is painted under it: only a window of its own keeps
     // its old pixels.)
+    // (Marked first: the frame paints that the shaping itself brings on,
+    // an MDI form's many, paint nothing before the window has its strip's
+    // size.)
     if (IsIconic(wnd)) {
-        if (!(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CHILD) && ShapeToNothing(this)) {
-            ShapedOff = true;
+        if (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CHILD)
+            return;
+        ShapedOff = true;
+        StripSize = TSize{Pos.cx, Pos.cy};
+        if (ShapeToNothing(this))
             RgnChanged = true;
-        }
+        else
+            ShapedOff = false;
         return;
     }
     // A window that grows in neither direction keeps its shape until it has
