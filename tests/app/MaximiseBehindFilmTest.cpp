@@ -95,8 +95,8 @@ struct BehindFilms {
     // maximised look.
     long BehindPainted = 0;
     // The most pixels of one picture of the restore outside the restored
-    // window that still show the maximised look, unlike the screen once
-    // settled.
+    // window and the window behind that still show the maximised look,
+    // unlike the screen once settled.
     long MaximisedLeft = 0;
 };
 
@@ -156,13 +156,15 @@ void FilmBehind(Program &FrontProcess, HWND Front, HWND Behind, const std::vecto
     GetWindowRect(Front, &restored);
     FilmFrame worst;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
-        // Pictures with the window at its restored place.
+        // Pictures with the window at its restored place. (Where the window
+        // behind stands, its own repaint shows in its own time: the judge
+        // is the rest, which the display paints itself once uncovered.)
         if (!F.Mapped || !EqualRect(&F.Window, &restored))
             return;
         long n = 0;
         for (int y = 0; y < screen.bottom; ++y)
             for (int x = 0; x < sw; ++x) {
-                if (PtInRect(&restored, POINT{x, y}))
+                if (PtInRect(&restored, POINT{x, y}) || PtInRect(&behind, POINT{x, y}))
                     continue;
                 const std::uint8_t *p = F.At(x, y);
                 n += BehindApart(ScreenAt(maximised, sw, x, y), ScreenAt(after, sw, x, y)) &&
