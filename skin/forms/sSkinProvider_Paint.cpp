@@ -277,6 +277,11 @@ void TsSkinProvider::PaintAll()
         PrepareCaption(ci, TRect(0, 0, TitleBG->Width(), TitleBG->Height()));
     } else {
         RgnChanged = true;
+        // The image is painted whole below: at another size it is made anew,
+        // not copied over to the new size first.
+        if (m->IsValidSkinIndex(skinData_->SkinIndex) &&
+            (cache->Width() != r.Width() || cache->Height() != r.Height() || cache->PixelFormat() != pf24bit))
+            cache->SetSize(0, 0);
         cache->SetPixelFormat(pf24bit);
         cache->SetSize(r.Width(), r.Height());
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
