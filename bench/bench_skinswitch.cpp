@@ -29,11 +29,17 @@
 //                                     paint and the screen has it)
 //   resize_step_plain_ms: T          (the same with the skin manager off)
 //   resize_step_vs_plain: R          (the first over the second)
+//   maximise_skinned_ms: T           (median time of a maximise of the shown
+//                                     main form, from SC_MAXIMIZE until
+//                                     nothing is left to paint and the screen
+//                                     has its whole look)
+//   maximise_plain_ms: T             (the same with the skin manager off)
+//   maximise_vs_plain: R             (the first over the second)
 //
 // With an argument it runs one part alone and prints its lines, so that a
 // profiler sees that part only: "skinned" or "plain" (the first paints of
 // one main form), "switch" (the skin changes), "resize" (the drag steps of
-// both forms).
+// both forms), "maximise" (the maximises of both forms).
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -63,6 +69,11 @@ constexpr int SwitchRounds = 9;
 constexpr int DragStepsOut = 8;
 constexpr int DragRounds = 8;
 constexpr int DragsCounted = 2;
+// Each form is made anew for MaximiseRounds rounds, by turns as for the
+// drags, and maximised MaximisesCounted times after a first maximise that is
+// not counted (restored after each, untimed).
+constexpr int MaximiseRounds = 6;
+constexpr int MaximisesCounted = 3;
 
 // The main form as the program describes it.
 class TSkinnedMainForm : public TMainForm {
@@ -142,10 +153,9 @@ double DragStep(HWND Wnd, int Dx, int Dy)
     return bench::Now() - start;
 }
 
-// Drags of a new main form of Class out by DragStepsOut steps and back, in a
-// size loop each; the seconds of each step (the first drag not counted), or
-// nothing when the form did not end skinned (or plain) as asked.
-std::vector<double> DragSteps(const TClassInfo *Class, bool Skinned)
+// A new main form of Class, shown, active and painted; Asked: it is skinned
+// (or plain) as asked.
+TCustomForm *ShownMainForm(const TClassInfo *Class, bool Skinned, bool &Asked)
 {
     TCustomForm *form = nullptr;
     Application->CreateForm(Class, form);
@@ -158,7 +168,27 @@ std::vector<double> DragSteps(const TClassInfo *Class, bool Skinned)
     }
     Activate(wnd);
     PumpUntilPainted();
-    const bool asked = (GetSkinProvider(form) != nullptr) == Skinned;
+    Asked = (GetSkinProvider(form) != nullptr) == Skinned;
+    return form;
+}
+
+// The main form made by ShownMainForm goes.
+void DropMainForm(TCustomForm *Form)
+{
+    Form->Hide();
+    delete Form;
+    MainForm = nullptr;
+    PumpUntilPainted();
+}
+
+// Drags of a new main form of Class out by DragStepsOut steps and back, in a
+// size loop each; the seconds of each step (the first drag not counted), or
+// nothing when the form did not end skinned (or plain) as asked.
+std::vector<double> DragSteps(const TClassInfo *Class, bool Skinned)
+{
+    bool asked = false;
+    TCustomForm *form = ShownMainForm(Class, Skinned, asked);
+    const HWND wnd = form->Handle();
     std::vector<double> steps;
     for (int drag = 0; asked && drag <= DragsCounted; ++drag) {
         SendMessageA(wnd, WM_ENTERSIZEMOVE, 0, 0);
@@ -171,11 +201,49 @@ std::vector<double> DragSteps(const TClassInfo *Class, bool Skinned)
         SendMessageA(wnd, WM_EXITSIZEMOVE, 0, 0);
         PumpUntilPainted();
     }
-    form->Hide();
-    delete form;
-    MainForm = nullptr;
-    PumpUntilPainted();
+    DropMainForm(form);
     return steps;
+}
+
+// A maximise of the shown form by the window command: the seconds from the
+// command until no window is left to paint and the screen shows what the
+// windows hold (as a drag step's).
+double Maximise(HWND Wnd)
+{
+    const double start = bench::Now();
+    bench::ToggleCounting();
+    SendMessageA(Wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    PumpUntilPainted();
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+    const double end = bench::Now();
+    bench::ToggleCounting();
+    return end - start;
+}
+
+// Maximises of a new main form of Class, each restored again untimed; the
+// seconds of each (the first not counted), or nothing when the form did not
+// end skinned (or plain) as asked or was not maximised.
+std::vector<double> Maximises(const TClassInfo *Class, bool Skinned)
+{
+    bool asked = false;
+    TCustomForm *form = ShownMainForm(Class, Skinned, asked);
+    const HWND wnd = form->Handle();
+    std::vector<double> times;
+    for (int i = 0; asked && i <= MaximisesCounted; ++i) {
+        const double t = Maximise(wnd);
+        if (!IsZoomed(wnd)) {
+            times.clear();
+            break;
+        }
+        if (i > 0)
+            times.push_back(t);
+        SendMessageA(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        PumpUntilPainted();
+    }
+    DropMainForm(form);
+    return times;
 }
 
 // The lines of the first paints that were measured.
@@ -197,6 +265,16 @@ void PrintResize(const std::vector<double> &Skinned, const std::vector<double> &
     std::printf("resize_step_skinned_ms: %.2f\n", Median(Skinned) * 1000.0);
     std::printf("resize_step_plain_ms: %.2f\n", Median(Plain) * 1000.0);
     std::printf("resize_step_vs_plain: %.2f\n", Median(Skinned) / Median(Plain));
+}
+
+// The lines of the maximises that were measured.
+void PrintMaximise(const std::vector<double> &Skinned, const std::vector<double> &Plain)
+{
+    if (Skinned.empty() || Plain.empty())
+        return;
+    std::printf("maximise_skinned_ms: %.2f\n", Median(Skinned) * 1000.0);
+    std::printf("maximise_plain_ms: %.2f\n", Median(Plain) * 1000.0);
+    std::printf("maximise_vs_plain: %.2f\n", Median(Skinned) / Median(Plain));
 }
 
 } // namespace
@@ -250,6 +328,26 @@ int main(int argc, char **argv)
     if (only == "resize") {
         StoHtmlHelpFinalization();
         PrintResize(skinnedSteps, plainSteps);
+        return 0;
+    }
+    std::vector<double> skinnedMaximises, plainMaximises;
+    if (only.empty() || only == "maximise") {
+        for (int round = 0; round < MaximiseRounds; ++round)
+            for (const bool skin : {true, false}) {
+                const std::vector<double> times =
+                    Maximises(skin ? ClassInfoOf<TSkinnedMainForm>() : ClassInfoOf<TPlainMainForm>(), skin);
+                if (times.empty()) {
+                    std::fprintf(stderr, "bench_skinswitch: the %s main form was not maximised\n",
+                                 skin ? "skinned" : "plain");
+                    return 1;
+                }
+                std::vector<double> &all = skin ? skinnedMaximises : plainMaximises;
+                all.insert(all.end(), times.begin(), times.end());
+            }
+    }
+    if (only == "maximise") {
+        StoHtmlHelpFinalization();
+        PrintMaximise(skinnedMaximises, plainMaximises);
         return 0;
     }
     // The program's two forms, both open, the main form active.
@@ -319,5 +417,6 @@ int main(int argc, char **argv)
     std::printf("skin_switch_max_ms: %.2f\n", slowest * 1000.0);
     std::printf("skin_switch_assign_ms: %.2f\n", Median(assignments) * 1000.0);
     PrintResize(skinnedSteps, plainSteps);
+    PrintMaximise(skinnedMaximises, plainMaximises);
     return 0;
 }

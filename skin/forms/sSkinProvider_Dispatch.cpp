@@ -298,7 +298,8 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
         // The same size again (the system sends it once the window shows):
         // nothing of the look changes.
         const bool same = Message.WParam == LastSizeType && Message.LParam == LastSize && !FormChanged();
-        const bool shaped = ShapedSize == WindowSize(this);
+        const TSize size = WindowSize(this);
+        const bool shaped = ShapedSize == size;
         ShapedSize = TSize{0, 0};
         LastSizeType = Message.WParam;
         LastSize = Message.LParam;
@@ -346,7 +347,10 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
                 }
         }
         if (hold) {
-            ShowSizedLook(shaped);
+            // (A size the form's own handling gave the window meanwhile, an
+            // OnResize keeping its proportions, has no shape yet: the window
+            // was held, and was not shaped before it took it.)
+            ShowSizedLook(shaped && WindowSize(this) == size);
             // (The look put on switched the form's drawing on.)
             held.Dismiss();
         } else if (Form->Visible()) {
@@ -484,11 +488,13 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_EXITSIZEMOVE:
         if (Message.Msg == WM_WINDOWPOSCHANGED)
             HeardSize = WindowSize(this);
+        // The form's own handling failed: a window shaped to nothing as it
+        // minimised gets its strip's shape, and a form shown while held goes
+        // on the screen all the same, before the failure is reported.
         try {
             OldWndProc(Message);
         } catch (...) {
-            // The form's own handling failed: a form shown while held goes
-            // on the screen all the same, before the failure is reported.
+            ShapeStrip();
             if (ShowHold.Held() && IsWindowVisible(FormWnd(this))) {
                 RgnChanged = true;
                 skinData_->BGChanged = true;
@@ -496,6 +502,7 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             }
             throw;
         }
+        ShapeStrip();
         if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
             (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
             // Shown while held: the frame, its shape and the face go on at once.

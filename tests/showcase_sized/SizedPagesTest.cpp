@@ -12,6 +12,15 @@
 // too, also on the forms page with an MDI window maximised. A light skin and
 // a dark one; a window that differs is saved as it showed, as its repaint
 // drew it and with the differing pixels marked.
+//
+// And the roads where more than the system changes the size: a form's own
+// OnResize giving its window another size than the one it was given (keeping
+// its proportions, keeping to a width), and every road a window is minimised
+// by (the window menu of the main form, of an MDI form and of an MDI window,
+// the window command of an MDI form, the application's Minimize, a program's
+// WindowState), each restored again: after each the window's shape is the
+// shape of its size, and the screen shows within it what a full repaint
+// draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +40,7 @@
 #include "sEdit.h"
 #include "sPanel.h"
 #include "sSkinManager.h"
+#include "sSkinMenus.h"
 #include "sSkinProvider.h"
 #include "sVclUtils_Painting.h"
 
@@ -358,6 +368,188 @@ TEST_P(SizedWindows, AFormThatScrollsShowsWhatAFullRepaintDraws)
     Settle();
     ASSERT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
     ExpectEveryRoadShowsItsRepaint(shown.Form(), "scrolling_form_" + skin);
+}
+
+namespace {
+
+// The window as the screen shows it, with its shape (a shape shows only on
+// the screen, not on the window's own picture).
+Shot OnScreen(HWND Wnd)
+{
+    Shot s;
+    s.Rgb = ScreenPixels(Wnd, s.W, s.H);
+    s.Region = WindowRegion(Wnd);
+    return s;
+}
+
+// After a road Wnd (Form's window, or one of its MDI windows) has taken: its
+// shape is the shape of its size as its skin gives it, and within it the
+// screen shows what a full repaint of it draws. Name names its pictures.
+void ExpectShapedAndWhole(HWND Wnd, const std::string &Name)
+{
+    Settle();
+    TsSkinProvider *provider = GetSkinProvider(FindControl(Wnd));
+    ASSERT_NE(provider, nullptr);
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    const HRGN shape = WindowRegion(Wnd);
+    const HRGN wanted = ProviderRegionHook ? ProviderRegionHook(provider) : nullptr;
+    ASSERT_NE(wanted, nullptr);
+    RECT box{}, wantedBox{};
+    if (shape)
+        GetRgnBox(shape, &box);
+    GetRgnBox(wanted, &wantedBox);
+    EXPECT_TRUE(shape && EqualRgn(shape, wanted))
+        << "the window of " << r.right - r.left << "x" << r.bottom - r.top << " has the shape of (" << box.left
+        << "," << box.top << ")-(" << box.right << "," << box.bottom << "), its size's is (" << wantedBox.left << ","
+        << wantedBox.top << ")-(" << wantedBox.right << "," << wantedBox.bottom << ")";
+    if (shape)
+        DeleteObject(shape);
+    DeleteObject(wanted);
+    const Shot shown = OnScreen(Wnd);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    const Shot full = OnScreen(Wnd);
+    std::string where;
+    const long n = Differences(shown, full, CaretPlace(Wnd), where);
+    EXPECT_EQ(n, 0) << "pixels on the screen differ from a full repaint of the window:" << where;
+    if (n) {
+        SaveMarked(shown, full, "road_" + Name);
+        Save(full, "road_" + Name + "_repainted");
+    }
+}
+
+// A skinned form that keeps its window to a rule in its own OnResize: it
+// gives the window another size while the window tells it of one.
+class TRuledForm : public TForm {
+public:
+    TRuledForm(TComponent *AOwner, std::function<TSize(TSize)> Rule) : TForm(AOwner, 0), rule_(std::move(Rule))
+    {
+        OnResize = TNotifyEvent(this, &TRuledForm::FormResize);
+    }
+
+private:
+    void FormResize(TObject *)
+    {
+        const TSize want = rule_(TSize{Width(), Height()});
+        if (want.cx != Width() || want.cy != Height())
+            SetBounds(Left(), Top(), want.cx, want.cy);
+    }
+    std::function<TSize(TSize)> rule_;
+};
+
+TCustomForm *MakeRuledForm(std::function<TSize(TSize)> Rule)
+{
+    auto *form = new TRuledForm(Application, std::move(Rule));
+    form->AfterConstruction();
+    form->SetPosition(poDesigned);
+    form->SetBounds(60, 60, 400, 300);
+    form->SetCaption("A form with rules for its size");
+    (new TsSkinProvider(form))->AfterConstruction();
+    auto *panel = new TsPanel(form);
+    panel->AfterConstruction();
+    panel->SetAlign(alClient);
+    panel->SetCaption("A panel");
+    panel->SetParent(form);
+    return form;
+}
+
+// The window command Command sent to Wnd as its caption buttons send it.
+void Command(HWND Wnd, WPARAM Command) { SendMessageA(Wnd, WM_SYSCOMMAND, Command, 0); }
+
+// Clicks the item Minimize of the skinned window menu of Form's window Wnd.
+void MinimiseByWindowMenu(HWND Wnd)
+{
+    TsSkinProvider *provider = GetSkinProvider(FindControl(Wnd));
+    ASSERT_TRUE(provider && provider->SystemMenu && provider->SystemMenu->ItemMinimize);
+    provider->SystemMenu->ItemMinimize->Click();
+}
+
+// A minimise road: Minimise takes the window down to its strip, Restore
+// brings it back.
+struct TMinimiseRoad {
+    const char *Name;
+    std::function<void(HWND)> Minimise, Restore;
+};
+
+const TMinimiseRoad MinimiseRoads[] = {
+    {"window_menu", MinimiseByWindowMenu, [](HWND W) { Command(W, SC_RESTORE); }},
+    {"window_command", [](HWND W) { Command(W, SC_MINIMIZE); }, [](HWND W) { Command(W, SC_RESTORE); }},
+    {"application", [](HWND) { Application->Minimize(); }, [](HWND) { Application->Restore(); }},
+    {"window_state",
+     [](HWND W) { dynamic_cast<TCustomForm *>(FindControl(W))->SetWindowState(wsMinimized); },
+     [](HWND W) { dynamic_cast<TCustomForm *>(FindControl(W))->SetWindowState(wsNormal); }},
+};
+
+// Takes Wnd down by Road and back, looking at it after each.
+void ExpectMinimisedAndRestoredWhole(HWND Wnd, const TMinimiseRoad &Road, const std::string &Name)
+{
+    SCOPED_TRACE(Road.Name);
+    Road.Minimise(Wnd);
+    Settle();
+    ASSERT_TRUE(IsIconic(Wnd)) << "not minimised";
+    ExpectShapedAndWhole(Wnd, Name + "_" + Road.Name + "_minimised");
+    Road.Restore(Wnd);
+    Settle();
+    ASSERT_FALSE(IsIconic(Wnd)) << "not restored";
+    ExpectShapedAndWhole(Wnd, Name + "_" + Road.Name + "_restored");
+}
+
+} // namespace
+
+// The form's OnResize gives its window another size inside the size change
+// the window tells it of: larger (keeping the window's proportions) and
+// smaller (keeping to a width). The window was given a larger size each time.
+TEST_P(SizedWindows, ASizeTheFormGivesItselfWhileSizedTakesItsShape)
+{
+    const std::string skin = GetParam();
+    const struct {
+        const char *Name;
+        std::function<TSize(TSize)> Rule;
+    } rules[] = {{"proportions", [](TSize S) { return TSize{S.cx, S.cx * 3 / 4}; }},
+                 {"width_cap", [](TSize S) { return TSize{std::min<int>(S.cx, 520), S.cy}; }}};
+    for (const auto &rule : rules) {
+        SCOPED_TRACE(rule.Name);
+        TShownForm shown(skin, [&] { return MakeRuledForm(rule.Rule); });
+        ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+        TCustomForm *form = shown.Form();
+        const HWND wnd = form->Handle();
+        SetWindowPos(wnd, nullptr, 8, 8, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        ExpectShapedAndWhole(wnd, std::string(rule.Name) + "_start_" + skin);
+        SizeTo(form, 640, 380);
+        Settle();
+        const TSize want = rule.Rule(TSize{640, 380});
+        EXPECT_EQ(form->Width(), want.cx);
+        EXPECT_EQ(form->Height(), want.cy);
+        ExpectShapedAndWhole(wnd, std::string(rule.Name) + "_" + skin);
+    }
+}
+
+// The basics page as the application's main form and the forms page (an
+// MDI form, the main form too), each minimised on every road and restored,
+// and one of the MDI windows by its window menu.
+TEST_P(SizedWindows, AWindowMinimisedOnEveryRoadAndRestoredTakesItsShape)
+{
+    const std::string skin = GetParam();
+    for (const char *name : {"basics", "forms"}) {
+        SCOPED_TRACE(name);
+        const TShowcasePage *page = FindShowcasePage(name);
+        ASSERT_NE(page, nullptr);
+        TShownForm shown(skin, [&] { return MakePage(*page); });
+        ASSERT_NE(shown.Form(), nullptr) << "the skin " << skin << " did not load";
+        TCustomForm *form = shown.Form();
+        ASSERT_EQ(Application->MainForm(), form);
+        const HWND wnd = form->Handle();
+        SetWindowPos(wnd, nullptr, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        for (const TMinimiseRoad &road : MinimiseRoads)
+            ASSERT_NO_FATAL_FAILURE(ExpectMinimisedAndRestoredWhole(wnd, road, std::string(name) + "_" + skin));
+        if (form->FormStyle() != fsMDIForm)
+            continue;
+        ASSERT_GT(form->MDIChildCount(), 0);
+        const HWND child = form->MDIChildren(0)->Handle();
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectMinimisedAndRestoredWhole(child, MinimiseRoads[0], std::string(name) + "_window_" + skin));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, SizedWindows, testing::Values("Porcelain", "Ironstone"),
