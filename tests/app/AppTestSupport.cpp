@@ -405,4 +405,34 @@ void ClickWithTheMouse(POINT At)
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
+POINT CaptionButtonOf(HWND Wnd, LRESULT Hit)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    const auto hit = [&](int X, int Y) {
+        DWORD_PTR ht = 0;
+        SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y), SMTO_NORMAL, 2000, &ht);
+        return LRESULT(ht) == Hit;
+    };
+    // Steps of 4 pixels find a button of 5 pixels or more in the band's
+    // right 240 pixels and top 44 (a thick skin's caption included).
+    for (int x = w.right - 2; x > std::max<LONG>(w.left, w.right - 240); x -= 4)
+        for (int y = w.top + 2; y < std::min<LONG>(w.bottom, w.top + 44); y += 4) {
+            if (!hit(x, y))
+                continue;
+            int left = x, right = x, top = y, bottom = y;
+            while (left > w.left && hit(left - 1, y))
+                --left;
+            while (right + 1 < w.right && hit(right + 1, y))
+                ++right;
+            const int cx = (left + right) / 2;
+            while (top > w.top && hit(cx, top - 1))
+                --top;
+            while (bottom + 1 < w.bottom && hit(cx, bottom + 1))
+                ++bottom;
+            return POINT{cx, (top + bottom) / 2};
+        }
+    return POINT{-1, -1};
+}
+
 } // namespace apptest

@@ -162,5 +162,13 @@ void EnterInFileDialog(HWND Dialog, const std::string &Text);
 // The real mouse's left button pressed and let go at a screen point; the
 // pointer then goes to the screen's far corner.
 void ClickWithTheMouse(POINT At);
+// The screen point at the centre of the caption button of Wnd (a window of
+// another program) that answers the hit test with Hit (HTMAXBUTTON,
+// HTMINBUTTON, HTCLOSE): a coarse search leftwards from the right end of the
+// top band, where the caption's buttons stand, then the button's edges from
+// the point found. Each hit test is a message to another program, slow on a
+// loaded machine: some dozens of them, not the band's thousands. None:
+// (-1, -1).
+POINT CaptionButtonOf(HWND Wnd, LRESULT Hit);
 
 } // namespace apptest

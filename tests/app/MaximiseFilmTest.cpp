@@ -38,9 +38,12 @@ struct FilmedWindow {
     HWND Wnd = nullptr;
 };
 
-// The screen read until two looks in a row agree (but for a caret's blink)
-// with the window's program idle. (The whole screen: a maximised window
-// reaches past it, and a read of the screen past its edges reads nothing.)
+// The window's place on the screen read until three looks in a row agree
+// (but for a caret's blink) with the window's program idle. Only the
+// window's place: what a film judges lies there (a maximised window's place
+// is the whole screen; the part of it beyond the screen's edges reads
+// black), and a read of the whole screen, a dozen times a settle, took a
+// large part of a film's time on a crowded machine.
 bool SettleFilmed(FilmedWindow &W)
 {
     std::vector<std::uint8_t> before;
@@ -49,13 +52,9 @@ bool SettleFilmed(FilmedWindow &W)
         [&] {
             W.Process.WaitForIdle(2000);
             int w = 0, h = 0;
-            std::vector<std::uint8_t> now = ScreenPixels(GetDesktopWindow(), w, h);
-            long differ = 0;
-            if (now.size() == before.size())
-                for (std::size_t i = 0; i + 2 < now.size(); i += 3)
-                    differ += now[i] != before[i] || now[i + 1] != before[i + 1] || now[i + 2] != before[i + 2];
+            std::vector<std::uint8_t> now = ScreenPixels(W.Wnd, w, h);
             const bool drawn = std::any_of(now.begin(), now.end(), [](std::uint8_t c) { return c != 0; });
-            alike = drawn && now.size() == before.size() && differ <= 2 * 24 ? alike + 1 : 0;
+            alike = drawn && now.size() == before.size() && DifferingPixels(now, before) <= 2 * 24 ? alike + 1 : 0;
             before = std::move(now);
             return alike >= 2;
         },
@@ -118,39 +117,6 @@ void ChooseFilmedSkin(FilmedWindow &W, const std::string &Name)
         10000))
         << "no new look after " << Name << " was chosen";
     ASSERT_TRUE(SettleFilmed(W));
-}
-
-// The centre of the window's maximise button on the screen, by the window's
-// own hit test: a coarse search leftwards from the right end of the top
-// band, where the caption's buttons stand, then the button's edges from the
-// point found. (Each hit test is a message to another program, slow on a
-// loaded machine: some dozens of them, not the band's thousands.)
-POINT MaximiseButtonOf(HWND Wnd)
-{
-    RECT w{};
-    GetWindowRect(Wnd, &w);
-    const auto hit = [&](int X, int Y) {
-        DWORD_PTR ht = 0;
-        SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y), SMTO_NORMAL, 2000, &ht);
-        return ht == HTMAXBUTTON;
-    };
-    for (int x = w.right - 2; x > std::max<LONG>(w.left, w.right - 240); x -= 4)
-        for (int y = w.top + 2; y < w.top + 44; y += 4) {
-            if (!hit(x, y))
-                continue;
-            int left = x, right = x, top = y, bottom = y;
-            while (left > w.left && hit(left - 1, y))
-                --left;
-            while (right + 1 < w.right && hit(right + 1, y))
-                ++right;
-            const int cx = (left + right) / 2;
-            while (top > w.top && hit(cx, top - 1))
-                --top;
-            while (bottom + 1 < w.bottom && hit(cx, bottom + 1))
-                ++bottom;
-            return POINT{cx, (top + bottom) / 2};
-        }
-    return POINT{-1, -1};
 }
 
 bool Unlike3(const std::uint8_t *A, const std::uint8_t *B)
@@ -253,7 +219,7 @@ struct MaximiseFilm {
 // window's whole look afterwards is taken from a full repaint of it.
 void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
 {
-    const POINT button = MaximiseButtonOf(W.Wnd);
+    const POINT button = CaptionButtonOf(W.Wnd, HTMAXBUTTON);
     ASSERT_GE(button.x, 0) << "no maximise button";
     const RECT screen = ScreenArea();
     RECT stood{};
@@ -322,9 +288,9 @@ constexpr long BehindTrace = 64;
 // nothing stands behind the rest. Notepad is maximised there first: what it
 // shows of the window behind or of the empty screen, if anything, is what the
 // system shows on this display and what the window of File may show. That
-// window is then maximised in a light skin and in a dark one.
+// window is then maximised in the skin Skin.
 void ExpectMaximisedWithNothingBehindShowing(const char *Name, const char *File, const char *Args, const char *Class,
-                                             const char *Title)
+                                             const char *Title, const char *Skin)
 {
     const POINT front{260, 200};
     const RECT screen = ScreenArea();
@@ -342,36 +308,55 @@ void ExpectMaximisedWithNothingBehindShowing(const char *Name, const char *File,
     FilmedWindow filmed;
     ASSERT_NO_FATAL_FAILURE(OpenFilmed(filmed, File, Args, Class, Title, front));
     // The window behind shows beside the filmed one (else nothing of it could
-    // show through).
-    HDC dc = GetDC(nullptr);
-    const COLORREF beside = GetPixel(dc, front.x / 2, front.y + 100);
-    ReleaseDC(nullptr, dc);
+    // show through), once it has painted where notepad stood maximised.
+    COLORREF beside = CLR_INVALID;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            HDC dc = GetDC(nullptr);
+            beside = GetPixel(dc, front.x / 2, front.y + 100);
+            ReleaseDC(nullptr, dc);
+            return beside == BehindColour;
+        },
+        10000));
     ASSERT_EQ(beside, BehindColour) << "the window behind does not show";
-    for (const char *skin : {"Porcelain", "Ironstone"}) {
-        SCOPED_TRACE(skin);
-        ASSERT_NO_FATAL_FAILURE(ChooseFilmedSkin(filmed, skin));
-        MaximiseFilm film;
-        ASSERT_NO_FATAL_FAILURE(FilmMaximise(filmed, film));
-        const std::string name = std::string(Name) + "_" + skin;
-        ReportMaximise(film, name);
-        EXPECT_LE(film.Worst, allowed) << name << ": " << film.Showing << " of " << film.Pictures
-                                       << " pictures show the window behind or the empty screen where the window "
-                                          "stood, the worst by "
-                                       << film.Worst << " pixels at " << film.WorstMs << " ms";
-        // (A caret's blink aside.)
-        EXPECT_LE(film.Last, 2 * 24) << name << ": the maximised window does not show what a full repaint shows";
-        ASSERT_NO_FATAL_FAILURE(RestoreFilmed(filmed));
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseFilmedSkin(filmed, Skin));
+    MaximiseFilm film;
+    ASSERT_NO_FATAL_FAILURE(FilmMaximise(filmed, film));
+    const std::string name = std::string(Name) + "_" + Skin;
+    ReportMaximise(film, name);
+    EXPECT_LE(film.Worst, allowed) << name << ": " << film.Showing << " of " << film.Pictures
+                                   << " pictures show the window behind or the empty screen where the window "
+                                      "stood, the worst by "
+                                   << film.Worst << " pixels at " << film.WorstMs << " ms";
+    // (A caret's blink aside.)
+    EXPECT_LE(film.Last, 2 * 24) << name << ": the maximised window does not show what a full repaint shows";
+    ASSERT_NO_FATAL_FAILURE(RestoreFilmed(filmed));
 }
+
+// A window of the build maximised in a skin: a page of the showcase or the
+// converter, in a light skin and a dark one.
+struct MaximisedWindow {
+    const char *name, *file, *args, *windowClass, *title, *skin;
+};
 
 } // namespace
 
-TEST(MaximiseFilm, APageMaximisedOverAnotherWindowShowsNothingOfItWhereThePageStood)
+// Each window in each skin in a test of its own: one, with notepad's film
+// before it, takes about a minute on two busy cores.
+class MaximisedOverAnotherWindow : public ::testing::TestWithParam<MaximisedWindow> {};
+
+TEST_P(MaximisedOverAnotherWindow, ShowsNothingOfItWhereItStood)
 {
-    ExpectMaximisedWithNothingBehindShowing("page", "showcase.exe", "checks Glacier", nullptr, "Showcase: checks");
+    const MaximisedWindow &w = GetParam();
+    ExpectMaximisedWithNothingBehindShowing(w.name, w.file, w.args, w.windowClass, w.title, w.skin);
 }
 
-TEST(MaximiseFilm, TheConverterMaximisedOverAnotherWindowShowsNothingOfItWhereItStood)
-{
-    ExpectMaximisedWithNothingBehindShowing("converter", "lumetra.exe", "", "TMainForm", "Video converter");
-}
+INSTANTIATE_TEST_SUITE_P(
+    MaximiseFilm, MaximisedOverAnotherWindow,
+    ::testing::Values(MaximisedWindow{"page", "showcase.exe", "checks Glacier", nullptr, "Showcase: checks", "Porcelain"},
+                      MaximisedWindow{"page", "showcase.exe", "checks Glacier", nullptr, "Showcase: checks", "Ironstone"},
+                      MaximisedWindow{"converter", "lumetra.exe", "", "TMainForm", "Video converter", "Porcelain"},
+                      MaximisedWindow{"converter", "lumetra.exe", "", "TMainForm", "Video converter", "Ironstone"}),
+    [](const ::testing::TestParamInfo<MaximisedWindow> &Info) {
+        return std::string(Info.param.name) + "_" + Info.param.skin;
+    });

@@ -55,16 +55,17 @@ inline bool AnyMenuShown() { return ShownMenu() != nullptr; }
 
 // The pixels of a rectangle of a window (window coordinates) as the screen
 // shows them.
+// (Only that rectangle is read: a read of the whole screen, for a
+// rectangle of the desktop, is slow under Wine.)
 inline std::vector<std::uint8_t> AreaPixels(HWND Wnd, const RECT &Area)
 {
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> px = ScreenPixels(Wnd, w, h);
-    std::vector<std::uint8_t> out;
-    for (int y = std::max<LONG>(Area.top, 0); y < std::min<LONG>(Area.bottom, h); ++y)
-        for (int x = std::max<LONG>(Area.left, 0); x < std::min<LONG>(Area.right, w); ++x)
-            out.insert(out.end(), px.begin() + std::ptrdiff_t((std::size_t(y) * w + x) * 3),
-                       px.begin() + std::ptrdiff_t((std::size_t(y) * w + x) * 3 + 3));
-    return out;
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    const RECT part{std::max<LONG>(Area.left, 0), std::max<LONG>(Area.top, 0),
+                    std::min<LONG>(Area.right, w.right - w.left), std::min<LONG>(Area.bottom, w.bottom - w.top)};
+    if (part.right <= part.left || part.bottom <= part.top)
+        return {};
+    return ScreenRectPixels(RECT{w.left + part.left, w.top + part.top, w.left + part.right, w.top + part.bottom});
 }
 
 // The pixels of a screen rectangle in a film's picture, top row first.

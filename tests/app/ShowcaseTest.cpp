@@ -175,21 +175,26 @@ std::uint32_t BodyColour(HWND Wnd)
 
 } // namespace
 
-TEST(Showcase, EveryPageOpensItsWindowAndEndsWhenClosed)
+TEST(Showcase, TheBuildListsItsPages) { EXPECT_FALSE(Pages().empty()) << "the build lists no showcase page"; }
+
+// Each page in a test of its own: a page takes a dozen seconds on two busy
+// cores, all of them together more than a test's time limit.
+class ShowcasePage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShowcasePage, OpensItsWindowAndEndsWhenClosed)
 {
-    const std::vector<std::string> pages = Pages();
-    ASSERT_FALSE(pages.empty()) << "the build lists no showcase page";
-    for (const std::string &page : pages) {
-        SCOPED_TRACE(page);
-        ShowcaseRun run;
-        ASSERT_NO_FATAL_FAILURE(run.Open(page, "Ironstone"));
-        run.Save("showcase_" + page + "_Ironstone");
-        // Larger, the anchored controls follow the window's edges.
-        ASSERT_NO_FATAL_FAILURE(run.Grow(200, 160));
-        run.Save("showcase_" + page + "_Ironstone_larger");
-        EXPECT_EQ(run.Close(), 0u);
-    }
+    const std::string &page = GetParam();
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open(page, "Ironstone"));
+    run.Save("showcase_" + page + "_Ironstone");
+    // Larger, the anchored controls follow the window's edges.
+    ASSERT_NO_FATAL_FAILURE(run.Grow(200, 160));
+    run.Save("showcase_" + page + "_Ironstone_larger");
+    EXPECT_EQ(run.Close(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Every, ShowcasePage, ::testing::ValuesIn(Pages()),
+                         [](const ::testing::TestParamInfo<std::string> &Info) { return Info.param; });
 
 // The same skin read three ways shows the same form colour; another skin
 // shows another.
@@ -858,10 +863,13 @@ TEST(Showcase, AChildMaximisedThroughASkinSwitchShowsAsAFreshMaximise)
         // clip's 132 pixels), the sixth row (after rows of 20 and their lines).
         POINT cell{132 + 20, 5 * 21 + 10};
         ClientToScreen(grid, &cell);
-        // The click has reached the grid once the grid has the focus.
+        // The click has reached the grid once the grid has the focus. It is
+        // made on the page settled (where the screen shows the grid), and
+        // the page's answer may take many seconds on two crowded cores: a
+        // click that missed the grid never gives it the focus.
         const auto clickCell = [&] {
             ClickWithTheMouse(cell);
-            ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(grid) == grid; }, 5000)) << "the click missed the grid";
+            ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(grid) == grid; }, 30000)) << "the click missed the grid";
             ASSERT_NO_FATAL_FAILURE(run.Settle());
         };
         ASSERT_NO_FATAL_FAILURE(clickCell());
@@ -890,6 +898,7 @@ TEST(Showcase, AChildMaximisedThroughASkinSwitchShowsAsAFreshMaximise)
         ASSERT_TRUE(WaitUntil([&] { return IsZoomed(child) == FALSE; }, 5000));
         ASSERT_NO_FATAL_FAILURE(run.Settle());
         ASSERT_EQ(MaximiseChild(run, "Prices of clips"), child);
+        ASSERT_NO_FATAL_FAILURE(run.Settle());
         ASSERT_NO_FATAL_FAILURE(clickCell());
         RECT again{};
         GetWindowRect(client, &again);

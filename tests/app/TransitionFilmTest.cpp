@@ -413,71 +413,71 @@ void JudgeControls(const XFilm &Film, const RECT &Area, const std::vector<Screen
                          Area.right - Area.left, Area.bottom - Area.top);
 }
 
-// The screen point of Wnd's caption button that answers the hit test with
-// Hit (a window of another program): the middle of its run along the
-// caption's middle line; none: (-1, -1).
-POINT CaptionButton(HWND Wnd, LRESULT Hit)
-{
-    const RECT r = PlaceOf(Wnd);
-    const int y = r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2;
-    int first = -1, last = -1;
-    for (int x = r.left; x < r.right; ++x) {
-        DWORD_PTR ht = 0;
-        SendMessageTimeoutA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 2000, &ht);
-        if (LRESULT(ht) == Hit) {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    }
-    return first < 0 ? POINT{-1, -1} : POINT{(first + last) / 2, y};
-}
+// A showcase page closed by a road (the MDI page from its File menu), in a
+// light or a dark skin, maximised or not.
+struct PageClosing {
+    const char *page, *skin;
+    CloseRoad road;
+    bool maximised;
+};
+
+std::string NameOf(const PageClosing &C) { return std::string(C.page) + "_" + C.skin + "_" + RoadName(C.road); }
 
 } // namespace
 
-// Showcase pages closed by each road (the MDI page from its File menu), in
-// a light and a dark skin, one of them maximised.
-TEST(TransitionFilm, AClosingPageShowsItsLastLookOrWhatLayBeneath)
+// Each closing in a test of its own: one takes up to half a minute on two
+// busy cores.
+class ClosingPageFilm : public ::testing::TestWithParam<PageClosing> {};
+
+TEST_P(ClosingPageFilm, ShowsItsLastLookOrWhatLayBeneath)
 {
-    struct Case {
-        const char *page, *skin;
-        CloseRoad road;
-        bool maximised;
-    };
-    const Case cases[] = {{"basics", "Glacier", CloseRoad::AltF4, false},
-                          {"basics", "Ironstone", CloseRoad::SystemMenu, false},
-                          {"lists", "Ironstone", CloseRoad::AltF4, true},
-                          {"lists", "Glacier", CloseRoad::Message, false},
-                          {"forms", "Porcelain", CloseRoad::Menu, false}};
-    for (const Case &c : cases) {
-        const std::string name = std::string(c.page) + "_" + c.skin + "_" + RoadName(c.road);
-        SCOPED_TRACE(name);
-        ShowcaseRun run;
-        ASSERT_NO_FATAL_FAILURE(run.Open(c.page, c.skin));
-        if (c.maximised) {
-            PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 5000));
-        }
-        ASSERT_NO_FATAL_FAILURE(FilmClosing(run, c.road, name));
+    const PageClosing &c = GetParam();
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open(c.page, c.skin));
+    if (c.maximised) {
+        PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 5000));
     }
+    ASSERT_NO_FATAL_FAILURE(FilmClosing(run, c.road, NameOf(c)));
 }
 
+INSTANTIATE_TEST_SUITE_P(TransitionFilm, ClosingPageFilm,
+                         ::testing::Values(PageClosing{"basics", "Glacier", CloseRoad::AltF4, false},
+                                           PageClosing{"basics", "Ironstone", CloseRoad::SystemMenu, false},
+                                           PageClosing{"lists", "Ironstone", CloseRoad::AltF4, true},
+                                           PageClosing{"lists", "Glacier", CloseRoad::Message, false},
+                                           PageClosing{"forms", "Porcelain", CloseRoad::Menu, false}),
+                         [](const ::testing::TestParamInfo<PageClosing> &Info) { return NameOf(Info.param); });
 
-// The converter with files in its list closed by each road, each in a light
-// or a dark skin.
-TEST(TransitionFilm, AClosingConverterShowsItsLastLookOrWhatLayBeneath)
+namespace {
+
+// The converter with files in its list closed by a road, in a light or a
+// dark skin.
+struct ConverterClosing {
+    const char *skin;
+    CloseRoad road;
+};
+
+std::string NameOf(const ConverterClosing &C) { return std::string("converter_") + C.skin + "_" + RoadName(C.road); }
+
+} // namespace
+
+class ClosingConverterFilm : public ::testing::TestWithParam<ConverterClosing> {};
+
+TEST_P(ClosingConverterFilm, ShowsItsLastLookOrWhatLayBeneath)
 {
-    const std::pair<const char *, CloseRoad> cases[] = {{"Ironstone", CloseRoad::Menu},
-                                                        {"Glacier", CloseRoad::Message},
-                                                        {"Ironstone", CloseRoad::SystemMenu},
-                                                        {"Glacier", CloseRoad::AltF4}};
-    for (const auto &[skin, road] : cases) {
-        const std::string name = std::string("converter_") + skin + "_" + RoadName(road);
-        SCOPED_TRACE(name);
-        ConverterRun converter;
-        ASSERT_NO_FATAL_FAILURE(converter.Open(skin, 7));
-        ASSERT_NO_FATAL_FAILURE(FilmClosing(converter.Run, road, name));
-    }
+    const ConverterClosing &c = GetParam();
+    ConverterRun converter;
+    ASSERT_NO_FATAL_FAILURE(converter.Open(c.skin, 7));
+    ASSERT_NO_FATAL_FAILURE(FilmClosing(converter.Run, c.road, NameOf(c)));
 }
+
+INSTANTIATE_TEST_SUITE_P(TransitionFilm, ClosingConverterFilm,
+                         ::testing::Values(ConverterClosing{"Ironstone", CloseRoad::Menu},
+                                           ConverterClosing{"Glacier", CloseRoad::Message},
+                                           ConverterClosing{"Ironstone", CloseRoad::SystemMenu},
+                                           ConverterClosing{"Glacier", CloseRoad::AltF4}),
+                         [](const ::testing::TestParamInfo<ConverterClosing> &Info) { return NameOf(Info.param); });
 
 // Two showcase pages overlapping, lists in a dark skin and basics in a light
 // one, brought to the front in turn by clicks on their captions and once by
@@ -542,40 +542,43 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheCo
 }
 
 
-// A showcase page minimised with its caption button by the real mouse, in a
-// light and a dark skin: every picture shows at the window's place its look
+// A showcase page minimised with its caption button by the real mouse, in
+// a light or a dark skin: every picture shows at the window's place its look
 // (the button pressed) or what lay beneath, and at the minimised strip's
 // place what lay beneath or the strip's whole look, its buttons with it.
-TEST(TransitionFilm, TheMinimisedStripShowsWholeFromItsFirstPicture)
+class MinimisedStripFilm : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MinimisedStripFilm, ShowsWholeFromItsFirstPicture)
 {
-    for (const char *skin : {"Glacier", "Ironstone"}) {
-        SCOPED_TRACE(skin);
-        ShowcaseRun run;
-        ASSERT_NO_FATAL_FAILURE(run.Open("basics", skin));
-        const HWND wnd = run.Window();
-        const RECT place = PlaceOf(wnd);
-        const POINT button = CaptionButton(wnd, HTMINBUTTON);
-        ASSERT_GE(button.x, 0) << "no minimise button";
-        SetCursorPos(button.x, button.y);
-        Sleep(60);
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        ASSERT_NO_FATAL_FAILURE(run.Settle());
-        const std::vector<ScreenRgb> pressed{ScreenOf(place)};
-        XFilm film(ScreenArea(), wnd, TransitBackdrop);
-        ASSERT_TRUE(film.Rolling());
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-        ASSERT_NO_FATAL_FAILURE(run.Settle());
-        const RECT strip = PlaceOf(wnd);
-        const std::vector<ScreenRgb> whole{ScreenOf(strip)};
-        ASSERT_TRUE(film.Stop());
-        FilmVerdict verdict(CaretTrace);
-        film.Play([&](const FilmFrame &F, const FilmFrame *) {
-            verdict.Judge(F, UnlikeEach(F, place, pressed, place, true) + UnlikeEach(F, strip, whole, strip, true),
-                          "pixels unlike the window, the strip and what lies beneath");
-        });
-        verdict.Expect(std::string("minimising_") + skin);
-        EXPECT_EQ(run.Close(), 0u);
-    }
+    const char *skin = GetParam();
+    ShowcaseRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open("basics", skin));
+    const HWND wnd = run.Window();
+    const RECT place = PlaceOf(wnd);
+    const POINT button = CaptionButtonOf(wnd, HTMINBUTTON);
+    ASSERT_GE(button.x, 0) << "no minimise button";
+    SetCursorPos(button.x, button.y);
+    Sleep(60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(run.Settle());
+    const std::vector<ScreenRgb> pressed{ScreenOf(place)};
+    XFilm film(ScreenArea(), wnd, TransitBackdrop);
+    ASSERT_TRUE(film.Rolling());
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    ASSERT_NO_FATAL_FAILURE(run.Settle());
+    const RECT strip = PlaceOf(wnd);
+    const std::vector<ScreenRgb> whole{ScreenOf(strip)};
+    ASSERT_TRUE(film.Stop());
+    FilmVerdict verdict(CaretTrace);
+    film.Play([&](const FilmFrame &F, const FilmFrame *) {
+        verdict.Judge(F, UnlikeEach(F, place, pressed, place, true) + UnlikeEach(F, strip, whole, strip, true),
+                      "pixels unlike the window, the strip and what lies beneath");
+    });
+    verdict.Expect(std::string("minimising_") + skin);
+    EXPECT_EQ(run.Close(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(TransitionFilm, MinimisedStripFilm, ::testing::Values("Glacier", "Ironstone"),
+                         [](const ::testing::TestParamInfo<const char *> &Info) { return std::string(Info.param); });

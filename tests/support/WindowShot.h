@@ -33,6 +33,9 @@ void Save(const Shot &S, const std::string &Name);
 // part beyond the screen's edges (a maximised window's outer frame) reads
 // black.
 std::vector<std::uint8_t> ScreenPixels(HWND Wnd, int &Width, int &Height);
+// The pixels of a screen rectangle as the screen shows them, top row first
+// (the part beyond the screen's edges black).
+std::vector<std::uint8_t> ScreenRectPixels(const RECT &Place);
 // Pixels of two pictures of one size that differ (all of the larger one's
 // where their sizes differ).
 long DifferingPixels(const std::vector<std::uint8_t> &A, const std::vector<std::uint8_t> &B);
