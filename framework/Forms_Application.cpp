@@ -455,6 +455,9 @@ void TApplication::WndProc(TMessage &Message)
         if (Screen)
             for (int i = 0; i < Screen->FormCount(); ++i)
                 if (Screen->Forms(i) == form) {
+                    // An OnDestroy that throws calls the release off: the
+                    // failure goes on to the handler and the form stays.
+                    form->BeforeDestruction();
                     delete form;
                     break;
                 }

@@ -632,7 +632,14 @@ void TCustomForm::WMSetFocus(TMessage &Message)
 void TCustomForm::CMActivate(TMessage &) { Activate(); }
 void TCustomForm::CMDeactivate(TMessage &) { Deactivate(); }
 
-void TCustomForm::CMRelease(TMessage &) { delete this; }
+void TCustomForm::CMRelease(TMessage &)
+{
+    // An OnDestroy that throws calls the release off: the failure goes on to
+    // the application's handler and the form stays, a form that can be shown
+    // again. (The delete's own BeforeDestruction then finds it told.)
+    BeforeDestruction();
+    delete this;
+}
 
 void TCustomForm::CMIconChanged(TMessage &) { UpdateWindowIcon(); }
 void TCustomForm::CMMenuChanged(TMessage &) { UpdateMenu(); }
