@@ -20,6 +20,40 @@ using namespace apptest;
 
 namespace {
 
+std::string TextOf(HWND Wnd)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(Wnd)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(Wnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The windows a program that did not end still shows, and their texts (an
+// error box names its error): what held it.
+std::string WindowsLeftBy(DWORD Process)
+{
+    struct Found {
+        DWORD Process;
+        std::string Text;
+    } found{Process, {}};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Data) -> BOOL {
+            auto &f = *reinterpret_cast<Found *>(Data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid != f.Process || !IsWindowVisible(Wnd))
+                return TRUE;
+            char cls[257] = {}; // a class name is at most 256 characters
+            GetClassNameA(Wnd, cls, sizeof cls);
+            f.Text += std::string("\n  window ") + cls + " \"" + TextOf(Wnd) + "\"";
+            for (HWND c = GetWindow(Wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (const std::string text = TextOf(c); !text.empty())
+                    f.Text += "\n    \"" + text + "\"";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Text.empty() ? std::string("no window shown") : "still shown:" + found.Text;
+}
+
 // One run of the converter as a user makes it, with three source files in a
 // scratch folder and the output folder stored in the registry beforehand.
 class ConversionRun {
@@ -107,7 +141,7 @@ public:
     {
         PostMessageA(main_, WM_CLOSE, 0, 0);
         const DWORD start = GetTickCount();
-        EXPECT_TRUE(program_.WaitForExit(ProgramEndMs));
+        EXPECT_TRUE(program_.WaitForExit(ProgramEndMs)) << WindowsLeftBy(program_.Id());
         std::printf("the program ended %lu ms after its main form was closed\n", GetTickCount() - start);
     }
 
