@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FilmJudges.h"
 #include "PngWrite.h"
 #include "ShowcaseRun.h"
 #include "XFilm.h"
@@ -21,56 +22,6 @@
 using namespace apptest;
 
 namespace {
-
-// What the screen shows where no window stands while a film runs.
-constexpr COLORREF TransitBackdrop = RGB(0x2A, 0x7F, 0x62);
-
-bool Apart(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
-// A screen rectangle's pixels, top row first.
-using ScreenRgb = std::vector<std::uint8_t>;
-
-ScreenRgb ScreenOf(const RECT &Place) { return AreaPixels(GetDesktopWindow(), Place); }
-
-// The part of a window on the screen (a maximised window's frame lies
-// beyond the screen's edges).
-RECT PlaceOf(HWND Wnd)
-{
-    RECT r{}, shown{};
-    GetWindowRect(Wnd, &r);
-    const RECT screen = ScreenArea();
-    IntersectRect(&shown, &r, &screen);
-    return shown;
-}
-
-// Pixels of the picture F within Part that are unlike the same pixel of
-// each of Looks (pixels of the screen rectangle Place, which holds Part)
-// and, with Backdrop, unlike the backdrop.
-long UnlikeEach(const FilmFrame &F, const RECT &Part, const std::vector<ScreenRgb> &Looks, const RECT &Place,
-                bool Backdrop)
-{
-    const std::uint8_t backdrop[3] = {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)};
-    const int w = Place.right - Place.left;
-    long n = 0;
-    for (int y = std::max(Part.top, F.Area.top); y < std::min(Part.bottom, F.Area.bottom); ++y)
-        for (int x = std::max(Part.left, F.Area.left); x < std::min(Part.right, F.Area.right); ++x) {
-            const std::uint8_t *p = F.At(x, y);
-            if (Backdrop && !Apart(p, backdrop))
-                continue;
-            const std::size_t at = (std::size_t(y - Place.top) * w + (x - Place.left)) * 3;
-            bool like = false;
-            for (const ScreenRgb &look : Looks)
-                like = like || (at + 2 < look.size() && !Apart(p, &look[at]));
-            n += !like;
-        }
-    return n;
-}
 
 // The pixels a picture may hold beyond a look: a caret's blink.
 constexpr long CaretTrace = 64;
@@ -87,27 +38,6 @@ void PressKeys(std::initializer_list<BYTE> Keys)
         keybd_event(*k, BYTE(MapVirtualKeyA(*k, MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP, 0);
         Sleep(30);
     }
-}
-
-// A menu shown on the screen once it has stood still for a moment; nullptr
-// when none came.
-HWND SteadyMenu()
-{
-    HWND menu = nullptr;
-    ScreenRgb before;
-    int alike = 0;
-    WaitUntil(
-        [&] {
-            menu = ShownMenu();
-            if (!menu)
-                return false;
-            ScreenRgb now = ScreenOf(PlaceOf(menu));
-            alike = now == before ? alike + 1 : 0;
-            before = std::move(now);
-            return alike >= 2;
-        },
-        10000);
-    return alike >= 2 ? menu : nullptr;
 }
 
 // The roads that close a window.
@@ -172,7 +102,7 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
         ASSERT_EQ(SteadyMenu(), menu);
         looks.push_back(ScreenOf(place));
     }
-    XFilm film(place, wnd, TransitBackdrop);
+    XFilm film(place, wnd, FilmBackdrop);
     ASSERT_TRUE(film.Rolling());
     switch (Road) {
     case CloseRoad::Menu:
@@ -192,7 +122,7 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
     // in its place (the program's requests reach the display at the latest
     // as it ends).
     EXPECT_EQ(Run.Ended(), 0u) << Name;
-    const std::uint8_t backdrop[3] = {GetRValue(TransitBackdrop), GetGValue(TransitBackdrop), GetBValue(TransitBackdrop)};
+    const std::uint8_t backdrop[3] = {GetRValue(FilmBackdrop), GetGValue(FilmBackdrop), GetBValue(FilmBackdrop)};
     ScreenRgb after;
     long shown = 0;
     const bool gone = WaitUntil(
@@ -495,7 +425,7 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTwoPa
     const RECT a = PlaceOf(lists.Window());
     const SwitchedWindow corner{&lists, POINT{a.left + 2, a.bottom - 2}, "lists"};
     ASSERT_NO_FATAL_FAILURE(SwitchTo(back, front));
-    XFilm film(pages.Area, nullptr, TransitBackdrop);
+    XFilm film(pages.Area, nullptr, FilmBackdrop);
     ASSERT_TRUE(film.Rolling());
     for (int i = 0; i < 8; ++i)
         ASSERT_NO_FATAL_FAILURE(i % 2 ? SwitchTo(back, front) : SwitchTo(i == 6 ? corner : front, back));
@@ -523,7 +453,7 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheCo
     const std::vector<ScreenRgb> &looks = windows.Looks;
     ASSERT_NO_FATAL_FAILURE(SwitchTo(other, main));
     {
-        XFilm film(area, nullptr, TransitBackdrop);
+        XFilm film(area, nullptr, FilmBackdrop);
         ASSERT_TRUE(film.Rolling());
         for (int i = 0; i < 4; ++i)
             ASSERT_NO_FATAL_FAILURE(i % 2 ? SwitchTo(other, main) : SwitchTo(main, other));
@@ -531,7 +461,7 @@ TEST(TransitionFilm, ControlsKeepTheirLooksThroughActivationSwitchesBetweenTheCo
         JudgeControls(film, area, looks, {main, other}, "switching_converter");
     }
     // The page in front goes: the converter comes to the front again.
-    XFilm film(area, nullptr, TransitBackdrop);
+    XFilm film(area, nullptr, FilmBackdrop);
     ASSERT_TRUE(film.Rolling());
     EXPECT_EQ(page.Close(), 0u);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == converter.Run.Window(); }, 5000));
@@ -562,7 +492,7 @@ TEST_P(MinimisedStripFilm, ShowsWholeFromItsFirstPicture)
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     ASSERT_NO_FATAL_FAILURE(run.Settle());
     const std::vector<ScreenRgb> pressed{ScreenOf(place)};
-    XFilm film(ScreenArea(), wnd, TransitBackdrop);
+    XFilm film(ScreenArea(), wnd, FilmBackdrop);
     ASSERT_TRUE(film.Rolling());
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
