@@ -489,17 +489,9 @@ private:
     TSize HeardSize{0, 0};
     // The window's shape follows its size before the window takes it
     // (ShapeBeforeSize, on WM_WINDOWPOSCHANGING): ShapedSize is the size it
-    // was made for, until the WM_SIZE of that size. A window being minimised
-    // is shaped to nothing there (ShapedOff) until its strip's frame paint,
-    // at the strip's size (StripSize), gives it the strip's shape and paints
-    // it in one go; ShapeStrip asks for that paint once the window procedure
-    // has heard of its place (WM_WINDOWPOSCHANGED), whatever the form's
-    // handling of it threw.
+    // was made for, until the WM_SIZE of that size.
     void ShapeBeforeSize(const WINDOWPOS &Pos);
-    void ShapeStrip();
     TSize ShapedSize{0, 0};
-    bool ShapedOff = false;
-    TSize StripSize{0, 0};
     void PaintTitleText(const TRect &R);
     void PaintTitleBand(const TCacheInfo &CI, const TRect &Band);
 
@@ -572,9 +564,6 @@ bool UpdateRgn(TsSkinProvider *Provider, bool Repaint);
 // the size Width x Height it is about to take, with the whole rectangle of
 // the size Keep (none: 0 x 0) in it; true when it was set.
 bool ShapeForSize(TsSkinProvider *Provider, int Width, int Height, TSize Keep = TSize{0, 0});
-// Gives the form's window, when it may have a shape, a shape that holds
-// nothing; true when it was set.
-bool ShapeToNothing(TsSkinProvider *Provider);
 // A new region; the caller owns it.
 HRGN GetRgnFromArOR(TsSkinProvider *Provider, int X = 0, int Y = 0);
 int GetWindowWidth(HWND Handle);

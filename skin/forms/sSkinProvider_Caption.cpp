@@ -630,8 +630,39 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         MDIChildSysCommand(Message, command);
         return;
     }
-    // (A minimise shapes the window on its way: see sSkinProvider_Sizing.cpp.)
-    OldWndProc(Message);
+    // The system keeps the pixels a window showed where they still lie in
+    // it at its new size, and the minimised strip is the window's top-left
+    // corner: it would show the old caption's start, without its buttons,
+    // until the strip's own look reaches the screen. Shaped to nothing, the
+    // window keeps no pixel; the strip's shape, set as its frame is painted,
+    // shows what lies under it until then.
+    HWND wnd = FormWnd(this);
+    const bool shapedOff = command == SC_MINIMIZE && wnd && IsWindowVisible(wnd) && !IsIconic(wnd) && HaveBorder(this);
+    if (shapedOff) {
+        SetWindowRgn(wnd, CreateRectRgn(0, 0, 0, 0), FALSE); // the window owns the region now
+        RgnChanged = true;
+    }
+    // A window left as it was (its minimising refused, or failed in the
+    // form's own handling), or whose frame was not painted at its new size,
+    // gets its shape back.
+    const auto reshape = [&] {
+        if (!shapedOff || !IsWindow(wnd))
+            return;
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        const bool none = GetWindowRgn(wnd, shape) == NULLREGION;
+        DeleteObject(shape);
+        if (none) {
+            RgnChanged = true;
+            UpdateRgn(this, true);
+        }
+    };
+    try {
+        OldWndProc(Message);
+    } catch (...) {
+        reshape();
+        throw;
+    }
+    reshape();
     if (command == SC_MAXIMIZE || command == SC_RESTORE) {
         if (SystemMenu && SystemMenu->VisibleMax())
             CurHT = HTMAXBUTTON;

@@ -488,13 +488,11 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_EXITSIZEMOVE:
         if (Message.Msg == WM_WINDOWPOSCHANGED)
             HeardSize = WindowSize(this);
-        // The form's own handling failed: a window shaped to nothing as it
-        // minimised gets its strip's shape, and a form shown while held goes
-        // on the screen all the same, before the failure is reported.
         try {
             OldWndProc(Message);
         } catch (...) {
-            ShapeStrip();
+            // The form's own handling failed: a form shown while held goes
+            // on the screen all the same, before the failure is reported.
             if (ShowHold.Held() && IsWindowVisible(FormWnd(this))) {
                 RgnChanged = true;
                 skinData_->BGChanged = true;
@@ -502,7 +500,6 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
             }
             throw;
         }
-        ShapeStrip();
         if (Message.Msg == WM_WINDOWPOSCHANGED && ShowHold.Held() &&
             (reinterpret_cast<const WINDOWPOS *>(Message.LParam)->flags & SWP_SHOWWINDOW)) {
             // Shown while held: the frame, its shape and the face go on at once.

@@ -309,11 +309,6 @@ void TsSkinProvider::PaintAll()
         PrepareCaption(ci, TRect(0, 0, TitleBG->Width(), TitleBG->Height()));
     } else {
         RgnChanged = true;
-        // The image is painted whole below: at another size it is made anew,
-        // not copied over to the new size first.
-        if (m->IsValidSkinIndex(skinData_->SkinIndex) &&
-            (cache->Width() != r.Width() || cache->Height() != r.Height() || cache->PixelFormat() != pf24bit))
-            cache->SetSize(0, 0);
         cache->SetPixelFormat(pf24bit);
         cache->SetSize(r.Width(), r.Height());
         if (m->IsValidSkinIndex(skinData_->SkinIndex)) {
@@ -461,19 +456,7 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (ShapedOff && Minimized(this)) {
-        // Shaped to nothing on its way to its minimised strip: nothing is
-        // painted before the window has the strip's size. Then the strip's
-        // shape goes on without a paint of its own, and its frame is painted
-        // at once below. (A paint the shape asked for would come later:
-        // until then the window's picture would show the old pixels it kept
-        // at its top-left corner, the start of the old caption.)
-        if (RgnUpdating || !(WindowSize(this) == StripSize))
-            return;
-        ShapedOff = false;
-        RgnChanged = true;
-        UpdateRgn(this, false);
-    } else if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
+    if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
         RgnChanged = false;
         // The bar's items take their skinned state first: the new shape's

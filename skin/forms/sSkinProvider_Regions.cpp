@@ -126,20 +126,6 @@ bool ShapeForSize(TsSkinProvider *Provider, int Width, int Height, TSize Keep)
     return set;
 }
 
-bool ShapeToNothing(TsSkinProvider *Provider)
-{
-    if (!Shapeable(Provider))
-        return false;
-    RgnUpdatingGuard guard(Provider);
-    Provider->RgnUpdating = true;
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    // (No frame paint follows: a window shaped to nothing shows nothing.)
-    const bool set = SetWindowRgn(Provider->Form->WindowHandle(), rgn, FALSE) != 0;
-    if (!set)
-        DeleteObject(rgn);
-    return set;
-}
-
 bool UpdateRgn(TsSkinProvider *Provider, bool Repaint)
 {
     TCustomForm *form = Provider->Form;

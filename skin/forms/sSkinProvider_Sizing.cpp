@@ -27,21 +27,8 @@
 // part it grows by: no window of the form's stands over anything, so a
 // window in front of the form is never painted over. Minimising, maximising
 // and restoring take the same road.
-//
-// A window being minimised keeps the pixels it showed where they still lie
-// in it at the strip's size, and the strip is the window's top-left corner:
-// it would show the old caption's start, without its buttons, until the
-// strip's own look reaches the screen. So it is shaped to nothing before it
-// takes the strip's place, and the strip's shape comes with its painted
-// frame: until then the screen shows what lies under it. This is done where
-// every minimise passes, whoever asks for it (the window command, the
-// application's Minimize, a program's WindowState, an MDI form's window
-// menu): the system marks the window minimised before it gives it the
-// strip's place, and WM_WINDOWPOSCHANGING tells of that place.
 #include "sSkinProvider.h"
 
-#include <utility>
-#include "sGraphUtils_Gdi.h"
 #include "sSkinProvider_Internal.h"
 #include "sVclUtils_Painting.h"
 
@@ -84,27 +71,9 @@ void TsSkinProvider::ShapeBeforeSize(const WINDOWPOS &Pos)
     if (RgnUpdating || !wnd || (Pos.flags & SWP_NOSIZE) || !IsWindowVisible(wnd))
         return;
     // Restored from its minimised strip, the window shows where the strip
-    // never stood: what lies there shows until its look is on, as before;
-    // a strip that moves keeps its shape.
+    // never stood: what lies there shows until its look is on, as before.
     if (LastSizeType == SIZE_MINIMIZED)
         return;
-    // Being minimised. (An MDI window's strip lies on its main form's
-    // picture, which is painted under it: only a window of its own keeps
-    // its old pixels.)
-    // (Marked first: the frame paints that the shaping itself brings on,
-    // an MDI form's many, paint nothing before the window has its strip's
-    // size.)
-    if (IsIconic(wnd)) {
-        if (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CHILD)
-            return;
-        ShapedOff = true;
-        StripSize = TSize{Pos.cx, Pos.cy};
-        if (ShapeToNothing(this))
-            RgnChanged = true;
-        else
-            ShapedOff = false;
-        return;
-    }
     // A window that grows in neither direction keeps its shape until it has
     // its size: cut to the new shape first, it would show a part of its
     // picture where it stands now.
@@ -116,27 +85,4 @@ void TsSkinProvider::ShapeBeforeSize(const WINDOWPOS &Pos)
     const bool grows = Pos.cx >= now.cx && Pos.cy >= now.cy;
     if (ShapeForSize(this, Pos.cx, Pos.cy, grows ? TSize{0, 0} : now) && grows)
         ShapedSize = TSize{Pos.cx, Pos.cy};
-}
-
-void TsSkinProvider::ShapeStrip()
-{
-    if (!ShapedOff)
-        return;
-    HWND wnd = FormWnd(this);
-    sPaintGdi::TGdiObject<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
-    // The strip's frame has been painted, and its shape set with it.
-    if (!wnd || GetWindowRgn(wnd, shape.Get()) != NULLREGION) {
-        ShapedOff = false;
-        return;
-    }
-    // Not yet (the system paints it later, and a window shaped to nothing
-    // is not painted at all): its frame paint, which sets its shape first.
-    if (Minimized(this) && IsWindowVisible(wnd))
-        SendToForm(this, WM_NCPAINT, 1);
-    // Still shaped to nothing: the window was not minimised after all, or
-    // its frame paint was held or refused.
-    if (!std::exchange(ShapedOff, false) && GetWindowRgn(wnd, shape.Get()) != NULLREGION)
-        return;
-    RgnChanged = true;
-    UpdateRgn(this, true);
 }
