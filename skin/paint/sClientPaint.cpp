@@ -6,6 +6,19 @@ namespace {
 // The picture of every client paint, kept from paint to paint: the size of
 // the last paint's part (or one that holds it and is not far larger).
 sPaintScratch::TScratchSlot clientSlot(sPaintScratch::TSlotGrowth::AsAsked);
+
+// Takes the places of Wnd's visible child windows, in its client
+// coordinates, out of DC's clip.
+void ExcludeChildren(HWND Wnd, HDC DC)
+{
+    for (HWND child = GetWindow(Wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &r))
+            continue;
+        MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT *>(&r), 2);
+        ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+    }
+}
 } // namespace
 
 TClientPaint::TClientPaint(HWND Wnd) : wnd_(Wnd)
@@ -74,16 +87,9 @@ void TClientPaint::PrepareDirect()
     SetWindowOrgEx(target_, 0, 0, nullptr);
     SetViewportOrgEx(target_, corner.x, corner.y, nullptr);
     IntersectClipRect(target_, part_.left, part_.top, part_.right, part_.bottom);
-    if (began_) {
-        // The child windows paint their own places.
-        for (HWND child = GetWindow(wnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT r{};
-            if (!IsWindowVisible(child) || !GetWindowRect(child, &r))
-                continue;
-            MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT *>(&r), 2);
-            ExcludeClipRect(target_, r.left, r.top, r.right, r.bottom);
-        }
-    }
+    // The child windows paint their own places.
+    if (began_)
+        ExcludeChildren(wnd_, target_);
     set_ = SaveDC(target_);
 }
 
@@ -115,17 +121,10 @@ void TClientPaint::Show()
     // (A direct paint is where it goes already.)
     if (direct_)
         return;
-    if (began_) {
-        // The child windows paint their own places (as if the window clipped
-        // its children).
-        for (HWND child = GetWindow(wnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT r{};
-            if (!IsWindowVisible(child) || !GetWindowRect(child, &r))
-                continue;
-            MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT *>(&r), 2);
-            ExcludeClipRect(dest_, r.left, r.top, r.right, r.bottom);
-        }
-    }
+    // The child windows paint their own places (as if the window clipped
+    // its children).
+    if (began_)
+        ExcludeChildren(wnd_, dest_);
     const int w = part_.right - part_.left, h = part_.bottom - part_.top;
     BitBlt(dest_, origin_.x + part_.left, origin_.y + part_.top, w, h, target_, part_.left, part_.top, SRCCOPY);
 }
