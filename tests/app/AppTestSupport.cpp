@@ -1,6 +1,10 @@
 #include "AppTestSupport.h"
 
+#include <dbghelp.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -239,6 +243,99 @@ bool Program::Start(const std::string &File, const std::string &Args)
 }
 
 bool Program::WaitForExit(DWORD ms) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
+
+std::string Program::Threads() const
+{
+    if (!info_.hProcess)
+        return {};
+    // Attached as a debugger: the program stops with every thread where it
+    // waits, each stack is walked by its unwind tables, and the program is let
+    // go again. A frame is a module and an offset (addr2line on the module's
+    // debug file names it) and, where the module exports it, a name.
+    const DWORD pid = info_.dwProcessId;
+    if (!DebugActiveProcess(pid))
+        return "cannot attach: error " + std::to_string(GetLastError());
+    DebugSetProcessKillOnExit(FALSE);
+    std::vector<std::pair<DWORD, HANDLE>> threads;
+    DEBUG_EVENT ev = {};
+    bool stopped = false;
+    while (!stopped && WaitForDebugEvent(&ev, 10000)) {
+        switch (ev.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            threads.emplace_back(ev.dwThreadId, ev.u.CreateProcessInfo.hThread);
+            if (ev.u.CreateProcessInfo.hFile)
+                CloseHandle(ev.u.CreateProcessInfo.hFile);
+            break;
+        case CREATE_THREAD_DEBUG_EVENT:
+            threads.emplace_back(ev.dwThreadId, ev.u.CreateThread.hThread);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (ev.u.LoadDll.hFile)
+                CloseHandle(ev.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT:
+            // The break the attach itself makes: every thread is known now.
+            stopped = ev.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT;
+            break;
+        default:
+            break;
+        }
+        if (!stopped)
+            ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
+    }
+    std::string out;
+    const HANDLE process = info_.hProcess;
+    SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS);
+    const bool symbols = SymInitialize(process, nullptr, TRUE) != FALSE;
+    for (const auto &[id, thread] : threads) {
+        char head[64];
+        std::snprintf(head, sizeof head, "thread %04lx:\n", static_cast<unsigned long>(id));
+        out += head;
+        CONTEXT ctx = {};
+        ctx.ContextFlags = CONTEXT_FULL;
+        if (!GetThreadContext(thread, &ctx)) {
+            out += "  (no context)\n";
+            continue;
+        }
+        STACKFRAME64 frame = {};
+        frame.AddrPC.Offset = ctx.Rip;
+        frame.AddrPC.Mode = AddrModeFlat;
+        frame.AddrFrame.Offset = ctx.Rbp;
+        frame.AddrFrame.Mode = AddrModeFlat;
+        frame.AddrStack.Offset = ctx.Rsp;
+        frame.AddrStack.Mode = AddrModeFlat;
+        for (int depth = 0; depth < 40; ++depth) {
+            if (!StackWalk64(IMAGE_FILE_MACHINE_AMD64, process, thread, &frame, &ctx, nullptr,
+                             SymFunctionTableAccess64, SymGetModuleBase64, nullptr) ||
+                !frame.AddrPC.Offset)
+                break;
+            const DWORD64 pc = frame.AddrPC.Offset;
+            IMAGEHLP_MODULE64 module = {};
+            module.SizeOfStruct = sizeof module;
+            char line[512];
+            if (symbols && SymGetModuleInfo64(process, pc, &module))
+                std::snprintf(line, sizeof line, "  %s+0x%llx", module.ModuleName,
+                              static_cast<unsigned long long>(pc - module.BaseOfImage));
+            else
+                std::snprintf(line, sizeof line, "  0x%llx", static_cast<unsigned long long>(pc));
+            out += line;
+            alignas(SYMBOL_INFO) char buffer[sizeof(SYMBOL_INFO) + 256] = {};
+            auto *symbol = reinterpret_cast<SYMBOL_INFO *>(buffer);
+            symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
+            symbol->MaxNameLen = 255;
+            DWORD64 displacement = 0;
+            if (symbols && SymFromAddr(process, pc, &displacement, symbol))
+                out += std::string(" ") + symbol->Name;
+            out += "\n";
+        }
+    }
+    if (symbols)
+        SymCleanup(process);
+    if (stopped)
+        ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
+    DebugActiveProcessStop(pid);
+    return out.empty() ? std::string("no threads found") : out;
+}
 
 void Program::WaitForIdle(DWORD ms) const
 {

@@ -119,6 +119,9 @@ public:
     bool Start(const std::string &File = "lumetra.exe", const std::string &Args = "");
     DWORD Id() const { return info_.dwProcessId; }
     bool WaitForExit(DWORD ms);
+    // The call stacks of the program's threads, as the debugger prints them:
+    // what a program that does not end is waiting for.
+    std::string Threads() const;
     // Waits (up to ms) until the program waits for input with none pending.
     void WaitForIdle(DWORD ms) const;
     // The exit code once it ended (STILL_ACTIVE before).

@@ -141,7 +141,10 @@ public:
     {
         PostMessageA(main_, WM_CLOSE, 0, 0);
         const DWORD start = GetTickCount();
-        EXPECT_TRUE(program_.WaitForExit(ProgramEndMs)) << WindowsLeftBy(program_.Id());
+        const bool ended = program_.WaitForExit(ProgramEndMs);
+        EXPECT_TRUE(ended) << WindowsLeftBy(program_.Id());
+        if (!ended)
+            std::printf("%s\n", program_.Threads().c_str());
         std::printf("the program ended %lu ms after its main form was closed\n", GetTickCount() - start);
     }
 
