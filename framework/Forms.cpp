@@ -3,7 +3,9 @@
 // form descriptions name them.
 #include "Forms.h"
 #include <cctype>
+#include <cstdlib>
 #include "FormReader.h"
+#include "Forms_Internal.h"
 #include "Menus.h"
 #include "TypInfo.h"
 
@@ -17,26 +19,43 @@ TMessageBoxHook MessageBoxHook = [](HWND Owner, const String &Text, const String
 
 namespace {
 
-// The application and screen exist from start-up to shutdown.
+void FreeApplication()
+{
+    TApplication *app = Application;
+    Application = nullptr;
+    delete app;
+    TScreen *screen = Screen;
+    Screen = nullptr;
+    delete screen;
+}
+
+// The application and screen exist from start-up to shutdown. A program whose
+// loop ran frees them earlier, at the start of its exit (see
+// FreeApplicationFirstAtExit); one that never ran it, here.
 struct FrameworkLifetime {
     FrameworkLifetime()
     {
         Screen = new TScreen(nullptr);
         Application = new TApplication(nullptr);
     }
-    ~FrameworkLifetime()
-    {
-        TApplication *app = Application;
-        Application = nullptr;
-        delete app;
-        TScreen *screen = Screen;
-        Screen = nullptr;
-        delete screen;
-    }
+    ~FrameworkLifetime() { FreeApplication(); }
 };
 FrameworkLifetime lifetime;
 
 } // namespace
+
+void FreeApplicationFirstAtExit()
+{
+    // Exit handlers run last registered first, and a function's static
+    // registers its destructor when first used: registered at the end of the
+    // loop, this handler runs before the destructors of whatever the running
+    // program made.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(FreeApplication);
+    }
+}
 
 bool IsAccel(Word VK, const String &Str)
 {

@@ -2,6 +2,7 @@
 // exceptions and message boxes, and the hooks of its window).
 #include "Forms.h"
 #include <algorithm>
+#include <atomic>
 #include <commctrl.h>
 #include "Forms_Internal.h"
 #include "HelpIntfs.h"
@@ -9,6 +10,13 @@
 #include "TypInfo.h"
 
 // ---- TApplication --------------------------------------------------------------------------
+
+namespace {
+// The window that wakes the loop for a worker thread's closure. A thread can
+// ask at any moment, the application being freed included, so it reads this
+// rather than the application.
+std::atomic<HWND> WakeWindow{nullptr};
+} // namespace
 
 TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::make_unique<TIcon>())
 {
@@ -36,9 +44,10 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::
         SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Threads wake the loop through the application window; exceptions caught
     // at the edge of any callback are shown here.
+    WakeWindow.store(handle_);
     ::WakeMainThread = [] {
-        if (Application)
-            Application->WakeMainThread();
+        if (HWND wnd = WakeWindow.load())
+            PostMessageA(wnd, CM_SYNCHRONIZE, 0, 0);
     };
     ApplicationHandleException = [](TObject *Sender, std::exception_ptr E) {
         if (Application)
@@ -48,6 +57,8 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner), icon_(std::
 
 TApplication::~TApplication()
 {
+    HWND mine = handle_;
+    WakeWindow.compare_exchange_strong(mine, nullptr);
     CancelHint();
     // The program's windows leave the screen whole first, an MDI form with
     // its windows in it: a window of an MDI form taken off the screen alone
@@ -133,6 +144,7 @@ void TApplication::Run()
             HandleException(this);
         }
     } while (!terminated_);
+    FreeApplicationFirstAtExit();
 }
 
 bool TApplication::ProcessMessage(MSG &Msg)

@@ -13,3 +13,11 @@ void ForgetFrameInsets();
 // The display settings changed: the screen's sizes are asked of the system
 // again when next wanted.
 void ForgetScreenMetrics();
+
+// Frees the application and the screen (their forms with them) from the first
+// of the exit handlers, once its message loop has ended: the program's other
+// globals, the caches a window's messages reach among them, are made while the
+// loop runs and so are destroyed before anything registered earlier; a form
+// freed after them would reach them destroyed (a lock destroyed beneath it
+// hangs the program's exit).
+void FreeApplicationFirstAtExit();

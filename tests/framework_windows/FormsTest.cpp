@@ -2,6 +2,7 @@
 // exception display and the message box seam.
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -91,6 +92,70 @@ TEST(FormsTest, ClosingTheMainFormEndsRunWhileClosingAnotherFormHidesIt)
     // screen since it closed.
     EXPECT_TRUE(IsWindow(main->Handle()));
     EXPECT_FALSE(IsWindowVisible(main->Handle()));
+}
+
+// A program's end: main returns after its loop, and the application frees its
+// forms before the things the program made while the loop ran are destroyed.
+// The probe stands for such a thing: a function's static (a cache, a lock)
+// first used while the loop runs, which a form's window reaches as it goes.
+namespace exitorder {
+bool probeGone = false;
+struct TProbe {
+    ~TProbe() { probeGone = true; }
+};
+void TouchProbe()
+{
+    static TProbe probe;
+    (void)probe;
+}
+class TWatcher : public TObject {
+public:
+    void Shown(TObject *Sender)
+    {
+        TouchProbe();
+        PostMessageA(static_cast<TForm *>(Sender)->Handle(), WM_CLOSE, 0, 0);
+    }
+    // The process ends here with what the form saw: 10 with the probe there,
+    // 11 with it gone; never reached, the program ends with 0.
+    void Destroyed(TObject *) { ExitProcess(probeGone ? 11 : 10); }
+};
+TWatcher watcher;
+} // namespace exitorder
+
+// Run only as the child process of the test below.
+TEST(ExitOrder, DISABLED_ChildRunsItsLoopAndLeavesItsFormToTheExit)
+{
+    TForm *main = nullptr;
+    Application->CreateForm(main);
+    main->OnShow = TNotifyEvent(&exitorder::watcher, &exitorder::TWatcher::Shown);
+    main->OnDestroy = TNotifyEvent(&exitorder::watcher, &exitorder::TWatcher::Destroyed);
+    Application->Run();
+}
+
+TEST(ExitOrder, TheApplicationFreesItsFormsBeforeWhatTheLoopMadeIsDestroyed)
+{
+    char self[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    std::string line = std::string("\"") + self +
+                       "\" --gtest_filter=ExitOrder.DISABLED_ChildRunsItsLoopAndLeavesItsFormToTheExit"
+                       " --gtest_also_run_disabled_tests";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const bool ended = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (!ended)
+        TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    ASSERT_TRUE(ended);
+    EXPECT_NE(code, 0u) << "the application never freed its main form";
+    EXPECT_NE(code, 11u) << "the main form was freed after what the loop made had been destroyed";
+    EXPECT_EQ(code, 10u);
 }
 
 // The application's main form made an MDI form and shown at (50, 50).
