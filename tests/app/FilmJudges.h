@@ -23,16 +23,6 @@ namespace apptest {
 // What the screen shows where no window stands while a film runs.
 constexpr COLORREF FilmBackdrop = RGB(0x2A, 0x7F, 0x62);
 
-// Two pixels a look apart (a channel more than 24 away: not a rounding of
-// one colour).
-inline bool Apart(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
 // A screen rectangle's pixels, top row first.
 using ScreenRgb = std::vector<std::uint8_t>;
 
@@ -64,12 +54,12 @@ inline long UnlikeEach(const FilmFrame &F, const RECT &Part, const std::vector<S
             for (const RECT &e : Except)
                 excepted = excepted || PtInRect(&e, POINT{x, y});
             const std::uint8_t *p = F.At(x, y);
-            if (excepted || (Backdrop && !Apart(p, backdrop)))
+            if (excepted || (Backdrop && !FilmPixelsApart(p, backdrop)))
                 continue;
             const std::size_t at = (std::size_t(y - Place.top) * w + (x - Place.left)) * 3;
             bool like = false;
             for (const ScreenRgb &look : Looks)
-                like = like || (at + 2 < look.size() && !Apart(p, &look[at]));
+                like = like || (at + 2 < look.size() && !FilmPixelsApart(p, &look[at]));
             n += !like;
         }
     return n;

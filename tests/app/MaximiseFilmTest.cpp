@@ -119,14 +119,6 @@ void ChooseFilmedSkin(FilmedWindow &W, const std::string &Name)
     ASSERT_TRUE(SettleFilmed(W));
 }
 
-bool Unlike3(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
 // The face of the window behind, a colour no skin's look holds, and what the
 // screen shows where no window stands while a film runs.
 constexpr COLORREF BehindColour = RGB(0xFF, 0x00, 0xFF);
@@ -138,7 +130,7 @@ bool ShowsBehind(const std::uint8_t *P)
     static const std::uint8_t behind[3] = {GetRValue(BehindColour), GetGValue(BehindColour), GetBValue(BehindColour)};
     static const std::uint8_t nothing[3] = {GetRValue(NothingColour), GetGValue(NothingColour),
                                             GetBValue(NothingColour)};
-    return !Unlike3(P, behind) || !Unlike3(P, nothing);
+    return !FilmPixelsApart(P, behind) || !FilmPixelsApart(P, nothing);
 }
 
 // A plain window of the test's own standing behind the filmed ones, its
@@ -239,7 +231,7 @@ void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
     ASSERT_EQ(sw, screen.right - screen.left);
     ASSERT_EQ(settled.size(), after.size());
     for (std::size_t i = 0; i + 2 < after.size(); i += 3)
-        Out.Last += Unlike3(&settled[i], &after[i]);
+        Out.Last += FilmPixelsApart(&settled[i], &after[i]);
     std::vector<std::uint8_t> before;
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         if (before.empty())
@@ -249,8 +241,8 @@ void FilmMaximise(FilmedWindow &W, MaximiseFilm &Out)
             for (int x = F.Area.left; x < F.Area.right; ++x) {
                 const std::uint8_t *p = F.At(x, y);
                 shown += ShowsBehind(p) &&
-                         Unlike3(p, &before[(std::size_t(y - F.Area.top) * F.W() + (x - F.Area.left)) * 3]) &&
-                         Unlike3(p, &after[(std::size_t(y) * sw + x) * 3]);
+                         FilmPixelsApart(p, &before[(std::size_t(y - F.Area.top) * F.W() + (x - F.Area.left)) * 3]) &&
+                         FilmPixelsApart(p, &after[(std::size_t(y) * sw + x) * 3]);
             }
         ++Out.Pictures;
         Out.Showing += shown > 0;

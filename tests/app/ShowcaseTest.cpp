@@ -517,14 +517,6 @@ void Click(HWND Dialog, const char *Caption)
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
-bool Unlike(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // Each button of the page "dialogs" opens its dialog skinned (the library's
@@ -671,24 +663,11 @@ TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
         std::vector<FilmFrame> pictures;
         film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
         ASSERT_GE(pictures.size(), 2u);
-        const FilmFrame &last = pictures.back();
-        const auto unlike = [&](const FilmFrame &F, const RECT &R) {
-            long n = 0;
-            for (int y = R.top; y < R.bottom; ++y)
-                for (int x = R.left; x < R.right; ++x)
-                    n += Unlike(F.At(x, y), last.At(x, y));
-            return n;
-        };
-        const long captionArea = (caption.right - caption.left) * (caption.bottom - caption.top);
         FilmVerdict verdict(16);
-        int shown = 0;
-        for (const FilmFrame &F : pictures) {
-            if (unlike(F, caption) > captionArea / 10)
-                continue;
-            ++shown;
-            verdict.Judge(F, unlike(F, bar), "pixels of the tree's bar unlike the skinned bar it shows in the end");
-        }
-        EXPECT_GT(shown, 0) << "no picture shows the picker";
+        EXPECT_GT(JudgeAgainstTheLast(pictures, caption, bar, verdict,
+                                      "pixels of the tree's bar unlike the skinned bar it shows in the end"),
+                  0)
+            << "no picture shows the picker";
         verdict.Expect(std::string("folder_picker_bar_") + skin);
         ASSERT_NO_FATAL_FAILURE(Click(dialog, "Cancel"));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
@@ -807,7 +786,7 @@ long UnlikePixels(const std::vector<std::uint8_t> &A, const std::vector<std::uin
         return long(std::max(A.size(), B.size()) / 3);
     long n = 0;
     for (std::size_t i = 0; i + 2 < A.size(); i += 3)
-        n += Unlike(&A[i], &B[i]);
+        n += FilmPixelsApart(&A[i], &B[i]);
     return n;
 }
 
@@ -1187,7 +1166,7 @@ TEST(Showcase, TheBarsPageToolBarsShowTheirFaceWhereTheWindowGrew)
             long unlike = 0;
             for (int y = r.top + 3; y < r.bottom - 3; ++y)
                 for (int x = before[i].right; x < r.right - 4; ++x)
-                    unlike += Unlike(run.Pixel(x, y), run.Pixel(x - Back, y));
+                    unlike += FilmPixelsApart(run.Pixel(x, y), run.Pixel(x - Back, y));
             EXPECT_EQ(unlike, 0) << (i ? "the raised bar" : "the flat bar") << " at its right end";
         }
         if (::testing::Test::HasFailure())

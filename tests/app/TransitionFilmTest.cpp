@@ -130,7 +130,7 @@ void FilmClosing(ShowcaseRun &Run, CloseRoad Road, const std::string &Name)
             after = ScreenOf(place);
             shown = 0;
             for (std::size_t i = 0; i + 2 < after.size(); i += 3)
-                shown += Apart(&after[i], backdrop);
+                shown += FilmPixelsApart(&after[i], backdrop);
             return shown == 0;
         },
         5000);

@@ -107,14 +107,6 @@ private:
     bool done_ = false;
 };
 
-bool FarApart(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
 bool PureBlack(const std::uint8_t *P) { return P[0] == 0 && P[1] == 0 && P[2] == 0; }
 
 // What the film of one opening showed at the dialog's place.
@@ -159,9 +151,9 @@ OpeningVerdict JudgeOpening(const XFilm &Film, const OpenedDialog &Dialog)
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 const std::uint8_t *p = F.At(x, y);
-                const bool unlikeFirst = FarApart(p, first.At(x, y));
+                const bool unlikeFirst = FilmPixelsApart(p, first.At(x, y));
                 changed += unlikeFirst;
-                if (unlikeFirst && FarApart(p, last.At(x, y)))
+                if (unlikeFirst && FilmPixelsApart(p, last.At(x, y)))
                     ++unfinished;
                 black += PureBlack(p) && !PureBlack(last.At(x, y));
             }
@@ -187,7 +179,7 @@ OpeningVerdict JudgeOpening(const XFilm &Film, const OpenedDialog &Dialog)
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 const int lx = x - Dialog.Place.left, ly = y - Dialog.Place.top;
-                v.LastUnlikeRepaint += look.Shown(lx, ly) && FarApart(last.At(x, y), look.At(lx, ly));
+                v.LastUnlikeRepaint += look.Shown(lx, ly) && FilmPixelsApart(last.At(x, y), look.At(lx, ly));
             }
     }
     return v;
@@ -327,26 +319,13 @@ TEST_F(DialogOpenings, TheAddFolderPickersTreeShowsItsSkinnedBarFromItsFirstPict
         std::vector<FilmFrame> pictures;
         film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
         ASSERT_GE(pictures.size(), 2u);
-        const FilmFrame &last = pictures.back();
         const RECT caption{dialog.Place.left, dialog.Place.top, dialog.Place.right,
                            dialog.Place.top + GetSystemMetrics(SM_CYSMCAPTION)};
-        const auto unlike = [&](const FilmFrame &F, const RECT &R) {
-            long n = 0;
-            for (int y = R.top; y < R.bottom; ++y)
-                for (int x = R.left; x < R.right; ++x)
-                    n += FarApart(F.At(x, y), last.At(x, y));
-            return n;
-        };
-        const long captionArea = (caption.right - caption.left) * (caption.bottom - caption.top);
         FilmVerdict verdict(16);
-        int shown = 0;
-        for (const FilmFrame &F : pictures) {
-            if (unlike(F, caption) > captionArea / 10)
-                continue;
-            ++shown;
-            verdict.Judge(F, unlike(F, bar), "pixels of the tree's bar unlike the skinned bar it shows in the end");
-        }
-        EXPECT_GT(shown, 0) << "no picture shows the picker";
+        EXPECT_GT(JudgeAgainstTheLast(pictures, caption, bar, verdict,
+                                      "pixels of the tree's bar unlike the skinned bar it shows in the end"),
+                  0)
+            << "no picture shows the picker";
         verdict.Expect(std::string("add_folder_picker_bar_") + skin);
     }
 }

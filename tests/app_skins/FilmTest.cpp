@@ -58,14 +58,6 @@ constexpr int CornerCut = 10;
 // or pure white.
 long BlankSquares(const FilmFrame &F, const RECT &W) { return BlankSquares(F, W, FilmCell, CornerCut); }
 
-bool Unlike(const std::uint8_t *A, const std::uint8_t *B)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(A[c]) - int(B[c])) > 24)
-            return true;
-    return false;
-}
-
 // A whole look of the form at one size, and which of its pixels the
 // window's region lets through.
 struct Look {
@@ -104,9 +96,9 @@ long UnlikeLook(const FilmFrame &F, const RECT &W, const Look &L, COLORREF Face)
         for (int x = std::max(W.left, F.Area.left); x < std::min(W.right, F.Area.right); ++x) {
             const int lx = x - W.left, ly = y - W.top;
             if (lx < Look.W && ly < Look.H) {
-                if (L.ShownAt(lx, ly) && Unlike(F.At(x, y), Look.At(lx, ly)))
+                if (L.ShownAt(lx, ly) && FilmPixelsApart(F.At(x, y), Look.At(lx, ly)))
                     ++n;
-            } else if (Unlike(F.At(x, y), face) && Unlike(F.At(x, y), backdrop)) {
+            } else if (FilmPixelsApart(F.At(x, y), face) && FilmPixelsApart(F.At(x, y), backdrop)) {
                 ++n;
             }
         }
@@ -170,32 +162,32 @@ void JudgeMotion(const XFilm &Film, const std::function<const Look *(int W, int 
                 const POINT at{x, y};
                 if (Front && PtInRect(&Front->Place, at)) {
                     if (PtInRect(&Front->Client, at))
-                        front += Unlike(p, Front->Pixels.At(x - Front->Place.left, y - Front->Place.top));
+                        front += FilmPixelsApart(p, Front->Pixels.At(x - Front->Place.left, y - Front->Place.top));
                     continue;
                 }
                 if (!PtInRect(&w, at)) {
-                    out += Unlike(p, backdrop);
+                    out += FilmPixelsApart(p, backdrop);
                     continue;
                 }
                 ++inside;
                 const int lx = x - w.left, ly = y - w.top;
                 bool likeLook = false;
                 if (look && lx < look->Pixels.W && ly < look->Pixels.H)
-                    likeLook = !Unlike(p, look->ShownAt(lx, ly) ? look->Pixels.At(lx, ly) : backdrop);
+                    likeLook = !FilmPixelsApart(p, look->ShownAt(lx, ly) ? look->Pixels.At(lx, ly) : backdrop);
                 unlikeLook += !likeLook;
                 const POINT moved{was.left + lx, was.top + ly};
                 const bool kept = PtInRect(&was, moved) != FALSE;
-                bool likeBefore = !Unlike(p, before.At(x, y)) || !Unlike(p, backdrop);
+                bool likeBefore = !FilmPixelsApart(p, before.At(x, y)) || !FilmPixelsApart(p, backdrop);
                 // (Where the window's corner was off the film, the picture
                 // it moved is not known.)
                 if (!likeBefore && kept)
-                    likeBefore = !PtInRect(&F.Area, moved) || !Unlike(p, before.At(moved.x, moved.y));
+                    likeBefore = !PtInRect(&F.Area, moved) || !FilmPixelsApart(p, before.At(moved.x, moved.y));
                 if (!likeBefore && !kept)
-                    likeBefore = !Unlike(p, face);
+                    likeBefore = !FilmPixelsApart(p, face);
                 // The look of the size before, sent to the screen before the
                 // window took its place and shown after it.
                 if (!likeBefore && lookBefore && lx < lookBefore->Pixels.W && ly < lookBefore->Pixels.H)
-                    likeBefore = !Unlike(p, lookBefore->ShownAt(lx, ly) ? lookBefore->Pixels.At(lx, ly) : backdrop);
+                    likeBefore = !FilmPixelsApart(p, lookBefore->ShownAt(lx, ly) ? lookBefore->Pixels.At(lx, ly) : backdrop);
                 unlikeBefore += !likeBefore;
             }
         const std::string size = std::to_string(w.right - w.left) + "x" + std::to_string(w.bottom - w.top);

@@ -1,6 +1,7 @@
 #include "XFilm.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -151,6 +152,38 @@ int XFilm::Play(const std::function<void(const FilmFrame &, const FilmFrame *)> 
         ++n;
     }
     return n;
+}
+
+bool FilmPixelsApart(const std::uint8_t *A, const std::uint8_t *B)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(A[c]) - int(B[c])) > 24)
+            return true;
+    return false;
+}
+
+int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Caption, const RECT &Part,
+                        FilmVerdict &Verdict, const std::string &What)
+{
+    if (Pictures.empty())
+        return 0;
+    const FilmFrame &last = Pictures.back();
+    const auto apart = [&](const FilmFrame &F, const RECT &R) {
+        long n = 0;
+        for (int y = R.top; y < R.bottom; ++y)
+            for (int x = R.left; x < R.right; ++x)
+                n += FilmPixelsApart(F.At(x, y), last.At(x, y));
+        return n;
+    };
+    const long captionArea = long(Caption.right - Caption.left) * (Caption.bottom - Caption.top);
+    int judged = 0;
+    for (const FilmFrame &F : Pictures) {
+        if (apart(F, Caption) > captionArea / 10)
+            continue;
+        ++judged;
+        Verdict.Judge(F, apart(F, Part), What);
+    }
+    return judged;
 }
 
 void SaveFilmFrame(const FilmFrame &Frame, const std::string &Name)

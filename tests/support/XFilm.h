@@ -72,5 +72,16 @@ struct FilmVerdict {
     // saving its worst picture as test-output/film_<Name>_worst.png.
     void Expect(const std::string &Name) const;
 };
+// Two pixels a look apart (a channel more than 24 away: not a rounding of
+// one colour).
+bool FilmPixelsApart(const std::uint8_t *A, const std::uint8_t *B);
+
+// Judges the pictures of a film that ends on a window's settled look: each
+// picture whose band Caption already shows as the last picture does (at most
+// one pixel in ten apart) counts the pixels of Part apart from the last
+// picture, as What. Returns how many pictures were judged.
+int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Caption, const RECT &Part,
+                        FilmVerdict &Verdict, const std::string &What);
+
 // The whole screen.
 RECT ScreenArea();
