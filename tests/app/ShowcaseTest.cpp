@@ -600,25 +600,6 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
     EXPECT_EQ(run.Close(), 0u);
 }
 
-namespace {
-
-// The place on the screen of a window's vertical scroll bar: between its
-// client area's right edge and its right border, down its client area; empty
-// when it has none.
-RECT VerticalBarPlace(HWND Wnd)
-{
-    RECT w{}, c{};
-    GetWindowRect(Wnd, &w);
-    GetClientRect(Wnd, &c);
-    POINT tl{c.left, c.top}, br{c.right, c.bottom};
-    ClientToScreen(Wnd, &tl);
-    ClientToScreen(Wnd, &br);
-    const int border = tl.x - w.left;
-    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
-}
-
-} // namespace
-
 // The library's folder picker opened from the page "dialogs" at a folder deep
 // down, so that its tree has a scroll bar, in a light and a dark skin, filmed
 // from the screen: in each picture that shows the picker (its caption as in

@@ -38,20 +38,6 @@ struct OpenedDialog {
     RECT TreeBar{};
 };
 
-// The place on the screen of a window's vertical scroll bar: between its
-// client area's right edge and its right border, down its client area.
-RECT VerticalBarOf(HWND Wnd)
-{
-    RECT w{}, c{};
-    GetWindowRect(Wnd, &w);
-    GetClientRect(Wnd, &c);
-    POINT tl{c.left, c.top}, br{c.right, c.bottom};
-    ClientToScreen(Wnd, &tl);
-    ClientToScreen(Wnd, &br);
-    const int border = tl.x - w.left;
-    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
-}
-
 // Runs from a timer in the dialog's modal loop: once a visible window of
 // the class has stood for a while (the file dialog's list and the picker's
 // tree are filled by then), the film stops, the dialog is repainted whole
@@ -89,7 +75,7 @@ private:
         GetWindowRect(dialog, &w->out_.Place);
         w->out_.Filmed = w->film_.Stop();
         if (HWND tree = FindWindowExA(dialog, nullptr, "TsShellTreeView", nullptr))
-            w->out_.TreeBar = VerticalBarOf(tree);
+            w->out_.TreeBar = VerticalBarPlace(tree);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         w->out_.Repainted = Capture(dialog);
         if (std::string(w->class_) == "#32770")

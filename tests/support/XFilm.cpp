@@ -1,5 +1,6 @@
 #include "XFilm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -152,6 +153,18 @@ int XFilm::Play(const std::function<void(const FilmFrame &, const FilmFrame *)> 
         ++n;
     }
     return n;
+}
+
+RECT VerticalBarPlace(HWND Wnd)
+{
+    RECT w{}, c{};
+    GetWindowRect(Wnd, &w);
+    GetClientRect(Wnd, &c);
+    POINT tl{c.left, c.top}, br{c.right, c.bottom};
+    ClientToScreen(Wnd, &tl);
+    ClientToScreen(Wnd, &br);
+    const int border = tl.x - w.left;
+    return RECT{br.x, tl.y, std::max<LONG>(br.x, w.right - border), br.y};
 }
 
 bool FilmPixelsApart(const std::uint8_t *A, const std::uint8_t *B)

@@ -85,3 +85,8 @@ int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Capt
 
 // The whole screen.
 RECT ScreenArea();
+
+// The place on the screen of a window's vertical scroll bar: between its
+// client area's right edge and its right border, down its client area; empty
+// when it has none.
+RECT VerticalBarPlace(HWND Wnd);
