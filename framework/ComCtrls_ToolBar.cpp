@@ -494,7 +494,8 @@ void TToolBar::WMNCPaint(TMessage &Message)
 
 namespace {
 
-const auto enumToolButtonStyleOfButtons = RegisterToolButtonStyle();
+const auto enumToolButtonStyle = RegisterEnum<TToolButtonStyle>(
+    "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
 const auto enumEdgeBorder = RegisterEnum<TEdgeBorder>("TEdgeBorder", {"ebLeft", "ebTop", "ebRight", "ebBottom"});
 const auto enumEdgeStyle = RegisterEnum<TEdgeStyle>("TEdgeStyle", {"esNone", "esRaised", "esLowered"});
 

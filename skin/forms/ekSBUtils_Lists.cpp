@@ -18,6 +18,8 @@
 
 namespace {
 
+bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
+
 // Releases the mouse only when Wnd holds it.
 void ReleaseOwnCapture(HWND Wnd)
 {
@@ -411,7 +413,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
                 RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
             break;
         case WM_WINDOWPOSCHANGING:
-            if (Ek_WindowVisible(CtrlHandle))
+            if (Visible(CtrlHandle))
                 SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
             header_.CallNext(Message);
             break;

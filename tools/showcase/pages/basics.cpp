@@ -100,6 +100,6 @@ public:
     }
 };
 
-const auto registeredBasicsPage = RegisterShowcasePage<TBasicsPage>("basics", "TBasicsPage");
+const auto registered = RegisterShowcasePage<TBasicsPage>("basics", "TBasicsPage");
 
 } // namespace

@@ -66,6 +66,6 @@ private:
     }
 };
 
-const auto registeredHintsPage = RegisterShowcasePage<THintsPage>("hints", "THintsPage");
+const auto registered = RegisterShowcasePage<THintsPage>("hints", "THintsPage");
 
 } // namespace
