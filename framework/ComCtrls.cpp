@@ -943,9 +943,15 @@ void TCustomListView::CMFontChanged(TMessage &Message)
 
 // ---- Published properties ---------------------------------------------------------------
 
+const TEnumInfo *RegisterToolButtonStyle()
+{
+    static const TEnumInfo *const info = RegisterEnum<TToolButtonStyle>(
+        "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
+    return info;
+}
+
 namespace {
-const auto enumToolButtonStyle = RegisterEnum<TToolButtonStyle>(
-    "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
+const auto enumToolButtonStyle = RegisterToolButtonStyle();
 const auto enumViewStyle = RegisterEnum<TViewStyle>("TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"});
 
 const auto registeredListColumn = RegisterClassInfo<TListColumn, TCollectionItem>("TListColumn")

@@ -18,6 +18,11 @@ class TListItems;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider, tbsTextButton };
+// Registers the names of TToolButtonStyle once, however often it is called:
+// from the tool bar's file for its buttons' Style, and from ComCtrls.cpp for a
+// program that links the list views but not the tool bar and still reads a
+// style by name (a skinned speed button's ButtonStyle).
+const class TEnumInfo *RegisterToolButtonStyle();
 enum TItemChange { ctText, ctImage, ctState };
 enum TItemState { isNone, isCut, isDropHilited, isFocused, isSelected, isActivating };
 using TItemStates = TSet<TItemState>;

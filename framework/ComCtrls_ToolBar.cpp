@@ -494,8 +494,7 @@ void TToolBar::WMNCPaint(TMessage &Message)
 
 namespace {
 
-const auto enumToolButtonStyle = RegisterEnum<TToolButtonStyle>(
-    "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
+const auto enumToolButtonStyleOfButtons = RegisterToolButtonStyle();
 const auto enumEdgeBorder = RegisterEnum<TEdgeBorder>("TEdgeBorder", {"ebLeft", "ebTop", "ebRight", "ebBottom"});
 const auto enumEdgeStyle = RegisterEnum<TEdgeStyle>("TEdgeStyle", {"esNone", "esRaised", "esLowered"});
 

@@ -9,6 +9,7 @@
 #include "ekShellCtrls.h"
 #include "ekUtils.h"
 #include "sBitBtn.h"
+#include "sDialogStrings.h"
 #include "sEdit.h"
 #include "sSkinProvider.h"
 #include "sTooledit.h"
@@ -56,8 +57,6 @@ namespace {
 
 constexpr UINT StrCreate = 58910;
 constexpr UINT StrSelectDirectory = 58911;
-constexpr UINT StrCancel = 58991;
-constexpr UINT StrOk = 58992;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "sBitBtn.h"
 #include "sCurrencyEdit.h"
 #include "sDialogs.h"
+#include "sDialogStrings.h"
 #include "sGraphUtils.h"
 #include "sLabel.h"
 #include "sMaskEdit.h"
@@ -26,9 +27,6 @@ using ekShellDetail::FlagScope;
 
 namespace {
 
-constexpr UINT StrHelp = 58924;
-constexpr UINT StrCancel = 58991;
-constexpr UINT StrOk = 58992;
 constexpr UINT StrAddToCustom = 58930;
 constexpr UINT StrDefineColors = 58931;
 constexpr UINT StrMainPalette = 58932;

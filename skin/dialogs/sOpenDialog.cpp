@@ -13,6 +13,7 @@
 #include "sButton.h"
 #include "sCheckBox.h"
 #include "sDialogs.h"
+#include "sDialogStrings.h"
 #include "sEdit.h"
 #include "sFileCtrl.h"
 #include "sSkinManager.h"
@@ -28,12 +29,10 @@ constexpr UINT StrFolder = 58920;
 constexpr UINT StrFileName = 58921;
 constexpr UINT StrFileType = 58922;
 constexpr UINT StrReadOnly = 58923;
-constexpr UINT StrHelp = 58924;
 constexpr UINT StrList = 58925;
 constexpr UINT StrDetails = 58926;
 constexpr UINT StrIcons = 58927;
 constexpr UINT StrSmallIcons = 58928;
-constexpr UINT StrCancel = 58991;
 
 // The folder part of a file name, up to and including the last "\" or ":".
 String FolderPart(const String &Name)

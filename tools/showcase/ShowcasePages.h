@@ -5,7 +5,7 @@
 // registering itself in its .cpp:
 //
 //     class TChecksPage : public TShowcaseForm { ... };
-//     const auto registered = RegisterShowcasePage<TChecksPage>("checks", "TChecksPage");
+//     const auto registeredChecksPage = RegisterShowcasePage<TChecksPage>("checks", "TChecksPage");
 //
 // The page's name is what `showcase.exe PAGE` takes and must be its file's
 // name; its form description is named after its class.

@@ -86,6 +86,6 @@ private:
     }
 };
 
-const auto registered = RegisterShowcasePage<TBarsPage>("bars", "TBarsPage");
+const auto registeredBarsPage = RegisterShowcasePage<TBarsPage>("bars", "TBarsPage");
 
 } // namespace

@@ -100,6 +100,6 @@ public:
     }
 };
 
-const auto registered = RegisterShowcasePage<TBasicsPage>("basics", "TBasicsPage");
+const auto registeredBasicsPage = RegisterShowcasePage<TBasicsPage>("basics", "TBasicsPage");
 
 } // namespace

@@ -78,6 +78,6 @@ public:
     }
 };
 
-const auto registered = RegisterShowcasePage<TChecksPage>("checks", "TChecksPage");
+const auto registeredChecksPage = RegisterShowcasePage<TChecksPage>("checks", "TChecksPage");
 
 } // namespace

@@ -54,7 +54,7 @@ private:
     std::unique_ptr<TsColorDialog> dialog_;
 };
 
-const auto registered = RegisterShowcasePage<TColoursPage>("colours", "TColoursPage")
+const auto registeredColoursPage = RegisterShowcasePage<TColoursPage>("colours", "TColoursPage")
                             .Method("ColourButtonClick", &TColoursPage::ColourButtonClick)
                             .Method("FontButtonClick", &TColoursPage::FontButtonClick);
 

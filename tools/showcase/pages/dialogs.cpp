@@ -190,7 +190,7 @@ private:
     TColor colour_ = clBlack;
 };
 
-const auto registered = RegisterShowcasePage<TDialogsPage>("dialogs", "TDialogsPage")
+const auto registeredDialogsPage = RegisterShowcasePage<TDialogsPage>("dialogs", "TDialogsPage")
                             .Method("DialogButtonClick", &TDialogsPage::DialogButtonClick);
 
 } // namespace

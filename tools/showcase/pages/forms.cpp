@@ -273,7 +273,7 @@ private:
     int made_ = 0;
 };
 
-const auto registered = RegisterShowcasePage<TFormsPage>("forms", "TFormsPage")
+const auto registeredFormsPage = RegisterShowcasePage<TFormsPage>("forms", "TFormsPage")
                             .Method("TitleButtonUp", &TFormsPage::TitleButtonUp)
                             .Method("MaximiseClick", &TFormsPage::MaximiseClick)
                             .Method("RestoreClick", &TFormsPage::RestoreClick)

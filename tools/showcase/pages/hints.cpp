@@ -66,6 +66,6 @@ private:
     }
 };
 
-const auto registered = RegisterShowcasePage<THintsPage>("hints", "THintsPage");
+const auto registeredHintsPage = RegisterShowcasePage<THintsPage>("hints", "THintsPage");
 
 } // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 // A 16 x 16 image: a rounded square of Color on white.
-void AddSquare(TImageList *Images, TColor Color)
+void AddSquare16(TImageList *Images, TColor Color)
 {
     TBitmap bmp;
     bmp.SetPixelFormat(pf24bit);
@@ -59,7 +59,7 @@ public:
                 box->SetItemIndex(0);
         images_ = new TImageList(this, 16, 16); // the form frees it
         for (TColor c : {TColor(0xC08040), TColor(0x40A0E0), TColor(0x40A040), TColor(0x4060D0)})
-            AddSquare(images_, c);
+            AddSquare16(images_, c);
         const char *places[] = {"Desktop", "Documents", "Videos", "Holiday 2025", "Holiday 2026"};
         const int indents[] = {-1, 1, 1, 2, 2};
         for (const char *name : {"FewPlaces", "ManyPlaces"}) {
@@ -119,7 +119,7 @@ private:
     TImageList *images_ = nullptr;
 };
 
-const auto registered = RegisterShowcasePage<TListsPage>("lists", "TListsPage")
+const auto registeredListsPage = RegisterShowcasePage<TListsPage>("lists", "TListsPage")
                             .Method("DropListDragOver", &TListsPage::DropListDragOver)
                             .Method("DropListDragDrop", &TListsPage::DropListDragDrop);
 

@@ -53,6 +53,6 @@ public:
     }
 };
 
-const auto registered = RegisterShowcasePage<TNumbersPage>("numbers", "TNumbersPage");
+const auto registeredNumbersPage = RegisterShowcasePage<TNumbersPage>("numbers", "TNumbersPage");
 
 } // namespace

@@ -54,7 +54,7 @@ public:
     }
 };
 
-const auto registered = RegisterShowcasePage<TShellPage>("shell", "TShellPage")
+const auto registeredShellPage = RegisterShowcasePage<TShellPage>("shell", "TShellPage")
                             .Method("OpenButtonClick", &TShellPage::OpenButtonClick);
 
 } // namespace

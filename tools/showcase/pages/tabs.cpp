@@ -9,8 +9,8 @@
 
 namespace {
 
-// A 12 x 12 image: a rounded square of Color on white.
-void AddSquare(TImageList *Images, TColor Color)
+// A 12 x 12 image: a rounded square of Color, added with white as its mask.
+void AddMaskedSquare12(TImageList *Images, TColor Color)
 {
     TBitmap bmp;
     bmp.SetPixelFormat(pf24bit);
@@ -33,7 +33,7 @@ public:
     {
         images_ = new TImageList(this, 12, 12); // the form frees it
         for (TColor c : {TColor(0xC08040), TColor(0x40A0E0), TColor(0x40A040)})
-            AddSquare(images_, c);
+            AddMaskedSquare12(images_, c);
         for (const char *name : {"TopPages", "BottomPages", "LeftPages", "RightPages", "ManyPages"})
             if (auto *pc = Find<TsPageControl>(name))
                 pc->SetImages(images_);
@@ -43,6 +43,6 @@ private:
     TImageList *images_ = nullptr;
 };
 
-const auto registered = RegisterShowcasePage<TTabsPage>("tabs", "TTabsPage");
+const auto registeredTabsPage = RegisterShowcasePage<TTabsPage>("tabs", "TTabsPage");
 
 } // namespace
