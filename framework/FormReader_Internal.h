@@ -14,15 +14,6 @@ public:
     using EReadError::EReadError;
 };
 
-inline bool SameName(const String &a, const String &b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The components read so far, forgotten as soon as one of them is destroyed
 // (a Loaded that frees another component must not leave a dangling entry).
 class TLoadedList : public TComponent {
@@ -66,7 +57,6 @@ struct Token {
 } // namespace FormReaderInternal
 
 using FormReaderInternal::EFormReadError;
-using FormReaderInternal::SameName;
 using FormReaderInternal::TLoadedList;
 using FormReaderInternal::TokKind;
 using FormReaderInternal::Token;

@@ -7,7 +7,6 @@
 #include "SysUtils_Internal.h"
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
 

@@ -15,7 +15,6 @@ TSysLocale SysLocale = [] {
 
 namespace {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // CompareStringA's result (1, 2, 3) as <0, 0, >0. Lengths are passed, so
 // embedded zero bytes take part in the comparison.

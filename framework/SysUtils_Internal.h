@@ -2,6 +2,8 @@
 #pragma once
 
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// What Trim takes away: spaces and control characters.
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 #include "SysUtils.h"
 

@@ -10,7 +10,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-namespace {
 bool SameName(const String &a, const String &b)
 {
     return a.size() == b.size() &&
@@ -19,6 +18,8 @@ bool SameName(const String &a, const String &b)
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+
+namespace {
 
 String Lower(String s)
 {

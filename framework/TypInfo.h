@@ -140,6 +140,10 @@ const TEnumInfo *RegisterEnum(const String &TypeName, std::initializer_list<cons
 
 template <typename E> const TEnumInfo *EnumInfoOf() { return &typinfo_detail::EnumSlot<E>(); }
 
+// Names of classes, properties, elements and components, equal when they
+// differ at most in the case of their letters.
+bool SameName(const String &a, const String &b);
+
 // Delphi-style helpers: "" / -1 when out of range or unknown.
 String GetEnumName(const TEnumInfo *Info, std::int64_t Value);
 int GetEnumValue(const TEnumInfo *Info, const String &Name);

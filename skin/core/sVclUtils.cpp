@@ -83,6 +83,12 @@ LRESULT SendAMessage(TControl *Control, int Command, LPARAM LParam)
     return SendAMessage(win->WindowHandle(), Command, LParam);
 }
 
+void TellMagnifier()
+{
+    if (ekMagnForm)
+        SendAMessage(ekMagnForm, EK_REFRESH, 0);
+}
+
 bool GetBoolMsg(TWinControl *Control, int Command)
 {
     if (!Control)

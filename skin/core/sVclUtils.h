@@ -36,6 +36,9 @@ LRESULT SendAMessage(HWND Wnd, int Command, LPARAM LParam = 0);
 // A graphic control: Perform; a windowed control that is not being destroyed
 // and has a window: SendMessage; any other: nothing, 0.
 LRESULT SendAMessage(TControl *Control, int Command, LPARAM LParam = 0);
+// Tells the magnifier form (ekMagnForm), when there is one, to refresh: after
+// each fade or animation frame.
+void TellMagnifier();
 // Asks a yes/no question through the control's WindowProc (an answer of 1 in
 // LParam is yes); when that says no and the control has a window, asks the
 // window too (a result of 1 is yes).

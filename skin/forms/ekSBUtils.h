@@ -197,6 +197,8 @@ template <class T> void UninitializeEKWnd(HWND Handle, bool FreeIt, bool Repaint
 }
 // The wrapper attached to a window; nil when none.
 TekMainWnd *Ek_GetScrollWndFromHwnd(HWND Handle);
+// The window is shown on screen.
+inline bool Ek_WindowVisible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
 // With Frame the system computes and repaints the non-client area again
 // (SWP_FRAMECHANGED); without it the window gets WM_NCPAINT.
 void Ek_RedrawNonClient(HWND Handle, bool Frame);

@@ -3,7 +3,6 @@
 // ekSBUtils_DialogFrame.cpp.
 #include "ekSBUtils_Dialog.h"
 
-#include <windowsx.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -190,7 +189,8 @@ bool TekDialogWnd::AboveBorder(const TPoint &P)
 int TekDialogWnd::HTProcess(LPARAM ScreenPoint)
 {
     ReadRect();
-    const TPoint p = CursorToPoint(GET_X_LPARAM(ScreenPoint), GET_Y_LPARAM(ScreenPoint));
+    const TPoint p =
+        CursorToPoint(static_cast<short>(LOWORD(ScreenPoint)), static_cast<short>(HIWORD(ScreenPoint)));
     const int SB = SysBorderHeight(), CH = CaptionHeight();
     const int top = (CH - ButtonHeight(ButtonClose.ImageIndex) + SB) / 2;
     const int bottom = top + ButtonHeight(ButtonClose.ImageIndex);
@@ -263,7 +263,7 @@ void TekDialogWnd::Ek_WMNCLButtonDown(TMessage &Message)
         }
         SetHotHT(0, true);
         if (Maximized()) {
-            const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+            const TPoint p = CursorToPoint(Message.XPos(), Message.YPos());
             if (p.Y <= SysBorderHeight() + CaptionHeight()) {
                 if (GetActiveWindow() != CtrlHandle)
                     SetFocus(CtrlHandle);
@@ -712,7 +712,7 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
         // A release over the client area ends a caption-button press only
         // when it lands on that button; otherwise the dialog has it.
         if (ekDlgBtnPressed && CurHT != 0) {
-            POINT pt{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+            POINT pt{Message.XPos(), Message.YPos()};
             ClientToScreen(CtrlHandle, &pt);
             const int ht = HTProcess(MAKELPARAM(pt.x, pt.y));
             Ek_ButtonUp(Message, ht == CurHT ? ht : HTNOWHERE);
@@ -729,7 +729,7 @@ void TekDialogWnd::ekWndProc(TMessage &Message)
     case WM_NCRBUTTONUP:
         if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
             SetHotHT(0, true);
-            DropSysMenu(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+            DropSysMenu(Message.XPos(), Message.YPos());
         }
         return;
     case WM_CTLCOLORDLG: Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush()); return;

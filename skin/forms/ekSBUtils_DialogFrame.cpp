@@ -12,21 +12,6 @@
 
 bool ekDlgRgnUpdating = false;
 
-namespace {
-
-int GlyphWidth(const TsMaskData &M)
-{
-    const int count = std::max(1, M.ImageCount);
-    return M.Bmp ? M.Bmp->Width() / count : M.R.Width() / count;
-}
-
-int GlyphHeight(const TsMaskData &M)
-{
-    return M.Bmp ? M.Bmp->Height() / 2 : M.R.Height() / (std::max(0, M.MaskType) + 1);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Metrics
 // ---------------------------------------------------------------------------
@@ -95,7 +80,7 @@ int TekDialogWnd::SysButtonWidth(const TsCaptionButton &Btn) const
     TsSkinManager *m = SkinData->GetSkinManager();
     if (!m || !m->IsValidImgIndex(Btn.ImageIndex))
         return 21;
-    return GlyphWidth(m->Masks[std::size_t(Btn.ImageIndex)]);
+    return MaskGlyphWidth(m->Masks[std::size_t(Btn.ImageIndex)]);
 }
 
 int TekDialogWnd::ButtonHeight(int Mask) const
@@ -103,7 +88,7 @@ int TekDialogWnd::ButtonHeight(int Mask) const
     TsSkinManager *m = SkinData->GetSkinManager();
     if (!m || !m->IsValidImgIndex(Mask))
         return 21;
-    return GlyphHeight(m->Masks[std::size_t(Mask)]);
+    return MaskGlyphHeight(m->Masks[std::size_t(Mask)]);
 }
 
 int TekDialogWnd::TitleBtnsWidth() const
@@ -140,8 +125,8 @@ TPoint TekDialogWnd::RBGripPoint(int Mask) const
     if (md.Bmp)
         return TPoint(cache->Width() - md.Bmp->Width() / 3 - SysBorderWidth(),
                       cache->Height() - md.Bmp->Height() / 2 - SysBorderHeight());
-    return TPoint(cache->Width() - GlyphWidth(md) - SysBorderWidth(),
-                  cache->Height() - GlyphHeight(md) - SysBorderHeight());
+    return TPoint(cache->Width() - MaskGlyphWidth(md) - SysBorderWidth(),
+                  cache->Height() - MaskGlyphHeight(md) - SysBorderHeight());
 }
 
 bool TekDialogWnd::VisibleRestore() const

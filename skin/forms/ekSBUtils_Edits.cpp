@@ -14,9 +14,6 @@
 
 namespace {
 
-// The window is shown on screen.
-bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
-
 // A DC whose state is kept and given back, released when it was fetched.
 class TFrameDC {
 public:
@@ -281,7 +278,7 @@ void TekEditWnd::Print(TMessage &Message)
 
 bool TekEditWnd::ScreenEraseSkipped(TMessage &Message) const
 {
-    if (Message.Msg != WM_ERASEBKGND || !PaintsInOneCopy() || !Visible(CtrlHandle) ||
+    if (Message.Msg != WM_ERASEBKGND || !PaintsInOneCopy() || !Ek_WindowVisible(CtrlHandle) ||
         !ErasesOnScreen(CtrlHandle, reinterpret_cast<HDC>(Message.WParam)))
         return false;
     Message.Result = 1;
@@ -414,7 +411,7 @@ void TekEditWnd::EditWndProc(TMessage &Message)
     switch (Message.Msg) {
     case WM_ERASEBKGND:
     case WM_PAINT:
-        if (Visible(CtrlHandle)) {
+        if (Ek_WindowVisible(CtrlHandle)) {
             SkinData->FUpdating = SkinData->GetUpdating();
             if (SkinData->FUpdating) {
                 // Held: the update region is validated, nothing is drawn.
@@ -438,7 +435,7 @@ void TekEditWnd::EditWndProc(TMessage &Message)
         TekBaseWnd::ekWndProc(Message);
         break;
     case WM_NCPAINT:
-        if (Visible(CtrlHandle)) {
+        if (Ek_WindowVisible(CtrlHandle)) {
             Message.Result = PaintFrame(Message);
             return;
         }
@@ -468,23 +465,23 @@ void TekEditWnd::EditWndProc(TMessage &Message)
         // the skinned ones at once (a window without bars, a one-line edit,
         // has none to paint again).
         if ((HorzBar && HorzBar->Visible) || (VertBar && VertBar->Visible))
-            UpdateScrolls(this, Visible(CtrlHandle));
+            UpdateScrolls(this, Ek_WindowVisible(CtrlHandle));
         break;
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
         // A list filled with its drawing off reads and paints its bars once,
         // when drawing comes back on, rather than once per item.
         if (!redrawHeld_)
-            UpdateScrolls(this, Visible(CtrlHandle));
+            UpdateScrolls(this, Ek_WindowVisible(CtrlHandle));
         break;
     case WM_PAINT:
         if (BarsSetInPaint && !InScroll)
-            UpdateScrolls(this, Visible(CtrlHandle));
+            UpdateScrolls(this, Ek_WindowVisible(CtrlHandle));
         break;
     case WM_SETREDRAW:
         redrawHeld_ = !Message.WParam;
         if (!redrawHeld_)
-            UpdateScrolls(this, Visible(CtrlHandle));
+            UpdateScrolls(this, Ek_WindowVisible(CtrlHandle));
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -495,7 +492,7 @@ void TekEditWnd::EditWndProc(TMessage &Message)
             UpdateScrolls(this, true);
         break;
     case WM_SIZE:
-        if (Visible(CtrlHandle))
+        if (Ek_WindowVisible(CtrlHandle))
             SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
         break;
     case WM_MOUSEMOVE:
@@ -561,7 +558,7 @@ void TekComboBoxWnd::PaintButton(HDC DC)
     if (!DC || !cache || !m)
         return;
     int state = 0;
-    if (ListHandle && Visible(ListHandle))
+    if (ListHandle && Ek_WindowVisible(ListHandle))
         state = 2;
     else if (ControlIsActive(SkinData) || (DefaultManager && DefaultManager->ActiveControl() == CtrlHandle))
         state = 1;
@@ -955,7 +952,7 @@ void TekComboListWnd::ekWndProc(TMessage &Message)
         return;
     case WM_PRINT:
     case WM_PRINTCLIENT:
-        if (Message.WParam && Visible(CtrlHandle))
+        if (Message.WParam && Ek_WindowVisible(CtrlHandle))
             PrintList(Message);
         else
             EditWndProc(Message);

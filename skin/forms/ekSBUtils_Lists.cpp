@@ -18,8 +18,6 @@
 
 namespace {
 
-bool Visible(HWND Wnd) { return IsWindowVisible(Wnd) != FALSE; }
-
 // Releases the mouse only when Wnd holds it.
 void ReleaseOwnCapture(HWND Wnd)
 {
@@ -413,7 +411,7 @@ void TekListViewWnd::HeaderWndProc(TMessage &Message)
                 RedrawWindow(HeaderHandle, nullptr, nullptr, RDW_INVALIDATE);
             break;
         case WM_WINDOWPOSCHANGING:
-            if (Visible(CtrlHandle))
+            if (Ek_WindowVisible(CtrlHandle))
                 SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
             header_.CallNext(Message);
             break;

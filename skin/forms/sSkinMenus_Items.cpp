@@ -100,24 +100,6 @@ void DrawSubmenuArrow(TCanvas *Canvas, int Width, int Height, int Index, bool Ho
     Canvas->Font()->Assign(&saved);
 }
 
-// A window DC, released at the end of the scope (also when copying fails).
-class TFrameDC {
-public:
-    explicit TFrameDC(HWND Wnd) : wnd_(Wnd), dc_(GetWindowDC(Wnd)) {}
-    ~TFrameDC()
-    {
-        if (dc_)
-            ReleaseDC(wnd_, dc_);
-    }
-    TFrameDC(const TFrameDC &) = delete;
-    TFrameDC &operator=(const TFrameDC &) = delete;
-    HDC DC() const { return dc_; }
-
-private:
-    HWND wnd_;
-    HDC dc_;
-};
-
 } // namespace
 
 // ---- Popup items --------------------------------------------------------------
@@ -125,7 +107,7 @@ private:
 void TsSkinableMenus::PaintFrameStrips(HWND Wnd, HDC DC, TMenuItem *Item, const TRect &ARect, int E)
 {
     // Window coordinates: a DC of the client area has its origin moved so.
-    std::optional<TFrameDC> frame;
+    std::optional<ekScopes::TWholeWindowDC> frame;
     if (!DC) {
         frame.emplace(Wnd);
         DC = frame->DC();

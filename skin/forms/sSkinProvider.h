@@ -572,5 +572,12 @@ int GetWindowHeight(HWND Handle);
 int GetClientHeight(HWND Handle);
 // S(h) of the icon sizes: 0 for 0..8, 8 for 9..16, 16 for 17..27, 32 above.
 int IconSizeFor(int Height);
+// The size of one state of a frame's image (a title or caption button's
+// glyph), for the form's frame and a skinned dialog's alike: the width shared
+// among its ImageCount states side by side, the height among its states one
+// under another (two in a bitmap of its own, MaskType + 1 in the skin's
+// master bitmap).
+int MaskGlyphWidth(const TsMaskData &M);
+int MaskGlyphHeight(const TsMaskData &M);
 // Snaps a moving window's position to the edges of the work area W.
 void SnapToWorkArea(int &X, int &Y, int Width, int Height, const TRect &W, int Buffer);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <windowsx.h>
 #include "ekSBUtils.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
@@ -38,7 +37,7 @@ void SysCommand(const TsSkinProvider *P, WPARAM Command)
 
 TPoint MessagePoint(const TMessage &Message)
 {
-    return TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    return TPoint{Message.XPos(), Message.YPos()};
 }
 
 bool Inside(int V, int Lo, int Hi) { return V >= Lo && V <= Hi; }
@@ -117,7 +116,7 @@ TPoint TsSkinProvider::RBGripPoint(int MaskIndex) const
 
 bool TsSkinProvider::AboveBorder(TMessage &Message)
 {
-    const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    const TPoint p = CursorToPoint(Message.XPos(), Message.YPos());
     const int w = CaptionWidth();
     RECT wr{};
     GetWindowRect(FormWnd(this), &wr);
@@ -130,7 +129,7 @@ bool TsSkinProvider::AboveBorder(TMessage &Message)
 
 int TsSkinProvider::HTProcess(TMessage &Message)
 {
-    const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    const TPoint p = CursorToPoint(Message.XPos(), Message.YPos());
     const int bandTop = ButtonTop();
     const int bandBottom = bandTop + ButtonHeight();
     const bool hasSys = Form->BorderIcons().Contains(biSystemMenu) && SystemMenu;

@@ -13,24 +13,22 @@
 #include "sStyleSimply.h"
 #include "sVclUtils.h"
 
-namespace {
+// ---------------------------------------------------------------------------
+// Metrics
+// ---------------------------------------------------------------------------
 
-int GlyphWidth(const TsMaskData &M)
+int MaskGlyphWidth(const TsMaskData &M)
 {
     const int count = std::max(1, M.ImageCount);
     return M.Bmp ? M.Bmp->Width() / count : M.R.Width() / count;
 }
 
-int GlyphHeight(const TsMaskData &M)
+// A loaded image's MaskType lies in 0..MaxImageStates (the skin manager
+// clamps it); the guard keeps the division safe for any other.
+int MaskGlyphHeight(const TsMaskData &M)
 {
-    return M.Bmp ? M.Bmp->Height() / 2 : M.R.Height() / (M.MaskType + 1);
+    return M.Bmp ? M.Bmp->Height() / 2 : M.R.Height() / (std::max(0, M.MaskType) + 1);
 }
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-// Metrics
-// ---------------------------------------------------------------------------
 
 int IconSizeFor(int Height)
 {
@@ -155,7 +153,7 @@ bool TsSkinProvider::MenuPresent() const
 int TsSkinProvider::ButtonHeight() const
 {
     const TsMaskData *m = MaskOf(this, ButtonClose.ImageIndex);
-    return m ? GlyphHeight(*m) : 21;
+    return m ? MaskGlyphHeight(*m) : 21;
 }
 
 int TsSkinProvider::TitleBandTop() const
@@ -173,7 +171,7 @@ int TsSkinProvider::ButtonTop() const
 int TsSkinProvider::SysButtonWidth(const TsCaptionButton &Btn) const
 {
     const TsMaskData *m = MaskOf(this, Btn.ImageIndex);
-    return m ? GlyphWidth(*m) : 21;
+    return m ? MaskGlyphWidth(*m) : 21;
 }
 
 int TsSkinProvider::SmallButtonWidth() const
@@ -187,7 +185,7 @@ int TsSkinProvider::SmallButtonWidth() const
 int TsSkinProvider::SmallButtonHeight() const
 {
     const TsMaskData *m = MaskOf(this, MDIClose.ImageIndex);
-    return m ? GlyphHeight(*m) : 16;
+    return m ? MaskGlyphHeight(*m) : 16;
 }
 
 int TsSkinProvider::SysButtonsCount() const

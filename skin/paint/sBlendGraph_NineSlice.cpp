@@ -14,9 +14,6 @@ bool IsCorner(TNinePiece Kind)
     return Kind == npLeftTop || Kind == npLeftBottom || Kind == npRightBottom || Kind == npRightTop;
 }
 
-// The rectangle as the keyed copies take it: Right and Bottom inclusive.
-TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1); }
-
 // How the pieces of one image are put into the destination.
 struct TSlicePainter {
     TBitmap *Bmp;

@@ -50,6 +50,10 @@ constexpr std::uint32_t KeyColor = 0xFF00FF;
 // A bitmap's size.
 inline TSize SizeOf(TBitmap *Bmp) { return TSize{Bmp->Width(), Bmp->Height()}; }
 
+// The same rectangle with its Right and Bottom the last column and row, as
+// the keyed copies and BlendColorRect take it.
+inline TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1); }
+
 inline bool IsKey(const std::uint8_t *p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }
 
 inline void PutBGR(std::uint8_t *d, std::uint32_t Color)

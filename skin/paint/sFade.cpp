@@ -100,12 +100,6 @@ LRESULT Tell(TControl *Control, int Command, LPARAM LParam = 0)
     return Control->Perform(SM_VORNICCMD, VornicWParam(Command), LParam);
 }
 
-void TellMagnifier()
-{
-    if (ekMagnForm)
-        SendAMessage(ekMagnForm, EK_REFRESH, 0);
-}
-
 } // namespace
 
 bool EventEnabled(TekAnimatEvent Event, TekAnimatEvents Events)

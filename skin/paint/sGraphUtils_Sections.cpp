@@ -7,6 +7,7 @@
 #include <algorithm>
 #include "Forms.h"
 #include "sBlendGraph.h"
+#include "sBlendGraph_Rows.h"
 #include "sCommonData.h"
 #include "sGradient.h"
 #include "sGraphUtils_Scratch.h"
@@ -16,6 +17,7 @@
 
 using sPaintScratch::TScratchLease;
 using sPaintScratch::TScratchSlot;
+using sPaintRows::Inclusive;
 
 namespace {
 
@@ -96,10 +98,6 @@ TsColor Gray(std::int64_t Value)
 // A share in per cent scaled to 0..Scale. The percentages come from the skin
 // and may be any integer, so the product is taken in 64 bits.
 std::int64_t Scaled(int Percent, int Scale) { return std::int64_t(Percent) * Scale / 100; }
-
-// The same rectangle with its Right and Bottom the last column and row, as
-// BlendColorRect takes it.
-TRect Inclusive(const TRect &R) { return TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1); }
 
 // The working bitmaps: the layers of a transparent section before they are
 // laid over the parent, the gradient under a texture, and the face the DC

@@ -383,12 +383,6 @@ private:
     HDC owDC_ = nullptr;
 };
 
-void TellMagnifier()
-{
-    if (ekMagnForm)
-        SendAMessage(ekMagnForm, EK_REFRESH, 0);
-}
-
 } // namespace
 
 void AnimShowControl(TWinControl *Control, int Time)
