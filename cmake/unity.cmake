@@ -12,6 +12,16 @@
 # call is compiled on its own, as is one with compile flags, definitions or
 # include folders of its own.
 #
+# The size, measured on the framework and the library: compiled file by file
+# they took 720 s of processor time, in units of 4 files 445 s, of 8 360 s, of
+# 16 331 s, a folder whole 311 s (with one unit of two minutes, which alone
+# sets the end of a build on two cores). But a program takes the whole object
+# of a unit from a static library when it needs one function of it, and with
+# it whatever that unit needs: a test program that took 11 MB of code took
+# 19 MB from units of 4 or 8 files, and its link 1.5 times as long; from units
+# of 16 a link took a quarter longer again, the linker's work growing with the
+# sections of one object. Units of 8 cost the least of both.
+#
 # The files of one unit share one scope: a name that two of them give a helper
 # of their own (in an unnamed namespace, or static) must differ, and a
 # "using namespace" reaches the files after it. Classes that register
