@@ -178,6 +178,13 @@ int ShellRedirect::Calls() const
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+std::string TextOf(HWND Wnd)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(Wnd)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(Wnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 std::string ProgramFolder()
 {
     std::vector<char> buffer(MAX_PATH);

@@ -36,6 +36,9 @@ public:
     std::string operator/(const std::string &name) const { return File(name); }
 };
 
+// A window's text, however long.
+std::string TextOf(HWND Wnd);
+
 void WriteFile(const std::string &path, const std::string &content);
 bool ReadFile(const std::string &path, std::string &content);
 // The framework's own test for a file (not a folder).

@@ -20,13 +20,6 @@ using namespace apptest;
 
 namespace {
 
-std::string TextOf(HWND Wnd)
-{
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(Wnd)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(Wnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The windows a program that did not end still shows, and their texts (an
 // error box names its error): what held it.
 std::string WindowsLeftBy(DWORD Process)

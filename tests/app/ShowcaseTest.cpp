@@ -495,13 +495,6 @@ LRESULT AsksSkinned(HWND Wnd)
     return LRESULT(answer);
 }
 
-std::string TextOf(HWND Wnd)
-{
-    char text[1024] = {};
-    GetWindowTextA(Wnd, text, sizeof(text));
-    return text;
-}
-
 // How a test answers a dialog of the page "dialogs".
 enum class Answer { Button, Typed, FileName };
 

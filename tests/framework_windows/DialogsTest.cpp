@@ -4,17 +4,10 @@
 #include <cstring>
 #include "Dialogs.h"
 #include "GuiTest.h"
+#include "ScopedValue.h"
 #include "StdCtrls.h"
 
 namespace {
-
-// Replaces a seam for one test and puts the old one back.
-template <typename Hook> struct SeamScope {
-    SeamScope(Hook &Seam, Hook Replacement) : seam(Seam), saved(Seam) { Seam = std::move(Replacement); }
-    ~SeamScope() { seam = saved; }
-    Hook &seam;
-    Hook saved;
-};
 
 // What the file dialog was asked, and what it answers.
 struct FakeFileDialog {
@@ -59,7 +52,7 @@ TEST(DialogsTest, TheOpenDialogAsksForWhatItsOptionsSayAndNeverChangesTheFolder)
 {
     FakeFileDialog fake;
     fake.answer = std::string("C:\\videos\0clip one.avi\0clip2.mpg\0", 33);
-    SeamScope<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
+    TScopedValue<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
     TOpenDialog dialog(nullptr);
     dialog.SetOptions({ofAllowMultiSelect, ofEnableSizing});
     dialog.SetFilter("Video files|*.avi;*.mpg|All files|*.*");
@@ -95,7 +88,7 @@ TEST(DialogsTest, FilesIsEmptiedEachTimeTheDialogOpens)
 {
     FakeFileDialog fake;
     fake.answer = "C:\\a.avi";
-    SeamScope<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
+    TScopedValue<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
     TOpenDialog dialog(nullptr);
     dialog.SetOptions({ofAllowMultiSelect});
     ASSERT_TRUE(dialog.Execute());
@@ -109,7 +102,7 @@ TEST(DialogsTest, AMultipleSelectionInTheRootFolderHasNoDoubleSeparator)
 {
     FakeFileDialog fake;
     fake.answer = std::string("C:\\\0a.avi\0b.avi\0", 17);
-    SeamScope<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
+    TScopedValue<TGetFileNameHook> scope(GetOpenFileNameHook, std::ref(fake));
     TOpenDialog dialog(nullptr);
     dialog.SetOptions({ofAllowMultiSelect});
     ASSERT_TRUE(dialog.Execute());
@@ -121,8 +114,8 @@ TEST(DialogsTest, TheSaveDialogGoesThroughItsOwnSeam)
 {
     FakeFileDialog open, save;
     save.answer = "C:\\out.mp4";
-    SeamScope<TGetFileNameHook> a(GetOpenFileNameHook, std::ref(open));
-    SeamScope<TGetFileNameHook> b(GetSaveFileNameHook, std::ref(save));
+    TScopedValue<TGetFileNameHook> a(GetOpenFileNameHook, std::ref(open));
+    TScopedValue<TGetFileNameHook> b(GetSaveFileNameHook, std::ref(save));
     TSaveDialog dialog(nullptr);
     dialog.SetOptions({ofOverwritePrompt});
     ASSERT_TRUE(dialog.Execute());
@@ -135,7 +128,7 @@ TEST(DialogsTest, TheSaveDialogGoesThroughItsOwnSeam)
 TEST(DialogsTest, SelectDirectoryAndShellExecuteGoThroughTheirSeams)
 {
     String asked;
-    SeamScope<TSelectDirectoryHook> a(SelectDirectoryHook,
+    TScopedValue<TSelectDirectoryHook> a(SelectDirectoryHook,
                                       [&](HWND, const String &Caption, const String &, String &Directory) {
                                           asked = Caption;
                                           Directory = "C:\\chosen";
@@ -147,7 +140,7 @@ TEST(DialogsTest, SelectDirectoryAndShellExecuteGoThroughTheirSeams)
     EXPECT_EQ(asked, "Select output folder");
 
     std::vector<String> opened;
-    SeamScope<TShellExecuteHook> b(ShellExecuteHook, [&](HWND, const String &Op, const String &File, const String &,
+    TScopedValue<TShellExecuteHook> b(ShellExecuteHook, [&](HWND, const String &Op, const String &File, const String &,
                                                          const String &Dir, int Show) {
         opened.push_back(Op + " " + File + " " + Dir + " " + std::to_string(Show));
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
@@ -164,7 +157,7 @@ TEST(DialogsTest, MessageDlgShowsAMessageBoxThroughTheApplication)
         String caption;
         UINT flags = 0;
     } box;
-    SeamScope<TMessageBoxHook> scope(MessageBoxHook, [&](HWND, const String &, const String &Caption, UINT Flags) {
+    TScopedValue<TMessageBoxHook> scope(MessageBoxHook, [&](HWND, const String &, const String &Caption, UINT Flags) {
         box.caption = Caption;
         box.flags = Flags;
         return IDYES;

@@ -12,18 +12,12 @@
 #include "DialogWatch.h"
 #include "ExtDlgs.h"
 #include "GuiTest.h"
+#include "ScopedValue.h"
 #include "SysUtils.h"
 #include "TempFolder.h"
 #include "TypInfo.h"
 
 namespace {
-
-template <typename Hook> struct SeamScope {
-    SeamScope(Hook &Seam, Hook Replacement) : seam(Seam), saved(Seam) { Seam = std::move(Replacement); }
-    ~SeamScope() { seam = saved; }
-    Hook &seam;
-    Hook saved;
-};
 
 // The filter of a dialog description, pieces joined by "|".
 String FilterOf(const OPENFILENAMEA *Ofn)
@@ -49,7 +43,7 @@ TEST(PictureDialogsTest, TheDialogsOfferThePicturesTheFrameworkReadsAndAnswerThe
     String openFilter, saveFilter;
     DWORD openFlags = 0;
     int opens = 0, saves = 0;
-    SeamScope<TGetFileNameHook> open(GetOpenFileNameHook, [&](OPENFILENAMEA *Ofn) {
+    TScopedValue<TGetFileNameHook> open(GetOpenFileNameHook, [&](OPENFILENAMEA *Ofn) {
         ++opens;
         openFilter = FilterOf(Ofn);
         openFlags = Ofn->Flags;
@@ -58,7 +52,7 @@ TEST(PictureDialogsTest, TheDialogsOfferThePicturesTheFrameworkReadsAndAnswerThe
         Answer(Ofn, "C:\\pictures\\sunset.jpg");
         return TRUE;
     });
-    SeamScope<TGetFileNameHook> save(GetSaveFileNameHook, [&](OPENFILENAMEA *Ofn) {
+    TScopedValue<TGetFileNameHook> save(GetSaveFileNameHook, [&](OPENFILENAMEA *Ofn) {
         ++saves;
         saveFilter = FilterOf(Ofn);
         Answer(Ofn, "C:\\pictures\\copy.bmp");
@@ -152,7 +146,7 @@ TEST(PictureDialogsTest, ThePreviewBesideTheDialogShowsTheSelectedPictureAndItsS
     } counter{&changes};
     dialog.OnSelectionChange = TNotifyEvent(&counter, &TCounter::Changed);
     bool placed = false;
-    SeamScope<TGetFileNameHook> seam(GetOpenFileNameHook, [&](OPENFILENAMEA *Ofn) {
+    TScopedValue<TGetFileNameHook> seam(GetOpenFileNameHook, [&](OPENFILENAMEA *Ofn) {
         HWND frame = CreateWindowExA(0, FakeFileWindow::Class(), "Open", WS_POPUP | WS_VISIBLE, 50, 50, 700, 400,
                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (!frame)

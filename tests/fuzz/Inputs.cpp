@@ -943,7 +943,8 @@ Input MakeInput(Kind K, std::uint64_t Seed, std::uint64_t Number)
 }
 
 namespace {
-void WriteBytes(const std::string &Path, const std::string &Bytes)
+// One file of a kept input; one that cannot be written ends the run.
+void WriteKeptFile(const std::string &Path, const std::string &Bytes)
 {
     FILE *f = std::fopen(Path.c_str(), "wb");
     if (!f)
@@ -1009,27 +1010,27 @@ std::string SaveInput(const Input &In, const std::string &Dir, std::uint64_t Num
 {
     CreateDirectoryA(Dir.c_str(), nullptr);
     const std::string base = Dir + "\\" + KindName(In.kind) + "-" + std::to_string(Number);
-    WriteBytes(base + ".input", SettingsText(In));
+    WriteKeptFile(base + ".input", SettingsText(In));
     if (!In.CommonSections.empty())
-        WriteBytes(base + ".common", In.CommonSections);
+        WriteKeptFile(base + ".common", In.CommonSections);
     switch (In.kind) {
     case Kind::Packed:
-        WriteBytes(base + ".krp", In.Packed);
+        WriteKeptFile(base + ".krp", In.Packed);
         return base + ".krp";
     case Kind::Folder:
         CreateDirectoryA(base.c_str(), nullptr);
         for (const SkinFile &f : In.Folder)
-            WriteBytes(base + "\\" + f.Name, f.Bytes);
+            WriteKeptFile(base + "\\" + f.Name, f.Bytes);
         return base;
     case Kind::Form:
     case Kind::Classes:
-        WriteBytes(base + ".form", In.FormText);
+        WriteKeptFile(base + ".form", In.FormText);
         return base + ".form";
     case Kind::Markup:
-        WriteBytes(base + ".hint", In.HintText);
+        WriteKeptFile(base + ".hint", In.HintText);
         return base + ".hint";
     case Kind::Sweep:
-        WriteBytes(base + ".form", In.FormText);
+        WriteKeptFile(base + ".form", In.FormText);
         return base + ".form (" + In.Swept + ")";
     }
     return base;

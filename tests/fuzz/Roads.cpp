@@ -39,7 +39,8 @@ namespace fuzz {
 
 namespace {
 
-void WriteBytes(const std::string &Path, const std::string &Bytes)
+// The packed skin a road unpacks, written through the framework's file stream.
+void WritePackedSkin(const std::string &Path, const std::string &Bytes)
 {
     TFileStream out(Path, fmCreate);
     if (!Bytes.empty())
@@ -372,7 +373,7 @@ struct Roads::Impl {
         // A packed file of another name each time, so a load never meets the last one's.
         const std::string name = "Packed" + std::to_string(serial++ % 2);
         SetCommon(In);
-        WriteBytes(dir + name + ".krp", Bytes);
+        WritePackedSkin(dir + name + ".krp", Bytes);
         Road([&] {
             UnpackSkinFile(dir + name + ".krp", dir + "Unpacked");
         });
@@ -409,7 +410,7 @@ struct Roads::Impl {
             for (const SkinFile &old : folder)
                 same = same || (old.Name == f.Name && old.Bytes == f.Bytes);
             if (!same)
-                WriteBytes(folderDir + f.Name, f.Bytes);
+                WritePackedSkin(folderDir + f.Name, f.Bytes);
         }
         folder = Files;
         SetCommon(In);
