@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
 
 "$top/scripts/setup.sh"
-LUMETRA_BUILD_DIR="$build" "$top/scripts/build.sh" -DLUMETRA_CHECKED=ON -DLUMETRA_TESTS=ON
+LUMETRA_BUILD_DIR="$build" "$top/scripts/build.sh" -DLUMETRA_CHECKED=ON -DLUMETRA_TESTS=ON -DLUMETRA_BENCH=OFF
 
 source "$top/scripts/wine-env.sh"
 wine_prefix_prepare

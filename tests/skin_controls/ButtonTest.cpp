@@ -236,6 +236,15 @@ TEST_F(Button, DefaultButtonIsHotUnlessAnotherButtonHasTheFocus)
     EXPECT_FALSE(other->DefaultHighlight()) << "not a Default button";
 }
 
+// This program uses no dialog of the library, so it links none of their
+// objects and has no dialog hook: its plain forms stay plain, and a disabled
+// button blends toward the form's own colour (the next test). Were the hook
+// installed, every form shown would get a skin provider.
+TEST(ButtonProgram, WithoutTheDialogsHasNoDialogHookAndItsFormsStayPlain)
+{
+    EXPECT_FALSE(DialogHook.Install) << "an object of the dialogs was linked into a program that uses none";
+}
+
 TEST_F(Button, DisabledButtonKeepsItsLookAndIgnoresTheFocus)
 {
     TProbeButton *b = AddButton(20, 20);
