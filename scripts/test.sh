@@ -6,7 +6,26 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMETRA_BUILD_DIR:-$top/build}
 
 "$top/scripts/setup.sh"
-LUMETRA_BUILD_DIR="$build" "$top/scripts/build.sh" -DLUMETRA_CHECKED=ON -DLUMETRA_TESTS=ON -DLUMETRA_BENCH=OFF
+lanes=${LUMETRA_TEST_LANES:-4}
+
+# The Wine prefixes (the first made by wineboot, the lanes' copied from it)
+# are made while the build runs: most of that is waiting for Wine's start and
+# for the disk, which the compiles beside it fill; after the build it took a
+# minute of a two-core machine. The build's own Wine programs (the skin tool)
+# run in the user's prefix, not in these.
+mkdir -p "$build"
+( source "$top/scripts/wine-env.sh" && wine_prefixes_prepare "$lanes" ) > "$build/wine-prepare.log" 2>&1 &
+prepare=$!
+build_status=0
+LUMETRA_BUILD_DIR="$build" "$top/scripts/build.sh" -DLUMETRA_CHECKED=ON -DLUMETRA_TESTS=ON -DLUMETRA_BENCH=OFF ||
+  build_status=$?
+prepare_status=0
+wait "$prepare" || prepare_status=$?
+[ "$build_status" -eq 0 ] || exit "$build_status"
+if [ "$prepare_status" -ne 0 ]; then
+  cat "$build/wine-prepare.log" >&2
+  exit "$prepare_status"
+fi
 
 source "$top/scripts/wine-env.sh"
 wine_prefix_prepare
@@ -17,7 +36,6 @@ wine_services_start
 # fifth of a core busy. So they run side by side, each on a lane of its own
 # (a display, a prefix and a wine server: focus, capture and the cursor are a
 # lane's own), and CTest runs as many tests at once as there are lanes and cores.
-lanes=${LUMETRA_TEST_LANES:-4}
 wine_lanes_start "$lanes"
 spec="$build/test-lanes.json"
 {

@@ -1,6 +1,7 @@
 # Sourced by the test and run scripts: a private Wine prefix in the build folder,
 # prepared once, and the services a run needs, each stopped by its own process id.
 #   wine_prefix_prepare   make $WINEPREFIX if it is not ready
+#   wine_prefixes_prepare N  that, and the prefixes of lanes 1..N-1 (no service started)
 #   wine_services_start   Xvfb (unless LUMETRA_USE_DISPLAY), wine server, keep-alive
 #   wine_lanes_start N    N-1 more lanes beside the first, each a display, a prefix,
 #                         a wine server and a keep-alive of its own (window tests
@@ -157,6 +158,14 @@ lane_prefix_prepare() {
 # display, so N of them run at once without taking each other's focus,
 # capture or cursor. Each lane has a prefix of its own, since a wine server
 # (which keeps the focus and the foreground window) serves one prefix.
+wine_prefixes_prepare() {
+  local lanes=$1 k
+  wine_prefix_prepare
+  for ((k = 1; k < lanes; k++)); do
+    lane_prefix_prepare "$build/wineprefix-lane$k"
+  done
+}
+
 wine_lanes_start() {
   local lanes=$1 k
   for ((k = 1; k < lanes; k++)); do
