@@ -596,7 +596,7 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
 // The library's folder picker opened from the page "dialogs" at a folder deep
 // down, so that its tree has a scroll bar, in a light and a dark skin, filmed
 // from the screen: in each picture that shows the picker (its caption as in
-// the end), the tree's bar shows as it does in the end, skinned, never the
+// the end, and the rest of it nearer its end than the page before it), the tree's bar shows as it does in the end, skinned, never the
 // system's own bar for a moment (as the tree's first paint on the screen
 // drew it).
 TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
@@ -638,7 +638,7 @@ TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
         film.Play([&](const FilmFrame &F, const FilmFrame *) { pictures.push_back(F); });
         ASSERT_GE(pictures.size(), 2u);
         FilmVerdict verdict(16);
-        EXPECT_GT(JudgeAgainstTheLast(pictures, caption, bar, verdict,
+        EXPECT_GT(JudgeAgainstTheLast(pictures, place, caption, bar, verdict,
                                       "pixels of the tree's bar unlike the skinned bar it shows in the end"),
                   0)
             << "no picture shows the picker";
@@ -1316,7 +1316,9 @@ void OpenWindowMenu(HWND Front, WORD Key, const std::string &Name)
                                                           : ScreenPixels(GetDesktopWindow(), sw, sh);
     PressWithAlt(Key);
     HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 5000)) << "no window menu opened";
+    // A foreign dialog's program on two busy cores took more than 5 s to
+    // show it.
+    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenu()) != nullptr; }, 15000)) << "no window menu opened";
     if (Name.empty())
         return;
     // What lay under the menu before it opened, against what shows there

@@ -308,7 +308,7 @@ TEST_F(DialogOpenings, TheAddFolderPickersTreeShowsItsSkinnedBarFromItsFirstPict
         const RECT caption{dialog.Place.left, dialog.Place.top, dialog.Place.right,
                            dialog.Place.top + GetSystemMetrics(SM_CYSMCAPTION)};
         FilmVerdict verdict(16);
-        EXPECT_GT(JudgeAgainstTheLast(pictures, caption, bar, verdict,
+        EXPECT_GT(JudgeAgainstTheLast(pictures, dialog.Place, caption, bar, verdict,
                                       "pixels of the tree's bar unlike the skinned bar it shows in the end"),
                   0)
             << "no picture shows the picker";

@@ -175,26 +175,33 @@ bool FilmPixelsApart(const std::uint8_t *A, const std::uint8_t *B)
     return false;
 }
 
-int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Caption, const RECT &Part,
-                        FilmVerdict &Verdict, const std::string &What)
+int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Window, const RECT &Caption,
+                        const RECT &Part, FilmVerdict &Verdict, const std::string &What)
 {
     if (Pictures.empty())
         return 0;
-    const FilmFrame &last = Pictures.back();
-    const auto apart = [&](const FilmFrame &F, const RECT &R) {
+    const FilmFrame &first = Pictures.front(), &last = Pictures.back();
+    const auto apart = [](const FilmFrame &F, const FilmFrame &From, const RECT &Place, const RECT *Except) {
+        // Only what the pictures hold of the place.
+        RECT R{};
+        if (!IntersectRect(&R, &Place, &F.Area))
+            return 0L;
         long n = 0;
         for (int y = R.top; y < R.bottom; ++y)
             for (int x = R.left; x < R.right; ++x)
-                n += FilmPixelsApart(F.At(x, y), last.At(x, y));
+                if (!Except || !PtInRect(Except, POINT{x, y}))
+                    n += FilmPixelsApart(F.At(x, y), From.At(x, y));
         return n;
     };
     const long captionArea = long(Caption.right - Caption.left) * (Caption.bottom - Caption.top);
     int judged = 0;
     for (const FilmFrame &F : Pictures) {
-        if (apart(F, Caption) > captionArea / 10)
+        if (apart(F, last, Caption, nullptr) > captionArea / 10)
+            continue;
+        if (apart(F, last, Window, &Part) >= apart(F, first, Window, &Part))
             continue;
         ++judged;
-        Verdict.Judge(F, apart(F, Part), What);
+        Verdict.Judge(F, apart(F, last, Part, nullptr), What);
     }
     return judged;
 }

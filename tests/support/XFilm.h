@@ -76,12 +76,16 @@ struct FilmVerdict {
 // one colour).
 bool FilmPixelsApart(const std::uint8_t *A, const std::uint8_t *B);
 
-// Judges the pictures of a film that ends on a window's settled look: each
-// picture whose band Caption already shows as the last picture does (at most
-// one pixel in ten apart) counts the pixels of Part apart from the last
-// picture, as What. Returns how many pictures were judged.
-int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Caption, const RECT &Part,
-                        FilmVerdict &Verdict, const std::string &What);
+// Judges the pictures of a film that starts before a window opens and ends
+// on its settled look (Window its place, Caption its caption band): each
+// picture that shows the window counts the pixels of Part apart from the
+// last picture, as What. A picture shows the window when its caption band is
+// as in the last picture (at most one pixel in ten apart) and the rest of
+// the window's place, Part left out, is nearer the last picture than the
+// first (a page behind can look like the caption, under a light caption,
+// but not like the whole window). Returns how many pictures were judged.
+int JudgeAgainstTheLast(const std::vector<FilmFrame> &Pictures, const RECT &Window, const RECT &Caption,
+                        const RECT &Part, FilmVerdict &Verdict, const std::string &What);
 
 // The whole screen.
 RECT ScreenArea();
