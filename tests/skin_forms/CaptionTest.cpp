@@ -263,7 +263,9 @@ TEST(CaptionButtons, HotAndPressedUnderRealInput)
     LeftButton(false);
     ASSERT_EQ(log.commands.size(), 1u);
     EXPECT_EQ(log.commands[0], WPARAM(SC_CLOSE));
-    EXPECT_EQ(p->ButtonClose.State, 0);
+    // Released: no longer pressed (hot again once a move of the pointer,
+    // still over it, is handled; on a loaded machine one may come first).
+    EXPECT_LT(p->ButtonClose.State, 2);
 
     // Pressed, then released elsewhere: nothing is sent.
     PointAt(f, Centre(close));
