@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,9 @@ void OpenAt(OpenedWindow &W, const std::string &File, const std::string &Args, c
 struct FrontWindow {
     const char *Name, *File, *Args, *Class, *Title;
 };
+
+// A case is named by its window in the test's messages.
+void PrintTo(const FrontWindow &W, std::ostream *Out) { *Out << W.Name; }
 
 } // namespace
 
