@@ -39,6 +39,11 @@ using namespace apptest;
 
 namespace {
 
+// How long a dialog the page opens may take to appear: the shell's pickers
+// read the drives first, which on two cores shared with busy programs took
+// more than 10 s.
+constexpr DWORD DialogOpenWait = 30000;
+
 std::vector<std::string> Pages() { return ReadLines(ProgramFolder() + "showcase-pages.txt"); }
 
 bool IsWindowOfClass(HWND Wnd, const char *Class)
@@ -560,7 +565,7 @@ TEST(Showcase, EachDialogOfTheDialogsPageOpensSkinnedAndShowsItsAnswer)
         ASSERT_NE(button, nullptr);
         PostMessageA(button, BM_CLICK, 0, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, DialogOpenWait))
             << "no dialog opened";
         EXPECT_EQ(AsksSkinned(dialog), 1) << "the dialog is not skinned";
         if (c.command) {
@@ -613,7 +618,7 @@ TEST(Showcase, TheFolderPickersTreeShowsItsSkinnedBarFromItsFirstPicture)
         ASSERT_TRUE(film.Rolling());
         PostMessageA(button, BM_CLICK, 0, 0);
         HWND dialog = nullptr, tree = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, DialogOpenWait))
             << "no picker opened";
         ASSERT_TRUE(WaitUntil([&] { return (tree = FindChildOfClass(dialog, "TsShellTreeView")) != nullptr; }, 5000));
         // Settled: two looks at the picker a moment apart agree.
@@ -1485,7 +1490,7 @@ TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
         ASSERT_NE(button, nullptr);
         PostMessageA(button, BM_CLICK, 0, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, DialogOpenWait))
             << "no dialog opened";
         ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, IDOK) != nullptr && IsWindowVisible(dialog); }, 5000));
         const RECT before = PlaceOfWindow(dialog);
@@ -1495,7 +1500,7 @@ TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
             Sleep(100);
             PressKey(key);
         }
-        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > before.left; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > before.left; }, 15000))
             << "Move did not follow the arrow keys";
         // Opened by the keyboard the menu highlights its first item, Move, as
         // the platform's does: Return starts moving the dialog.
@@ -1507,7 +1512,7 @@ TEST(Showcase, AForeignDialogsWindowMenuAnswersTheKeyboard)
             Sleep(100);
             PressKey(key);
         }
-        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > moved.left; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOfWindow(dialog).left > moved.left; }, 15000))
             << "Return did not start moving the dialog";
         for (int i = 0; i < 2 && AnyMenuShown(); ++i) {
             PressKey(VK_ESCAPE);
@@ -1630,7 +1635,7 @@ TEST(Showcase, TheOpenDialogsFileListShowsEachViewAsTheUnskinnedDialog)
         const HWND page = run.Window();
         PostMessageA(FindChild(page, "Open a file..."), BM_CLICK, 0, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindOpenedDialog(run.Process(), page)) != nullptr; }, DialogOpenWait))
             << "no dialog opened";
         // The folder typed into the file name box and opened.
         HWND name = nullptr;
