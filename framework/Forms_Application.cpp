@@ -248,14 +248,14 @@ bool TApplication::IsKeyMsg(MSG &Msg)
 void TApplication::Minimize()
 {
     if (mainForm_ && mainForm_->HandleAllocated())
-        ShowWindow(mainForm_->WindowHandle(), SW_MINIMIZE);
+        mainForm_->Perform(CM_WINDOWSTATE, SW_MINIMIZE, 0);
     OnMinimize(this);
 }
 
 void TApplication::Restore()
 {
     if (mainForm_ && mainForm_->HandleAllocated())
-        ShowWindow(mainForm_->WindowHandle(), SW_RESTORE);
+        mainForm_->Perform(CM_WINDOWSTATE, SW_RESTORE, 0);
     OnRestore(this);
 }
 

@@ -250,7 +250,7 @@ void TCustomForm::SetWindowState(TWindowState Value)
     windowState_ = Value;
     if (handle_ && showing_) {
         static const int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
-        ShowWindow(handle_, commands[Value]);
+        Perform(CM_WINDOWSTATE, WPARAM(commands[Value]), 0);
     }
 }
 
@@ -499,6 +499,11 @@ void TCustomForm::Dispatch(TMessage &Message)
     case CM_RELEASE: CMRelease(Message); break;
     case CM_ICONCHANGED: CMIconChanged(Message); break;
     case CM_MENUCHANGED: CMMenuChanged(Message); break;
+    case CM_WINDOWSTATE:
+        if (handle_)
+            ShowWindow(handle_, int(Message.WParam));
+        Message.Result = 0;
+        break;
     case WM_ACTIVATEAPP:
         // Only top-level windows hear of the application's activation; the
         // form's controls that show it (a title strip) hear it from the form.

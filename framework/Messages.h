@@ -139,6 +139,10 @@ constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;
 constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 66;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 constexpr UINT CM_ISSHORTCUT = CM_BASE + 68;
+// A form's window takes another state (WParam: the ShowWindow command) when
+// the program asks for it (its WindowState, the application's Minimize and
+// Restore): the form's hooks see the request before the window changes.
+constexpr UINT CM_WINDOWSTATE = CM_BASE + 69;
 // Internal: a queued closure of TThread::Queue/Synchronize is waiting.
 constexpr UINT CM_SYNCHRONIZE = CM_BASE + 0x80;
 constexpr UINT CM_LAST = CM_BASE + 0xFF;

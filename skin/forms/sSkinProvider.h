@@ -444,6 +444,15 @@ private:
     void WMNCRButtonUp(TMessage &Message);
     void WMSysCommand(TMessage &Message);
     void MDIChildSysCommand(TMessage &Message, WPARAM Command);
+    // Passes Message, a request that takes the window down to its minimised
+    // strip (the window command, the program's WindowState, the
+    // application's Minimize), on to the form with the window shaped to
+    // nothing on its way (see sSkinProvider_Caption.cpp). While ShapedOff,
+    // frame paints before the window has the strip's size paint nothing
+    // (ShapedOffFrom: the size it left).
+    void MinimiseShapedOff(TMessage &Message);
+    bool ShapedOff = false;
+    TSize ShapedOffFrom{0, 0};
     void WMMouseMove(TMessage &Message);
     void WMWindowPosChanging(TMessage &Message);
     void WMGetMinMaxInfo(TMessage &Message);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "ekSBUtils.h"
+#include "sGraphUtils_Gdi.h"
 #include "sMDIForm.h"
 #include "sSkinManager.h"
 #include "sSkinProvider_Internal.h"
@@ -617,7 +618,10 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         return;
     }
     if (Form->FormStyle() == fsMDIForm) {
-        OldWndProc(Message);
+        if (command == SC_MINIMIZE)
+            MinimiseShapedOff(Message);
+        else
+            OldWndProc(Message);
         if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && MDISkinProvider) {
             MDISkinProvider->SkinData()->BGChanged = true;
             MDISkinProvider->LinesCount = -1;
@@ -629,28 +633,59 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         MDIChildSysCommand(Message, command);
         return;
     }
-    // The system keeps the pixels a window showed where they still lie in
-    // it at its new size, and the minimised strip is the window's top-left
-    // corner: it would show the old caption's start, without its buttons,
-    // until the strip's own look reaches the screen. Shaped to nothing, the
-    // window keeps no pixel; the strip's shape, set as its frame is painted,
-    // shows what lies under it until then.
+    if (command == SC_MINIMIZE)
+        MinimiseShapedOff(Message);
+    else
+        OldWndProc(Message);
+    if (command == SC_MAXIMIZE || command == SC_RESTORE) {
+        if (SystemMenu && SystemMenu->VisibleMax())
+            CurHT = HTMAXBUTTON;
+        SetHotHT(0, true);
+        if (SystemMenu)
+            SystemMenu->UpdateItems();
+    }
+}
+
+// The system keeps the pixels a window showed where they still lie in it at
+// its new size, and the minimised strip is the window's top-left corner: it
+// would show the old caption's start, without its buttons, until the strip's
+// own look reaches the screen. Shaped to nothing, the window keeps no pixel;
+// the strip's shape, set as its frame is painted (WMNCPaint), shows what lies
+// under it until then. Frame paints that come before the window has the
+// strip's size (an MDI form answers the shaping with a run of them) paint
+// nothing and leave the window shaped to nothing. (An MDI window's strip
+// lies on its main form's client area, which is painted under it: only a
+// window of its own is shaped.)
+void TsSkinProvider::MinimiseShapedOff(TMessage &Message)
+{
     HWND wnd = FormWnd(this);
-    const bool shapedOff = command == SC_MINIMIZE && wnd && IsWindowVisible(wnd) && !IsIconic(wnd) && HaveBorder(this);
+    bool shapedOff = !ShapedOff && wnd && IsWindowVisible(wnd) && !IsIconic(wnd) && HaveBorder(this) &&
+                     !(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CHILD);
     if (shapedOff) {
-        SetWindowRgn(wnd, CreateRectRgn(0, 0, 0, 0), FALSE); // the window owns the region now
-        RgnChanged = true;
+        // (Marked first: the frame paints that the shaping itself brings on
+        // paint nothing.)
+        ShapedOff = true;
+        ShapedOffFrom = WindowSize(this);
+        HRGN none = CreateRectRgn(0, 0, 0, 0);
+        shapedOff = SetWindowRgn(wnd, none, FALSE) != 0; // the window owns the region once set
+        if (shapedOff) {
+            RgnChanged = true;
+        } else {
+            DeleteObject(none);
+            ShapedOff = false;
+        }
     }
     // A window left as it was (its minimising refused, or failed in the
     // form's own handling), or whose frame was not painted at its new size,
     // gets its shape back.
     const auto reshape = [&] {
-        if (!shapedOff || !IsWindow(wnd))
+        if (!shapedOff)
             return;
-        HRGN shape = CreateRectRgn(0, 0, 0, 0);
-        const bool none = GetWindowRgn(wnd, shape) == NULLREGION;
-        DeleteObject(shape);
-        if (none) {
+        ShapedOff = false;
+        if (!IsWindow(wnd))
+            return;
+        sPaintGdi::TGdiObject<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
+        if (GetWindowRgn(wnd, shape.Get()) == NULLREGION) {
             RgnChanged = true;
             UpdateRgn(this, true);
         }
@@ -662,13 +697,6 @@ void TsSkinProvider::WMSysCommand(TMessage &Message)
         throw;
     }
     reshape();
-    if (command == SC_MAXIMIZE || command == SC_RESTORE) {
-        if (SystemMenu && SystemMenu->VisibleMax())
-            CurHT = HTMAXBUTTON;
-        SetHotHT(0, true);
-        if (SystemMenu)
-            SystemMenu->UpdateItems();
-    }
 }
 
 namespace {

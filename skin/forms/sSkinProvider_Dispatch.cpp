@@ -555,6 +555,14 @@ void TsSkinProvider::SkinnedMessage(TMessage &Message)
     case WM_SYSCOMMAND:
         WMSysCommand(Message);
         return;
+    case CM_WINDOWSTATE:
+        // The program minimises the form (its WindowState, the
+        // application's Minimize): as the window command does.
+        if (Message.WParam == SW_MINIMIZE && Form->FormStyle() != fsMDIChild)
+            MinimiseShapedOff(Message);
+        else
+            OldWndProc(Message);
+        return;
     case WM_MENUCHAR:
         // Alt+- with the focus in a control of an MDI window: the system
         // looks for the key among the bar's items and asks the form. The

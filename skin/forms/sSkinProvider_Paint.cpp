@@ -456,6 +456,17 @@ void TsSkinProvider::WMNCPaint(TMessage &Message)
         return;
     const unsigned lookShows = LookShows;
     const bool thick = (GetWindowLongPtrA(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
+    if (ShapedOff) {
+        // Shaped to nothing on its way to its minimised strip: nothing is
+        // painted, and the window keeps no shape, before it has the strip's
+        // size (a shape of the size it leaves would show the old pixels it
+        // keeps at its top-left corner, the start of the old caption, in the
+        // strip). Then the strip's shape goes on with its frame paint.
+        if (RgnUpdating || !IsIconic(wnd) || WindowSize(this) == ShapedOffFrom)
+            return;
+        ShapedOff = false;
+        RgnChanged = true;
+    }
     if (!RgnUpdating && RgnChanged && (HaveBorder(this) || thick)) {
         FillArOR(this);
         RgnChanged = false;

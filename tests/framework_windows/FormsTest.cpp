@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -610,3 +611,52 @@ TEST(FormsTest, ARightClickOpensTheControlsPopupMenuOrElseItsParents)
 }
 
 } // namespace
+
+// A program minimising its main form (the application's Minimize, the form's
+// WindowState) asks the form first: a hook on the form sees the request
+// while the window is not minimised yet, and the window is minimised by
+// passing it on. The application's OnMinimize and OnRestore still come.
+TEST(FormsTest, AProgramsMinimiseAndRestoreReachTheFormsHooksBeforeTheWindow)
+{
+    PrivateApplication app;
+    TForm *main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(40, 40, 300, 200);
+    main->SetPosition(poDesigned);
+    main->Show();
+    PumpFor(20);
+    struct Recorder {
+        void Proc(TMessage &Message)
+        {
+            if (Message.Msg == CM_WINDOWSTATE)
+                seen.push_back({int(Message.WParam), IsIconic(window) != FALSE});
+            hook.CallNext(Message);
+        }
+        void Minimised(TObject *) { ++minimised; }
+        void Restored(TObject *) { ++restored; }
+        HWND window = nullptr;
+        TControlHook hook;
+        std::vector<std::pair<int, bool>> seen; // the command, and whether the window was minimised then
+        int minimised = 0, restored = 0;
+    } recorder;
+    recorder.window = main->Handle();
+    recorder.hook.Install(main, TWndMethod(&recorder, &Recorder::Proc));
+    Application->OnMinimize = TNotifyEvent(&recorder, &Recorder::Minimised);
+    Application->OnRestore = TNotifyEvent(&recorder, &Recorder::Restored);
+    Application->Minimize();
+    EXPECT_TRUE(IsIconic(main->Handle()));
+    EXPECT_EQ(recorder.minimised, 1);
+    Application->Restore();
+    EXPECT_FALSE(IsIconic(main->Handle()));
+    EXPECT_EQ(recorder.restored, 1);
+    main->SetWindowState(wsMinimized);
+    EXPECT_TRUE(IsIconic(main->Handle()));
+    main->SetWindowState(wsNormal);
+    EXPECT_FALSE(IsIconic(main->Handle()));
+    const std::vector<std::pair<int, bool>> expected{
+        {SW_MINIMIZE, false}, {SW_RESTORE, true}, {SW_MINIMIZE, false}, {SW_RESTORE, true}};
+    EXPECT_EQ(recorder.seen, expected);
+    Application->OnMinimize = TNotifyEvent();
+    Application->OnRestore = TNotifyEvent();
+    recorder.hook.Remove();
+}

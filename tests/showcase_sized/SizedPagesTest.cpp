@@ -382,12 +382,9 @@ Shot OnScreen(HWND Wnd)
     return s;
 }
 
-// After a road Wnd (Form's window, or one of its MDI windows) has taken: its
-// shape is the shape of its size as its skin gives it, and within it the
-// screen shows what a full repaint of it draws. Name names its pictures.
-void ExpectShapedAndWhole(HWND Wnd, const std::string &Name)
+// Wnd's shape is the shape of its size as its skin gives it.
+void ExpectShapedForItsSize(HWND Wnd)
 {
-    Settle();
     TsSkinProvider *provider = GetSkinProvider(FindControl(Wnd));
     ASSERT_NE(provider, nullptr);
     RECT r{};
@@ -406,6 +403,15 @@ void ExpectShapedAndWhole(HWND Wnd, const std::string &Name)
     if (shape)
         DeleteObject(shape);
     DeleteObject(wanted);
+}
+
+// After a road Wnd (Form's window, or one of its MDI windows) has taken: its
+// shape is the shape of its size as its skin gives it, and within it the
+// screen shows what a full repaint of it draws. Name names its pictures.
+void ExpectShapedAndWhole(HWND Wnd, const std::string &Name)
+{
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(ExpectShapedForItsSize(Wnd));
     const Shot shown = OnScreen(Wnd);
     RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
@@ -486,8 +492,14 @@ void ExpectMinimisedAndRestoredWhole(HWND Wnd, const TMinimiseRoad &Road, const 
 {
     SCOPED_TRACE(Road.Name);
     Road.Minimise(Wnd);
-    Settle();
+    // The road has taken the window to its strip, shaped as the strip,
+    // before anything else runs.
     ASSERT_TRUE(IsIconic(Wnd)) << "not minimised";
+    {
+        SCOPED_TRACE("as the road returns");
+        ExpectShapedForItsSize(Wnd);
+    }
+    Settle();
     ExpectShapedAndWhole(Wnd, Name + "_" + Road.Name + "_minimised");
     Road.Restore(Wnd);
     Settle();
