@@ -559,7 +559,8 @@ private:
 // type bmDDB) is stored as a 32-bit DIB section too, so its scan lines are
 // always reachable; setting the handle type to bmDIB makes it pf32bit.
 // Bitmaps give their DIB sections up to a small pool (at most 48 sections
-// and 8 MB), from which the next bitmap of the same description takes one.
+// and 32 MB: a maximised form's pictures of the screen's size among them),
+// from which the next bitmap of the same description takes one.
 // This frees what the pool holds and returns how many sections that was; a
 // leak test empties it before counting, as what it holds is bounded.
 int FreeSpareDibSections();

@@ -140,6 +140,34 @@ TEST(Bitmap, SectionsGivenUpComeBackClean)
     }
 }
 
+// A maximised form makes its frame image (24-bit) and the look it puts on at
+// once (32-bit) at the screen's size, and its restore gives them up for
+// those of the restored size: the next maximise takes both sections back
+// (fresh ones cost it more than all its painting), on a screen of 1920 x
+// 1080 too.
+TEST(Bitmap, AMaximisedFormsPicturesComeBackAtItsNextMaximise)
+{
+    FreeSpareDibSections();
+    const int w = 1920 + 8, h = 1080 + 8, rw = 700, rh = 500;
+    auto frame = std::make_unique<TBitmap>(rw, rh, pf24bit);
+    HBITMAP look = nullptr;
+    // Maximised: the frame image of the restored size is given up.
+    frame->SetSize(w, h);
+    const HBITMAP image = frame->Handle();
+    look = std::make_unique<TBitmap>(w, h, pf32bit)->Handle();
+    // Restored.
+    frame->SetSize(rw, rh);
+    std::make_unique<TBitmap>(rw, rh, pf32bit).reset();
+    // Maximised again.
+    frame->SetSize(w, h);
+    EXPECT_EQ(image, frame->Handle());
+    auto again = std::make_unique<TBitmap>(w, h, pf32bit);
+    EXPECT_EQ(look, again->Handle());
+    frame.reset();
+    again.reset();
+    FreeSpareDibSections();
+}
+
 // A picture read into a section given up by another bitmap is the file's
 // bytes alone, row padding included: nothing of the pixels painted before
 // shows through (the reader writes every byte instead of clearing first).
