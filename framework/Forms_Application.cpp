@@ -187,6 +187,7 @@ void TApplication::Idle(const MSG &)
             DoActionIdle();
         if (CheckSynchronize(0))
             done = false;
+        TrimSpareDibSections();
     } catch (...) {
         HandleException(this);
     }

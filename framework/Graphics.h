@@ -564,6 +564,11 @@ private:
 // This frees what the pool holds and returns how many sections that was; a
 // leak test empties it before counting, as what it holds is bounded.
 int FreeSpareDibSections();
+// Frees the pool's oldest sections while it holds more than 8 MB and they
+// were given up 30 s or more before NowMs (GetTickCount64's clock; now when
+// left out); returns how many. The application calls it when it is idle.
+int TrimSpareDibSections(std::uint64_t NowMs);
+int TrimSpareDibSections();
 
 // For a test: while it answers true, the system has no room for a new DIB
 // section (as when its objects are used up), and a bitmap that needs one is

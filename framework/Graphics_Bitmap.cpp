@@ -78,7 +78,10 @@ std::vector<RGBQUAD> DefaultPalette(int bpp)
 // pairs of a screen of 1920 x 1080 (some 19 MB), so that the next maximise
 // takes its sections back. Made fresh, their first touch cost a maximise of
 // the converter about 90 of its 235 ms on a loaded machine, more than all its
-// painting; a plain window touches only its own new surface.
+// painting; a plain window touches only its own new surface. What the pool
+// holds beyond 8 MB is let go once it has lain there unasked for 30 s
+// (Trim, at the application's idle moments): a program that maximised a form
+// once does not keep its pictures for the rest of its life.
 class TDibRecycler {
 public:
     static TDibRecycler &Instance()
@@ -114,7 +117,7 @@ public:
         std::vector<HBITMAP> dropped;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            kept_.push_back(TKept{Handle, Bits, Info, bytes});
+            kept_.push_back(TKept{Handle, Bits, Info, bytes, GetTickCount64()});
             bytes_ += bytes;
             while (kept_.size() > MaxCount || bytes_ > MaxBytes) {
                 dropped.push_back(kept_.front().handle);
@@ -124,6 +127,24 @@ public:
         }
         for (HBITMAP d : dropped)
             DeleteObject(d);
+    }
+
+    // Lets go of the oldest sections while the pool holds more than it keeps
+    // for good and they were given up SpareMs or more before Now.
+    int Trim(std::uint64_t Now)
+    {
+        std::vector<HBITMAP> dropped;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            while (bytes_ > LastingBytes && !kept_.empty() && Now - kept_.front().given >= SpareMs) {
+                dropped.push_back(kept_.front().handle);
+                bytes_ -= kept_.front().bytes;
+                kept_.pop_front();
+            }
+        }
+        for (HBITMAP d : dropped)
+            DeleteObject(d);
+        return int(dropped.size());
     }
 
     int Clear()
@@ -142,11 +163,14 @@ public:
 private:
     static constexpr std::size_t MaxCount = 48;
     static constexpr std::size_t MaxBytes = std::size_t(32) * 1024 * 1024;
+    static constexpr std::size_t LastingBytes = std::size_t(8) * 1024 * 1024;
+    static constexpr std::uint64_t SpareMs = 30000;
     struct TKept {
         HBITMAP handle;
         std::uint8_t *bits;
         std::vector<std::uint8_t> info;
         std::size_t bytes;
+        std::uint64_t given; // GetTickCount64 when it was given up
     };
     std::mutex mutex_;
     std::deque<TKept> kept_;
@@ -156,6 +180,10 @@ private:
 } // namespace
 
 int FreeSpareDibSections() { return TDibRecycler::Instance().Clear(); }
+
+int TrimSpareDibSections(std::uint64_t NowMs) { return TDibRecycler::Instance().Trim(NowMs); }
+
+int TrimSpareDibSections() { return TrimSpareDibSections(GetTickCount64()); }
 
 TGlobalHook<bool()> NoRoomForBitmaps;
 

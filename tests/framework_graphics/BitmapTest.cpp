@@ -168,6 +168,28 @@ TEST(Bitmap, AMaximisedFormsPicturesComeBackAtItsNextMaximise)
     FreeSpareDibSections();
 }
 
+// The pool lets go of what it holds beyond 8 MB once that has lain there
+// unasked for 30 s, the oldest first, and keeps the rest: a form maximised
+// once does not keep its screen-sized pictures for the program's life.
+TEST(Bitmap, SparePicturesBeyondTheLastingShareGoAfterHalfAMinute)
+{
+    FreeSpareDibSections();
+    const int w = 1920 + 8, h = 1080 + 8, rw = 700, rh = 500;
+    std::make_unique<TBitmap>(w, h, pf32bit).reset();
+    auto small = std::make_unique<TBitmap>(rw, rh, pf32bit);
+    const HBITMAP kept = small->Handle();
+    small.reset();
+    const std::uint64_t given = GetTickCount64();
+    EXPECT_EQ(TrimSpareDibSections(given), 0) << "taken away at once";
+    EXPECT_EQ(TrimSpareDibSections(given + 29000), 0) << "taken away before half a minute";
+    EXPECT_EQ(TrimSpareDibSections(given + 31000), 1) << "the screen-sized picture is kept";
+    EXPECT_EQ(TrimSpareDibSections(given + 60000), 0) << "what fits the lasting share is taken away too";
+    auto again = std::make_unique<TBitmap>(rw, rh, pf32bit);
+    EXPECT_EQ(kept, again->Handle());
+    again.reset();
+    FreeSpareDibSections();
+}
+
 // A picture read into a section given up by another bitmap is the file's
 // bytes alone, row padding included: nothing of the pixels painted before
 // shows through (the reader writes every byte instead of clearing first).
