@@ -39,6 +39,19 @@ inline RECT PlaceOf(HWND Wnd)
     return shown;
 }
 
+// The end of a film of Wnd being minimised: once it is minimised and the page
+// has settled with the pointer out of the way, its strip's place and the
+// screen's look there (the strip whole), and the film stopped.
+inline void SettleTheStrip(ShowcaseRun &Run, HWND Wnd, XFilm &Film, RECT &Strip, std::vector<ScreenRgb> &Whole)
+{
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(Wnd) != FALSE; }, 5000)) << "the page was not minimised";
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    ASSERT_NO_FATAL_FAILURE(Run.Settle());
+    Strip = PlaceOf(Wnd);
+    Whole = {ScreenOf(Strip)};
+    ASSERT_TRUE(Film.Stop());
+}
+
 // Pixels of the picture F within Part, but for those within Except, that are
 // unlike the same pixel of each of Looks (pixels of the screen rectangle
 // Place, which holds Part) and, with Backdrop, unlike the backdrop.

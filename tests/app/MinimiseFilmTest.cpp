@@ -68,12 +68,9 @@ void FilmMinimising(const char *page, const char *skin, MinimiseBy by)
     } else {
         ClickWithTheMouse(button);
     }
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_NO_FATAL_FAILURE(run.Settle());
-    const RECT strip = PlaceOf(wnd);
-    const std::vector<ScreenRgb> whole{ScreenOf(strip)};
-    ASSERT_TRUE(film.Stop());
+    RECT strip{};
+    std::vector<ScreenRgb> whole;
+    ASSERT_NO_FATAL_FAILURE(SettleTheStrip(run, wnd, film, strip, whole));
     FilmVerdict verdict(64);
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         const long faults =

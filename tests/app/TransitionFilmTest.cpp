@@ -495,12 +495,9 @@ TEST_P(MinimisedStripFilm, ShowsWholeFromItsFirstPicture)
     XFilm film(ScreenArea(), wnd, FilmBackdrop);
     ASSERT_TRUE(film.Rolling());
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(wnd) != FALSE; }, 5000)) << "the page was not minimised";
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_NO_FATAL_FAILURE(run.Settle());
-    const RECT strip = PlaceOf(wnd);
-    const std::vector<ScreenRgb> whole{ScreenOf(strip)};
-    ASSERT_TRUE(film.Stop());
+    RECT strip{};
+    std::vector<ScreenRgb> whole;
+    ASSERT_NO_FATAL_FAILURE(SettleTheStrip(run, wnd, film, strip, whole));
     FilmVerdict verdict(CaretTrace);
     film.Play([&](const FilmFrame &F, const FilmFrame *) {
         verdict.Judge(F, UnlikeEach(F, place, pressed, place, true) + UnlikeEach(F, strip, whole, strip, true),
